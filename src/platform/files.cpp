@@ -1,0 +1,155 @@
+#include "files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+int FileType(const std::string& path) {
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0) return FILETYPE_NONE;
+    if (S_ISDIR(st.st_mode)) return FILETYPE_DIR;
+    return FILETYPE_FILE;
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool CreateDir(const std::string& path, bool recurse) {
+    if (path.empty()) return false;
+    if (FileType(path) == FILETYPE_DIR) return true;
+    if (recurse) {
+        std::string parent = ExtractDir(path);
+        if (!parent.empty() && parent != path && FileType(parent) != FILETYPE_DIR) CreateDir(parent, true);
+    }
+    return mkdir(path.c_str(), 0755) == 0 || FileType(path) == FILETYPE_DIR;
+}
+
+bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    auto in = ReadStream(from);
+    if (!in) return false;
+    std::vector<uint8_t> bytes = ReadAllBytes(*in);
+    in->Close();
+    auto out = WriteStream(to);
+    if (!out) return false;
+    bool ok = out->Write(bytes.data(), bytes.size()) == bytes.size() && out->Flush();
+    out->Close();
+    return ok;
+}
+
+std::string CurrentDir() {
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return std::string();
+    return buf;
+}
+
+bool ChangeDir(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+std::vector<std::string> LoadDir(const std::string& path) {
+    std::vector<std::string> out;
+    DIR* d = opendir(path.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") out.push_back(name);
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string StripDir(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StripExt(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    return path.substr(0, dot);
+}
+
+std::string ExtractDir(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string ExtractExt(const std::string& path) {
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    return path.substr(dot + 1);
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string LowerCase(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string UserDataFolder() {
+    std::string dir;
+    if (const char* home = std::getenv("LUMO_HOME"); home && *home) {
+        dir = home;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        dir = JoinPath(xdg, "lumo");
+    } else {
+        const char* h = std::getenv("HOME");
+        dir = JoinPath(JoinPath(h && *h ? h : "/tmp", ".local/share"), "lumo");
+    }
+    CreateDir(dir, true);
+    return dir;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer) {
+    TMemoryStream buffer;
+    try {
+        writer(buffer);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string dir = ExtractDir(path);
+    std::string tmp = JoinPath(dir.empty() ? "." : dir, "." + StripDir(path) + ".tmpXXXXXX");
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    const auto& bytes = buffer.Data();
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}

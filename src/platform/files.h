@@ -1,0 +1,39 @@
+// Files, folders and paths. Paths use '/'.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stream.h"
+
+enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
+
+int FileType(const std::string& path);
+int64_t FileSize(const std::string& path);  // -1 when missing
+bool CreateDir(const std::string& path, bool recurse = false);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool CopyFile(const std::string& from, const std::string& to);
+std::string CurrentDir();
+bool ChangeDir(const std::string& path);
+// Names in a folder (no "." or ".."), sorted; empty when it cannot be read.
+std::vector<std::string> LoadDir(const std::string& path);
+
+std::string StripDir(const std::string& path);   // "a/b/c.txt" -> "c.txt"
+std::string StripExt(const std::string& path);   // "a/b/c.txt" -> "a/b/c"
+std::string ExtractDir(const std::string& path); // "a/b/c.txt" -> "a/b"
+std::string ExtractExt(const std::string& path); // "a/b/c.txt" -> "txt"
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string LowerCase(const std::string& s);
+
+// The per-user folder: $LUMO_HOME, else $XDG_DATA_HOME/lumo, else
+// ~/.local/share/lumo. Created on first use.
+std::string UserDataFolder();
+
+// Writes a file so that it is either wholly new or wholly old: the writer
+// fills a temporary file in the same folder, which is flushed and renamed over
+// the target. Returns false (and leaves the old file untouched) when the
+// writer throws or any step fails.
+bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer);

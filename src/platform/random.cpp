@@ -1,0 +1,37 @@
+#include "random.h"
+
+#include <random>
+#include <utility>
+
+namespace {
+
+struct TRandomState {
+    uint32_t seed = 0x1234567;
+    std::mt19937 engine{0x1234567};
+};
+
+TRandomState& State() {
+    static TRandomState state;
+    return state;
+}
+
+}  // namespace
+
+void SeedRnd(uint32_t seed) {
+    State().seed = seed;
+    State().engine.seed(seed);
+}
+
+uint32_t RndSeed() { return State().seed; }
+
+int Rand(int lo, int hi) {
+    if (lo > hi) std::swap(lo, hi);
+    std::uniform_int_distribution<int> dist(lo, hi);
+    return dist(State().engine);
+}
+
+double Rnd(double a, double b) {
+    double u = std::generate_canonical<double, 32>(State().engine);
+    if (u >= 1.0) u = 0.0;
+    return a + (b - a) * u;
+}

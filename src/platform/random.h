@@ -1,0 +1,11 @@
+// The one process-wide random generator, seeded once at start-up (tests seed it).
+#pragma once
+
+#include <cstdint>
+
+void SeedRnd(uint32_t seed);
+uint32_t RndSeed();
+// Uniform over the inclusive range [lo, hi] (the bounds may come in either order).
+int Rand(int lo, int hi);
+// Uniform float between the bounds.
+double Rnd(double a = 0.0, double b = 1.0);

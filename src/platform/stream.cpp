@@ -1,0 +1,226 @@
+#include "stream.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool read, bool write,
+                                               bool truncate) {
+    const char* mode = "rb";
+    if (write && truncate) mode = read ? "w+b" : "wb";
+    else if (write) mode = "r+b";
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    if (!f && write && !truncate) f = std::fopen(path.c_str(), "w+b");
+    if (!f) return nullptr;
+    return std::shared_ptr<TFileStream>(new TFileStream(f));
+}
+
+TFileStream::~TFileStream() { Close(); }
+
+size_t TFileStream::Read(void* buf, size_t n) {
+    if (!file_ || n == 0) return 0;
+    return std::fread(buf, 1, n, file_);
+}
+
+size_t TFileStream::Write(const void* buf, size_t n) {
+    if (!file_ || n == 0) return 0;
+    size_t done = std::fwrite(buf, 1, n, file_);
+    if (done != n) failed_ = true;
+    return done;
+}
+
+bool TFileStream::Seek(int64_t pos) {
+    if (!file_ || pos < 0) return false;
+    return fseeko(file_, static_cast<off_t>(pos), SEEK_SET) == 0;
+}
+
+int64_t TFileStream::Pos() const { return file_ ? static_cast<int64_t>(ftello(file_)) : 0; }
+
+int64_t TFileStream::Size() const {
+    if (!file_) return 0;
+    off_t here = ftello(file_);
+    fseeko(file_, 0, SEEK_END);
+    off_t end = ftello(file_);
+    fseeko(file_, here, SEEK_SET);
+    return static_cast<int64_t>(end);
+}
+
+bool TFileStream::Flush() {
+    if (!file_) return false;
+    return std::fflush(file_) == 0 && !failed_;
+}
+
+void TFileStream::Close() {
+    if (file_) {
+        if (std::fclose(file_) != 0) failed_ = true;
+        file_ = nullptr;
+    }
+}
+
+size_t TMemoryStream::Read(void* buf, size_t n) {
+    if (pos_ >= data_.size()) return 0;
+    size_t take = std::min(n, data_.size() - pos_);
+    std::memcpy(buf, data_.data() + pos_, take);
+    pos_ += take;
+    return take;
+}
+
+size_t TMemoryStream::Write(const void* buf, size_t n) {
+    if (pos_ + n > data_.size()) data_.resize(pos_ + n);
+    std::memcpy(data_.data() + pos_, buf, n);
+    pos_ += n;
+    return n;
+}
+
+bool TMemoryStream::Seek(int64_t pos) {
+    if (pos < 0 || pos > Size()) return false;
+    pos_ = static_cast<size_t>(pos);
+    return true;
+}
+
+TBoundedStream::TBoundedStream(TStreamPtr base, int64_t offset, int64_t size)
+    : base_(std::move(base)), offset_(offset), size_(size < 0 ? 0 : size) {}
+
+size_t TBoundedStream::Read(void* buf, size_t n) {
+    if (!base_ || pos_ >= size_) return 0;
+    int64_t take = std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_);
+    if (!base_->Seek(offset_ + pos_)) return 0;
+    size_t got = base_->Read(buf, static_cast<size_t>(take));
+    pos_ += static_cast<int64_t>(got);
+    return got;
+}
+
+bool TBoundedStream::Seek(int64_t pos) {
+    if (pos < 0 || pos > size_) return false;
+    pos_ = pos;
+    return true;
+}
+
+void TBoundedStream::Close() {
+    if (base_) base_->Close();
+    base_.reset();
+}
+
+TStreamPtr ReadStream(const std::string& path) { return TFileStream::Open(path, true, false, false); }
+
+TStreamPtr WriteStream(const std::string& path) { return TFileStream::Open(path, false, true, true); }
+
+TStreamPtr OpenStream(const std::string& path, bool read, bool write) {
+    if (!read && !write) return nullptr;
+    return TFileStream::Open(path, read, write, false);
+}
+
+TStreamPtr CreateMemoryStream(std::vector<uint8_t> data) {
+    return std::make_shared<TMemoryStream>(std::move(data));
+}
+
+TStreamPtr CreateBoundedStream(TStreamPtr base, int64_t offset, int64_t size) {
+    if (!base) return nullptr;
+    return std::make_shared<TBoundedStream>(std::move(base), offset, size);
+}
+
+namespace {
+
+void ReadExact(TStream& s, void* buf, size_t n) {
+    size_t got = 0;
+    auto* p = static_cast<uint8_t*>(buf);
+    while (got < n) {
+        size_t r = s.Read(p + got, n - got);
+        if (r == 0) throw TStreamError("read past the end of the stream");
+        got += r;
+    }
+}
+
+}  // namespace
+
+int ReadByte(TStream& s) {
+    uint8_t b;
+    ReadExact(s, &b, 1);
+    return b;
+}
+
+int ReadShort(TStream& s) {
+    uint8_t b[2];
+    ReadExact(s, b, 2);
+    return b[0] | (b[1] << 8);
+}
+
+int32_t ReadInt(TStream& s) {
+    uint8_t b[4];
+    ReadExact(s, b, 4);
+    uint32_t v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return static_cast<int32_t>(v);
+}
+
+float ReadFloat(TStream& s) {
+    int32_t i = ReadInt(s);
+    float f;
+    std::memcpy(&f, &i, 4);
+    return f;
+}
+
+std::string ReadString(TStream& s, int n) {
+    if (n <= 0) return std::string();
+    if (n > s.Size() - s.Pos()) throw TStreamError("string runs past the end of the stream");
+    std::string out(static_cast<size_t>(n), '\0');
+    ReadExact(s, out.data(), out.size());
+    return out;
+}
+
+std::string ReadLine(TStream& s) {
+    std::string out;
+    uint8_t c;
+    while (s.Read(&c, 1) == 1) {
+        if (c == '\n' || c == 0) break;
+        if (c != '\r') out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+std::vector<uint8_t> ReadAllBytes(TStream& s) {
+    std::vector<uint8_t> out;
+    int64_t left = s.Size() - s.Pos();
+    if (left > 0) out.reserve(static_cast<size_t>(left));
+    uint8_t buf[65536];
+    size_t r;
+    while ((r = s.Read(buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + r);
+    return out;
+}
+
+void WriteBytes(TStream& s, const void* buf, size_t n) {
+    if (n && s.Write(buf, n) != n) throw TStreamError("write refused");
+}
+
+void WriteByte(TStream& s, int v) {
+    uint8_t b = static_cast<uint8_t>(v);
+    WriteBytes(s, &b, 1);
+}
+
+void WriteShort(TStream& s, int v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    WriteBytes(s, b, 2);
+}
+
+void WriteInt(TStream& s, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    WriteBytes(s, b, 4);
+}
+
+void WriteFloat(TStream& s, float v) {
+    int32_t i;
+    std::memcpy(&i, &v, 4);
+    WriteInt(s, i);
+}
+
+void WriteString(TStream& s, const std::string& bytes) { WriteBytes(s, bytes.data(), bytes.size()); }
+
+void WriteLine(TStream& s, const std::string& line) {
+    WriteString(s, line);
+    WriteBytes(s, "\r\n", 2);
+}
+
+bool SeekStream(TStream& s, int64_t pos) { return s.Seek(pos); }
+
+void CloseStream(const TStreamPtr& s) {
+    if (s) s->Close();
+}

@@ -1,0 +1,22 @@
+// System services: environment, date and time, URLs, message boxes, exit.
+#pragma once
+
+#include <string>
+
+std::string GetEnvString(const std::string& name);
+std::string CurrentDate();  // "14 Dec 2026"
+std::string CurrentTime();  // "17:09:33"
+
+// Opens a document or web address with the desktop's handler (never a shell).
+bool OpenURL(const std::string& url);
+
+// The caption of message boxes (the window title).
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
+// A modal message box with a real display; headless (dummy or offscreen video
+// driver, or LUMO_NO_DIALOGS=1) the text goes to stderr instead.
+void Notify(const std::string& text, bool serious = false);
+bool DialogsSuppressed();
+
+[[noreturn]] void EndProgram(int code = 0);

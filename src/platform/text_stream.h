@@ -1,0 +1,32 @@
+// Text read from a byte stream, decoded by its byte-order mark:
+// UTF-16LE, UTF-16BE, UTF-8, else Latin-1. The mark is never returned as text.
+// Lines come back as UTF-8.
+#pragma once
+
+#include "stream.h"
+
+enum class TTextEncoding { Latin1, Utf8, Utf16LE, Utf16BE };
+
+class TTextStream {
+public:
+    // Reads the byte-order mark at the stream's current position.
+    explicit TTextStream(TStreamPtr stream);
+    TTextEncoding Encoding() const { return encoding_; }
+    // The next code point, or -1 at the end.
+    int ReadChar();
+    // Characters up to LF or the end; CR dropped. Never throws.
+    std::string ReadLine();
+    bool Eof() const;
+
+private:
+    int ReadUnit();
+    TStreamPtr stream_;
+    TTextEncoding encoding_ = TTextEncoding::Latin1;
+    int pending_ = -1;
+};
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, int codepoint);
+// Decodes the code point at pos and moves pos past it (invalid bytes read as Latin-1).
+int NextCodePoint(const std::string& s, size_t& pos);
+std::vector<int> Utf8ToCodePoints(const std::string& s);

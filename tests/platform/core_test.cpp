@@ -1,0 +1,109 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "support/test_env.h"
+#include "platform/system.h"
+
+TEST(Random, RandHitsBothBoundsAndNothingOutside) {
+    SeedTestRandom(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Rand(-2, 3);
+        ASSERT_GE(v, -2);
+        ASSERT_LE(v, 3);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(Rand(5, 5), 5);
+    int swapped = Rand(4, 2);
+    EXPECT_TRUE(swapped >= 2 && swapped <= 4);
+    for (int i = 0; i < 1000; ++i) {
+        double f = Rnd(1.5, 2.5);
+        ASSERT_GE(f, 1.5);
+        ASSERT_LT(f, 2.5);
+    }
+}
+
+TEST(Random, SameSeedSameSequence) {
+    SeedRnd(99);
+    int a = Rand(0, 1000000), b = Rand(0, 1000000);
+    SeedRnd(99);
+    EXPECT_EQ(Rand(0, 1000000), a);
+    EXPECT_EQ(Rand(0, 1000000), b);
+}
+
+TEST(Clock, WaitTimerPaces18MillisecondsAt55Hertz) {
+    TFakeClockScope clock;
+    auto timer = CreateTimer(55);
+    EXPECT_EQ(timer->PeriodMillis(), 18);
+    uint32_t start = CurrentMillis();
+    for (int frame = 1; frame <= 5; ++frame) {
+        EXPECT_EQ(WaitTimer(*timer), 1);
+        EXPECT_EQ(CurrentMillis() - start, uint32_t(18 * frame));
+    }
+    // A frame that overran by two periods reports the ticks it missed.
+    clock->Advance(40);
+    EXPECT_EQ(WaitTimer(*timer), 2);
+}
+
+TEST(Clock, RealClockNeverStartsAtZero) { EXPECT_GE(CurrentMillis(), 1000000u); }
+
+TEST(Files, PathHelpers) {
+    EXPECT_EQ(StripDir("data/img/box.png"), "box.png");
+    EXPECT_EQ(StripExt("data/img/box.png"), "data/img/box");
+    EXPECT_EQ(StripExt("data.d/readme"), "data.d/readme");
+    EXPECT_EQ(ExtractDir("data/img/box.png"), "data/img");
+    EXPECT_EQ(ExtractDir("box.png"), "");
+    EXPECT_EQ(ExtractExt("data/img/box.png"), "png");
+    EXPECT_EQ(ExtractExt("data.d/readme"), "");
+}
+
+TEST(Files, TypesSizesFoldersAndCopies) {
+    TTempDir dir;
+    EXPECT_EQ(FileType(dir.Path()), FILETYPE_DIR);
+    EXPECT_EQ(FileType(dir.File("none")), FILETYPE_NONE);
+    ASSERT_TRUE(CreateDir(dir.File("a/b/c"), true));
+    EXPECT_EQ(FileType(dir.File("a/b/c")), FILETYPE_DIR);
+    ASSERT_TRUE(WriteFileAtomic(dir.File("a/f.txt"), [](TStream& s) { WriteString(s, "hello"); }));
+    EXPECT_EQ(FileType(dir.File("a/f.txt")), FILETYPE_FILE);
+    EXPECT_EQ(FileSize(dir.File("a/f.txt")), 5);
+    ASSERT_TRUE(CopyFile(dir.File("a/f.txt"), dir.File("g.txt")));
+    EXPECT_EQ(FileSize(dir.File("g.txt")), 5);
+    EXPECT_EQ(LoadDir(dir.File("a")), (std::vector<std::string>{"b", "f.txt"}));
+}
+
+TEST(Files, AtomicWriterLeavesTheOldFileWholeWhenAWriteFails) {
+    TTempDir dir;
+    std::string path = dir.File("save.dat");
+    ASSERT_TRUE(WriteFileAtomic(path, [](TStream& s) { WriteString(s, "old contents"); }));
+    bool ok = WriteFileAtomic(path, [](TStream& s) {
+        WriteString(s, "new");
+        throw TStreamError("disk full");
+    });
+    EXPECT_FALSE(ok);
+    auto in = ReadStream(path);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(ReadLine(*in), "old contents");
+    EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"save.dat"}));  // no temporary left
+    // A folder that does not exist fails cleanly too.
+    EXPECT_FALSE(WriteFileAtomic(dir.File("nope/x.dat"), [](TStream& s) { WriteString(s, "x"); }));
+}
+
+TEST(Files, UserFolderFollowsLumoHome) {
+    TTempHome home;
+    EXPECT_EQ(UserDataFolder(), home.Path());
+}
+
+TEST(System, EnvironmentDateAndTime) {
+    setenv("LUMO_TEST_VALUE", "abc", 1);
+    EXPECT_EQ(GetEnvString("LUMO_TEST_VALUE"), "abc");
+    EXPECT_EQ(GetEnvString("LUMO_TEST_UNSET_VALUE"), "");
+    EXPECT_EQ(CurrentDate().size(), 11u);
+    EXPECT_EQ(CurrentTime().size(), 8u);
+    EXPECT_TRUE(DialogsSuppressed());
+    Notify("headless notices go to the error stream");
+}

@@ -1,0 +1,129 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/list.h"
+
+namespace {
+
+struct Item {
+    int id;
+    int key = 0;
+};
+
+using Items = TList<Item>;
+
+std::shared_ptr<Item> Add(Items& l, int id, int key = 0) {
+    auto it = std::make_shared<Item>(Item{id, key});
+    l.AddLast(it);
+    return it;
+}
+
+std::vector<int> Ids(const Items& l) {
+    std::vector<int> out;
+    for (const auto& i : l) out.push_back(i->id);
+    return out;
+}
+
+// What the walk does when it reaches the entry with id `at`.
+enum class Action { RemoveCurrent, RemoveNext, RemovePrevious, Append, Clear };
+
+struct WalkCase {
+    const char* name;
+    Action action;
+    std::vector<int> visited;
+    std::vector<int> after;
+};
+
+}  // namespace
+
+TEST(List, WalkTable) {
+    const WalkCase cases[] = {
+        {"remove the current entry", Action::RemoveCurrent, {1, 2, 3, 4}, {1, 3, 4}},
+        {"remove one ahead", Action::RemoveNext, {1, 2, 4}, {1, 2, 4}},
+        {"remove one behind", Action::RemovePrevious, {1, 2, 3, 4}, {2, 3, 4}},
+        {"append during the walk", Action::Append, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}},
+        {"clear during the walk", Action::Clear, {1, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Items l;
+        std::vector<std::shared_ptr<Item>> items;
+        for (int i = 1; i <= 4; ++i) items.push_back(Add(l, i));
+        std::vector<int> visited;
+        for (const auto& it : l) {
+            visited.push_back(it->id);
+            if (it->id != 2) continue;
+            switch (c.action) {
+            case Action::RemoveCurrent: l.Remove(it); break;
+            case Action::RemoveNext: l.Remove(items[2]); break;
+            case Action::RemovePrevious: l.Remove(items[0]); break;
+            case Action::Append: Add(l, 5); break;
+            case Action::Clear: l.Clear(); break;
+            }
+        }
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(Ids(l), c.after);
+        EXPECT_EQ(l.Count(), c.after.size());
+    }
+}
+
+TEST(List, RemovingTheTailThenAppendingIsStillVisited) {
+    Items l;
+    Add(l, 1);
+    auto two = Add(l, 2);
+    std::vector<int> visited;
+    for (const auto& it : l) {
+        visited.push_back(it->id);
+        if (it->id == 2) {
+            l.Remove(two);
+            Add(l, 3);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(List, EveryEntryRemovesItselfDuringTheWalk) {
+    Items l;
+    for (int i = 0; i < 10; ++i) Add(l, i);
+    int visits = 0;
+    for (const auto& it : l) {
+        ++visits;
+        l.Remove(it);
+    }
+    EXPECT_EQ(visits, 10);
+    EXPECT_TRUE(l.IsEmpty());
+}
+
+TEST(List, LinksAndIndexedAccess) {
+    Items l;
+    auto a = Add(l, 1);
+    auto c = Add(l, 3);
+    auto link = l.FindLink(c);
+    l.InsertBeforeLink(std::make_shared<Item>(Item{2}), link);
+    l.AddFirst(std::make_shared<Item>(Item{0}));
+    l.InsertAfterLink(std::make_shared<Item>(Item{4}), link);
+    EXPECT_EQ(Ids(l), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(l.ValueAtIndex(2)->id, 2);
+    EXPECT_EQ(l.ValueAtIndex(9), nullptr);
+    EXPECT_EQ(l.First()->id, 0);
+    EXPECT_EQ(l.Last()->id, 4);
+    EXPECT_EQ(link->NextLink()->Value()->id, 4);
+    EXPECT_EQ(link->PrevLink()->Value()->id, 2);
+    link->Remove();
+    EXPECT_FALSE(l.Contains(c));
+    EXPECT_FALSE(l.Remove(c));
+    EXPECT_EQ(l.IndexOf(a), 1);
+}
+
+TEST(List, SortKeepsEqualEntriesInOrder) {
+    Items l;
+    const int keys[] = {3, 1, 2, 1, 3, 2, 1};
+    for (int i = 0; i < 7; ++i) Add(l, i, keys[i]);
+    SortList(l, [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) { return a->key < b->key; });
+    EXPECT_EQ(Ids(l), (std::vector<int>{1, 3, 6, 2, 5, 0, 4}));
+    EXPECT_EQ(l.Last()->id, 4);
+    Add(l, 7);
+    EXPECT_EQ(l.Count(), 8u);
+}

@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/stream.h"
+#include "support/test_env.h"
+#include "platform/text_stream.h"
+
+TEST(Stream, LittleEndianRoundTripOfEveryType) {
+    TMemoryStream s;
+    WriteByte(s, 0xAB);
+    WriteShort(s, 0xBEEF);
+    WriteInt(s, -123456789);
+    WriteFloat(s, 3.25f);
+    WriteString(s, "abc");
+    WriteLine(s, "line");
+    const auto& d = s.Data();
+    ASSERT_EQ(d.size(), 1u + 2 + 4 + 4 + 3 + 6);
+    EXPECT_EQ(d[1], 0xEF);  // low byte first
+    EXPECT_EQ(d[2], 0xBE);
+    EXPECT_EQ(d[d.size() - 2], '\r');
+    EXPECT_EQ(d[d.size() - 1], '\n');
+
+    s.Seek(0);
+    EXPECT_EQ(ReadByte(s), 0xAB);
+    EXPECT_EQ(ReadShort(s), 0xBEEF);
+    EXPECT_EQ(ReadInt(s), -123456789);
+    EXPECT_EQ(ReadFloat(s), 3.25f);
+    EXPECT_EQ(ReadString(s, 3), "abc");
+    EXPECT_EQ(ReadLine(s), "line");
+    EXPECT_TRUE(s.Eof());
+}
+
+TEST(Stream, ReadPastTheEndThrowsButReadLineReturnsWhatItHas) {
+    TMemoryStream s(std::vector<uint8_t>{1, 2, 3});
+    EXPECT_THROW(ReadInt(s), TStreamError);
+    s.Seek(0);
+    EXPECT_THROW(ReadString(s, 4), TStreamError);
+    s.Seek(3);
+    EXPECT_THROW(ReadByte(s), TStreamError);
+
+    TMemoryStream t(std::vector<uint8_t>{'a', 'b', '\r', '\n', 'c', 0, 'd'});
+    EXPECT_EQ(ReadLine(t), "ab");
+    EXPECT_EQ(ReadLine(t), "c");
+    EXPECT_EQ(ReadLine(t), "d");
+    EXPECT_EQ(ReadLine(t), "");
+    EXPECT_TRUE(t.Eof());
+}
+
+TEST(Stream, BoundedStreamNeverReadsPastItsWindow) {
+    auto base = CreateMemoryStream({'x', 'h', 'e', 'l', 'l', 'o', '<', 'y'});
+    TBoundedStream win(base, 1, 5);
+    EXPECT_EQ(win.Size(), 5);
+    std::vector<uint8_t> all = ReadAllBytes(win);
+    EXPECT_EQ(std::string(all.begin(), all.end()), "hello");
+    EXPECT_TRUE(win.Eof());
+    EXPECT_THROW(ReadByte(win), TStreamError);
+    EXPECT_FALSE(win.Seek(6));
+    ASSERT_TRUE(win.Seek(4));
+    EXPECT_EQ(ReadLine(win), "o");
+}
+
+TEST(Stream, FileStreamsWriteAndReadBack) {
+    TTempDir dir;
+    std::string path = dir.File("a.bin");
+    {
+        auto w = WriteStream(path);
+        ASSERT_TRUE(w);
+        WriteInt(*w, 42);
+        CloseStream(w);
+    }
+    EXPECT_EQ(FileSize(path), 4);
+    auto r = ReadStream(path);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(ReadInt(*r), 42);
+    EXPECT_TRUE(Eof(*r));
+    EXPECT_EQ(ReadStream(dir.File("missing")), nullptr);
+}
+
+struct BomCase {
+    std::vector<uint8_t> bytes;
+    TTextEncoding encoding;
+    std::string firstLine;  // UTF-8
+};
+
+TEST(TextStream, ByteOrderMarkTable) {
+    const BomCase cases[] = {
+        {{0xFF, 0xFE, 'H', 0, 0xE9, 0, '\n', 0, 'x', 0}, TTextEncoding::Utf16LE, "H\xC3\xA9"},
+        {{0xFE, 0xFF, 0, 'H', 0, 0xE9, 0, '\n'}, TTextEncoding::Utf16BE, "H\xC3\xA9"},
+        {{0xEF, 0xBB, 0xBF, 'H', 0xC3, 0xA9, '\r', '\n'}, TTextEncoding::Utf8, "H\xC3\xA9"},
+        {{'H', 0xE9, '\n'}, TTextEncoding::Latin1, "H\xC3\xA9"},
+        {{}, TTextEncoding::Latin1, ""},
+    };
+    for (const auto& c : cases) {
+        TTextStream t(CreateMemoryStream(c.bytes));
+        EXPECT_EQ(t.Encoding(), c.encoding);
+        EXPECT_EQ(t.ReadLine(), c.firstLine);
+    }
+}
+
+TEST(TextStream, SurrogatePairsDecodeToOneCodePoint) {
+    TTextStream t(CreateMemoryStream({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}));
+    EXPECT_EQ(t.ReadChar(), 0x1F600);
+    EXPECT_EQ(t.ReadChar(), -1);
+    EXPECT_EQ(Utf8ToCodePoints("a\xF0\x9F\x98\x80\xC3\xA9"), (std::vector<int>{'a', 0x1F600, 0xE9}));
+}

@@ -1,0 +1,43 @@
+#include "support/test_env.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/random.h"
+
+namespace {
+
+std::string MakeTempDir(const char* prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    char* made = mkdtemp(tmpl.data());
+    return made ? std::string(made) : std::string();
+}
+
+}  // namespace
+
+TTempHome::TTempHome() {
+    const char* prev = std::getenv("LUMO_HOME");
+    previous_ = prev ? prev : "";
+    path_ = MakeTempDir("lumo-home-");
+    setenv("LUMO_HOME", path_.c_str(), 1);
+}
+
+TTempHome::~TTempHome() {
+    RemoveTree(path_);
+    if (previous_.empty()) unsetenv("LUMO_HOME");
+    else setenv("LUMO_HOME", previous_.c_str(), 1);
+}
+
+TTempDir::TTempDir() : path_(MakeTempDir("lumo-tmp-")) {}
+
+TTempDir::~TTempDir() { RemoveTree(path_); }
+
+void SeedTestRandom(uint32_t seed) { SeedRnd(seed); }
+
+std::string FixturePath(const std::string& name) { return std::string(LUMO_FIXTURES) + "/" + name; }
+
+void RemoveTree(const std::string& path) {
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
