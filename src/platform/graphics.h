@@ -1,0 +1,150 @@
+// The drawing layer: display, drawing state, images and primitives, on SDL2.
+// Positions are floats in the 800x600 logical display. Every image keeps its
+// pixels on the CPU; textures are made on first draw (and again after the
+// display reopens or the pixels change).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pixmap.h"
+#include "stream.h"
+
+// Image flags.
+enum {
+    MASKEDIMAGE = 1,
+    FILTEREDIMAGE = 2,
+    MIPMAPPEDIMAGE = 4,  // accepted, no effect
+    DYNAMICIMAGE = 8,    // drawn into (LockImage, GrabImage)
+    DEFAULT_IMAGE_FLAGS = -1  // MASKEDIMAGE | FILTEREDIMAGE
+};
+
+// Blend modes.
+enum { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
+
+struct TImageTextures;  // the drawing layer's per-frame texture cache
+
+class TImage {
+public:
+    int width = 0, height = 0;
+    float handleX = 0, handleY = 0;
+    int flags = 0;
+    std::vector<TPixmapPtr> frames;
+    std::shared_ptr<TImageTextures> textures;
+    int Frames() const { return static_cast<int>(frames.size()); }
+};
+using TImagePtr = std::shared_ptr<TImage>;
+
+// A font for DrawText: glyphs from an image strip, or the built-in font when null.
+class TImageFont;
+using TImageFontPtr = std::shared_ptr<TImageFont>;
+
+// ---- Display ----
+// "ogl": SDL's opengl renderer; "dx7": the software renderer; anything else
+// SDL's default. flags is accepted for compatibility.
+void SetGraphicsDriver(const std::string& backend, int flags = 2);
+const std::string& GraphicsDriverName();
+class TGraphics {
+public:
+    int width, height, depth, hertz;
+};
+using TGraphicsPtr = std::shared_ptr<TGraphics>;
+// depth 0: a window; otherwise desktop full screen at a logical width x height.
+// Null on failure. Calling it again reopens the display (textures are remade).
+TGraphicsPtr Graphics(int width, int height, int depth = 0, int hertz = 60);
+void CloseGraphics();
+bool GraphicsOpen();
+void Flip(int sync = 0);
+void Cls();
+void SetClsColor(int r, int g, int b);
+int GraphicsWidth();
+int GraphicsHeight();
+
+// ---- Drawing state (each with its Get twin) ----
+void SetColor(int r, int g, int b);  // clamped to 0..255; tints images
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float a);  // clamped to 0..1
+float GetAlpha();
+void SetBlend(int mode);
+int GetBlend();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetRotation(float degrees);
+float GetRotation();
+void SetOrigin(float x, float y);  // added to every position
+void GetOrigin(float& x, float& y);
+void SetHandle(float x, float y);  // drawing handle of primitives and textured polygons
+void GetHandle(float& x, float& y);
+void SetViewport(int x, int y, int w, int h);  // a clip rectangle in screen space
+void GetViewport(int& x, int& y, int& w, int& h);
+void SetLineWidth(float w);
+float GetLineWidth();
+void SetImageFont(TImageFontPtr font);  // null: the built-in font
+TImageFontPtr GetImageFont();
+void SetMaskColor(int r, int g, int b);
+void GetMaskColor(int& r, int& g, int& b);
+
+// ---- Images ----
+// From a stream, a path or a pixmap; null on failure.
+TImagePtr LoadImage(TStream& stream, int flags = DEFAULT_IMAGE_FLAGS);
+TImagePtr LoadImage(const std::string& path, int flags = DEFAULT_IMAGE_FLAGS);
+TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags = DEFAULT_IMAGE_FLAGS);
+// Cells cut row by row from the sheet; null when the sheet holds fewer than
+// first + count cells.
+TImagePtr LoadAnimImage(TStream& stream, int cellW, int cellH, int first, int count,
+                        int flags = DEFAULT_IMAGE_FLAGS);
+TImagePtr LoadAnimImage(const std::string& path, int cellW, int cellH, int first, int count,
+                        int flags = DEFAULT_IMAGE_FLAGS);
+TImagePtr LoadAnimImage(const TPixmapPtr& sheet, int cellW, int cellH, int first, int count,
+                        int flags = DEFAULT_IMAGE_FLAGS);
+TImagePtr CreateImage(int width, int height, int frames = 1, int flags = DEFAULT_IMAGE_FLAGS);
+void MidHandleImage(const TImagePtr& img);
+void SetImageHandle(const TImagePtr& img, float x, float y);
+int ImageWidth(const TImagePtr& img);
+int ImageHeight(const TImagePtr& img);
+// A frame's pixels for reading and writing; the texture is remade on next draw.
+TPixmapPtr LockImage(const TImagePtr& img, int frame = 0);
+void UnlockImage(const TImagePtr& img, int frame = 0);
+// Copies the back buffer at (x, y) (screen space) into a frame.
+void GrabImage(const TImagePtr& img, int x, int y, int frame = 0);
+
+// ---- Drawing ----
+// The image's handle lands on (x, y) plus the origin; scaled and rotated
+// about that point; tinted by the colour and alpha; blended.
+void DrawImage(const TImagePtr& img, float x, float y, int frame = 0);
+// The frame stretched to w x h (scale and rotation still apply).
+void DrawImageRect(const TImagePtr& img, float x, float y, float w, float h, int frame = 0);
+// Source rectangle (sx, sy, sw, sh) of the frame into (x, y, w, h); (hx, hy) is the handle.
+void DrawSubImageRect(const TImagePtr& img, float x, float y, float w, float h, float sx, float sy,
+                      float sw, float sh, float hx = 0, float hy = 0, int frame = 0);
+// Fills the viewport with unscaled copies aligned to (x, y).
+void TileImage(const TImagePtr& img, float x = 0, float y = 0, int frame = 0);
+void DrawRect(float x, float y, float w, float h);
+void DrawOval(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
+void DrawPoly(const std::vector<float>& xy);  // filled, x, y pairs
+void DrawText(const std::string& text, float x, float y);
+int TextWidth(const std::string& text);   // advances summed, truncated after each glyph
+int TextHeight(const std::string& text);  // the font's height
+// A frame over a convex polygon: xyuv holds x, y, u, v per vertex; the
+// vertices form one fan from vertex 0. Positions take the drawing handle,
+// scale, rotation and origin (not the image's handle); colour and alpha tint.
+void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame = 0);
+
+// ---- Pixel collision layers ----
+// 32 layers, bits of a mask. Ids are whatever the caller stores.
+using TCollisionId = std::shared_ptr<void>;
+void ResetCollisions(uint32_t mask = 0);  // 0: every layer
+// The ids stored in the layers of collideMask that the drawn shape overlaps;
+// then the shape is stored with id in the layers of writeMask.
+std::vector<TCollisionId> CollideImage(const TImagePtr& img, float x, float y, int frame, uint32_t collideMask,
+                                       uint32_t writeMask, TCollisionId id = nullptr);
+std::vector<TCollisionId> CollideRect(float x, float y, float w, float h, uint32_t collideMask,
+                                      uint32_t writeMask, TCollisionId id = nullptr);
+
+// ---- Capture ----
+// The back buffer as it stands (read before Flip); works headless.
+TPixmapPtr GrabScreen();
+bool SaveScreenPNG(const std::string& path);

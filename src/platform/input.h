@@ -1,0 +1,34 @@
+// Keyboard, mouse and application state, kept from SDL events so that
+// injected events drive the same path as real ones.
+#pragma once
+
+// Windows virtual-key codes used by the game.
+enum {
+    KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_RETURN = 13, KEY_SHIFT = 16, KEY_CONTROL = 17,
+    KEY_ESCAPE = 27, KEY_SPACE = 32, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40,
+    KEY_DELETE = 46, KEY_0 = 48, KEY_A = 65, KEY_NUM0 = 96, KEY_F1 = 112, KEY_F12 = 123,
+    KEY_LSHIFT = 160, KEY_RSHIFT = 161, KEY_LCONTROL = 162, KEY_RCONTROL = 163
+};
+
+// Processes pending system events (input, focus, close requests).
+void PollSystem();
+
+int KeyHit(int key);   // presses since the last query of that key; repeats not counted
+bool KeyDown(int key);
+void FlushKeys();
+
+int MouseX();  // in the 800x600 space
+int MouseY();
+int MouseZ();  // wheel position
+int MouseHit(int button);  // 1 left, 2 right, 3 middle; presses since the last query
+bool MouseDown(int button);
+void FlushMouse();
+void MoveMouse(int x, int y);  // in the 800x600 space
+void ShowMouse();
+void HideMouse();
+
+int AppTerminate();   // 1 once after a close request
+int AppSuspended();   // 1 while the window is inactive
+
+// The Windows virtual-key code for an SDL scancode (0 for keys the game ignores).
+int VirtualKeyFromScancode(int scancode);

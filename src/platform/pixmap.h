@@ -1,0 +1,60 @@
+// Pixmaps: pixels on the CPU, 32-bit 0xAARRGGBB. Loaded from PNG, JPEG, BMP
+// or TGA; written as PNG or as 24-bit BMP.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stream.h"
+
+enum { PF_RGBA8888 = 6 };
+
+class TPixmap;
+using TPixmapPtr = std::shared_ptr<TPixmap>;
+
+class TPixmap {
+public:
+    TPixmap(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Format() const { return PF_RGBA8888; }
+    // Pixels per row of the storage (a window shares its parent's rows).
+    int Pitch() const { return pitch_; }
+    uint32_t* Row(int y) { return pixels_ + static_cast<size_t>(y) * pitch_; }
+    const uint32_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * pitch_; }
+    // 0xAARRGGBB; reads outside the pixmap give 0, writes outside do nothing.
+    uint32_t ReadPixel(int x, int y) const;
+    void WritePixel(int x, int y, uint32_t argb);
+    // A view of a rectangle that shares these pixels (clipped to the pixmap).
+    TPixmapPtr Window(int x, int y, int w, int h);
+    TPixmapPtr Copy() const;
+    // Bumped by every change made through this object; lets images re-upload.
+    uint32_t Version() const { return *version_; }
+    void Touch() { ++*version_; }
+
+private:
+    TPixmap() = default;
+    int width_ = 0, height_ = 0, pitch_ = 0;
+    std::shared_ptr<std::vector<uint32_t>> storage_;
+    uint32_t* pixels_ = nullptr;
+    std::shared_ptr<uint32_t> version_;
+};
+
+TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888);
+// Decodes PNG, JPEG, BMP or TGA by content; null (with a log line on stderr) on failure.
+TPixmapPtr LoadPixmap(TStream& stream);
+TPixmapPtr LoadPixmap(const std::string& path);
+TPixmapPtr PixmapWindow(const TPixmapPtr& pix, int x, int y, int w, int h);
+TPixmapPtr XFlipPixmap(const TPixmapPtr& pix);  // a mirrored copy
+TPixmapPtr YFlipPixmap(const TPixmapPtr& pix);
+TPixmapPtr ConvertPixels(const TPixmapPtr& pix, int format);  // a copy in the format
+inline uint32_t ReadPixel(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y); }
+inline void WritePixel(const TPixmapPtr& p, int x, int y, uint32_t argb) { p->WritePixel(x, y, argb); }
+
+bool SavePixmapPNG(const TPixmapPtr& pix, TStream& out);
+bool SavePixmapPNG(const TPixmapPtr& pix, const std::string& path);
+// 24-bit BMP: "BM", size 54 + S*h, offset 54, 40-byte header, rows bottom-up
+// as B, G, R padded to S = round-up(3w, 4), 2834 pixels per metre.
+bool WritePixmapBMP(const TPixmapPtr& pix, TStream& out);

@@ -1,0 +1,22 @@
+// The game window: what the mouse and window helpers need of it.
+#pragma once
+
+#include <string>
+
+#include "pixmap.h"
+
+void SetWindowTitle(const std::string& title);
+void SetWindowIcon(const TPixmapPtr& icon);
+void CenterWindow();
+bool WindowMinimized();
+bool WindowHasFocus();
+bool WindowFullScreen();
+// Desktop size in pixels (0 when unknown).
+int DesktopWidth();
+int DesktopHeight();
+// The system pointer shapes the game asks for, by Windows cursor id
+// (32512 arrow, 32649 hand, 32514 wait); others give the arrow.
+void SetSystemCursor(int windowsCursorId);
+// Pointer position in desktop pixels, and moving it there.
+void GetGlobalMouse(int& x, int& y);
+void SetGlobalMouse(int x, int y);
