@@ -1,0 +1,14 @@
+// Shared between the platform's own files only: the SDL objects behind the
+// display, and the hooks the event pump calls into the drawing layer.
+#pragma once
+
+#include <SDL.h>
+
+// Null while no display is open.
+SDL_Window* PlatformWindow();
+SDL_Renderer* PlatformRenderer();
+
+// Called by the event pump when the renderer lost its textures
+// (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): every image's texture
+// is made again from its pixels on next draw.
+void PlatformTexturesLost();

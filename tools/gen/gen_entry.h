@@ -1,0 +1,14 @@
+// One resource written by the data generator, as it appears in res.xml.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TGenEntry {
+    std::string element;  // res.xml element: "image", "animimage", "sound", "music", "bmfont", "effect"
+    std::string group;    // resource group: "Init", "Menu", "Map", "Village", "Village2", "Music", "Comics"
+    std::string id;       // upper-case id with its kind prefix, e.g. "FONT_MAIN"
+    std::string path;     // file path relative to the program folder, lower-case, '/'
+    std::vector<std::pair<std::string, std::string>> attrs;  // further attributes, in order
+};
