@@ -1,0 +1,273 @@
+// Keyboard, mouse and application state, built from SDL events alone.
+//
+// PollSystem pumps the system's queue; every query first takes the events
+// already queued (without pumping), so an event pushed by a test or queued
+// during a frame is seen by the next question asked.
+#include <algorithm>
+#include <iterator>
+
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/sdl_internal.h"
+
+namespace {
+
+constexpr int kKeyCount = 256;
+constexpr int kButtonCount = 4;  // 1 left, 2 right, 3 middle
+
+struct TInputState {
+    int keyHeld[kKeyCount] = {};  // physical keys held that give this code
+    int keyHits[kKeyCount] = {};
+    bool scanDown[SDL_NUM_SCANCODES] = {};
+    bool buttonDown[kButtonCount] = {};
+    int buttonHits[kButtonCount] = {};
+    int mouseX = 0, mouseY = 0, mouseZ = 0;
+    bool closeRequested = false;
+    bool focused = true;
+    bool minimized = false;
+    bool eventsStarted = false;
+};
+
+TInputState& State() {
+    static TInputState state;
+    return state;
+}
+
+// Either Shift, Control or Alt key also answers to the generic code.
+int GenericKey(int vk) {
+    switch (vk) {
+        case KEY_LSHIFT: case KEY_RSHIFT: return KEY_SHIFT;
+        case KEY_LCONTROL: case KEY_RCONTROL: return KEY_CONTROL;
+        case 164: case 165: return 18;
+        default: return 0;
+    }
+}
+
+void ClearKeys(TInputState& s) {
+    std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), 0);
+    std::fill(std::begin(s.keyHits), std::end(s.keyHits), 0);
+    std::fill(std::begin(s.scanDown), std::end(s.scanDown), false);
+}
+
+void ClearButtons(TInputState& s) {
+    std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
+    std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
+}
+
+void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    int sc = e.keysym.scancode;
+    int vk = VirtualKeyFromScancode(sc);
+    if (vk == 0) return;
+    int generic = GenericKey(vk);
+    if (!s.scanDown[sc]) {
+        s.scanDown[sc] = true;
+        ++s.keyHeld[vk];
+        if (generic) ++s.keyHeld[generic];
+    }
+    ++s.keyHits[vk];
+    if (generic) ++s.keyHits[generic];
+}
+
+void KeyReleased(TInputState& s, const SDL_KeyboardEvent& e) {
+    int sc = e.keysym.scancode;
+    int vk = VirtualKeyFromScancode(sc);
+    if (vk == 0 || !s.scanDown[sc]) return;
+    s.scanDown[sc] = false;
+    if (s.keyHeld[vk] > 0) --s.keyHeld[vk];
+    int generic = GenericKey(vk);
+    if (generic && s.keyHeld[generic] > 0) --s.keyHeld[generic];
+}
+
+// SDL numbers the middle button 2 and the right one 3; the game the other way.
+int GameButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
+    }
+}
+
+void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A key or button released while another window had the input
+            // would stay down for ever: activation changes start afresh.
+            s.focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            ClearKeys(s);
+            ClearButtons(s);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            s.minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            s.minimized = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            s.closeRequested = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void HandleEvent(TInputState& s, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            KeyPressed(s, e.key);
+            break;
+        case SDL_KEYUP:
+            KeyReleased(s, e.key);
+            break;
+        case SDL_MOUSEMOTION:
+            s.mouseX = e.motion.x;
+            s.mouseY = e.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            s.mouseX = e.button.x;
+            s.mouseY = e.button.y;
+            int b = GameButton(e.button.button);
+            if (b == 0) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                s.buttonDown[b] = true;
+                ++s.buttonHits[b];
+            } else {
+                s.buttonDown[b] = false;
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int dz = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dz = -dz;
+            s.mouseZ += dz;
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            WindowEvent(s, e.window);
+            break;
+        case SDL_QUIT:
+            s.closeRequested = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            PlatformTexturesLost();
+            break;
+        default:
+            break;
+    }
+}
+
+// Takes every event already in SDL's queue without asking the system for more.
+void DrainQueue(TInputState& s) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event batch[64];
+    for (;;) {
+        int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i) HandleEvent(s, batch[i]);
+    }
+}
+
+TInputState& Polled() {
+    TInputState& s = State();
+    DrainQueue(s);
+    return s;
+}
+
+bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
+
+}  // namespace
+
+// Stand-ins until the display layer provides the real hooks (no window yet).
+__attribute__((weak)) SDL_Window* PlatformWindow() { return nullptr; }
+__attribute__((weak)) SDL_Renderer* PlatformRenderer() { return nullptr; }
+__attribute__((weak)) void PlatformTexturesLost() {}
+
+void PollSystem() {
+    TInputState& s = State();
+    if (!s.eventsStarted) {
+        // The event queue is ours to start; the display starts the video part.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) s.eventsStarted = true;
+    }
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_PumpEvents();
+    DrainQueue(s);
+}
+
+int KeyHit(int key) {
+    TInputState& s = Polled();
+    if (!ValidKey(key)) return 0;
+    int n = s.keyHits[key];
+    s.keyHits[key] = 0;
+    return n;
+}
+
+bool KeyDown(int key) {
+    TInputState& s = Polled();
+    return ValidKey(key) && s.keyHeld[key] > 0;
+}
+
+void FlushKeys() { ClearKeys(Polled()); }
+
+int MouseX() { return Polled().mouseX; }
+int MouseY() { return Polled().mouseY; }
+int MouseZ() { return Polled().mouseZ; }
+
+int MouseHit(int button) {
+    TInputState& s = Polled();
+    if (!ValidButton(button)) return 0;
+    int n = s.buttonHits[button];
+    s.buttonHits[button] = 0;
+    return n;
+}
+
+bool MouseDown(int button) {
+    TInputState& s = Polled();
+    return ValidButton(button) && s.buttonDown[button];
+}
+
+void FlushMouse() { ClearButtons(Polled()); }
+
+void MoveMouse(int x, int y) {
+    TInputState& s = Polled();
+    s.mouseX = x;
+    s.mouseY = y;
+    SDL_Window* window = PlatformWindow();
+    if (!window) return;
+    int wx = x, wy = y;
+    if (SDL_Renderer* renderer = PlatformRenderer()) {
+        SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    }
+    SDL_WarpMouseInWindow(window, wx, wy);
+    // The warp may queue a motion event mapped back with rounding; the
+    // position asked for is the one the game sees.
+    DrainQueue(s);
+    s.mouseX = x;
+    s.mouseY = y;
+}
+
+void ShowMouse() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void HideMouse() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}
+
+int AppTerminate() {
+    TInputState& s = Polled();
+    if (!s.closeRequested) return 0;
+    s.closeRequested = false;
+    return 1;
+}
+
+int AppSuspended() {
+    TInputState& s = Polled();
+    return (!s.focused || s.minimized) ? 1 : 0;
+}

@@ -1,0 +1,229 @@
+// Keyboard, mouse and application state driven by injected SDL events
+// through the same path as the system's own.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/input.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override {
+        PollSystem();
+        FlushKeys();
+        FlushMouse();
+        while (AppTerminate()) {
+        }
+        Focus(true);
+        PollSystem();
+    }
+
+    static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    static void Button(Uint8 sdlButton, bool down, int x = 0, int y = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = sdlButton;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    static void Window(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    static void Focus(bool gained) {
+        Window(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+    }
+};
+
+TEST(KeyMap, ScancodesGiveWindowsKeyCodes) {
+    struct {
+        SDL_Scancode sc;
+        int vk;
+    } cases[] = {
+        {SDL_SCANCODE_ESCAPE, 27},    {SDL_SCANCODE_RETURN, 13},    {SDL_SCANCODE_KP_ENTER, 13},
+        {SDL_SCANCODE_SPACE, 32},     {SDL_SCANCODE_BACKSPACE, 8},  {SDL_SCANCODE_LSHIFT, 160},
+        {SDL_SCANCODE_RSHIFT, 161},   {SDL_SCANCODE_LEFT, 37},      {SDL_SCANCODE_UP, 38},
+        {SDL_SCANCODE_RIGHT, 39},     {SDL_SCANCODE_DOWN, 40},      {SDL_SCANCODE_0, 48},
+        {SDL_SCANCODE_1, 49},         {SDL_SCANCODE_9, 57},         {SDL_SCANCODE_A, 65},
+        {SDL_SCANCODE_Z, 90},         {SDL_SCANCODE_KP_0, 96},      {SDL_SCANCODE_KP_1, 97},
+        {SDL_SCANCODE_KP_9, 105},     {SDL_SCANCODE_F1, 112},       {SDL_SCANCODE_F12, 123},
+        {SDL_SCANCODE_DELETE, 46},    {SDL_SCANCODE_SLASH, 191},    {SDL_SCANCODE_LCTRL, 162},
+        {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromScancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ(VirtualKeyFromScancode(-1), 0);
+    EXPECT_EQ(VirtualKeyFromScancode(SDL_NUM_SCANCODES), 0);
+}
+
+TEST_F(InputTest, KeyHitCountsPressesAndIgnoresRepeats) {
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, true, true);
+    Key(SDL_SCANCODE_SPACE, true, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    PollSystem();
+    EXPECT_EQ(KeyHit(KEY_SPACE), 2);
+    EXPECT_EQ(KeyHit(KEY_SPACE), 0) << "a query takes the presses it reports";
+    EXPECT_EQ(KeyHit(0), 0);
+    EXPECT_EQ(KeyHit(256), 0);
+}
+
+TEST_F(InputTest, KeyDownHoldsUntilRelease) {
+    Key(SDL_SCANCODE_A, true);
+    PollSystem();
+    EXPECT_TRUE(KeyDown(KEY_A));
+    Key(SDL_SCANCODE_A, true, true);
+    PollSystem();
+    EXPECT_TRUE(KeyDown(KEY_A));
+    EXPECT_FALSE(KeyDown(KEY_A + 1));
+    Key(SDL_SCANCODE_A, false);
+    PollSystem();
+    EXPECT_FALSE(KeyDown(KEY_A));
+    EXPECT_EQ(KeyHit(KEY_A), 1) << "a press is counted even when released before the query";
+}
+
+TEST_F(InputTest, EitherShiftAnswersTheGenericCodeAndTwoKeysShareOneCode) {
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_RSHIFT, true);
+    Key(SDL_SCANCODE_LSHIFT, false);
+    PollSystem();
+    EXPECT_FALSE(KeyDown(KEY_LSHIFT));
+    EXPECT_TRUE(KeyDown(KEY_RSHIFT));
+    EXPECT_TRUE(KeyDown(KEY_SHIFT));
+    EXPECT_EQ(KeyHit(KEY_SHIFT), 2);
+    Key(SDL_SCANCODE_RSHIFT, false);
+    // Return and keypad Enter both give 13: it stays down while either is held.
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_KP_ENTER, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    PollSystem();
+    EXPECT_FALSE(KeyDown(KEY_SHIFT));
+    EXPECT_TRUE(KeyDown(KEY_RETURN));
+    Key(SDL_SCANCODE_KP_ENTER, false);
+    EXPECT_FALSE(KeyDown(KEY_RETURN)) << "queries take queued events first";
+}
+
+TEST_F(InputTest, MouseButtonsPositionAndWheel) {
+    const int z0 = MouseZ();
+    Button(SDL_BUTTON_LEFT, true, 10, 20);
+    Button(SDL_BUTTON_LEFT, false, 10, 20);
+    Button(SDL_BUTTON_LEFT, true, 11, 21);
+    Button(SDL_BUTTON_RIGHT, true, 12, 22);
+    Button(SDL_BUTTON_MIDDLE, true, 13, 23);
+    Button(SDL_BUTTON_MIDDLE, false, 13, 23);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 640;
+    m.motion.y = 480;
+    SDL_PushEvent(&m);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = 3;
+    SDL_PushEvent(&w);
+    w.wheel.y = 1;
+    w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&w);
+    PollSystem();
+    EXPECT_EQ(MouseX(), 640);
+    EXPECT_EQ(MouseY(), 480);
+    EXPECT_EQ(MouseZ() - z0, 2) << "a flipped wheel counts the other way";
+    EXPECT_EQ(MouseHit(1), 2);
+    EXPECT_EQ(MouseHit(2), 1);
+    EXPECT_EQ(MouseHit(3), 1);
+    EXPECT_EQ(MouseHit(1), 0);
+    EXPECT_TRUE(MouseDown(1));
+    EXPECT_TRUE(MouseDown(2));
+    EXPECT_FALSE(MouseDown(3));
+    EXPECT_FALSE(MouseDown(0));
+    EXPECT_EQ(MouseHit(4), 0);
+    FlushMouse();
+    EXPECT_FALSE(MouseDown(1));
+    w.wheel.y = 2;
+    w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&w);
+    EXPECT_EQ(MouseZ() - z0, 4);
+}
+
+TEST_F(InputTest, MoveMouseSetsThePositionAtOnce) {
+    MoveMouse(400, 300);
+    EXPECT_EQ(MouseX(), 400);
+    EXPECT_EQ(MouseY(), 300);
+    ShowMouse();
+    HideMouse();
+    ShowMouse();
+}
+
+TEST_F(InputTest, ActivationChangesClearKeysAndButtons) {
+    for (bool gained : {false, true}) {
+        Key(SDL_SCANCODE_ESCAPE, true);
+        Button(SDL_BUTTON_LEFT, true);
+        PollSystem();
+        ASSERT_TRUE(KeyDown(KEY_ESCAPE));
+        Focus(gained);
+        PollSystem();
+        EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+        EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+        EXPECT_FALSE(MouseDown(1));
+        EXPECT_EQ(MouseHit(1), 0);
+        EXPECT_EQ(AppSuspended(), gained ? 0 : 1);
+        // A release that arrives later finds nothing to undo.
+        Key(SDL_SCANCODE_ESCAPE, false);
+        PollSystem();
+        EXPECT_FALSE(KeyDown(KEY_ESCAPE));
+    }
+}
+
+TEST_F(InputTest, MinimisedWindowIsSuspended) {
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(AppSuspended(), 1);
+    Window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(AppSuspended(), 0);
+}
+
+TEST_F(InputTest, CloseRequestIsReportedOnce) {
+    EXPECT_EQ(AppTerminate(), 0);
+    Window(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);  // SDL follows a last window's close with a quit
+    PollSystem();
+    EXPECT_EQ(AppTerminate(), 1);
+    EXPECT_EQ(AppTerminate(), 0);
+    SDL_PushEvent(&q);
+    EXPECT_EQ(AppTerminate(), 1);
+}
+
+TEST_F(InputTest, FlushKeysForgetsPressesAndHeldKeys) {
+    Key(SDL_SCANCODE_B, true);
+    PollSystem();
+    FlushKeys();
+    EXPECT_EQ(KeyHit(KEY_A + 1), 0);
+    EXPECT_FALSE(KeyDown(KEY_A + 1));
+    Key(SDL_SCANCODE_B, false);
+    Key(SDL_SCANCODE_B, true);
+    EXPECT_EQ(KeyHit(KEY_A + 1), 1);
+    Key(SDL_SCANCODE_B, false);
+}
+
+}  // namespace
