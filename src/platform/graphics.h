@@ -37,9 +37,31 @@ public:
 };
 using TImagePtr = std::shared_ptr<TImage>;
 
-// A font for DrawText: glyphs from an image strip, or the built-in font when null.
-class TImageFont;
+// One glyph of an image font: frame `frame` of `image` is drawn with its top
+// left at the pen plus (x, y); then the pen moves on by `advance`.
+struct TImageGlyph {
+    TImagePtr image;  // null for a blank glyph (a space)
+    int frame = 0;
+    float advance = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+using TImageGlyphPtr = std::shared_ptr<TImageGlyph>;
+
+// A font for DrawText, TextWidth and TextHeight: glyphs from images. The
+// built-in font is one; other fonts derive from this class.
+class TImageFont {
+public:
+    virtual ~TImageFont() = default;
+    virtual int Height() const = 0;
+    virtual int CountGlyphs() const = 0;
+    // The glyph index of a code point, or -1 when the font has none.
+    virtual int CharToGlyph(int codePoint) const = 0;
+    // Null when the index has no glyph.
+    virtual TImageGlyphPtr LoadGlyph(int index) = 0;
+};
 using TImageFontPtr = std::shared_ptr<TImageFont>;
+// The font used while no image font is set.
+TImageFontPtr BuiltinFont();
 
 // ---- Display ----
 // "ogl": SDL's opengl renderer; "dx7": the software renderer; anything else

@@ -11,6 +11,8 @@ void CenterWindow();
 bool WindowMinimized();
 bool WindowHasFocus();
 bool WindowFullScreen();
+// The window's client area on the desktop, in pixels; false with no window.
+bool GetWindowClientRect(int& x, int& y, int& w, int& h);
 // Desktop size in pixels (0 when unknown).
 int DesktopWidth();
 int DesktopHeight();

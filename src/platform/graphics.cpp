@@ -1,0 +1,352 @@
+// The display and the drawing state on SDL2's renderer.
+#include "graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics_internal.h"
+#include "sdl_internal.h"
+#include "system.h"
+
+namespace {
+
+SDL_Window* gWindowHandle = nullptr;
+SDL_Renderer* gRendererHandle = nullptr;
+TGraphicsPtr gDisplay;
+std::string gBackend;
+std::string gRendererName;  // the backend the current renderer was made for
+uint64_t gRendererSerialCounter = 0;
+uint64_t gCurrentSerial = 0;
+uint64_t gTextureEpoch = 1;
+TDrawState gState;
+
+// The SDL render driver a backend word asks for; empty: SDL's choice.
+std::string RenderDriverFor(const std::string& backend) {
+    if (backend == "ogl") return "opengl";
+    if (backend == "dx7") return "software";
+    return "";
+}
+
+int RenderDriverIndex(const std::string& name) {
+    if (name.empty()) return -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    return -1;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& backend) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_Renderer* r = nullptr;
+    // A render driver named in the environment wins over the backend word,
+    // so that tests and users can force one.
+    const char* forced = std::getenv("SDL_RENDER_DRIVER");
+    if (forced && *forced) {
+        r = SDL_CreateRenderer(window, -1, 0);
+    } else {
+        std::string name = RenderDriverFor(backend);
+        int index = RenderDriverIndex(name);
+        if (index >= 0) r = SDL_CreateRenderer(window, index, 0);
+        if (!r && name.empty()) r = SDL_CreateRenderer(window, -1, 0);
+    }
+    // The software renderer is the fallback for every failure.
+    if (!r) {
+        if (!forced || !*forced) std::fprintf(stderr, "Graphics: renderer failed (%s), using software\n", SDL_GetError());
+        r = SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
+    }
+    return r;
+}
+
+void ResetViewport(int w, int h) {
+    gState.vpX = 0;
+    gState.vpY = 0;
+    gState.vpW = w;
+    gState.vpH = h;
+}
+
+void UpdateMatrix() {
+    const float rad = gState.rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    gState.ix = c * gState.scaleX;
+    gState.iy = -s * gState.scaleY;
+    gState.jx = s * gState.scaleX;
+    gState.jy = c * gState.scaleY;
+}
+
+}  // namespace
+
+TDrawState& DrawState() { return gState; }
+uint64_t RendererSerial() { return gCurrentSerial; }
+
+SDL_Window* PlatformWindow() { return gWindowHandle; }
+SDL_Renderer* PlatformRenderer() { return gRendererHandle; }
+void PlatformTexturesLost() { ++gTextureEpoch; }
+
+TImageTextures::~TImageTextures() {
+    for (auto& f : frames)
+        if (f.texture && f.serial == gCurrentSerial && gRendererHandle) SDL_DestroyTexture(f.texture);
+}
+
+// ---- Display ----
+
+void SetGraphicsDriver(const std::string& backend, int flags) { gBackend = backend; }
+const std::string& GraphicsDriverName() { return gBackend; }
+
+TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
+    if (width <= 0 || height <= 0) return nullptr;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Graphics: video start failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    const bool fullScreen = depth != 0;
+    const bool reuse = gWindowHandle && gRendererHandle && gRendererName == gBackend;
+    if (reuse) {
+        // Same renderer: switch the window's mode; textures stay valid.
+        SDL_SetWindowFullscreen(gWindowHandle, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullScreen) {
+            SDL_SetWindowSize(gWindowHandle, width, height);
+            SDL_SetWindowPosition(gWindowHandle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    } else {
+        CloseGraphics();
+        Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (gBackend == "ogl" && !std::getenv("SDL_RENDER_DRIVER")) flags |= SDL_WINDOW_OPENGL;
+        const std::string& title = AppTitle();
+        gWindowHandle = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         width, height, flags);
+        if (!gWindowHandle) {
+            std::fprintf(stderr, "Graphics: window failed: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        gRendererHandle = MakeRenderer(gWindowHandle, gBackend);
+        if (!gRendererHandle) {
+            std::fprintf(stderr, "Graphics: no renderer: %s\n", SDL_GetError());
+            SDL_DestroyWindow(gWindowHandle);
+            gWindowHandle = nullptr;
+            return nullptr;
+        }
+        gRendererName = gBackend;
+        gCurrentSerial = ++gRendererSerialCounter;
+        ApplyWindowSettings();
+    }
+    // Mouse events arrive in display pixels, whatever the window's real size.
+    SDL_RenderSetLogicalSize(gRendererHandle, width, height);
+    gDisplay = std::make_shared<TGraphics>(TGraphics{width, height, depth, hertz});
+    ResetViewport(width, height);
+    SDL_RenderSetClipRect(gRendererHandle, nullptr);
+    return gDisplay;
+}
+
+void CloseGraphics() {
+    // Destroying the renderer destroys its textures; images notice by the
+    // serial number and make new ones.
+    if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);
+    if (gWindowHandle) SDL_DestroyWindow(gWindowHandle);
+    gRendererHandle = nullptr;
+    gWindowHandle = nullptr;
+    gCurrentSerial = 0;
+    gDisplay.reset();
+}
+
+bool GraphicsOpen() { return gRendererHandle != nullptr; }
+
+void Flip(int sync) {
+    if (gRendererHandle) SDL_RenderPresent(gRendererHandle);
+}
+
+void Cls() {
+    if (!gRendererHandle) return;
+    SDL_SetRenderDrawColor(gRendererHandle, gState.clsR, gState.clsG, gState.clsB, 255);
+    SDL_RenderClear(gRendererHandle);
+}
+
+void SetClsColor(int r, int g, int b) {
+    gState.clsR = std::clamp(r, 0, 255);
+    gState.clsG = std::clamp(g, 0, 255);
+    gState.clsB = std::clamp(b, 0, 255);
+}
+
+int GraphicsWidth() { return gDisplay ? gDisplay->width : 0; }
+int GraphicsHeight() { return gDisplay ? gDisplay->height : 0; }
+
+// ---- Drawing state ----
+
+void SetColor(int r, int g, int b) {
+    gState.r = std::clamp(r, 0, 255);
+    gState.g = std::clamp(g, 0, 255);
+    gState.b = std::clamp(b, 0, 255);
+}
+void GetColor(int& r, int& g, int& b) {
+    r = gState.r;
+    g = gState.g;
+    b = gState.b;
+}
+void SetAlpha(float a) { gState.alpha = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
+float GetAlpha() { return gState.alpha; }
+void SetBlend(int mode) { gState.blend = mode; }
+int GetBlend() { return gState.blend; }
+void SetScale(float sx, float sy) {
+    gState.scaleX = sx;
+    gState.scaleY = sy;
+    UpdateMatrix();
+}
+void GetScale(float& sx, float& sy) {
+    sx = gState.scaleX;
+    sy = gState.scaleY;
+}
+void SetRotation(float degrees) {
+    gState.rotation = degrees;
+    UpdateMatrix();
+}
+float GetRotation() { return gState.rotation; }
+void SetOrigin(float x, float y) {
+    gState.originX = x;
+    gState.originY = y;
+}
+void GetOrigin(float& x, float& y) {
+    x = gState.originX;
+    y = gState.originY;
+}
+void SetHandle(float x, float y) {
+    gState.handleX = x;
+    gState.handleY = y;
+}
+void GetHandle(float& x, float& y) {
+    x = gState.handleX;
+    y = gState.handleY;
+}
+void SetViewport(int x, int y, int w, int h) {
+    gState.vpX = x;
+    gState.vpY = y;
+    gState.vpW = std::max(0, w);
+    gState.vpH = std::max(0, h);
+}
+void GetViewport(int& x, int& y, int& w, int& h) {
+    x = gState.vpX;
+    y = gState.vpY;
+    w = gState.vpW;
+    h = gState.vpH;
+}
+void SetLineWidth(float w) { gState.lineWidth = w; }
+float GetLineWidth() { return gState.lineWidth; }
+void SetImageFont(TImageFontPtr font) { gState.font = std::move(font); }
+TImageFontPtr GetImageFont() { return gState.font; }
+void SetMaskColor(int r, int g, int b) {
+    gState.maskR = std::clamp(r, 0, 255);
+    gState.maskG = std::clamp(g, 0, 255);
+    gState.maskB = std::clamp(b, 0, 255);
+}
+void GetMaskColor(int& r, int& g, int& b) {
+    r = gState.maskR;
+    g = gState.maskG;
+    b = gState.maskB;
+}
+
+// ---- Shared helpers ----
+
+bool DrawingPossible() {
+    if (!gRendererHandle || !gDisplay) return false;
+    // The viewport is a clip rectangle in screen space; SDL would take an
+    // empty one as "no clipping", so an empty one draws nothing here.
+    SDL_Rect screen{0, 0, gDisplay->width, gDisplay->height};
+    SDL_Rect vp{gState.vpX, gState.vpY, gState.vpW, gState.vpH}, clip;
+    if (!SDL_IntersectRect(&screen, &vp, &clip)) return false;
+    SDL_RenderSetClipRect(gRendererHandle, &clip);
+    return true;
+}
+
+SDL_BlendMode SDLBlend(int mode) {
+    switch (mode) {
+        case SOLIDBLEND: return SDL_BLENDMODE_NONE;
+        case LIGHTBLEND: return SDL_BLENDMODE_ADD;
+        case SHADEBLEND: return SDL_BLENDMODE_MOD;
+        default: return SDL_BLENDMODE_BLEND;  // mask and alpha: straight alpha
+    }
+}
+
+SDL_Color DrawColor() {
+    Uint8 a = gState.blend == SOLIDBLEND ? 255 : static_cast<Uint8>(std::lround(gState.alpha * 255.0f));
+    return SDL_Color{static_cast<Uint8>(gState.r), static_cast<Uint8>(gState.g), static_cast<Uint8>(gState.b), a};
+}
+
+SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
+    if (!img || frame < 0 || frame >= img->Frames() || !gRendererHandle) return nullptr;
+    const TPixmapPtr& pix = img->frames[frame];
+    if (!pix || pix->Width() <= 0 || pix->Height() <= 0) return nullptr;
+    if (!img->textures) img->textures = std::make_shared<TImageTextures>();
+    auto& cache = img->textures->frames;
+    if (cache.size() < img->frames.size()) cache.resize(img->frames.size());
+    TFrameTexture& t = cache[frame];
+    const bool filtered = (img->flags & FILTEREDIMAGE) != 0;
+    if (t.texture && t.serial != gCurrentSerial) t.texture = nullptr;  // died with its renderer
+    if (t.texture && (t.epoch != gTextureEpoch || t.filtered != filtered)) {
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+    }
+    if (!t.texture) {
+        t.texture = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      pix->Width(), pix->Height());
+        if (!t.texture) {
+            std::fprintf(stderr, "Texture %dx%d failed: %s\n", pix->Width(), pix->Height(), SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t.texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        t.serial = gCurrentSerial;
+        t.epoch = gTextureEpoch;
+        t.filtered = filtered;
+        t.version = pix->Version() - 1;  // force the upload below
+    }
+    if (t.version != pix->Version()) {
+        SDL_UpdateTexture(t.texture, nullptr, pix->Row(0), pix->Pitch() * 4);
+        t.version = pix->Version();
+    }
+    SDL_Color c = DrawColor();
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    SDL_SetTextureBlendMode(t.texture, SDLBlend(gState.blend));
+    return t.texture;
+}
+
+TPixmapPtr ReadBackBuffer() {
+    if (!gRendererHandle || !gDisplay) return nullptr;
+    const int lw = gDisplay->width, lh = gDisplay->height;
+    // The renderer reads real pixels; with a scaled (full-screen) display
+    // they are sampled back down to the display's own size.
+    SDL_Rect vp;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(gRendererHandle, &vp);
+    SDL_RenderGetScale(gRendererHandle, &sx, &sy);
+    int pw = std::max(1, static_cast<int>(std::lround(vp.w * sx)));
+    int ph = std::max(1, static_cast<int>(std::lround(vp.h * sy)));
+    std::vector<uint32_t> real(static_cast<size_t>(pw) * ph);
+    if (SDL_RenderReadPixels(gRendererHandle, nullptr, SDL_PIXELFORMAT_ARGB8888, real.data(), pw * 4) != 0) {
+        std::fprintf(stderr, "GrabScreen: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto pix = std::make_shared<TPixmap>(lw, lh);
+    for (int y = 0; y < lh; ++y) {
+        int ry = std::min(ph - 1, static_cast<int>(static_cast<int64_t>(y) * ph / lh));
+        uint32_t* dst = pix->Row(y);
+        const uint32_t* src = real.data() + static_cast<size_t>(ry) * pw;
+        if (pw == lw) {
+            for (int x = 0; x < lw; ++x) dst[x] = src[x] | 0xFF000000u;
+        } else {
+            for (int x = 0; x < lw; ++x)
+                dst[x] = src[std::min(pw - 1, static_cast<int>(static_cast<int64_t>(x) * pw / lw))] | 0xFF000000u;
+        }
+    }
+    return pix;
+}
+
+// ---- Capture ----
+
+TPixmapPtr GrabScreen() { return ReadBackBuffer(); }
+
+bool SaveScreenPNG(const std::string& path) {
+    TPixmapPtr pix = GrabScreen();
+    return pix && SavePixmapPNG(pix, path);
+}

@@ -1,0 +1,234 @@
+// Drawing: images, primitives, textured polygons and text, through the
+// drawing state's origin, handle, scale, rotation, colour, alpha and blend.
+#include <algorithm>
+#include <cmath>
+
+#include "graphics.h"
+#include "graphics_internal.h"
+#include "sdl_internal.h"
+#include "text_stream.h"
+
+namespace {
+
+bool Unrotated(const TDrawState& st) { return st.iy == 0 && st.jx == 0; }
+
+// Screen position of a primitive's local point drawn at (x, y): the point
+// minus the drawing handle, through the transform, plus the origin.
+SDL_FPoint Place(float lx, float ly, float x, float y) {
+    const TDrawState& st = DrawState();
+    SDL_FPoint p;
+    st.Transform(lx - st.handleX, ly - st.handleY, x + st.originX, y + st.originY, p.x, p.y);
+    return p;
+}
+
+void PrepareSolidDrawing() {
+    SDL_Renderer* r = PlatformRenderer();
+    SDL_Color c = DrawColor();
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(r, SDLBlend(DrawState().blend));
+}
+
+// A convex polygon (screen points) as one untextured fan in the drawing colour.
+void FillFan(const std::vector<SDL_FPoint>& pts) {
+    if (pts.size() < 3) return;
+    SDL_Color c = DrawColor();
+    std::vector<SDL_Vertex> verts(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) verts[i] = SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}};
+    std::vector<int> idx;
+    idx.reserve((pts.size() - 2) * 3);
+    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_SetRenderDrawBlendMode(PlatformRenderer(), SDLBlend(DrawState().blend));
+    SDL_RenderGeometry(PlatformRenderer(), nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+TImageFontPtr CurrentFont() {
+    TImageFontPtr f = DrawState().font;
+    return f ? f : BuiltinFont();
+}
+
+}  // namespace
+
+void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw, float dh, float hx, float hy,
+                  const SDL_Rect& src) {
+    if (!DrawingPossible()) return;
+    const TDrawState& st = DrawState();
+    // The box's extent around the anchor before rotation; a negative extent
+    // is a mirror.
+    const float x0 = -st.scaleX * hx, x1 = st.scaleX * (dw - hx);
+    const float y0 = -st.scaleY * hy, y1 = st.scaleY * (dh - hy);
+    if (x0 == x1 || y0 == y1 || src.w <= 0 || src.h <= 0) return;
+    SDL_Texture* tex = PrepareFrameTexture(img, frame);
+    if (!tex) return;
+    const float left = std::min(x0, x1), top = std::min(y0, y1);
+    SDL_FRect dst{ax + left, ay + top, std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    SDL_FPoint centre{-left, -top};
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
+    if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
+    SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawImage(const TImagePtr& img, float x, float y, int frame) {
+    if (!img) return;
+    const TDrawState& st = DrawState();
+    DrawFrameBox(img, frame, x + st.originX, y + st.originY, static_cast<float>(img->width),
+                 static_cast<float>(img->height), img->handleX, img->handleY, SDL_Rect{0, 0, img->width, img->height});
+}
+
+void DrawImageRect(const TImagePtr& img, float x, float y, float w, float h, int frame) {
+    if (!img || img->width <= 0 || img->height <= 0) return;
+    const TDrawState& st = DrawState();
+    DrawFrameBox(img, frame, x + st.originX, y + st.originY, w, h, img->handleX * w / img->width,
+                 img->handleY * h / img->height, SDL_Rect{0, 0, img->width, img->height});
+}
+
+void DrawSubImageRect(const TImagePtr& img, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, float hx, float hy, int frame) {
+    if (!img || sw <= 0 || sh <= 0) return;
+    const TDrawState& st = DrawState();
+    SDL_Rect src{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(sw), static_cast<int>(sh)};
+    DrawFrameBox(img, frame, x + st.originX, y + st.originY, w, h, hx * w / sw, hy * h / sh, src);
+}
+
+void TileImage(const TImagePtr& img, float x, float y, int frame) {
+    if (!img || img->width <= 0 || img->height <= 0 || !DrawingPossible()) return;
+    SDL_Texture* tex = PrepareFrameTexture(img, frame);
+    if (!tex) return;
+    const TDrawState& st = DrawState();
+    const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+    const float vx0 = static_cast<float>(std::max(0, st.vpX)), vy0 = static_cast<float>(std::max(0, st.vpY));
+    const float vx1 = static_cast<float>(std::min(GraphicsWidth(), st.vpX + st.vpW));
+    const float vy1 = static_cast<float>(std::min(GraphicsHeight(), st.vpY + st.vpH));
+    // The copy grid passes through (x, y) plus the origin minus the handle;
+    // start at the last column and row that begin at or before the viewport.
+    const float px = x + st.originX - img->handleX, py = y + st.originY - img->handleY;
+    const float startX = px - std::ceil((px - vx0) / w) * w;
+    const float startY = py - std::ceil((py - vy0) / h) * h;
+    for (float ty = startY; ty < vy1; ty += h)
+        for (float tx = startX; tx < vx1; tx += w) {
+            SDL_FRect dst{tx, ty, w, h};
+            SDL_RenderCopyF(PlatformRenderer(), tex, nullptr, &dst);
+        }
+}
+
+void DrawRect(float x, float y, float w, float h) {
+    if (!DrawingPossible()) return;
+    const TDrawState& st = DrawState();
+    SDL_FPoint a = Place(0, 0, x, y), c = Place(w, h, x, y);
+    if (Unrotated(st)) {
+        PrepareSolidDrawing();
+        SDL_FRect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+        SDL_RenderFillRectF(PlatformRenderer(), &rect);
+        return;
+    }
+    FillFan({a, Place(w, 0, x, y), c, Place(0, h, x, y)});
+}
+
+void DrawOval(float x, float y, float w, float h) {
+    if (!DrawingPossible()) return;
+    const TDrawState& st = DrawState();
+    const float rx = w * 0.5f, ry = h * 0.5f;
+    const float extent = (std::fabs(rx * st.scaleX) + std::fabs(ry * st.scaleY));
+    const int segments = std::clamp(static_cast<int>(extent), 12, 180);
+    std::vector<SDL_FPoint> pts;
+    pts.reserve(segments + 2);
+    pts.push_back(Place(rx, ry, x, y));
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 6.28318530718f * i / segments;
+        pts.push_back(Place(rx + rx * std::cos(a), ry + ry * std::sin(a), x, y));
+    }
+    FillFan(pts);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+    if (!DrawingPossible()) return;
+    const TDrawState& st = DrawState();
+    SDL_FPoint a = Place(x1, y1, 0, 0), b = Place(x2, y2, 0, 0);
+    float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (!drawLastPixel && len >= 1) {
+        b.x -= dx / len;
+        b.y -= dy / len;
+    }
+    if (st.lineWidth <= 1.0f || len == 0) {
+        PrepareSolidDrawing();
+        SDL_RenderDrawLineF(PlatformRenderer(), a.x, a.y, b.x, b.y);
+        return;
+    }
+    // A wide line is a quad of the line width across, in screen pixels.
+    const float nx = -dy / len * st.lineWidth * 0.5f, ny = dx / len * st.lineWidth * 0.5f;
+    FillFan({SDL_FPoint{a.x + nx, a.y + ny}, SDL_FPoint{b.x + nx, b.y + ny}, SDL_FPoint{b.x - nx, b.y - ny},
+             SDL_FPoint{a.x - nx, a.y - ny}});
+}
+
+void DrawPoly(const std::vector<float>& xy) {
+    if (xy.size() < 6 || !DrawingPossible()) return;
+    std::vector<SDL_FPoint> pts;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2) pts.push_back(Place(xy[i], xy[i + 1], 0, 0));
+    FillFan(pts);
+}
+
+void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
+    if (!img || xyuv.size() < 6 || !DrawingPossible()) return;
+    const size_t n = xyuv.size() / 4;
+    if (n < 3) return;
+    SDL_Texture* tex = PrepareFrameTexture(img, frame);
+    if (!tex) return;
+    // The tint travels in the vertex colours.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Color c = DrawColor();
+    std::vector<SDL_Vertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float* v = &xyuv[i * 4];
+        // SDL refuses texture coordinates outside 0..1.
+        verts[i] = SDL_Vertex{Place(v[0], v[1], 0, 0), c,
+                              SDL_FPoint{std::clamp(v[2], 0.0f, 1.0f), std::clamp(v[3], 0.0f, 1.0f)}};
+    }
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void DrawText(const std::string& text, float x, float y) {
+    if (text.empty() || !DrawingPossible()) return;
+    TImageFontPtr font = CurrentFont();
+    float pen = 0;
+    for (int cp : Utf8ToCodePoints(text)) {
+        const int index = font->CharToGlyph(cp);
+        if (index < 0) continue;
+        TImageGlyphPtr g = font->LoadGlyph(index);
+        if (!g) continue;
+        if (g->image) {
+            SDL_FPoint at = Place(pen + g->x, static_cast<float>(g->y), x, y);
+            const int fw = g->image->width, fh = g->image->height;
+            DrawFrameBox(g->image, g->frame, at.x, at.y, static_cast<float>(fw), static_cast<float>(fh), 0, 0,
+                         SDL_Rect{0, 0, fw, fh});
+        }
+        pen += g->advance;
+    }
+}
+
+int TextWidth(const std::string& text) {
+    TImageFontPtr font = CurrentFont();
+    int width = 0;
+    for (int cp : Utf8ToCodePoints(text)) {
+        const int index = font->CharToGlyph(cp);
+        if (index < 0) continue;
+        TImageGlyphPtr g = font->LoadGlyph(index);
+        if (g) width = static_cast<int>(width + g->advance);
+    }
+    return width;
+}
+
+int TextHeight(const std::string& text) { return CurrentFont()->Height(); }

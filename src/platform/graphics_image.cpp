@@ -1,0 +1,128 @@
+// Images: frames of CPU pixels, loaded, cut from sheets, created, locked and
+// grabbed from the screen.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics.h"
+#include "graphics_internal.h"
+
+namespace {
+
+int NormalFlags(int flags) { return flags == -1 ? (MASKEDIMAGE | FILTEREDIMAGE) : flags; }
+
+TImagePtr NewImage(int w, int h, int flags) {
+    auto img = std::make_shared<TImage>();
+    img->width = w;
+    img->height = h;
+    img->flags = NormalFlags(flags);
+    return img;
+}
+
+void Changed(const TImagePtr& img, int frame) {
+    TPixmap& pix = *img->frames[frame];
+    if (img->flags & MASKEDIMAGE) ApplyMaskColor(pix);
+    pix.Touch();
+}
+
+}  // namespace
+
+void ApplyMaskColor(TPixmap& pix) {
+    const TDrawState& st = DrawState();
+    const uint32_t key = (uint32_t(st.maskR) << 16) | (uint32_t(st.maskG) << 8) | uint32_t(st.maskB);
+    for (int y = 0; y < pix.Height(); ++y) {
+        uint32_t* row = pix.Row(y);
+        for (int x = 0; x < pix.Width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) == key) row[x] = 0;
+    }
+}
+
+TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags) {
+    if (!pixmap || pixmap->Width() <= 0 || pixmap->Height() <= 0) return nullptr;
+    TImagePtr img = NewImage(pixmap->Width(), pixmap->Height(), flags);
+    img->frames.push_back(pixmap->Copy());
+    Changed(img, 0);
+    return img;
+}
+
+TImagePtr LoadImage(TStream& stream, int flags) {
+    TPixmapPtr pix = LoadPixmap(stream);
+    return pix ? LoadImage(pix, flags) : nullptr;
+}
+
+TImagePtr LoadImage(const std::string& path, int flags) {
+    TPixmapPtr pix = LoadPixmap(path);
+    return pix ? LoadImage(pix, flags) : nullptr;
+}
+
+TImagePtr LoadAnimImage(const TPixmapPtr& sheet, int cellW, int cellH, int first, int count, int flags) {
+    if (!sheet || cellW <= 0 || cellH <= 0 || first < 0 || count <= 0) return nullptr;
+    const int perRow = sheet->Width() / cellW;
+    const int rows = sheet->Height() / cellH;
+    if (static_cast<int64_t>(perRow) * rows < static_cast<int64_t>(first) + count) {
+        std::fprintf(stderr, "LoadAnimImage: sheet %dx%d holds fewer than %d cells of %dx%d\n", sheet->Width(),
+                     sheet->Height(), first + count, cellW, cellH);
+        return nullptr;
+    }
+    TImagePtr img = NewImage(cellW, cellH, flags);
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i;
+        img->frames.push_back(sheet->Window((cell % perRow) * cellW, (cell / perRow) * cellH, cellW, cellH)->Copy());
+        Changed(img, i);
+    }
+    return img;
+}
+
+TImagePtr LoadAnimImage(TStream& stream, int cellW, int cellH, int first, int count, int flags) {
+    TPixmapPtr pix = LoadPixmap(stream);
+    return pix ? LoadAnimImage(pix, cellW, cellH, first, count, flags) : nullptr;
+}
+
+TImagePtr LoadAnimImage(const std::string& path, int cellW, int cellH, int first, int count, int flags) {
+    TPixmapPtr pix = LoadPixmap(path);
+    return pix ? LoadAnimImage(pix, cellW, cellH, first, count, flags) : nullptr;
+}
+
+TImagePtr CreateImage(int width, int height, int frames, int flags) {
+    if (width <= 0 || height <= 0 || frames <= 0) return nullptr;
+    TImagePtr img = NewImage(width, height, flags);
+    for (int i = 0; i < frames; ++i) img->frames.push_back(CreatePixmap(width, height));
+    return img;
+}
+
+void MidHandleImage(const TImagePtr& img) {
+    if (!img) return;
+    img->handleX = img->width * 0.5f;
+    img->handleY = img->height * 0.5f;
+}
+
+void SetImageHandle(const TImagePtr& img, float x, float y) {
+    if (!img) return;
+    img->handleX = x;
+    img->handleY = y;
+}
+
+int ImageWidth(const TImagePtr& img) { return img ? img->width : 0; }
+int ImageHeight(const TImagePtr& img) { return img ? img->height : 0; }
+
+TPixmapPtr LockImage(const TImagePtr& img, int frame) {
+    if (!img || frame < 0 || frame >= img->Frames()) return nullptr;
+    return img->frames[frame];
+}
+
+void UnlockImage(const TImagePtr& img, int frame) {
+    if (!img || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return;
+    Changed(img, frame);
+}
+
+void GrabImage(const TImagePtr& img, int x, int y, int frame) {
+    if (!img || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return;
+    TPixmapPtr screen = ReadBackBuffer();
+    if (!screen) return;
+    TPixmap& dst = *img->frames[frame];
+    for (int row = 0; row < dst.Height(); ++row) {
+        uint32_t* out = dst.Row(row);
+        for (int col = 0; col < dst.Width(); ++col) out[col] = screen->ReadPixel(x + col, y + row);
+    }
+    Changed(img, frame);
+}

@@ -1,0 +1,70 @@
+// JPEG through libjpeg from memory. libjpeg reports fatal errors by calling
+// error_exit; ours jumps back to the decoder, whose state lives on the heap
+// so that nothing on the stack is left half-built.
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
+#include "image_codecs.h"
+
+namespace {
+
+struct TJpegDecode {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    std::jmp_buf failed;
+    TPixmapPtr pix;
+    std::vector<uint8_t> row;
+};
+
+void JpegFail(j_common_ptr info) {
+    char text[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, text);
+    std::fprintf(stderr, "JPEG: %s\n", text);
+    auto* ctx = reinterpret_cast<TJpegDecode*>(info->client_data);
+    std::longjmp(ctx->failed, 1);
+}
+
+void JpegWarning(j_common_ptr, int) {}
+
+}  // namespace
+
+TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size) {
+    auto ctx = std::make_unique<TJpegDecode>();
+    TJpegDecode* c = ctx.get();
+    c->info.err = jpeg_std_error(&c->errors);
+    c->errors.error_exit = JpegFail;
+    c->errors.emit_message = JpegWarning;
+    if (setjmp(c->failed)) {
+        jpeg_destroy_decompress(&c->info);
+        return nullptr;
+    }
+    jpeg_create_decompress(&c->info);
+    c->info.client_data = c;
+    jpeg_mem_src(&c->info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    jpeg_read_header(&c->info, TRUE);
+    c->info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&c->info);
+    const int w = static_cast<int>(c->info.output_width), h = static_cast<int>(c->info.output_height);
+    if (!ImageSizeAcceptable(w, h) || c->info.output_components != 3) {
+        std::fprintf(stderr, "JPEG: unsupported image %dx%d\n", w, h);
+        jpeg_destroy_decompress(&c->info);
+        return nullptr;
+    }
+    c->pix = std::make_shared<TPixmap>(w, h);
+    c->row.resize(static_cast<size_t>(w) * 3);
+    while (c->info.output_scanline < c->info.output_height) {
+        int y = static_cast<int>(c->info.output_scanline);
+        JSAMPROW rows[1] = {c->row.data()};
+        if (jpeg_read_scanlines(&c->info, rows, 1) != 1) break;
+        uint32_t* dst = c->pix->Row(y);
+        const uint8_t* src = c->row.data();
+        for (int x = 0; x < w; ++x, src += 3)
+            dst[x] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    }
+    jpeg_finish_decompress(&c->info);
+    jpeg_destroy_decompress(&c->info);
+    return c->pix;
+}

@@ -1,0 +1,188 @@
+// Pixmaps: 32-bit 0xAARRGGBB pixels on the CPU.
+#include "pixmap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "image_codecs.h"
+
+TPixmap::TPixmap(int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pitch_(std::max(0, width)),
+      storage_(std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0u)),
+      version_(std::make_shared<uint32_t>(0)) {
+    pixels_ = storage_->data();
+}
+
+uint32_t TPixmap::ReadPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return Row(y)[x];
+}
+
+void TPixmap::WritePixel(int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(y)[x] = argb;
+    Touch();
+}
+
+TPixmapPtr TPixmap::Window(int x, int y, int w, int h) {
+    int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
+    int x1 = std::clamp(x + std::max(0, w), 0, width_), y1 = std::clamp(y + std::max(0, h), 0, height_);
+    TPixmapPtr view(new TPixmap());
+    view->width_ = x1 - x0;
+    view->height_ = y1 - y0;
+    view->pitch_ = pitch_;
+    view->storage_ = storage_;
+    view->pixels_ = pixels_ + static_cast<size_t>(y0) * pitch_ + x0;
+    // Views share the change counter: a write through any of them is a
+    // change of the pixels all of them show.
+    view->version_ = version_;
+    return view;
+}
+
+TPixmapPtr TPixmap::Copy() const {
+    auto out = std::make_shared<TPixmap>(width_, height_);
+    for (int y = 0; y < height_; ++y) std::memcpy(out->Row(y), Row(y), sizeof(uint32_t) * width_);
+    return out;
+}
+
+TPixmapPtr CreatePixmap(int width, int height, int format) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return std::make_shared<TPixmap>(width, height);
+}
+
+TPixmapPtr LoadPixmap(TStream& stream) {
+    std::vector<uint8_t> data;
+    try {
+        data = ReadAllBytes(stream);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "LoadPixmap: read failed: %s\n", e.what());
+        return nullptr;
+    }
+    const uint8_t* d = data.data();
+    size_t n = data.size();
+    TPixmapPtr pix;
+    if (n >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G') {
+        pix = DecodePNG(d, n);
+    } else if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) {
+        pix = DecodeJPEG(d, n);
+    } else if (n >= 2 && d[0] == 'B' && d[1] == 'M') {
+        pix = DecodeBMP(d, n);
+    } else {
+        pix = DecodeTGA(d, n);
+        if (!pix) {
+            std::fprintf(stderr, "LoadPixmap: unknown image format (%zu bytes)\n", n);
+            return nullptr;
+        }
+    }
+    if (!pix) std::fprintf(stderr, "LoadPixmap: damaged image (%zu bytes)\n", n);
+    return pix;
+}
+
+TPixmapPtr LoadPixmap(const std::string& path) {
+    TStreamPtr s = ReadStream(path);
+    if (!s) {
+        std::fprintf(stderr, "LoadPixmap: cannot open %s\n", path.c_str());
+        return nullptr;
+    }
+    TPixmapPtr pix = LoadPixmap(*s);
+    CloseStream(s);
+    if (!pix) std::fprintf(stderr, "LoadPixmap: %s not loaded\n", path.c_str());
+    return pix;
+}
+
+TPixmapPtr PixmapWindow(const TPixmapPtr& pix, int x, int y, int w, int h) {
+    return pix ? pix->Window(x, y, w, h) : nullptr;
+}
+
+TPixmapPtr XFlipPixmap(const TPixmapPtr& pix) {
+    if (!pix) return nullptr;
+    auto out = std::make_shared<TPixmap>(pix->Width(), pix->Height());
+    int w = pix->Width();
+    for (int y = 0; y < pix->Height(); ++y) {
+        const uint32_t* src = pix->Row(y);
+        uint32_t* dst = out->Row(y);
+        for (int x = 0; x < w; ++x) dst[x] = src[w - 1 - x];
+    }
+    return out;
+}
+
+TPixmapPtr YFlipPixmap(const TPixmapPtr& pix) {
+    if (!pix) return nullptr;
+    auto out = std::make_shared<TPixmap>(pix->Width(), pix->Height());
+    int h = pix->Height();
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out->Row(y), pix->Row(h - 1 - y), sizeof(uint32_t) * pix->Width());
+    return out;
+}
+
+TPixmapPtr ConvertPixels(const TPixmapPtr& pix, int format) {
+    // Every pixmap holds the one 32-bit format, so converting is copying.
+    return pix ? pix->Copy() : nullptr;
+}
+
+bool SavePixmapPNG(const TPixmapPtr& pix, TStream& out) {
+    if (!pix || pix->Width() <= 0 || pix->Height() <= 0) return false;
+    std::vector<uint8_t> png = EncodePNG(*pix);
+    if (png.empty()) return false;
+    return out.Write(png.data(), png.size()) == png.size();
+}
+
+bool SavePixmapPNG(const TPixmapPtr& pix, const std::string& path) {
+    if (!pix) return false;
+    TStreamPtr s = WriteStream(path);
+    if (!s) {
+        std::fprintf(stderr, "SavePixmapPNG: cannot create %s\n", path.c_str());
+        return false;
+    }
+    bool ok = SavePixmapPNG(pix, *s) && s->Flush();
+    CloseStream(s);
+    return ok;
+}
+
+bool WritePixmapBMP(const TPixmapPtr& pix, TStream& out) {
+    if (!pix) return false;
+    const int w = pix->Width(), h = pix->Height();
+    const uint32_t stride = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
+    const uint32_t imageSize = stride * static_cast<uint32_t>(h);
+    std::vector<uint8_t> file;
+    file.reserve(54 + imageSize);
+    auto put16 = [&](uint32_t v) {
+        file.push_back(v & 0xFF);
+        file.push_back((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    file.push_back('B');
+    file.push_back('M');
+    put32(54 + imageSize);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(static_cast<uint32_t>(w));
+    put32(static_cast<uint32_t>(h));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(imageSize);
+    put32(2834);
+    put32(2834);
+    put32(0);
+    put32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        const uint32_t* row = pix->Row(y);
+        size_t start = file.size();
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            file.push_back(p & 0xFF);
+            file.push_back((p >> 8) & 0xFF);
+            file.push_back((p >> 16) & 0xFF);
+        }
+        while (file.size() - start < stride) file.push_back(0);
+    }
+    return out.Write(file.data(), file.size()) == file.size();
+}
