@@ -34,7 +34,11 @@ TVectorPtr CreateVector(float x, float y);
 TVectorPtr SegmentIntersection(const TVector& a1, const TVector& a2, const TVector& b1,
                                const TVector& b2);
 // The foot of the perpendicular from the centre on the line p1-p2 when the
-// line passes within r of it (a tolerance of 2 on the squared test) and the
-// point lies between p1 and p2; otherwise null. p1 and p2 are made relative to
-// the centre IN PLACE: pass copies when the caller's vectors must stay.
+// line passes within r of the centre (a tolerance of 2 on the squared test),
+// or null. The foot is then checked by comparing its fractions of the way from
+// p1 to p2 along x and along y; an axis-parallel line gives one fraction 0/0,
+// which does not reject. Those fractions agree for every point of the line,
+// so in effect the whole line is tested, not only the stretch between p1 and
+// p2. p1 and p2 are made relative to the centre IN PLACE: pass copies when the
+// caller's vectors must stay.
 TVectorPtr CircleSegmentIntersection(const TVector& centre, float r, TVector& p1, TVector& p2);
