@@ -1,0 +1,18 @@
+// Pictures whose transparency comes from a separate mask picture: the
+// colour picture's pixels with the mask's brightness (its blue channel) as
+// their opacity. Both pictures are opened with OpenResourceStream.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics.h"
+
+// A one-frame image; null (with a system message) when either picture is
+// missing. Alpha = (colour alpha XOR 255) XOR mask blue, so over an opaque
+// colour picture a white mask gives 255, black 0, grey its brightness. Mask
+// pixels outside the mask picture read as black.
+TImagePtr LoadMaskedImage(const std::string& colorPath, const std::string& maskPath);
+// The same combined picture cut into count cells of cellW x cellH, row by
+// row, from cell first.
+TImagePtr LoadMaskedImageAnim(const std::string& colorPath, const std::string& maskPath, int cellW, int cellH,
+                              int first, int count);
