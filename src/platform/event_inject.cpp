@@ -1,0 +1,82 @@
+#include "platform/event_inject.h"
+
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/sdl_internal.h"
+
+namespace {
+
+bool Push(SDL_Event& e) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    return SDL_PushEvent(&e) == 1;
+}
+
+// The scancode whose key the game knows by this code: the first in SDL's
+// order, so letters and digits come from the main block.
+SDL_Scancode ScancodeFor(int vk) {
+    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc)
+        if (VirtualKeyFromScancode(sc) == vk) return static_cast<SDL_Scancode>(sc);
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// Window pixels for a screen point: the renderer maps them back when the
+// event passes through its event filter.
+void ToWindow(int x, int y, Sint32& wx, Sint32& wy) {
+    wx = x;
+    wy = y;
+    if (SDL_Renderer* r = PlatformRenderer()) {
+        int ix = 0, iy = 0;
+        SDL_RenderLogicalToWindow(r, static_cast<float>(x), static_cast<float>(y), &ix, &iy);
+        wx = ix;
+        wy = iy;
+    }
+}
+
+Uint32 WindowId() {
+    SDL_Window* w = PlatformWindow();
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+}  // namespace
+
+bool InjectKey(int virtualKey, bool down) {
+    SDL_Scancode sc = ScancodeFor(virtualKey);
+    if (sc == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    return Push(e);
+}
+
+bool InjectKeyPress(int virtualKey) { return InjectKey(virtualKey, true) && InjectKey(virtualKey, false); }
+
+bool InjectMouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = WindowId();
+    ToWindow(x, y, e.motion.x, e.motion.y);
+    return Push(e);
+}
+
+bool InjectMouseButton(int button, bool down, int x, int y) {
+    static const Uint8 kSdlButton[] = {0, SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (button < 1 || button > 3) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = WindowId();
+    e.button.button = kSdlButton[button];
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    ToWindow(x, y, e.button.x, e.button.y);
+    return Push(e);
+}
+
+bool InjectQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return Push(e);
+}

@@ -1,0 +1,16 @@
+// Input made up by a program instead of a person: the events go into the
+// system's queue and reach the game through the same path as real ones
+// (PollSystem and the input queries). For scripted runs and tests.
+#pragma once
+
+// A key by its Windows virtual-key code (KEY_ESCAPE, KEY_F12, KEY_A, ...).
+// False when no key gives that code or the queue refused the event.
+bool InjectKey(int virtualKey, bool down);
+// A key pressed and released.
+bool InjectKeyPress(int virtualKey);
+// The pointer moved to (x, y) in the 800x600 screen space.
+bool InjectMouseMove(int x, int y);
+// Button 1 left, 2 right, 3 middle, pressed or released at (x, y).
+bool InjectMouseButton(int button, bool down, int x, int y);
+// A close request of the window.
+bool InjectQuit();
