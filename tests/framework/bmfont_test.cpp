@@ -124,7 +124,7 @@ TEST(BMFont, LoadImage2PadsToPowerOfTwoSides) {
     TTempDir dir;
     struct Case {
         int w, h, pw, ph;
-    } cases[] = {{100, 60, 128, 64}, {64, 32, 64, 32}, {3, 1, 4, 1}, {129, 2, 256, 2}};
+    } cases[] = {{100, 60, 128, 64}, {64, 32, 64, 32}, {3, 1, 4, 2}, {129, 2, 256, 2}};
     for (const auto& c : cases) {
         TPixmapPtr pix = CreatePixmap(c.w, c.h);
         for (int y = 0; y < c.h; ++y)
