@@ -1,0 +1,170 @@
+// Pixmaps: decoders on tiny fixtures, windows, flips, the PNG round trip and
+// the 24-bit BMP layout of screenshots.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/pixmap.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct TDecodeCase {
+    const char* file;
+    bool keepsAlpha;
+};
+
+class PixmapDecode : public ::testing::TestWithParam<TDecodeCase> {};
+
+TEST_P(PixmapDecode, ReadsTheSixFixturePixelsInPlace) {
+    const TDecodeCase& c = GetParam();
+    TPixmapPtr pix = LoadPixmap(FixturePath(std::string("images/") + c.file));
+    ASSERT_TRUE(pix) << c.file;
+    ASSERT_EQ(pix->Width(), 3);
+    ASSERT_EQ(pix->Height(), 2);
+    EXPECT_EQ(pix->ReadPixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pix->ReadPixel(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(pix->ReadPixel(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(pix->ReadPixel(0, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(pix->ReadPixel(1, 1), 0xFFFF00FFu);
+    EXPECT_EQ(pix->ReadPixel(2, 1), c.keepsAlpha ? 0x80808080u : 0xFF808080u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PixmapDecode,
+                         ::testing::Values(TDecodeCase{"rgba.png", true}, TDecodeCase{"rgb24_bottomup.bmp", false},
+                                           TDecodeCase{"argb32_topdown.bmp", true}, TDecodeCase{"rgb24.tga", false},
+                                           TDecodeCase{"rgba32_rle_topdown.tga", true}));
+
+TEST(Pixmap, DecodesJpegColoursWithinTolerance) {
+    TPixmapPtr pix = LoadPixmap(FixturePath("images/halves.jpg"));
+    ASSERT_TRUE(pix);
+    ASSERT_EQ(pix->Width(), 16);
+    ASSERT_EQ(pix->Height(), 8);
+    auto near = [](uint32_t p, uint32_t want) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            int a = (p >> shift) & 255, b = (want >> shift) & 255;
+            if (std::abs(a - b) > 24) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(near(pix->ReadPixel(2, 4), 0xFFFF0000u)) << std::hex << pix->ReadPixel(2, 4);
+    EXPECT_TRUE(near(pix->ReadPixel(13, 4), 0xFF0000FFu)) << std::hex << pix->ReadPixel(13, 4);
+}
+
+TEST(Pixmap, DamagedOrUnknownDataGivesNull) {
+    std::vector<uint8_t> png;
+    {
+        TStreamPtr s = ReadStream(FixturePath("images/rgba.png"));
+        ASSERT_TRUE(s);
+        png = ReadAllBytes(*s);
+    }
+    std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'h', 'e', 'l', 'l', 'o'},
+        std::vector<uint8_t>(png.begin(), png.begin() + 40),  // truncated PNG
+        {0xFF, 0xD8, 0xFF, 0xE0, 0, 16},                      // JPEG header only
+        {'B', 'M', 1, 2, 3},                                  // BMP too short
+    };
+    // A BMP whose header asks for a picture far larger than its data.
+    TStreamPtr bmp = ReadStream(FixturePath("images/rgb24_bottomup.bmp"));
+    std::vector<uint8_t> huge = ReadAllBytes(*bmp);
+    huge[18] = 0xFF;
+    huge[19] = 0x3F;
+    bad.push_back(huge);
+    for (size_t i = 0; i < bad.size(); ++i) {
+        TMemoryStream s(bad[i]);
+        EXPECT_FALSE(LoadPixmap(s)) << "case " << i;
+    }
+    EXPECT_FALSE(LoadPixmap(std::string("/nonexistent/picture.png")));
+}
+
+TEST(Pixmap, WindowSharesPixelsAndChangeCount) {
+    TPixmapPtr pix = CreatePixmap(8, 6);
+    TPixmapPtr view = PixmapWindow(pix, 2, 3, 4, 10);  // clipped to the pixmap
+    ASSERT_EQ(view->Width(), 4);
+    ASSERT_EQ(view->Height(), 3);
+    const uint32_t before = pix->Version();
+    view->WritePixel(1, 1, 0xFF123456u);
+    EXPECT_EQ(pix->ReadPixel(3, 4), 0xFF123456u);
+    EXPECT_NE(pix->Version(), before);
+    // Outside reads give 0, outside writes change nothing.
+    view->WritePixel(4, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(pix->ReadPixel(6, 3), 0u);
+    EXPECT_EQ(view->ReadPixel(-1, 0), 0u);
+}
+
+TEST(Pixmap, FlipsAndConversionCopy) {
+    TPixmapPtr pix = CreatePixmap(3, 2);
+    pix->WritePixel(0, 0, 0xFF000001u);
+    pix->WritePixel(2, 1, 0xFF000002u);
+    TPixmapPtr x = XFlipPixmap(pix), y = YFlipPixmap(pix), c = ConvertPixels(pix, PF_RGBA8888);
+    EXPECT_EQ(x->ReadPixel(2, 0), 0xFF000001u);
+    EXPECT_EQ(x->ReadPixel(0, 1), 0xFF000002u);
+    EXPECT_EQ(y->ReadPixel(0, 1), 0xFF000001u);
+    EXPECT_EQ(y->ReadPixel(2, 0), 0xFF000002u);
+    c->WritePixel(1, 1, 0xFFFFFFFFu);
+    EXPECT_EQ(pix->ReadPixel(1, 1), 0u);  // a copy, not a view
+}
+
+TEST(Pixmap, PngRoundTripKeepsEveryChannel) {
+    TPixmapPtr pix = CreatePixmap(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) pix->WritePixel(x, y, (uint32_t(40 * x + 10) << 24) | (x * 50 << 16) | (y * 80 << 8) | 7);
+    // Saved from a window, so that the row pitch differs from the width.
+    TPixmapPtr big = CreatePixmap(9, 5);
+    TPixmapPtr view = PixmapWindow(big, 2, 1, 5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) view->WritePixel(x, y, pix->ReadPixel(x, y));
+    TMemoryStream out;
+    ASSERT_TRUE(SavePixmapPNG(view, out));
+    TMemoryStream in(out.Data());
+    TPixmapPtr back = LoadPixmap(in);
+    ASSERT_TRUE(back);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(back->ReadPixel(x, y), pix->ReadPixel(x, y)) << x << "," << y;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
+    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (uint32_t(d[at + 3]) << 24);
+}
+
+TEST(Pixmap, ScreenshotBmpOf800x600HasTheExactLayout) {
+    TPixmapPtr pix = CreatePixmap(800, 600);
+    pix->WritePixel(0, 599, 0xFF102030u);  // bottom-left: the first pixel stored
+    pix->WritePixel(799, 0, 0xFF405060u);  // top-right: the last pixel stored
+    TMemoryStream out;
+    ASSERT_TRUE(WritePixmapBMP(pix, out));
+    const std::vector<uint8_t>& d = out.Data();
+    ASSERT_EQ(d.size(), 1440054u);
+    EXPECT_EQ(d[0], 'B');
+    EXPECT_EQ(d[1], 'M');
+    const uint32_t want[] = {1440054, 0, 54, 40, 800, 600};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Le32(d, 2 + 4 * i), want[i]) << "field " << i;
+    EXPECT_EQ(d[26] | (d[27] << 8), 1);
+    EXPECT_EQ(d[28] | (d[29] << 8), 24);
+    const uint32_t rest[] = {0, 1440000, 2834, 2834, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Le32(d, 30 + 4 * i), rest[i]) << "field " << i + 6;
+    EXPECT_EQ(d[54], 0x30);
+    EXPECT_EQ(d[55], 0x20);
+    EXPECT_EQ(d[56], 0x10);
+    EXPECT_EQ(d[d.size() - 1], 0x40);
+    EXPECT_EQ(d[d.size() - 3], 0x60);
+}
+
+TEST(Pixmap, BmpRowsArePaddedWithZerosAndReadBack) {
+    TPixmapPtr pix = CreatePixmap(3, 2);  // 9 bytes a row, padded to 12
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) pix->WritePixel(x, y, 0xFF000000u | (x * 80 << 16) | (y * 90 << 8) | 200);
+    TMemoryStream out;
+    ASSERT_TRUE(WritePixmapBMP(pix, out));
+    const std::vector<uint8_t>& d = out.Data();
+    ASSERT_EQ(d.size(), 54u + 24u);
+    for (size_t pad : {54 + 9, 54 + 10, 54 + 11, 54 + 21, 54 + 22, 54 + 23}) EXPECT_EQ(d[pad], 0) << pad;
+    TMemoryStream in(d);
+    TPixmapPtr back = LoadPixmap(in);
+    ASSERT_TRUE(back);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(back->ReadPixel(x, y), pix->ReadPixel(x, y));
+}
+
+}  // namespace
