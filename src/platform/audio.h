@@ -9,6 +9,10 @@
 
 enum { SOUND_LOOP = 1 };
 
+// Sounds are mixed as 32-bit float stereo at this rate; every sample is
+// converted to it when loaded.
+enum { AUDIO_MIX_RATE = 44100 };
+
 class TSound;
 class TChannel;
 class TAudioStream;
@@ -46,3 +50,11 @@ void ResumeStream(const TAudioStreamPtr& s);
 void PauseStream(const TAudioStreamPtr& s);
 void StopStream(const TAudioStreamPtr& s);
 bool StreamPlaying(const TAudioStreamPtr& s);
+
+// For tests and tools: enables sound channels with no device behind them
+// (music streams stay unavailable), so that MixAudio alone moves them on.
+void OpenManualAudio();
+// Mixes the next `frames` frames of every playing channel into `out`
+// (stereo interleaved, AUDIO_MIX_RATE), which is overwritten; silence
+// without audio.
+void MixAudio(float* out, int frames);

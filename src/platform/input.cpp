@@ -184,11 +184,6 @@ bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
 
 }  // namespace
 
-// Stand-ins until the display layer provides the real hooks (no window yet).
-__attribute__((weak)) SDL_Window* PlatformWindow() { return nullptr; }
-__attribute__((weak)) SDL_Renderer* PlatformRenderer() { return nullptr; }
-__attribute__((weak)) void PlatformTexturesLost() {}
-
 void PollSystem() {
     TInputState& s = State();
     if (!s.eventsStarted) {
