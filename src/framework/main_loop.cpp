@@ -56,11 +56,16 @@ int StartMainLoop() {
     return 0;
 }
 
-int MainLoopPass() {
+int RunLoopHooks() {
     CallHook(gFrameHook);
     CallHook(gIdleHook);
     // A close request is reported once; the default hook simply drops it.
     if (AppTerminate()) CallHook(gTerminateHook);
+    return 0;
+}
+
+int MainLoopPass() {
+    RunLoopHooks();
     RunFrame();
     return 0;
 }

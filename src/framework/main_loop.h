@@ -57,11 +57,13 @@ int RunFrame();
 
 // The pieces of the loop, for drivers and tests that run frames one at a time.
 // StartMainLoop does what RunMainLoop does before its first pass;
-// MainLoopPass is one pass of the loop, hooks included. RunFrame is
+// MainLoopPass is one pass of the loop: RunLoopHooks (frame hook, idle hook,
+// close check), then RunFrame. RunFrame is
 // FinishFrame(BeginFrame()): BeginFrame does everything up to the F12 check
 // and returns the frame's start time; FinishFrame flips and takes the sample,
 // so the finished picture can be read in between.
 int StartMainLoop();
+int RunLoopHooks();
 int MainLoopPass();
 uint32_t BeginFrame();
 void FinishFrame(uint32_t frameStart);

@@ -1,0 +1,151 @@
+#include "support/driver.h"
+
+#include <sstream>
+
+#include "framework/main_loop.h"
+#include "framework/mouse.h"
+#include "framework/widget_manager.h"
+#include "platform/event_inject.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+
+bool ResetFramework() {
+    FrameworkInit();
+    if (!GraphicsOpen() && !Graphics(800, 600)) return false;
+    gWidgetManager = std::make_shared<TWidgetManager>();
+    gMouse = std::make_shared<TMouse>();
+    gFrameSync = std::make_shared<TFrameSync>();
+    gFrameSync->TargetFPS = 60;
+    gFrameTimer = CreateTimer(55);
+    gStartTime = 0;
+    gAltScreen = 0;
+    gAltScreenImage = nullptr;
+    gFlipSync = 0;
+    gSkipFPSOnce = 0;
+    gWidgetOffsetX = gWidgetOffsetY = 0;
+    gFullScreen = 0;
+    gFrameHook = DefaultFrameHook;
+    gIdleHook = DefaultIdleHook;
+    gTerminateHook = DefaultTerminateHook;
+    gPlaySoundHook = DefaultPlaySound;
+    PollSystem();
+    FlushKeys();
+    FlushMouse();
+    while (AppTerminate()) {
+    }
+    StartMainLoop();
+    return true;
+}
+
+TScriptedDriver::TScriptedDriver(bool fakeClock) {
+    if (fakeClock) clock_ = std::make_unique<TFakeClockScope>();
+}
+
+TScriptedDriver::~TScriptedDriver() = default;
+
+void TScriptedDriver::Add(const TDriverEvent& e) { events_.push_back(e); }
+
+bool TScriptedDriver::ParseScript(const std::string& text, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string original = line;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        int frame = 0;
+        std::string cmd;
+        if (!(in >> frame)) {
+            // A line of blanks (or a comment) is fine; anything else is not.
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            error = original;
+            return false;
+        }
+        TDriverEvent e;
+        e.frame = frame;
+        bool ok = static_cast<bool>(in >> cmd) && frame >= 0;
+        std::string word;
+        if (ok && cmd == "key") {
+            ok = static_cast<bool>(in >> e.a >> word);
+            if (word == "down") e.kind = TDriverEvent::KEY_DOWN;
+            else if (word == "up") e.kind = TDriverEvent::KEY_UP;
+            else if (word == "press") e.kind = TDriverEvent::KEY_PRESS;
+            else ok = false;
+        } else if (ok && cmd == "move") {
+            e.kind = TDriverEvent::MOUSE_MOVE;
+            ok = static_cast<bool>(in >> e.a >> e.b);
+        } else if (ok && cmd == "button") {
+            int button = 0;
+            ok = static_cast<bool>(in >> button >> word >> e.a >> e.b) && button >= 1 && button <= 3;
+            e.c = button;
+            if (word == "down") e.kind = TDriverEvent::BUTTON_DOWN;
+            else if (word == "up") e.kind = TDriverEvent::BUTTON_UP;
+            else ok = false;
+        } else if (ok && cmd == "click") {
+            ok = static_cast<bool>(in >> e.a >> e.b);
+            if (ok) {
+                TDriverEvent up = e;
+                e.kind = TDriverEvent::BUTTON_DOWN;
+                e.c = 1;
+                up.kind = TDriverEvent::BUTTON_UP;
+                up.c = 1;
+                up.frame = frame + 1;
+                events_.push_back(e);
+                events_.push_back(up);
+                continue;
+            }
+        } else if (ok && cmd == "quit") {
+            e.kind = TDriverEvent::QUIT;
+        } else if (ok && cmd == "shot") {
+            e.kind = TDriverEvent::SHOT;
+            ok = static_cast<bool>(in >> e.path);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = original;
+            return false;
+        }
+        events_.push_back(e);
+    }
+    return true;
+}
+
+bool TScriptedDriver::LoadScript(const std::string& path, std::string& error) {
+    TStreamPtr in = ReadStream(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::vector<uint8_t> bytes = ReadAllBytes(*in);
+    CloseStream(in);
+    return ParseScript(std::string(bytes.begin(), bytes.end()), error);
+}
+
+int TScriptedDriver::Run(int frames) {
+    const int written = static_cast<int>(written_.size());
+    for (int n = 0; n < frames; ++n, ++frame_) {
+        for (const TDriverEvent& e : events_) {
+            if (e.frame != frame_) continue;
+            switch (e.kind) {
+                case TDriverEvent::KEY_DOWN: InjectKey(e.a, true); break;
+                case TDriverEvent::KEY_UP: InjectKey(e.a, false); break;
+                case TDriverEvent::KEY_PRESS: InjectKeyPress(e.a); break;
+                case TDriverEvent::MOUSE_MOVE: InjectMouseMove(e.a, e.b); break;
+                case TDriverEvent::BUTTON_DOWN: InjectMouseButton(e.c, true, e.a, e.b); break;
+                case TDriverEvent::BUTTON_UP: InjectMouseButton(e.c, false, e.a, e.b); break;
+                case TDriverEvent::QUIT: InjectQuit(); break;
+                case TDriverEvent::SHOT: break;
+            }
+        }
+        if (hooks) RunLoopHooks();
+        const uint32_t start = BeginFrame();
+        for (const TDriverEvent& e : events_) {
+            if (e.frame != frame_ || e.kind != TDriverEvent::SHOT) continue;
+            if (SaveScreenPNG(e.path)) written_.push_back(e.path);
+            else failed_.push_back(e.path);
+        }
+        FinishFrame(start);
+    }
+    return static_cast<int>(written_.size()) - written;
+}
