@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/sdl_internal.h"
 
 namespace {
 
@@ -172,6 +174,30 @@ TEST_F(InputTest, MoveMouseSetsThePositionAtOnce) {
     ShowMouse();
     HideMouse();
     ShowMouse();
+}
+
+TEST_F(InputTest, PointerIsKeptInScreenSpaceWhateverTheWindowSize) {
+    ASSERT_TRUE(Graphics(800, 600));
+    SDL_Window* window = PlatformWindow();
+    ASSERT_TRUE(window);
+    SDL_SetWindowSize(window, 1600, 1200);
+    PollSystem();
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.windowID = SDL_GetWindowID(window);
+    m.motion.x = 800;
+    m.motion.y = 300;
+    SDL_PushEvent(&m);
+    EXPECT_EQ(MouseX(), 400);
+    EXPECT_EQ(MouseY(), 150);
+    // The warp lands on the same screen point once mapped back.
+    MoveMouse(200, 450);
+    EXPECT_EQ(MouseX(), 200);
+    EXPECT_EQ(MouseY(), 450);
+    PollSystem();
+    EXPECT_EQ(MouseX(), 200);
+    EXPECT_EQ(MouseY(), 450);
+    CloseGraphics();
 }
 
 TEST_F(InputTest, ActivationChangesClearKeysAndButtons) {
