@@ -111,8 +111,9 @@ nxXMLnodePtr XMLAddNode(const nxXMLnodePtr& parent, const std::string& tag) {
     return node;
 }
 
-void XMLAttachNode(const nxXMLnodePtr& parent, const nxXMLnodePtr& node) {
-    if (!node) return;
+void XMLAttachNode(const nxXMLnodePtr& parent, const nxXMLnodePtr& nodeRef) {
+    if (!nodeRef) return;
+    const nxXMLnodePtr node = nodeRef;  // the caller's reference may be a link changed here
     if (parent) {
         if (parent->lastchild) {
             auto last = parent->lastchild->weak_from_this().lock();
@@ -144,8 +145,11 @@ nxXMLattrPtr XMLAddAttr(const nxXMLnodePtr& node, const std::string& name, const
     return attr;
 }
 
-void XMLDeleteNode(const nxXMLnodePtr& node) {
-    if (!node) return;
+void XMLDeleteNode(const nxXMLnodePtr& nodeRef) {
+    if (!nodeRef) return;
+    // Hold our own reference: the caller's may be one of the links undone
+    // below (XMLDeleteNode(parent->firstchild)).
+    const nxXMLnodePtr node = nodeRef;
     // Withdraw the subtree from the registers (children first would need
     // recursion; the order does not matter, the subtree goes as a whole).
     std::vector<nxXMLnode*> todo{node.get()};

@@ -275,6 +275,13 @@ TEST(XmlTree, BuildDeleteAndWrite) {
     EXPECT_EQ(Dump(root), "Root{Name=x y}[Child{}]");
 
     EXPECT_FALSE(XMLSave(dir.File("no/such/folder/out.xml"), root));
+
+    // Deleting through the parent's own link.
+    auto tree = XMLLoad(FixturePath("xml/sheet.xml"));
+    XMLDeleteNode(tree->firstchild);
+    XMLDeleteNode(tree->firstchild->NextNode);
+    EXPECT_EQ(Dump(tree), "Sheet{name=title|Frames=4}'    '[Anim{speed=0.5}'loop']");
+    EXPECT_EQ(tree->lastchild, tree->firstchild.get());
 }
 
 TEST(XmlTree, ReadSizedString) {

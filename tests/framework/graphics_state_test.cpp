@@ -1,0 +1,85 @@
+#include "framework/graphics_state.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/helpers.h"
+
+namespace {
+
+struct TStateSnapshot {
+    int blend;
+    float rotation, sx, sy, alpha;
+    int r, g, b, vx, vy, vw, vh;
+    float ox, oy;
+    TImageFontPtr font;
+
+    static TStateSnapshot Take() {
+        TStateSnapshot s;
+        s.blend = GetBlend();
+        s.rotation = GetRotation();
+        GetScale(s.sx, s.sy);
+        s.alpha = GetAlpha();
+        GetColor(s.r, s.g, s.b);
+        GetViewport(s.vx, s.vy, s.vw, s.vh);
+        GetOrigin(s.ox, s.oy);
+        s.font = GetImageFont();
+        return s;
+    }
+};
+
+void ExpectSame(const TStateSnapshot& a, const TStateSnapshot& b) {
+    EXPECT_EQ(a.blend, b.blend);
+    EXPECT_FLOAT_EQ(a.rotation, b.rotation);
+    EXPECT_FLOAT_EQ(a.sx, b.sx);
+    EXPECT_FLOAT_EQ(a.sy, b.sy);
+    EXPECT_FLOAT_EQ(a.alpha, b.alpha);
+    EXPECT_EQ(a.r, b.r);
+    EXPECT_EQ(a.g, b.g);
+    EXPECT_EQ(a.b, b.b);
+    EXPECT_EQ(a.vx, b.vx);
+    EXPECT_EQ(a.vy, b.vy);
+    EXPECT_EQ(a.vw, b.vw);
+    EXPECT_EQ(a.vh, b.vh);
+    EXPECT_FLOAT_EQ(a.ox, b.ox);
+    EXPECT_FLOAT_EQ(a.oy, b.oy);
+    EXPECT_EQ(a.font, b.font);
+}
+
+void SetEverything(int k) {
+    SetBlend(k % 2 ? ALPHABLEND : LIGHTBLEND);
+    SetRotation(10.0f * k);
+    SetScale(1.5f + k, 0.5f + k);
+    SetAlpha(0.25f * (k % 4));
+    SetColor(10 * k, 20 * k, 30 * k);
+    SetViewport(k, 2 * k, 100 + k, 200 + k);
+    SetOrigin(3.5f * k, -2.0f * k);
+}
+
+TEST(GraphicsState, PushAndPopRestoreEveryField) {
+    SetEverything(1);
+    const auto outer = TStateSnapshot::Take();
+    PushGraphicsState();
+    SetEverything(2);
+    const auto inner = TStateSnapshot::Take();
+    PushGraphicsState();
+    SetEverything(3);
+    PopGraphicsState();
+    ExpectSame(TStateSnapshot::Take(), inner);
+    PopGraphicsState();
+    ExpectSame(TStateSnapshot::Take(), outer);
+    EXPECT_EQ(gGraphicsStateStack.IsEmpty(), 1);
+
+    PopGraphicsState();  // nothing saved: nothing changes
+    ExpectSame(TStateSnapshot::Take(), outer);
+}
+
+TEST(GraphicsState, TextMeasuresLeaveTheStateAlone) {
+    SetEverything(1);
+    const auto before = TStateSnapshot::Take();
+    EXPECT_GT(TextWidthInFont("Hello", nullptr), 0);
+    EXPECT_GT(FontHeight(nullptr), 0);
+    ExpectSame(TStateSnapshot::Take(), before);
+    EXPECT_EQ(gGraphicsStateStack.IsEmpty(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "framework/log.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/test_env.h"
+
+namespace {
+
+std::string ReadFileBytes(const std::string& path) {
+    auto s = ReadStream(path);
+    if (!s) return "<missing>";
+    auto bytes = ReadAllBytes(*s);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const char* const kHeader =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>\r\n"
+    "<?xml-stylesheet type=\"text/xsl\" href=\"log.xsl\"?>\r\n"
+    "<log>\r\n";
+
+TEST(Log, WritesSectionsAndEntriesInCallOrder) {
+    TTempHome home;  // the log goes to the per-user folder of this test
+    LogOpen();
+    LogWrite("starting", LOG_MESSAGE, "");
+    LogWrite("loading resources", LOG_DIVIDER, "resources");
+    LogWrite("res.xml read", LOG_MESSAGE, "resources");
+    LogWrite("gfx/missing.png not found", LOG_ERROR, "");
+    LogWrite("Game Mode", LOG_DIVIDER, "ingame");
+    LogWrite("odd kind", 7, "");
+    LogWrite("back", LOG_WARNING, "resources");
+    LogClose();
+    LogWrite("after close", LOG_MESSAGE, "ingame");  // the log is closed: nothing
+    EXPECT_EQ(ReadFileBytes(home.File("data/log.xml")),
+              std::string(kHeader) +
+                  "\t\t<message>starting</message>\r\n"
+                  "\t<resources>\r\n"
+                  "\t\t<divider>loading resources</divider>\r\n"
+                  "\t\t<message>res.xml read</message>\r\n"
+                  "\t\t<error>gfx/missing.png not found</error>\r\n"
+                  "\t</resources>\r\n"
+                  "\t<ingame>\r\n"
+                  "\t\t<divider>Game Mode</divider>\r\n"
+                  "\t\t<>odd kind</>\r\n"
+                  "\t</ingame>\r\n"
+                  "\t<resources>\r\n"
+                  "\t\t<warning>back</warning>\r\n"
+                  "\t</resources>\r\n"
+                  "</log>\r\n");
+}
+
+TEST(Log, EscapesTextSoTheDocumentStaysWellFormed) {
+    TTempDir dir;
+    LogOpen(dir.Path());
+    LogWrite("player <Bob> & \"Al's\" caf\xc3\xa9 \xd0\x98", LOG_MESSAGE, "message");
+    LogClose();
+    EXPECT_EQ(ReadFileBytes(dir.File("log.xml")),
+              std::string(kHeader) +
+                  "\t<message>\r\n"
+                  "\t\t<message>player &lt;Bob&gt; &amp; &quot;Al&apos;s&quot; caf&#233; &#1048;</message>\r\n"
+                  "\t</message>\r\n"
+                  "</log>\r\n");
+}
+
+TEST(Log, CopiesTheStylesheetFromTheWorkingFolder) {
+    TTempDir program, data;
+    const std::string was = CurrentDir();
+    {
+        auto xsl = WriteStream(program.File("log.xsl"));
+        WriteString(*xsl, "<xsl/>");
+        CloseStream(xsl);
+    }
+    ASSERT_TRUE(ChangeDir(program.Path()));
+    LogOpen(data.Path());
+    LogClose();
+    ChangeDir(was);
+    EXPECT_EQ(ReadFileBytes(data.File("log.xsl")), "<xsl/>");
+
+    // Without a stylesheet the log is still written.
+    TTempDir other;
+    LogOpen(other.Path());
+    LogClose();
+    EXPECT_EQ(FileType(other.File("log.xsl")), FILETYPE_NONE);
+    EXPECT_EQ(ReadFileBytes(other.File("log.xml")), std::string(kHeader) + "</log>\r\n");
+}
+
+TEST(Log, AFailedOpenLeavesTheLogClosed) {
+    TTempDir dir;
+    {
+        auto blocker = WriteStream(dir.File("blocker"));  // a file where the folder should be
+        CloseStream(blocker);
+    }
+    LogOpen(dir.File("blocker"));
+    EXPECT_EQ(gLogStream, nullptr);
+    LogWrite("lost", LOG_ERROR, "resources");
+    LogBeginSection("x");
+    LogEndSection();
+    LogClose();
+    EXPECT_EQ(gLogSection, "");
+    EXPECT_EQ(FileType(dir.File("blocker/log.xml")), FILETYPE_NONE);
+}
+
+}  // namespace
