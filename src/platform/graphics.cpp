@@ -87,8 +87,11 @@ SDL_Renderer* PlatformRenderer() { return gRendererHandle; }
 void PlatformTexturesLost() { ++gTextureEpoch; }
 
 TImageTextures::~TImageTextures() {
+    // Textures of a renderer that is gone (or of SDL after shut-down) were
+    // freed with it.
+    if (!gRendererHandle || !SDL_WasInit(SDL_INIT_VIDEO)) return;
     for (auto& f : frames)
-        if (f.texture && f.serial == gCurrentSerial && gRendererHandle) SDL_DestroyTexture(f.texture);
+        if (f.texture && f.serial == gCurrentSerial) SDL_DestroyTexture(f.texture);
 }
 
 // ---- Display ----

@@ -1,7 +1,8 @@
 // Draws a test scene of the drawing layer: rotated and scaled images,
 // additive light, tint and alpha, a clipped viewport, a textured polygon,
 // primitives and text. `--png out.png` saves one frame headless; otherwise
-// the scene shows in a window until it is closed.
+// the scene shows in a window until it is closed. `--driver ogl` picks the
+// OpenGL renderer.
 #include <SDL.h>
 
 #include <cmath>
@@ -146,11 +147,13 @@ void DrawScene(const TImagePtr& ball, const TImagePtr& arrow, const TImagePtr& g
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string png;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string png, driver = "dx7";
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
+        if (std::strcmp(argv[i], "--driver") == 0) driver = argv[i + 1];  // "ogl", "dx7" or other
+    }
     if (!png.empty() && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SetGraphicsDriver("dx7");
+    SetGraphicsDriver(driver);
     if (!Graphics(800, 600, 0, 60)) {
         std::fprintf(stderr, "gfxdemo: no display\n");
         return 1;
