@@ -2,8 +2,12 @@
 // with kerning, and refusing damaged descriptions.
 #include <gtest/gtest.h>
 
+#include "framework/archive.h"
 #include "framework/bmfont.h"
+#include "framework/res_index.h"
+#include "framework/res_manager.h"
 #include "framework/text_box.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
@@ -192,4 +196,37 @@ TEST_F(ScreenTest, TextBoxDrawsAtItsLayoutPositions) {
     EXPECT_EQ(Rgb(s->ReadPixel(56, 54)), 0xFF0000u);
     EXPECT_EQ(Rgb(s->ReadPixel(55, 80)), 0x00FF00u);
     EXPECT_EQ(Rgb(s->ReadPixel(56, 204)), 0u) << "draw 0 only measures";
+}
+
+TEST(BMFontDataSet, EveryGeneratedFontLoads) {
+    const std::string game = LUMO_GAME_DIR;
+    if (game.empty() || FileType(game + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no generated data set";
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(game));
+    ResetPakDirectory();
+    TResManagerPtr saved = gResManager;
+    gResManager = std::make_shared<TResManager>();
+    LoadResourceDescriptions("res.xml");
+
+    int fonts = 0;
+    for (const auto& res : gResManager->Resources) {
+        if (std::string(res->Kind()) != "bmfont") continue;
+        ++fonts;
+        // Through the resource manager's loader, as the game loads them.
+        res->Load();
+        TBMFontPtr font = res->Data.As<TBMFont>();
+        ASSERT_TRUE(font) << res->Name << " " << res->FileName;
+        EXPECT_EQ(gCurrentBMFont, font) << res->Name;
+        EXPECT_GT(font->PageCount, 0) << res->Name;
+        for (const auto& page : font->Pages) EXPECT_TRUE(page) << res->Name;
+        EXPECT_TRUE(font->FindChar("A")) << res->Name;
+        EXPECT_GT(BMFontHeight(), 0) << res->Name;
+        EXPECT_GT(BMTextWidth("Lumo"), 0) << res->Name;
+        res->UnLoad();
+    }
+    EXPECT_GT(fonts, 0);
+    SetBMFont(nullptr);
+    gResManager = saved;
+    ChangeDir(previous);
+    ResetPakDirectory();
 }
