@@ -1,0 +1,248 @@
+// The mouse pointer: buttons, the system and custom pointers, sensitivity,
+// confinement, the hand-over at the window's edge, and drawing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/main_loop.h"
+#include "framework/mouse.h"
+#include "framework/res_manager.h"
+#include "framework/window_helpers.h"
+#include "platform/event_inject.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "support/driver.h"
+#include "support/test_env.h"
+
+namespace {
+
+// A window at (100, 50) on the desktop and a pointer the test places.
+class TFakeDesktop : public TDesktopSource {
+public:
+    TWinRect rect{100, 50, 900, 650};
+    TWinPoint cursor{0, 0};
+    int sets = 0;
+    bool WindowRect(TWinRect& r) override {
+        r = rect;
+        return true;
+    }
+    TWinPoint Cursor() override { return cursor; }
+    void SetCursor(int x, int y) override {
+        cursor = TWinPoint{x, y};
+        ++sets;
+    }
+};
+
+TImagePtr SolidImage(int w, int h, uint32_t argb) {
+    TImagePtr img = CreateImage(w, h, 1, DYNAMICIMAGE);
+    TPixmapPtr pix = LockImage(img);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pix->WritePixel(x, y, argb);
+    UnlockImage(img);
+    return img;
+}
+
+// Registers a loaded still-image resource.
+void AddImageResource(const std::string& id, const TImagePtr& img) {
+    auto res = std::make_shared<TResImage>();
+    gResManager->ResAddData("cursor.png", id, res, "test");
+    res->Data = img;
+}
+
+class MouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ResetFramework());
+        gResManager = std::make_shared<TResManager>();
+        desktop_ = std::make_shared<TFakeDesktop>();
+        SetDesktopSource(desktop_);
+        mouse_ = gMouse.get();
+    }
+    void TearDown() override { SetDesktopSource(nullptr); }
+
+    // Selects a 4x4 red custom pointer with id 1.
+    void UseCustomPointer() {
+        AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000));
+        mouse_->DefaultInit();
+        ASSERT_EQ(mouse_->custom, 1);
+    }
+    // The hardware pointer moved to (x, y), then one Update.
+    void MoveAndUpdate(int x, int y, float dt = 1.0f) {
+        InjectMouseMove(x, y);
+        PollSystem();
+        mouse_->Update(dt);
+    }
+
+    TFakeClockScope clock_;
+    std::shared_ptr<TFakeDesktop> desktop_;
+    TMouse* mouse_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MouseTest, ButtonStatesHitsAndReleases) {
+    struct Step {
+        bool inject, down;
+        int bt1Down, bt1Up, bt1Hit;
+    };
+    const Step steps[] = {
+        {false, false, 0, 0, 0}, {true, true, 1, 0, 1},  {false, false, 1, 0, 0},
+        {true, false, 0, 1, 0},  {false, false, 0, 1, 0}, {false, false, 0, 1, 0},
+        {true, true, 1, 0, 1},
+    };
+    int i = 0;
+    for (const auto& s : steps) {
+        if (s.inject) InjectMouseButton(1, s.down, 10, 10);
+        PollSystem();
+        mouse_->Update(1.0f);
+        EXPECT_EQ(mouse_->Bt1Down, s.bt1Down) << "step " << i;
+        EXPECT_EQ(mouse_->Bt1Up, s.bt1Up) << "step " << i;
+        EXPECT_EQ(mouse_->Bt1Hit, s.bt1Hit) << "step " << i;
+        ++i;
+    }
+    EXPECT_EQ(mouse_->Bt2Down, 0);
+    InjectMouseButton(2, true, 10, 10);
+    PollSystem();
+    mouse_->Update(1.0f);
+    EXPECT_EQ(mouse_->Bt2Down, 1);
+    EXPECT_EQ(mouse_->Bt2Hit, 1);
+
+    // Flush clears held and released states, never the hit counts.
+    mouse_->Bt1Hit = 1;
+    mouse_->Flush();
+    EXPECT_EQ(mouse_->Bt1Down + mouse_->Bt2Down + mouse_->Bt1Up + mouse_->Bt2Up, 0);
+    EXPECT_EQ(mouse_->Bt1Hit, 1);
+    InjectMouseButton(1, false, 10, 10);
+    InjectMouseButton(2, false, 10, 10);
+    PollSystem();
+}
+
+TEST_F(MouseTest, SystemPointerFollowsThePlatformAndCanBeConfined) {
+    ASSERT_EQ(mouse_->custom, 0);
+    mouse_->x = 100;
+    mouse_->y = 100;
+    MoveAndUpdate(130, 90);
+    EXPECT_EQ(mouse_->x, 130);
+    EXPECT_EQ(mouse_->y, 90);
+    EXPECT_EQ(mouse_->dx, 30);
+    EXPECT_EQ(mouse_->dy, -10);
+
+    mouse_->FreeMove = 0;
+    MoveAndUpdate(-20, 650);
+    EXPECT_EQ(mouse_->x, 0);
+    EXPECT_EQ(mouse_->y, 600);
+    EXPECT_EQ(MouseX(), 0);  // the hardware pointer follows the clamp
+    EXPECT_EQ(MouseY(), 600);
+}
+
+TEST_F(MouseTest, CustomPointerMovesByTheCentredOffsetTimesSensitivityAndDt) {
+    UseCustomPointer();
+    mouse_->Move(200, 200);
+    mouse_->SetSens(1.5f);
+    MoveAndUpdate(410, 300);
+    EXPECT_FLOAT_EQ(mouse_->dx, 15);
+    EXPECT_FLOAT_EQ(mouse_->dy, 0);
+    EXPECT_FLOAT_EQ(mouse_->x, 215);
+    EXPECT_EQ(MouseX(), 400);  // the hardware pointer is back at the centre
+    EXPECT_EQ(MouseY(), 300);
+
+    // The position scales with dt; dx and dy do not.
+    MoveAndUpdate(400, 290, 2.0f);
+    EXPECT_FLOAT_EQ(mouse_->dy, -15);
+    EXPECT_FLOAT_EQ(mouse_->y, 170);
+
+    // A custom pointer never leaves the screen in full screen.
+    gFullScreen = 1;
+    MoveAndUpdate(400 + 500, 300);
+    EXPECT_EQ(mouse_->x, 800);
+    EXPECT_EQ(mouse_->out, 0);
+    EXPECT_EQ(desktop_->sets, 0);
+}
+
+TEST_F(MouseTest, WindowedCustomPointerHandsOverAtTheEdgeAndTakesBackOnReturn) {
+    UseCustomPointer();
+    mouse_->Move(790, 300);
+    desktop_->cursor = TWinPoint{500, 350};  // over the window
+    MoveAndUpdate(420, 300);                  // +20: past the right edge
+    EXPECT_EQ(mouse_->out, 1);
+    EXPECT_EQ(mouse_->x, 800);
+    // The system pointer shows up just right of the window.
+    EXPECT_EQ(desktop_->cursor.x, 100 + 810);
+    EXPECT_EQ(desktop_->cursor.y, 50 + 300);
+
+    // Outside, the custom pointer does not move.
+    desktop_->cursor = TWinPoint{1000, 400};
+    MoveAndUpdate(450, 300);
+    EXPECT_EQ(mouse_->out, 1);
+    EXPECT_EQ(mouse_->x, 800);
+
+    // Back in at window point (10, 200): the custom pointer continues there.
+    desktop_->cursor = TWinPoint{110, 250};
+    MoveAndUpdate(400, 300);
+    EXPECT_EQ(mouse_->out, 0);
+    EXPECT_EQ(mouse_->x, 10);
+    EXPECT_EQ(mouse_->y, 200);
+    EXPECT_EQ(mouse_->dx, 0);
+}
+
+TEST_F(MouseTest, PointerSelectionByIdImageAndSystemFlag) {
+    AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000));
+    AddImageResource("IMAGE_HAND", SolidImage(4, 4, 0xFF00FF00));
+
+    mouse_->Init(CURSOR_HAND, "IMAGE_HAND", 2);
+    EXPECT_EQ(mouse_->custom, 1);
+    TImagePtr hand = mouse_->image;
+    // The same id again changes nothing, whatever the image.
+    mouse_->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 2);
+    EXPECT_EQ(mouse_->image, hand);
+
+    // No such resource: the system pointer.
+    mouse_->Init(CURSOR_NO, "IMAGE_MISSING", 0);
+    EXPECT_EQ(mouse_->custom, 0);
+    EXPECT_EQ(mouse_->image, nullptr);
+
+    // Switching to a custom pointer takes the system pointer's place.
+    InjectMouseMove(321, 123);
+    PollSystem();
+    mouse_->DefaultInit();
+    EXPECT_EQ(mouse_->custom, 1);
+    EXPECT_EQ(mouse_->x, 321);
+    EXPECT_EQ(mouse_->y, 123);
+    EXPECT_EQ(MouseX(), 400);
+
+    // The system flag forces the system pointer, placed where the custom one was.
+    mouse_->Move(250, 260);
+    mouse_->SystemInit();
+    EXPECT_EQ(mouse_->custom, 0);
+    EXPECT_EQ(MouseX(), 250);
+    EXPECT_EQ(MouseY(), 260);
+    mouse_->CustomInit();
+    EXPECT_EQ(mouse_->system, 0);
+    EXPECT_EQ(mouse_->custom, 1);
+    EXPECT_EQ(mouse_->ID, 1);
+}
+
+TEST_F(MouseTest, CustomPointerIsDrawnAtItsPositionUnlessHidden) {
+    UseCustomPointer();
+    mouse_->Move(200.7f, 150.2f);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    auto drawn = [&] {
+        Cls();
+        mouse_->Draw();
+        return GrabScreen()->ReadPixel(201, 151) & 0xFFFFFF;
+    };
+    EXPECT_EQ(drawn(), 0xFF0000u);
+    mouse_->Hide();
+    EXPECT_EQ(drawn(), 0u);
+    mouse_->Show();
+    EXPECT_EQ(drawn(), 0xFF0000u);
+
+    // While the pause picture shows, the pointer keeps its state.
+    gAltScreen = 1;
+    mouse_->Bt1Up = 1;
+    MoveAndUpdate(450, 350);
+    EXPECT_FLOAT_EQ(mouse_->x, 200.7f);
+    EXPECT_EQ(mouse_->Bt1Up, 1);
+    gAltScreen = 0;
+}
