@@ -82,4 +82,37 @@ TEST(GraphicsState, TextMeasuresLeaveTheStateAlone) {
     EXPECT_EQ(gGraphicsStateStack.IsEmpty(), 1);
 }
 
+TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
+    ASSERT_TRUE(Graphics(800, 600));
+    SetBlend(SOLIDBLEND);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetAlpha(1);
+    SetColor(255, 255, 255);
+    SetOrigin(0, 0);
+    SetViewport(0, 0, 800, 600);
+    SetClsColor(0, 0, 0);
+    Cls();
+    auto img = CreateImage(16, 16);
+    ASSERT_TRUE(img);
+    auto pix = LockImage(img);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
+    UnlockImage(img);
+    // An 8 x 8 window at (100, 100) onto the image scrolled 4 pixels left.
+    DrawImageClipped(img, 100, 100, 4, 0, 8, 8, 0);
+    int vx, vy, vw, vh;
+    GetViewport(vx, vy, vw, vh);
+    EXPECT_EQ(vw, 800);  // the viewport is restored
+    auto screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    auto lit = [&](int x, int y) { return (screen->ReadPixel(x, y) & 0xFFFFFF) != 0; };
+    EXPECT_FALSE(lit(99, 104));
+    EXPECT_TRUE(lit(100, 104));
+    EXPECT_TRUE(lit(107, 107));
+    EXPECT_FALSE(lit(108, 104));
+    EXPECT_FALSE(lit(104, 108));
+    CloseGraphics();
+}
+
 }  // namespace
