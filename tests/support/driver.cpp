@@ -6,6 +6,7 @@
 #include "framework/mouse.h"
 #include "framework/widget_manager.h"
 #include "platform/event_inject.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/stream.h"
@@ -99,6 +100,8 @@ bool TScriptedDriver::ParseScript(const std::string& text, std::string& error) {
         } else if (ok && cmd == "shot") {
             e.kind = TDriverEvent::SHOT;
             ok = static_cast<bool>(in >> e.path);
+            // Relative to the folder current now: the run may change folders.
+            if (ok && e.path[0] != '/') e.path = JoinPath(CurrentDir(), e.path);
         } else {
             ok = false;
         }

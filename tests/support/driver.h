@@ -37,7 +37,7 @@ public:
     //   <frame> button <1|2|3> down|up <x> <y>
     //   <frame> click <x> <y>          (left button down at frame, up at frame + 1)
     //   <frame> quit
-    //   <frame> shot <file.png>
+    //   <frame> shot <file.png>     (relative to the folder current when parsed)
     // False, with the line in error, for a line it cannot read.
     bool ParseScript(const std::string& text, std::string& error);
     bool LoadScript(const std::string& path, std::string& error);
