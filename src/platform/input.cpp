@@ -55,8 +55,9 @@ void ClearButtons(TInputState& s) {
     std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
 }
 
+// A repeat is no new press, but it does show that the key is still held
+// after a flush or an activation change forgot it.
 void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
-    if (e.repeat) return;
     int sc = e.keysym.scancode;
     int vk = VirtualKeyFromScancode(sc);
     if (vk == 0) return;
@@ -66,6 +67,7 @@ void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
         ++s.keyHeld[vk];
         if (generic) ++s.keyHeld[generic];
     }
+    if (e.repeat) return;
     ++s.keyHits[vk];
     if (generic) ++s.keyHits[generic];
 }

@@ -246,7 +246,12 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndHeldKeys) {
     FlushKeys();
     EXPECT_EQ(KeyHit(KEY_A + 1), 0);
     EXPECT_FALSE(KeyDown(KEY_A + 1));
+    // Still held: the key's repeats say so again, without a press.
+    Key(SDL_SCANCODE_B, true, true);
+    EXPECT_TRUE(KeyDown(KEY_A + 1));
+    EXPECT_EQ(KeyHit(KEY_A + 1), 0);
     Key(SDL_SCANCODE_B, false);
+    EXPECT_FALSE(KeyDown(KEY_A + 1));
     Key(SDL_SCANCODE_B, true);
     EXPECT_EQ(KeyHit(KEY_A + 1), 1);
     Key(SDL_SCANCODE_B, false);
