@@ -127,6 +127,9 @@ public:
 // reports the missing file). Images, strips, sounds and music have loaders
 // from the start; the font and effect modules install theirs, either from
 // start-up code or with a TResLoaderRegistration in the loader's own file.
+// The object must be stored as the exact type its getter asks for (TImage,
+// TBMFont, TEffect, TSound, std::string for music): GetImage of an object
+// stored as another type gives null.
 using TResLoader = std::function<TResObject(TRes& res)>;
 void SetResLoader(const std::string& kind, TResLoader loader);
 TResLoader GetResLoader(const std::string& kind);  // empty when none is installed
