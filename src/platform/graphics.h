@@ -21,7 +21,8 @@ enum {
     DEFAULT_IMAGE_FLAGS = -1  // MASKEDIMAGE | FILTEREDIMAGE
 };
 
-// Blend modes.
+// Blend modes. Mask blending draws like alpha blending (masked pixels have
+// alpha 0); shade multiplies the screen by the drawing.
 enum { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
 
 struct TImageTextures;  // the drawing layer's per-frame texture cache
@@ -97,7 +98,9 @@ void SetRotation(float degrees);
 float GetRotation();
 void SetOrigin(float x, float y);  // added to every position
 void GetOrigin(float& x, float& y);
-void SetHandle(float x, float y);  // drawing handle of primitives and textured polygons
+// The drawing handle of primitives, text and textured polygons: their local
+// point (x, y) lands on the drawing position (images use their own handle).
+void SetHandle(float x, float y);
 void GetHandle(float& x, float& y);
 void SetViewport(int x, int y, int w, int h);  // a clip rectangle in screen space
 void GetViewport(int& x, int& y, int& w, int& h);
@@ -156,7 +159,9 @@ int TextHeight(const std::string& text);  // the font's height
 void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame = 0);
 
 // ---- Pixel collision layers ----
-// 32 layers, bits of a mask. Ids are whatever the caller stores.
+// 32 layers, bits of a mask. Ids are whatever the caller stores. Shapes take
+// the origin, handle and scale of the drawing state, not its rotation; an
+// image is solid where its alpha is not zero.
 using TCollisionId = std::shared_ptr<void>;
 void ResetCollisions(uint32_t mask = 0);  // 0: every layer
 // The ids stored in the layers of collideMask that the drawn shape overlaps;

@@ -100,6 +100,24 @@ TEST_F(Drawing, NegativeScaleMirrorsAboutTheHandle) {
     EXPECT_EQ(At(105, 105), 0u);
 }
 
+TEST_F(Drawing, RectDrawingsStretchFramesAndSourceRectangles) {
+    TImagePtr img = HalvesImage(10, 10);
+    SetImageHandle(img, 5, 5);  // scaled with the stretch: lands on the point
+    DrawImageRect(img, 100, 100, 40, 20);
+    // The blue half into a 20x20 box whose handle (source units) is its centre.
+    DrawSubImageRect(img, 300, 100, 20, 20, 5, 0, 5, 10, 2.5f, 5);
+    EXPECT_EQ(At(81, 91), kRed);
+    EXPECT_EQ(At(99, 109), kRed);
+    EXPECT_EQ(At(101, 91), kBlue);
+    EXPECT_EQ(At(118, 109), kBlue);
+    EXPECT_EQ(At(121, 100), 0u);
+    EXPECT_EQ(At(79, 100), 0u);
+    EXPECT_EQ(At(291, 91), kBlue);
+    EXPECT_EQ(At(309, 109), kBlue);
+    EXPECT_EQ(At(311, 100), 0u);
+    EXPECT_EQ(At(289, 100), 0u);
+}
+
 TEST_F(Drawing, RedGreenAndBlueLightAddUpToWhite) {
     TImagePtr img = SolidImage(10, 10, 0xFFFFFFFFu);
     SetBlend(LIGHTBLEND);
