@@ -180,13 +180,13 @@ TEST_F(InputTest, PointerIsKeptInScreenSpaceWhateverTheWindowSize) {
     ASSERT_TRUE(Graphics(800, 600));
     SDL_Window* window = PlatformWindow();
     ASSERT_TRUE(window);
-    SDL_SetWindowSize(window, 1600, 1200);
+    SDL_SetWindowSize(window, 1200, 900);
     PollSystem();
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = SDL_GetWindowID(window);
-    m.motion.x = 800;
-    m.motion.y = 300;
+    m.motion.x = 600;
+    m.motion.y = 225;
     SDL_PushEvent(&m);
     EXPECT_EQ(MouseX(), 400);
     EXPECT_EQ(MouseY(), 150);
