@@ -152,9 +152,8 @@ bool ReadKernings(TBMFont& font, const nxXMLnodePtr& node) {
     return true;
 }
 
-}  // namespace
-
-TBMFontPtr TBMFont::LoadFromStream(TStream& stream, const std::string& path) {
+// The font of an open description; `path` names it, and its folder holds the pages.
+TBMFontPtr ParseFont(TStream& stream, const std::string& path) {
     nxXMLnodePtr root;
     try {
         root = XMLLoad(stream);
@@ -181,13 +180,15 @@ TBMFontPtr TBMFont::LoadFromStream(TStream& stream, const std::string& path) {
     return font;
 }
 
+}  // namespace
+
 TBMFontPtr TBMFont::Load(const std::string& path) {
     TStreamPtr s = OpenResourceStream(path);
     if (!s) {
         Notify("Font not found: " + path);
         return nullptr;
     }
-    TBMFontPtr font = LoadFromStream(*s, path);
+    TBMFontPtr font = ParseFont(*s, path);
     CloseStream(s);
     if (font) SetBMFont(font);
     return font;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/stream.h"
 
 // One glyph: its rectangle in page `page` and how it sits on the pen.
 class TBMChar {
@@ -55,9 +54,6 @@ public:
     // pages. Null, with a message, when the file is missing or not a usable
     // font. A loaded font becomes the current font.
     static TBMFontPtr Load(const std::string& path);
-    // The same from an open stream; `path` names the font and its folder
-    // holds the pages. Does not make the font current.
-    static TBMFontPtr LoadFromStream(TStream& stream, const std::string& path);
 
     // Advances plus left and right padding of the characters the font has;
     // kerning is not included.
