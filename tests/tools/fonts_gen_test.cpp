@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bmfont.h"
 #include "support/test_env.h"
 
 namespace {
@@ -206,6 +207,20 @@ TEST_P(GeneratedFonts, DescriptionAgreesWithItsPages) {
         EXPECT_TRUE(byCode.count(Int(*k, "second")));
         EXPECT_NE(Int(*k, "amount"), 0);
     }
+}
+
+TEST_P(GeneratedFonts, LoadsThroughTheGameFontReader) {
+    std::string stem = GetParam();
+    for (char& c : stem) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    TBMFontPtr font = TBMFont::Load(FontDir() + "/" + stem + ".xml");
+    ASSERT_TRUE(font);
+    ASSERT_GE(font->Pages.size(), 1u);
+    for (const TImagePtr& page : font->Pages) EXPECT_TRUE(page);
+    EXPECT_TRUE(font->FindChar("A"));
+    EXPECT_TRUE(font->FindChar(0xE9));  // e with acute accent
+    EXPECT_GT(font->StringWidth("Lumo"), font->StringWidth("Lu"));
+    EXPECT_GT(font->Height, 8);
+    SetBMFont(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBoundFont, GeneratedFonts, ::testing::ValuesIn(kFontIds),
