@@ -462,6 +462,7 @@ std::vector<TFx> AllEffects() {
     f->id = "EFFECT_UPGRADE_BRICKS";
     f->images = {"IMAGE_PART_CHIP"};
     f->gen = 15;
+    f->timeout = 1500;
     f->life = {800, 1200};
     f->speed = {2, 4};
     f->dir = {150, 210};
@@ -494,20 +495,6 @@ std::vector<TFx> AllEffects() {
 }
 
 }  // namespace
-
-const std::vector<std::string>& ContinuousEffects() {
-    static const std::vector<std::string> ids = {
-        "EFFECT_FREEZE02", "EFFECT_SMOKE01", "EFFECT_SMOKE02", "EFFECT_BUBBLE", "EFFECT_RAIN", "EFFECT_SNOW",
-        "EFFECT_SALUTE", "EFFECT_WATERFALL", "EFFECT_WATERFALL2", "EFFECT_WATERFALL3", "EFFECT_WATERFALL4",
-        "EFFECT_SMOKE_PIPE_BIG", "EFFECT_SMOKE_PIPE_LITTLE", "EFFECT_SMOKE01_VILLAGE", "EFFECT_SMOKE02_VILLAGE",
-        "EFFECT_ZEPPELIN_SMOKE", "EFFECT_PORTAL_01", "EFFECT_PORTAL_02", "EFFECT_PORTAL_SMOKE", "EFFECT_FIRE_BODY",
-        "EFFECT_FIRE_BODY2", "EFFECT_FIRE_SMOKE", "EFFECT_FIRE_SMOKE2", "EFFECT_FIRE_SPARKS", "EFFECT_FIRE_SPARKS2",
-        "EFFECT_GEYSIR_01", "EFFECT_GEYSIR_02", "EFFECT_UPGRADE_BUILD_BEFORE", "EFFECT_UPGRADE_BUILD_BEFORE2",
-        "EFFECT_BEAM", "EFFECT_BEAM_SNOW", "EFFECT_UPGRADE_BUILD_SNOW", "EFFECT_UPGRADE_BUILD_SNOW2",
-        "EFFECT_UPGRADE_BUILD_ROAD2", "EFFECT_UPGRADE_BUILD", "EFFECT_UPGRADE_BUILD_UNDER", "EFFECT_TROPHY_01",
-        "EFFECT_TROPHY_STAR_01"};
-    return ids;
-}
 
 std::vector<TGenEntry> WriteEffects(const std::string& programDir) {
     std::vector<TGenEntry> out;

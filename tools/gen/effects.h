@@ -6,9 +6,7 @@
 
 #include "gen_entry.h"
 
-// Effects that run until their owner stops them; every other effect is a
-// one-shot burst and carries a time-out so that its emitter ends by itself.
-const std::vector<std::string>& ContinuousEffects();
+#include "continuous_effects.h"
 
 // Writes every effect description and returns its index entries.
 std::vector<TGenEntry> WriteEffects(const std::string& programDir);

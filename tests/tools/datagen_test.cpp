@@ -1,0 +1,125 @@
+// The generated program folder: complete, checked, small enough, and the
+// checker names what is missing.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/xml.h"
+#include "support/test_env.h"
+
+namespace {
+
+const std::string kGame = LUMO_GAME_DIR;
+const std::string kCheck = std::string(LUMO_TOOLS_DIR) + "/datacheck/lumo-datacheck";
+const std::string kSrc = std::string(LUMO_FIXTURES) + "/../../src";
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0;
+}
+
+// Runs a command; returns its exit code and puts its output in `out`.
+int Shell(const std::string& cmd, std::string& out) {
+    out.clear();
+    FILE* f = popen((cmd + " 2>&1").c_str(), "r");
+    if (!f) return -1;
+    char buf[512];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    int rc = pclose(f);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+long long FolderBytes(const std::string& dir) {
+    std::string out;
+    Shell("du -sb '" + dir + "' | cut -f1", out);
+    return std::atoll(out.c_str());
+}
+
+class DataGenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Exists(kGame + "/res.xml")) GTEST_SKIP() << "no generated program folder at " << kGame;
+    }
+};
+
+TEST_F(DataGenTest, IndexParsesAndEveryListedFileExists) {
+    nxXMLnodePtr root = XMLLoad(kGame + "/res.xml");
+    ASSERT_TRUE(root);
+    std::set<std::string> groups;
+    int entries = 0;
+    for (nxXMLnodePtr g = root->firstchild; g; g = g->NextNode) {
+        groups.insert(XMLGetAttr(g, "id", ""));
+        for (nxXMLnodePtr e = g->firstchild; e; e = e->NextNode) {
+            std::string path = XMLGetAttr(e, "path", "");
+            if (e->Tag == "setdefaults") continue;
+            ++entries;
+            EXPECT_TRUE(Exists(kGame + "/" + path)) << XMLGetAttr(e, "id", "") << " -> " << path;
+            EXPECT_EQ(path, [&] {
+                std::string l = path;
+                for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return l;
+            }()) << "paths are lower-case";
+        }
+    }
+    EXPECT_GT(entries, 300);
+    for (const char* g : {"Init", "Menu", "Map", "Village", "Village2", "Music", "Comics"}) EXPECT_TRUE(groups.count(g)) << g;
+    EXPECT_TRUE(Exists(kGame + "/screenbranding/config.xml"));
+    EXPECT_TRUE(Exists(kGame + "/log.xsl"));
+    EXPECT_TRUE(Exists(kGame + "/lumo.png"));
+}
+
+TEST_F(DataGenTest, IndexIsPlainAsciiWithQuotedValues) {
+    std::ifstream in(kGame + "/res.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (unsigned char c : text) ASSERT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c);
+    EXPECT_EQ(text.find('&'), std::string::npos);
+    EXPECT_EQ(text.find('\''), std::string::npos);
+    EXPECT_FALSE(std::regex_search(text, std::regex(" =|= ")));
+}
+
+TEST_F(DataGenTest, FolderStaysUnderFiftyMegabytes) { EXPECT_LT(FolderBytes(kGame), 50LL * 1024 * 1024); }
+
+TEST_F(DataGenTest, CheckerPassesAndNamesADeletedPicture) {
+    if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
+    std::string out;
+    ASSERT_EQ(Shell("'" + kCheck + "' '" + kGame + "' '" + kSrc + "'", out), 0) << out;
+
+    TTempDir tmp;
+    std::string copy = tmp.Path() + "/game";
+    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    ASSERT_EQ(std::remove((copy + "/data/img/fx/flash.png").c_str()), 0);
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
+    EXPECT_NE(out.find("IMAGE_FLASH"), std::string::npos) << out;
+}
+
+TEST_F(DataGenTest, CheckerRejectsAnEffectThatNeverEnds) {
+    if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
+    TTempDir tmp;
+    std::string copy = tmp.Path() + "/game", out;
+    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    // A burst without its time-out, and another effect with a speed of zero.
+    ASSERT_EQ(Shell("sed -i '/TimeOut/d' '" + copy + "/data/effects/expl_iskra.xml'", out), 0);
+    ASSERT_EQ(Shell("sed -i 's/<GenSpeed value=\"[^\"]*\"/<GenSpeed value=\"0\"/' '" + copy + "/data/effects/dust.xml'", out), 0);
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
+    EXPECT_NE(out.find("EFFECT_EXPL_ISKRA: a one-shot effect needs a time-out"), std::string::npos) << out;
+    EXPECT_NE(out.find("EFFECT_DUST: generation speed"), std::string::npos) << out;
+}
+
+TEST_F(DataGenTest, CheckerFindsAnIdOnlyTheCodeNames) {
+    if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
+    TTempDir src;
+    std::ofstream(src.File("screen.cpp")) << "auto img = GetImage(\"IMAGE_NOT_DRAWN_YET\");\n";
+    std::string out;
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + kGame + "' '" + src.Path() + "'", out), 1);
+    EXPECT_NE(out.find("missing IMAGE_NOT_DRAWN_YET"), std::string::npos) << out;
+}
+
+}  // namespace
