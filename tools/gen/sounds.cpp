@@ -435,9 +435,10 @@ const std::vector<TSoundDef>& SoundDefs() {
          }},
         {"SOUND_RAY", "Init",
          [](TMono& b, TRng&) {
-             Tone(b, 0, 1.0, 220, 220, TWave::Saw, 0.35f, 0.05, 0, 6, 0.01);
-             Tone(b, 0, 1.0, 223, 223, TWave::Saw, 0.35f, 0.05, 0, 5, 0.01);
-             Tone(b, 0, 1.0, 1320, 1320, TWave::Sine, 0.08f, 0.05, 0, 9, 0.02);
+             // Replayed back to back while the beam lasts: no swell at the start.
+             Tone(b, 0, 1.0, 220, 220, TWave::Saw, 0.35f, 0.005, 0, 6, 0.01);
+             Tone(b, 0, 1.0, 223, 223, TWave::Saw, 0.35f, 0.005, 0, 5, 0.01);
+             Tone(b, 0, 1.0, 1320, 1320, TWave::Sine, 0.08f, 0.005, 0, 9, 0.02);
          }},
         {"SOUND_RAY_END", "Init",
          [](TMono& b, TRng&) {
