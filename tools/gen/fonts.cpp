@@ -369,6 +369,10 @@ TGenEntry MakeFont(FT_Library lib, const TFontStyle& st, const std::string& prog
     if (facePath.empty()) throw std::runtime_error(std::string("no font face found for ") + st.id);
     FT_Face face = nullptr;
     if (FT_New_Face(lib, facePath.c_str(), 0, &face) != 0) throw std::runtime_error("cannot open " + facePath);
+    struct TFaceGuard {
+        FT_Face f;
+        ~TFaceGuard() { FT_Done_Face(f); }
+    } guard{face};
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(st.size));
 
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
@@ -464,7 +468,6 @@ TGenEntry MakeFont(FT_Library lib, const TFontStyle& st, const std::string& prog
     for (const auto& k : kerns)
         xml << "    <kerning first=\"" << k[0] << "\" second=\"" << k[1] << "\" amount=\"" << k[2] << "\"/>\n";
     xml << "  </kernings>\n</font>\n";
-    FT_Done_Face(face);
 
     const std::string xmlPath = dir + "/" + stem + ".xml";
     std::ofstream out(xmlPath, std::ios::binary);
