@@ -344,6 +344,6 @@ TImagePtr LoadImage2(const std::string& path, int flags) {
 }
 
 // "bmfont" records of the resource index load their description through here.
-static TResLoaderRegistration gBMFontLoader("bmfont", [](TRes& res) -> TResObject {
-    return TResObject(LoadBMFontAndSet(res.FileName));
-});
+void InstallBMFontLoader() {
+    SetResLoader("bmfont", [](TRes& res) -> TResObject { return TResObject(LoadBMFontAndSet(res.FileName)); });
+}

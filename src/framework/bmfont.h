@@ -94,3 +94,6 @@ int BMTextHeight(const std::string& text);
 // sides are powers of two, the picture in its top-left corner and the rest
 // transparent. Null, with a message, when the picture cannot be read.
 TImagePtr LoadImage2(const std::string& path, int flags);
+
+// Makes the resource manager load "bmfont" entries with LoadBMFontAndSet.
+void InstallBMFontLoader();

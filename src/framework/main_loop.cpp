@@ -1,5 +1,8 @@
 #include "framework/main_loop.h"
 
+#include "framework/bmfont.h"
+#include "framework/particles.h"
+
 #include "framework/log.h"
 #include "framework/mouse.h"
 #include "framework/res_manager.h"
@@ -41,6 +44,9 @@ int FrameworkInit() {
     if (gFrameworkReady) return 0;
     gFrameworkReady = true;
     if (!gResManager) gResManager = std::make_shared<TResManager>();
+    // The kinds whose loaders live outside the resource manager.
+    InstallBMFontLoader();
+    InstallEffectLoader();
     // The archive directory (gPakList) is a list that exists from the start.
     if (!gFrameSync) gFrameSync = std::make_shared<TFrameSync>();
     if (!gMouse) gMouse = std::make_shared<TMouse>();

@@ -139,7 +139,9 @@ void TResAnimImage::UnLoad() {
 }
 
 void TResSound::Load() {
-    if (!Data) RunLoader();
+    // Without an audio device every sound call does nothing, so there is
+    // nothing to decode and no file to report missing.
+    if (!Data && AudioEnabled()) RunLoader();
 }
 
 void TResMusic::Load() {

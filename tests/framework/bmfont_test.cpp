@@ -206,6 +206,7 @@ TEST(BMFontDataSet, EveryGeneratedFontLoads) {
     ResetPakDirectory();
     TResManagerPtr saved = gResManager;
     gResManager = std::make_shared<TResManager>();
+    InstallBMFontLoader();
     LoadResourceDescriptions("res.xml");
 
     int fonts = 0;

@@ -227,6 +227,7 @@ TEST_F(ResManagerTest, KindWithoutALoaderFailsLikeAMissingFile) {
 }
 
 TEST_F(ResManagerTest, ImagesReloadOnEveryLoadButSoundsAndMusicDoNot) {
+    OpenManualAudio();  // sounds are only decoded while audio works
     std::map<std::string, int> loads;
     auto counting = [&](TRes& r) {
         ++loads[r.Kind()];
@@ -258,6 +259,22 @@ TEST_F(ResManagerTest, ImagesReloadOnEveryLoadButSoundsAndMusicDoNot) {
     EXPECT_FALSE(strip->Loaded());
     rm_->LoadScope("Init");
     EXPECT_EQ(loads["sound"], 2);
+    CloseAudio();
+}
+
+TEST_F(ResManagerTest, WithoutAudioSoundsAreNeitherDecodedNorReportedMissing) {
+    ASSERT_FALSE(AudioEnabled());
+    int loads = 0;
+    TLoaderSwap sounds("sound", [&](TRes&) {
+        ++loads;
+        return TResObject(nullptr);
+    });
+    rm_->ResLoadSound("missing.wav", "SOUND_MISSING", 0, "Init");
+    testing::internal::CaptureStderr();
+    rm_->LoadScope("Init");
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("not found"), std::string::npos);
+    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(rm_->GetSound("SOUND_MISSING"));
 }
 
 }  // namespace
