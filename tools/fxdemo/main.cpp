@@ -1,0 +1,83 @@
+// lumo-fxdemo [--png out.png] [--frames n]: runs a grid of the game's particle
+// effects over the generated program folder, in a window or headless.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/archive.h"
+#include "framework/bmfont.h"
+#include "framework/main_loop.h"
+#include "framework/particles.h"
+#include "framework/res_index.h"
+#include "framework/res_manager.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/random.h"
+
+int main(int argc, char** argv) {
+    std::string png;
+    int frames = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+    }
+    if (!png.empty() && frames <= 0) frames = 120;
+    std::string out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
+    if (!ChangeDir(LUMO_GAME_DIR)) {
+        std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
+        return 1;
+    }
+    if (!Graphics(800, 600)) return 1;
+    FrameworkInit();
+    LoadResourceDescriptions("res.xml");
+    gResManager->LoadScope("Init");
+    gParticleImage = gResManager->GetImage("IMAGE_FLASH");
+    SeedRnd(5);
+    SetBMFont(gResManager->GetBMFont("FONT_POPUP"));
+
+    const char* ids[] = {"EFFECT_BOX_EXPLODE", "EFFECT_COINS",   "EFFECT_FIRE_BODY", "EFFECT_SALUTE",
+                         "EFFECT_SMOKE01",     "EFFECT_STARS_04", "EFFECT_WATERFALL", "EFFECT_SPARKING",
+                         "EFFECT_PORTAL_01",   "EFFECT_SNOW",    "EFFECT_ELECTRO",   "EFFECT_GEMS"};
+    struct Slot {
+        std::string id;
+        float x, y;
+        TEmitterPtr emitter;
+    };
+    std::vector<Slot> slots;
+    for (int i = 0; i < 12; ++i) {
+        float x = 100.0f + (i % 4) * 200.0f, y = 120.0f + (i / 4) * 190.0f;
+        slots.push_back({ids[i], x, y, nullptr});
+    }
+    auto timer = CreateTimer(55);
+    gTime = 1;
+    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+        if (png.empty()) {
+            WaitTimer(*timer);
+            PollSystem();
+            if (AppTerminate() || KeyHit(27)) break;
+        }
+        gTime += 18;
+        SetClsColor(24, 28, 52);
+        Cls();
+        for (auto& s : slots) {
+            if (!s.emitter || s.emitter->Death) {
+                if (auto fx = gResManager->GetEffect(s.id)) s.emitter = TEmitter::Create(s.x, s.y, fx);
+            }
+            if (!s.emitter) continue;
+            s.emitter->Update(60.0f / 55.0f);
+            s.emitter->Draw(1);
+            SetBlend(ALPHABLEND);
+            SetAlpha(1);
+            SetColor(255, 255, 255);
+            std::string label = s.id.substr(7);
+            BMDrawText(label, s.x - BMTextWidth(label) / 2.0f, s.y + 70);
+        }
+        if (!out.empty() && frame == frames - 1) SaveScreenPNG(out);
+        Flip(0);
+    }
+    return 0;
+}
