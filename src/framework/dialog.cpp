@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include <algorithm>
+
 #include "framework/dialog_static.h"
 #include "framework/graphics_state.h"
 #include "framework/local_clip.h"
@@ -54,9 +56,11 @@ int TDialog::UpdateTileImagesInfo() {
 int TDialog::Draw() {
     const float W = static_cast<float>(_width), H = static_cast<float>(_height);
     if (Image) {
+        // Corners are a tile in size; where three tiles do not fit they shrink
+        // to half the dialog (never grow past a tile, which would leave gaps).
         int cw = Tile_Width, ch = Tile_Height;
-        if (3 * cw > _width) cw = _width / 2;
-        if (3 * ch > _height) ch = _height / 2;
+        if (3 * cw > _width) cw = std::min(cw, _width / 2);
+        if (3 * ch > _height) ch = std::min(ch, _height / 2);
         const float tw = static_cast<float>(Tile_Width), th = static_cast<float>(Tile_Height);
         const float fcw = static_cast<float>(cw), fch = static_cast<float>(ch);
         // Corners, each aligned to its own corner.

@@ -105,6 +105,9 @@ protected:
     // A clean framework whose click sounds land in `sounds`.
     bool Reset() {
         if (!ResetFramework()) return false;
+        // The pointer starts in a corner no control of the tests covers.
+        InjectMouseMove(799, 599);
+        Frame();
         sounds.clear();
         gPlaySoundHook = [this](const std::string& id, float volume, int duplicate) {
             sounds.push_back(id);
