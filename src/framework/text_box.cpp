@@ -72,10 +72,11 @@ void DrawGlyphs(const std::vector<TTextBoxGlyph>& glyphs) {
 // Word wrapping. A word moves to a new line when the running width of the
 // line, counting the current character, plus that character's width once
 // more reaches the box width, provided the line already holds an earlier
-// word; the moved word is then measured again from its first character on
-// the new line, so the first word of a line is never moved. A forced break
-// starts a new, empty line: what follows it is measured as the first word of
-// that line.
+// word; the first word of a line is therefore never moved. The walk then
+// resumes at the moved word's second character on the new, empty line, so
+// the new line's measure leaves out the width of the word's first
+// character. A forced break starts a new, empty line: what follows it is
+// measured as the first word of that line.
 int LayoutTextBox(int x, int y, const std::string& text, int width, int align,
                   std::vector<TTextBoxGlyph>& out) {
     out.clear();
@@ -95,16 +96,14 @@ int LayoutTextBox(int x, int y, const std::string& text, int width, int align,
         return 0;
     };
     while (int e = nextSpace(p)) {
-        bool forced = false;
         int i = p + 1;
         while (i <= e) {
             int ch = t[i];
             if (ch == kBreak) {
+                // The rest of this word is walked again as the first word of the next line.
                 h += fh;
                 lineW = 0;
-                prevW = 0;
-                p = i;
-                forced = true;
+                ++i;
                 break;
             }
             float w = ch >= 32 ? CharWidth(ch) : 0;
@@ -114,15 +113,13 @@ int LayoutTextBox(int x, int y, const std::string& text, int width, int align,
                 lineW = 0;
                 prevW = 0;
                 h += fh;
-                i = p + 1;
+                i = p + 2;
                 continue;
             }
             ++i;
         }
-        if (!forced) {
-            p = e;
-            prevW = lineW;
-        }
+        p = i - 1;  // the last position examined: normally e, or the forced break
+        prevW = lineW;
     }
 
     t[n] = kBreak;

@@ -142,7 +142,9 @@ TEST(BMFont, LoadImage2PadsToPowerOfTwoSides) {
         TPixmapPtr px = LockImage(img, 0);
         ASSERT_TRUE(px);
         EXPECT_EQ(px->ReadPixel(c.w - 1, c.h - 1), 0xFF102030u);
-        if (c.pw > c.w) EXPECT_EQ(px->ReadPixel(c.w, 0), 0u) << "padding is transparent";
+        if (c.pw > c.w) {
+            EXPECT_EQ(px->ReadPixel(c.w, 0), 0u) << "padding is transparent";
+        }
         UnlockImage(img, 0);
     }
     EXPECT_FALSE(LoadImage2(dir.File("missing.png"), FILTEREDIMAGE));

@@ -57,16 +57,18 @@ TEST_F(TextBoxTest, LayoutTable) {
         {"leading break gives an empty first line", "\\nA", 0, 1000, 0, 52, {{'A', 0, 26}}},
         {"other control characters are skipped", "A\tB", 0, 1000, 0, 26, {{'A', 0, 0}, {'B', 18, 0}}},
         {"spaces are placed and measured", "A B", 0, 1000, 0, 26, {{'A', 0, 0}, {' ', 18, 0}, {'B', 30, 0}}},
-        // Line 1 "AA " reaches 48; "B" makes 62 + 14 >= 80, so "BB" moves; then
-        // "BB " is 40 and the second A makes 76 + 18 >= 80.
+        // Line 1 "AA " reaches 48; "B" makes 62 + 14 >= 80, so "BB" moves; the
+        // new line is measured from the second B on, so it holds 26 after
+        // "B ", and the second A makes 62 + 18 >= 80.
         {"words wrap at the box width", "AA BB AA", 0, 80, 0, 78,
          {{'A', 0, 0}, {'A', 18, 0}, {'B', 0, 26}, {'B', 14, 26}, {'A', 0, 52}, {'A', 18, 52}}},
         {"the first word on a line never moves", "AAAAAA B", 0, 30, 0, 52,
          {{'A', 0, 0}, {'A', 18, 0}, {'A', 36, 0}, {'A', 54, 0}, {'A', 72, 0}, {'A', 90, 0}, {'B', 0, 26}}},
-        // A moved word is measured whole on its new line: "VV " is 44 there,
-        // so B (44 + 14 + 14 >= 67) moves as well.
-        {"a moved word is measured from its first character", "A VV B", 0, 67, 0, 78,
-         {{'A', 0, 0}, {'V', 0, 26}, {'V', 16, 26}, {'B', 0, 52}}},
+        // The second V moves "VV" (62 + 16 >= 67); the new line's measure
+        // starts at that V, so "V " is 28 there and "B " (54 + 12 < 67)
+        // stays on it. Measured from the first V it would have moved too.
+        {"the walk resumes after a moved word's first character", "A VV B", 0, 67, 0, 52,
+         {{'A', 0, 0}, {'V', 0, 26}, {'V', 16, 26}, {' ', 32, 26}, {'B', 44, 26}}},
         // After a forced break the line starts empty: the long word stays,
         // and the following word wraps by the new line's width.
         {"a forced break starts an empty line", "A\\nVVVVVV", 0, 40, 0, 52,
