@@ -86,7 +86,11 @@ int ReadPakDirectory() {
     const bool ok = ReadPakDirectoryFrom(*s, entries, error);
     CloseStream(s);
     if (!ok) {
-        LogWrite("archive " + gPakPath + " refused: " + error, LOG_ERROR);
+        // The directory may be read before the log is open (or in a tool
+        // without one), so the refusal also goes to stderr.
+        const std::string text = "archive " + gPakPath + " refused: " + error;
+        LogWrite(text, LOG_ERROR);
+        std::fprintf(stderr, "%s\n", text.c_str());
         return 0;
     }
     for (auto& e : entries) gPakList.AddLast(e);

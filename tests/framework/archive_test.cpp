@@ -211,6 +211,13 @@ TEST_F(ArchiveTest, RefusedArchiveLeavesALogLine) {
     const std::vector<uint8_t> bytes = ReadRest(log);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("archive data/data.pak refused"), std::string::npos) << text;
+
+    // Read before the log is open, the refusal still shows on stderr.
+    ResetPakDirectory();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OpenResourceStream("data/a.bin"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("archive data/data.pak refused: entry count 1000"),
+              std::string::npos);
 }
 
 TEST_F(ArchiveTest, DirectoryAtAnOffsetCountsFromItsBase) {

@@ -179,6 +179,34 @@ TEST_F(ResImageTest, ScopeLoadsPicturesStripsAndHandles) {
     EXPECT_TRUE(rm.GetImage("IMAGE_LAMP"));
 }
 
+TEST_F(ResImageTest, MaskedStripsAndMissingIndexMasks) {
+    TResManager& rm = *gResManager;
+    // A strip whose picture has a "_." companion takes its alpha from it, cell by cell.
+    rm.ResLoadAnimImage("data/gfx/lamp.png", "IMAGE_LAMP_STRIP", 2, 2, 2, -1, 1, "Extra", 0, 0, 0);
+    // An explicit mask that does not exist: the mask message, then the picture's.
+    rm.ResLoadImage("data/gfx/plain.png", "IMAGE_NO_MASK", "Extra", 0, 0, 0, "data/gfx/gone_mask.png", 0);
+    testing::internal::CaptureStderr();
+    rm.LoadScope("Extra");
+    const std::string messages = testing::internal::GetCapturedStderr();
+
+    TImagePtr strip = rm.GetImage("IMAGE_LAMP_STRIP");
+    ASSERT_TRUE(strip) << messages;
+    ASSERT_EQ(strip->Frames(), 2);
+    EXPECT_EQ(strip->width, 2);
+    EXPECT_FLOAT_EQ(strip->handleX, 1.0f);
+    const int expect[2][2][2] = {{{255, 0}, {255, 255}}, {{128, 64}, {0, 0}}};  // [frame][y][x]
+    for (int f = 0; f < 2; ++f)
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) EXPECT_EQ(Alpha(strip, x, y, f), expect[f][y][x]) << f << ":" << x << "," << y;
+
+    EXPECT_FALSE(rm.GetImage("IMAGE_NO_MASK"));
+    const size_t mask = messages.find("LoadMaskedImage failed: mask not found");
+    const size_t image = messages.find("data/gfx/plain.png not found");
+    ASSERT_NE(mask, std::string::npos) << messages;
+    ASSERT_NE(image, std::string::npos) << messages;
+    EXPECT_LT(mask, image);
+}
+
 TEST_F(ResImageTest, ArchiveOnlyPicturesLoadTheSameAndLooseFilesWin) {
     LoadInitQuietly();
     TImagePtr looseLamp = gResManager->GetImage("IMAGE_LAMP");
