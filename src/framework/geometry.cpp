@@ -77,31 +77,39 @@ TVectorPtr CircleSegmentIntersection(const TVector& centre, float r, TVector& p1
     p1.y -= centre.y;
     p2.x -= centre.x;
     p2.y -= centre.y;
-    const float A = p1.y - p2.y;
-    const float B = p2.x - p1.x;
-    const float C = p1.x * p2.y - p2.x * p1.y;
-    const float ab2 = A * A + B * B;
+    // Worked in double: in float the foot on an axis-parallel line drifts off
+    // it by a rounding step, and the n/0 rule below would then turn away a
+    // real hit.
+    const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
+    const double A = y1 - y2;
+    const double B = x2 - x1;
+    const double C = x1 * y2 - x2 * y1;
+    const double ab2 = A * A + B * B;
     if (ab2 == 0) return nullptr;  // p1 and p2 coincide: no line
-    if (C * C > r * r * ab2 + 2.0f) return nullptr;
-    const float x0 = -A * C / ab2;
-    const float y0 = -B * C / ab2;
+    if (C * C > static_cast<double>(r) * r * ab2 + 2.0) return nullptr;
+    double x0 = -A * C / ab2;
+    double y0 = -B * C / ab2;
+    // The foot lies on the line: on a vertical or horizontal line it shares
+    // that coordinate with the ends exactly, whatever the rounding.
+    if (B == 0) x0 = x1;
+    if (A == 0) y0 = y1;
     // The foot must lie between the ends: its fractions along x and along y
     // must agree. An axis-parallel line makes one fraction 0/0, which says
     // nothing and does not reject; a non-zero amount over 0 does.
-    auto fraction = [](float num, float den, bool& ok, bool& known) {
+    auto fraction = [](double num, double den, bool& ok, bool& known) {
         known = false;
         ok = true;
         if (den == 0) {
             ok = num == 0;  // 0/0 accepts; n/0 rejects
-            return 0.0f;
+            return 0.0;
         }
         known = true;
         return num / den;
     };
     bool okX, knownX, okY, knownY;
-    const float fx = fraction(x0 - p1.x, p2.x - p1.x, okX, knownX);
-    const float fy = fraction(y0 - p1.y, p2.y - p1.y, okY, knownY);
+    const double fx = fraction(x0 - x1, x2 - x1, okX, knownX);
+    const double fy = fraction(y0 - y1, y2 - y1, okY, knownY);
     if (!okX || !okY) return nullptr;
     if (knownX && knownY && !(std::fabs(fx - fy) < 1)) return nullptr;
-    return CreateVector(x0 + centre.x, y0 + centre.y);
+    return CreateVector(static_cast<float>(x0 + centre.x), static_cast<float>(y0 + centre.y));
 }

@@ -56,6 +56,12 @@ TEST(Geometry, CircleSegmentIntersectionTable) {
         {"within the tolerance, short segment", {0, 0}, 2, {-0.5f, 2.3f}, {0.5f, 2.3f}, TVector(0, 2.3f)},
         {"same line, long segment", {0, 0}, 2, {-10, 2.3f}, {10, 2.3f}, std::nullopt},
         {"both ends the same point", {0, 0}, 5, {1, 1}, {1, 1}, std::nullopt},
+        // Off-grid positions: the foot must stay exactly on an axis-parallel
+        // line, or a rounding step reads as n/0 and turns the hit away.
+        {"vertical line, off-grid centre", {123.4f, 250.7f}, 10, {117.0f, 10.5f}, {117.0f, 590.25f},
+         TVector(117.0f, 250.7f)},
+        {"horizontal line, off-grid centre", {123.4f, 250.7f}, 10, {10.5f, 255.8f}, {590.25f, 255.8f},
+         TVector(123.4f, 255.8f)},
     };
     for (const auto& c : cases) {
         TVector p1 = c.p1, p2 = c.p2;
