@@ -150,15 +150,26 @@ void XMLDeleteNode(const nxXMLnodePtr& nodeRef) {
     // Hold our own reference: the caller's may be one of the links undone
     // below (XMLDeleteNode(parent->firstchild)).
     const nxXMLnodePtr node = nodeRef;
-    // Withdraw the subtree from the registers (children first would need
-    // recursion; the order does not matter, the subtree goes as a whole).
-    std::vector<nxXMLnode*> todo{node.get()};
+    // Withdraw the subtree from the registers and take it apart: every
+    // element below loses its links, so one still held elsewhere stands
+    // alone. Kept on an explicit list (no recursion), which also keeps each
+    // element alive until it has been taken apart.
+    std::vector<nxXMLnodePtr> todo{node};
     while (!todo.empty()) {
-        nxXMLnode* n = todo.back();
+        nxXMLnodePtr n = std::move(todo.back());
         todo.pop_back();
         for (nxXMLattr* a = n->firstattr.get(); a; a = a->sibattr.get()) a->Remove();
         n->Remove();
-        for (nxXMLnode* c = n->firstchild.get(); c; c = c->NextNode.get()) todo.push_back(c);
+        nxXMLnodePtr c = std::move(n->firstchild);
+        n->lastchild = nullptr;
+        n->childcount = 0;
+        while (c) {
+            nxXMLnodePtr next = std::move(c->NextNode);
+            c->PrevNode.reset();
+            c->parent.reset();
+            todo.push_back(std::move(c));
+            c = std::move(next);
+        }
     }
     // Unlink from the parent.
     auto parent = node->parent.lock();

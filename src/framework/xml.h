@@ -130,8 +130,9 @@ nxXMLnodePtr XMLAddNode(const nxXMLnodePtr& parent, const std::string& tag);
 void XMLAttachNode(const nxXMLnodePtr& parent, const nxXMLnodePtr& node);
 // Appends an attribute (duplicates allowed).
 nxXMLattrPtr XMLAddAttr(const nxXMLnodePtr& node, const std::string& name, const std::string& value);
-// Unlinks the element from its parent and withdraws it, its attributes and
-// its whole subtree from the registers.
+// Unlinks the element from its parent, takes its subtree apart (the element
+// keeps no children; each element below loses its links) and withdraws them
+// all, with their attributes, from the registers.
 void XMLDeleteNode(const nxXMLnodePtr& node);
 
 // ---- Navigation ----

@@ -273,6 +273,12 @@ TEST(XmlTree, BuildDeleteAndWrite) {
     EXPECT_EQ(root->lastchild, first.get());
     EXPECT_EQ(first->NextNode, nullptr);
     EXPECT_EQ(Dump(root), "Root{Name=x y}[Child{}]");
+    EXPECT_EQ(gXMLNodes.Count(), nodes - 3);  // the subtree went with it
+    // The deleted element's own children were deleted too, not left hanging.
+    EXPECT_EQ(middle->childcount, 0);
+    EXPECT_EQ(middle->firstchild, nullptr);
+    EXPECT_EQ(middle->lastchild, nullptr);
+    EXPECT_EQ(XMLNodeParent(last), nullptr);
 
     EXPECT_FALSE(XMLSave(dir.File("no/such/folder/out.xml"), root));
 
