@@ -286,7 +286,8 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     TFrameTexture& t = cache[frame];
     const bool filtered = (img->flags & FILTEREDIMAGE) != 0;
     if (t.texture && t.serial != gCurrentSerial) t.texture = nullptr;  // died with its renderer
-    if (t.texture && (t.epoch != gTextureEpoch || t.filtered != filtered)) {
+    if (t.texture && (t.epoch != gTextureEpoch || t.filtered != filtered || t.width != pix->Width() ||
+                      t.height != pix->Height())) {
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
@@ -301,10 +302,14 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         t.serial = gCurrentSerial;
         t.epoch = gTextureEpoch;
         t.filtered = filtered;
-        t.version = pix->Version() - 1;  // force the upload below
+        t.width = pix->Width();
+        t.height = pix->Height();
+        t.source.reset();  // force the upload below
     }
-    if (t.version != pix->Version()) {
+    const bool samePixmap = !t.source.expired() && !t.source.owner_before(pix) && !pix.owner_before(t.source);
+    if (!samePixmap || t.version != pix->Version()) {
         SDL_UpdateTexture(t.texture, nullptr, pix->Row(0), pix->Pitch() * 4);
+        t.source = pix;
         t.version = pix->Version();
     }
     SDL_Color c = DrawColor();

@@ -148,7 +148,8 @@ void DrawOval(float x, float y, float w, float h) {
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     if (!DrawingPossible()) return;
     const TDrawState& st = DrawState();
-    SDL_FPoint a = Place(x1, y1, 0, 0), b = Place(x2, y2, 0, 0);
+    // Placed like an image drawn at the first point: scaled and turned about it.
+    SDL_FPoint a = Place(0, 0, x1, y1), b = Place(x2 - x1, y2 - y1, x1, y1);
     float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (!drawLastPixel && len >= 1) {

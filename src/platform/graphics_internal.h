@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics.h"
@@ -39,6 +40,8 @@ TDrawState& DrawState();
 // drawn and again when the pixels change or the renderer loses them.
 struct TFrameTexture {
     SDL_Texture* texture = nullptr;
+    std::weak_ptr<TPixmap> source;  // the pixmap last uploaded (frames may be swapped)
+    int width = 0, height = 0;
     uint32_t version = 0;
     uint64_t serial = 0;  // the renderer it belongs to
     uint64_t epoch = 0;   // the texture generation it was made in

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 template <class T>
@@ -22,13 +23,18 @@ template <class T>
 class TLink : public std::enable_shared_from_this<TLink<T>> {
 public:
     const std::shared_ptr<T>& Value() const { return value_; }
-    // The next or previous live link, or null.
+    // The next or previous live link, or null. For a removed link: the live
+    // links next to where it stood, as a walk standing on it would see them.
     std::shared_ptr<TLink> NextLink() const {
-        auto n = next_;
-        while (n && n->dead_) n = n->next_;
-        return n;
+        if (dead_) return Advance();
+        return LiveFrom(next_);
     }
     std::shared_ptr<TLink> PrevLink() const {
+        if (dead_) {
+            auto p = deadPrev_;
+            while (p && p->dead_) p = p->deadPrev_;
+            return p;
+        }
         TLink* p = prev_;
         return p ? p->shared_from_this() : nullptr;
     }
@@ -46,18 +52,22 @@ private:
     TList<T>* list_ = nullptr;
     bool dead_ = false;
 
+    static std::shared_ptr<TLink> LiveFrom(std::shared_ptr<TLink> n) {
+        while (n && n->dead_) n = n->next_;
+        return n;
+    }
+
     // The link a walk standing here goes to next.
     std::shared_ptr<TLink> Advance() const {
-        if (!dead_) return NextLink();
+        if (!dead_) return LiveFrom(next_);
         // Find the nearest live link at or after this one's old place.
-        auto n = next_;
-        while (n && n->dead_) n = n->next_;
+        auto n = LiveFrom(next_);
         if (n) return n;
         // The removed link was at the tail: continue after the nearest live
         // link before it, so entries appended since are still visited.
         auto p = deadPrev_;
         while (p && p->dead_) p = p->deadPrev_;
-        if (p) return p->NextLink();
+        if (p) return LiveFrom(p->next_);
         return nullptr;
     }
 };
@@ -158,14 +168,19 @@ public:
         return out;
     }
 
-    // Stable merge sort; less(a, b) is true when a belongs before b.
+    // Stable merge sort. A compare answering bool is true when a belongs
+    // before b; one answering a number puts a before b when it is negative
+    // (equal entries keep their order either way).
     template <class Less>
     void Sort(Less less) {
         std::vector<LinkPtr> links;
         links.reserve(count_);
         for (Link* l = first_.get(); l; l = l->next_.get()) links.push_back(l->shared_from_this());
-        std::stable_sort(links.begin(), links.end(),
-                         [&](const LinkPtr& a, const LinkPtr& b) { return less(a->value_, b->value_); });
+        std::stable_sort(links.begin(), links.end(), [&](const LinkPtr& a, const LinkPtr& b) {
+            using Answer = std::decay_t<decltype(less(a->value_, b->value_))>;
+            if constexpr (std::is_same_v<Answer, bool>) return less(a->value_, b->value_);
+            else return less(a->value_, b->value_) < 0;
+        });
         first_ = nullptr;
         last_ = nullptr;
         Link* prev = nullptr;
@@ -232,7 +247,7 @@ private:
     size_t count_ = 0;
 };
 
-// Stable merge sort over the list; less(a, b) is true when a belongs before b.
+// Stable merge sort over the list; see TList::Sort for the compare.
 template <class T, class Less>
 void SortList(TList<T>& list, Less less) {
     list.Sort(less);

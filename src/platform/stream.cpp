@@ -16,13 +16,20 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool rea
 
 TFileStream::~TFileStream() { Close(); }
 
+void TFileStream::Turn(int op) {
+    if (lastOp_ != 0 && lastOp_ != op) fseeko(file_, 0, SEEK_CUR);
+    lastOp_ = op;
+}
+
 size_t TFileStream::Read(void* buf, size_t n) {
     if (!file_ || n == 0) return 0;
+    Turn(1);
     return std::fread(buf, 1, n, file_);
 }
 
 size_t TFileStream::Write(const void* buf, size_t n) {
     if (!file_ || n == 0) return 0;
+    Turn(2);
     size_t done = std::fwrite(buf, 1, n, file_);
     if (done != n) failed_ = true;
     return done;
@@ -30,6 +37,7 @@ size_t TFileStream::Write(const void* buf, size_t n) {
 
 bool TFileStream::Seek(int64_t pos) {
     if (!file_ || pos < 0) return false;
+    lastOp_ = 0;
     return fseeko(file_, static_cast<off_t>(pos), SEEK_SET) == 0;
 }
 
@@ -41,6 +49,7 @@ int64_t TFileStream::Size() const {
     fseeko(file_, 0, SEEK_END);
     off_t end = ftello(file_);
     fseeko(file_, here, SEEK_SET);
+    lastOp_ = 0;
     return static_cast<int64_t>(end);
 }
 

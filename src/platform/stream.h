@@ -49,8 +49,11 @@ public:
 
 private:
     explicit TFileStream(std::FILE* f) : file_(f) {}
+    // The C library needs a seek between reading and writing in turn.
+    void Turn(int op);
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    mutable int lastOp_ = 0;  // 0 none or seek, 1 read, 2 write
 };
 
 // Bytes held in memory; writes past the end grow it.

@@ -1,23 +1,25 @@
 #include "text_stream.h"
 
+TTextEncoding DetectTextEncoding(TStream& stream) {
+    int64_t start = stream.Pos();
+    uint8_t bom[3] = {0, 0, 0};
+    size_t got = stream.Read(bom, 3);
+    stream.Seek(start);
+    if (got >= 2 && bom[0] == 0xFF && bom[1] == 0xFE) return TTextEncoding::Utf16LE;
+    if (got >= 2 && bom[0] == 0xFE && bom[1] == 0xFF) return TTextEncoding::Utf16BE;
+    if (got == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) return TTextEncoding::Utf8;
+    return TTextEncoding::Latin1;
+}
+
 TTextStream::TTextStream(TStreamPtr stream) : stream_(std::move(stream)) {
     if (!stream_) return;
-    int64_t start = stream_->Pos();
-    uint8_t bom[3] = {0, 0, 0};
-    size_t got = stream_->Read(bom, 3);
-    if (got >= 2 && bom[0] == 0xFF && bom[1] == 0xFE) {
-        encoding_ = TTextEncoding::Utf16LE;
-        stream_->Seek(start + 2);
-    } else if (got >= 2 && bom[0] == 0xFE && bom[1] == 0xFF) {
-        encoding_ = TTextEncoding::Utf16BE;
-        stream_->Seek(start + 2);
-    } else if (got == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) {
-        encoding_ = TTextEncoding::Utf8;
-    } else {
-        encoding_ = TTextEncoding::Latin1;
-        stream_->Seek(start);
-    }
+    encoding_ = DetectTextEncoding(*stream_);
+    int64_t markBytes = encoding_ == TTextEncoding::Utf8 ? 3 : encoding_ == TTextEncoding::Latin1 ? 0 : 2;
+    if (markBytes) stream_->Seek(stream_->Pos() + markBytes);
 }
+
+TTextStream::TTextStream(TStreamPtr stream, TTextEncoding encoding)
+    : stream_(std::move(stream)), encoding_(encoding) {}
 
 int TTextStream::ReadUnit() {
     if (!stream_) return -1;
@@ -65,7 +67,7 @@ std::string TTextStream::ReadLine() {
     std::string out;
     for (;;) {
         int c = ReadChar();
-        if (c < 0 || c == '\n') break;
+        if (c < 0 || c == '\n' || c == 0) break;
         if (c == '\r') continue;
         AppendUtf8(out, c);
     }

@@ -1,6 +1,8 @@
 // Text read from a byte stream, decoded by its byte-order mark:
-// UTF-16LE, UTF-16BE, UTF-8, else Latin-1. The mark is never returned as text.
-// Lines come back as UTF-8.
+// UTF-16LE, UTF-16BE, UTF-8, else Latin-1. Lines come back as UTF-8.
+// A stream opened by detection skips the mark; one opened with a given
+// encoding decodes every byte from where it starts, a mark included (as the
+// character U+FEFF).
 #pragma once
 
 #include "stream.h"
@@ -11,10 +13,12 @@ class TTextStream {
 public:
     // Reads the byte-order mark at the stream's current position.
     explicit TTextStream(TStreamPtr stream);
+    // Decodes in the given encoding from the stream's current position.
+    TTextStream(TStreamPtr stream, TTextEncoding encoding);
     TTextEncoding Encoding() const { return encoding_; }
     // The next code point, or -1 at the end.
     int ReadChar();
-    // Characters up to LF or the end; CR dropped. Never throws.
+    // Characters up to LF, NUL or the end; CR dropped. Never throws.
     std::string ReadLine();
     bool Eof() const;
 
@@ -24,6 +28,10 @@ private:
     TTextEncoding encoding_ = TTextEncoding::Latin1;
     int pending_ = -1;
 };
+
+// The encoding a byte-order mark at the stream's current position names
+// (Latin-1 without one); the position is left where it was.
+TTextEncoding DetectTextEncoding(TStream& stream);
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, int codepoint);

@@ -101,10 +101,12 @@ TEST_F(ManualAudio, OggSampleFromAMemoryStreamHasItsFrames) {
 
 TEST_F(ManualAudio, OggSampleInsideALargerStreamStopsAtItsEnd) {
     std::vector<uint8_t> ogg = FileBytes(FixturePath("audio/tone_1s.ogg"));
-    std::vector<uint8_t> packed(100, 0x55);
-    packed.insert(packed.end(), ogg.begin(), ogg.end());
-    packed.insert(packed.end(), 5000, 0xAA);  // the archive's next member
-    auto base = CreateMemoryStream(packed);
+    // 100 bytes before the member, 5000 of the archive's next member after it.
+    TMemoryStream packed;
+    WriteString(packed, std::string(100, '\x55'));
+    WriteBytes(packed, ogg.data(), ogg.size());
+    WriteString(packed, std::string(5000, '\xAA'));
+    auto base = CreateMemoryStream(packed.Data());
     TBoundedStream member(base, 100, static_cast<int64_t>(ogg.size()));
     TSoundPtr tone = LoadSound(member);
     ASSERT_TRUE(tone);

@@ -48,6 +48,22 @@ TEST(Clock, WaitTimerPaces18MillisecondsAt55Hertz) {
     // A frame that overran by two periods reports the ticks it missed.
     clock->Advance(40);
     EXPECT_EQ(WaitTimer(*timer), 2);
+    // The next tick still falls on the old grid: 18 * 8 from the start.
+    EXPECT_EQ(WaitTimer(*timer), 1);
+    EXPECT_EQ(CurrentMillis() - start, uint32_t(18 * 8));
+}
+
+TEST(Clock, WaitTimerStartsAfreshAfterALongStall) {
+    TFakeClockScope clock;
+    auto timer = CreateTimer(55);
+    clock->Advance(5005);  // loading, or a window being dragged
+    EXPECT_EQ(WaitTimer(*timer), 278);
+    uint32_t resumed = CurrentMillis();
+    // Paced from the moment it resumed, not caught up with a burst of frames.
+    EXPECT_EQ(WaitTimer(*timer), 1);
+    EXPECT_EQ(CurrentMillis() - resumed, 18u);
+    EXPECT_EQ(WaitTimer(*timer), 1);
+    EXPECT_EQ(CurrentMillis() - resumed, 36u);
 }
 
 TEST(Clock, RealClockNeverStartsAtZero) { EXPECT_GE(CurrentMillis(), 1000000u); }

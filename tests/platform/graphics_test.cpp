@@ -326,6 +326,22 @@ TEST_F(Drawing, TexturesSurviveReopeningAndLosingTheDisplay) {
     EXPECT_EQ(GraphicsHeight(), 600);
 }
 
+TEST_F(Drawing, SwappedFramePixelsAreDrawnNotTheOldTexture) {
+    TImagePtr img = SolidImage(8, 8, 0xFFFF0000u);
+    TImagePtr blue = SolidImage(8, 8, 0xFF0000FFu);
+    TImagePtr wide = SolidImage(16, 8, 0xFF00FF00u);
+    DrawImage(img, 10, 10);
+    ASSERT_EQ(img->frames[0]->Version(), blue->frames[0]->Version());
+    img->frames[0] = blue->frames[0];
+    DrawImage(img, 30, 10);
+    img->frames[0] = wide->frames[0];
+    img->width = 16;
+    DrawImage(img, 50, 10);
+    EXPECT_EQ(At(12, 12), kRed);
+    EXPECT_EQ(At(32, 12), kBlue);
+    EXPECT_EQ(At(64, 12), kGreen);
+}
+
 TEST_F(Drawing, PrimitivesCoverTheirShapes) {
     SetColor(255, 0, 0);
     DrawOval(100, 100, 40, 20);
@@ -347,6 +363,22 @@ TEST_F(Drawing, PrimitivesCoverTheirShapes) {
     EXPECT_EQ(At(435, 135), 0u);
     EXPECT_EQ(At(600, 110), kWhite);
     EXPECT_EQ(At(612, 103), 0u);
+}
+
+// A line is placed like an image at its first point: scale and rotation turn
+// it about that point, the origin moves it.
+TEST_F(Drawing, LineTurnsAndScalesAboutItsFirstPoint) {
+    SetColor(0, 255, 0);
+    SetLineWidth(3);
+    SetOrigin(10, 0);
+    SetScale(2, 2);
+    SetRotation(90);
+    DrawLine(100, 100, 120, 100);  // 40 pixels straight down from (110, 100)
+    EXPECT_EQ(At(110, 105), kGreen);
+    EXPECT_EQ(At(110, 135), kGreen);
+    EXPECT_EQ(At(110, 145), 0u);
+    EXPECT_EQ(At(125, 100), 0u);
+    EXPECT_EQ(At(220, 200), 0u);
 }
 
 TEST_F(Drawing, TileImageFillsTheViewportAlignedToThePoint) {

@@ -115,6 +115,24 @@ TEST(List, LinksAndIndexedAccess) {
     EXPECT_FALSE(l.Contains(c));
     EXPECT_FALSE(l.Remove(c));
     EXPECT_EQ(l.IndexOf(a), 1);
+    // A removed link still leads on to its old neighbours.
+    EXPECT_EQ(link->NextLink()->Value()->id, 4);
+    EXPECT_EQ(link->PrevLink()->Value()->id, 2);
+}
+
+// A walk by hand through the links keeps the walk semantics: the current
+// link removed (at the tail, too) still leads on, and appended entries are visited.
+TEST(List, HandWalkThroughRemovedLinksGoesOn) {
+    Items l;
+    for (int i = 1; i <= 3; ++i) Add(l, i);
+    std::vector<int> visited;
+    for (auto link = l.FirstLink(); link; link = link->NextLink()) {
+        visited.push_back(link->Value()->id);
+        if (link->Value()->id == 2 || link->Value()->id == 3) link->Remove();
+        if (link->Value()->id == 3) Add(l, 4);
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Ids(l), (std::vector<int>{1, 4}));
 }
 
 TEST(List, SortKeepsEqualEntriesInOrder) {
@@ -126,4 +144,13 @@ TEST(List, SortKeepsEqualEntriesInOrder) {
     EXPECT_EQ(l.Last()->id, 4);
     Add(l, 7);
     EXPECT_EQ(l.Count(), 8u);
+}
+
+TEST(List, SortTakesACompareThatAnswersANumber) {
+    Items l;
+    const int keys[] = {3, 1, 2, 1, 3, 2, 1};
+    for (int i = 0; i < 7; ++i) Add(l, i, keys[i]);
+    // Descending: a negative answer puts a first.
+    SortList(l, [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) { return b->key - a->key; });
+    EXPECT_EQ(Ids(l), (std::vector<int>{0, 4, 2, 5, 1, 3, 6}));
 }

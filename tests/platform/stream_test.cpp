@@ -78,6 +78,29 @@ TEST(Stream, FileStreamsWriteAndReadBack) {
     EXPECT_EQ(ReadStream(dir.File("missing")), nullptr);
 }
 
+TEST(Stream, ReadWriteStreamTakesTurnsAtItsPosition) {
+    TTempDir dir;
+    std::string path = dir.File("rw.bin");
+    {
+        auto w = WriteStream(path);
+        ASSERT_TRUE(w);
+        WriteString(*w, "abcdef");
+        CloseStream(w);
+    }
+    auto s = OpenStream(path, true, true);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ReadString(*s, 2), "ab");
+    WriteString(*s, "XY");
+    EXPECT_EQ(ReadString(*s, 1), "e");
+    WriteString(*s, "Z");
+    EXPECT_EQ(s->Size(), 6);
+    WriteString(*s, "!");
+    ASSERT_TRUE(SeekStream(*s, 0));
+    EXPECT_EQ(ReadString(*s, 7), "abXYeZ!");
+    CloseStream(s);
+    EXPECT_EQ(FileSize(path), 7);
+}
+
 struct BomCase {
     std::vector<uint8_t> bytes;
     TTextEncoding encoding;
@@ -90,12 +113,34 @@ TEST(TextStream, ByteOrderMarkTable) {
         {{0xFE, 0xFF, 0, 'H', 0, 0xE9, 0, '\n'}, TTextEncoding::Utf16BE, "H\xC3\xA9"},
         {{0xEF, 0xBB, 0xBF, 'H', 0xC3, 0xA9, '\r', '\n'}, TTextEncoding::Utf8, "H\xC3\xA9"},
         {{'H', 0xE9, '\n'}, TTextEncoding::Latin1, "H\xC3\xA9"},
+        {{0xEF, 0xBB, 'x'}, TTextEncoding::Latin1, "\xC3\xAF\xC2\xBBx"},
+        {{0xFF}, TTextEncoding::Latin1, "\xC3\xBF"},
         {{}, TTextEncoding::Latin1, ""},
     };
     for (const auto& c : cases) {
         TTextStream t(CreateMemoryStream(c.bytes));
         EXPECT_EQ(t.Encoding(), c.encoding);
         EXPECT_EQ(t.ReadLine(), c.firstLine);
+        auto probe = CreateMemoryStream(c.bytes);
+        EXPECT_EQ(DetectTextEncoding(*probe), c.encoding);
+        EXPECT_EQ(probe->Pos(), 0) << "detection leaves the stream where it was";
+    }
+}
+
+// Opened with its encoding, a stream decodes from its first byte: the mark
+// reaches the reader as U+FEFF. A NUL ends a line like a line feed.
+TEST(TextStream, GivenEncodingKeepsTheMarkAndNulEndsALine) {
+    const BomCase cases[] = {
+        {{0xFF, 0xFE, 'a', 0, 0, 0, 'b', 0}, TTextEncoding::Utf16LE, "\xEF\xBB\xBF" "a"},
+        {{0xFE, 0xFF, 0, 'a', 0, 0, 0, 'b'}, TTextEncoding::Utf16BE, "\xEF\xBB\xBF" "a"},
+        {{0xEF, 0xBB, 0xBF, 'a', 0, 'b'}, TTextEncoding::Utf8, "\xEF\xBB\xBF" "a"},
+    };
+    for (const auto& c : cases) {
+        TTextStream t(CreateMemoryStream(c.bytes), c.encoding);
+        EXPECT_EQ(t.Encoding(), c.encoding);
+        EXPECT_EQ(t.ReadLine(), c.firstLine);
+        EXPECT_EQ(t.ReadLine(), "b");
+        EXPECT_TRUE(t.Eof());
     }
 }
 
