@@ -97,3 +97,34 @@ TEST(PNGFont, DamagedTablesAreRefused) {
     EXPECT_EQ(f->CharToGlyph('a'), 'a');
     EXPECT_EQ(f->CharToGlyph('b'), -1);
 }
+
+TEST(PNGFont, DrawPutsEachGlyphAtThePen) {
+    TTempDir dir;
+    const std::string name = dir.File("font");
+    WriteFont(name, 2, 10, 2, {{'a', 0, 0, 8, 20}, {'b', 10, 0, 9, 30}});
+    TPNGFontPtr f = LoadPNGFontFile(name);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(Graphics(800, 600, 0, 60)) << "no headless display";
+    SetClsColor(0, 0, 255);
+    Cls();
+    SetScale(1, 1);
+    SetRotation(0);
+    SetOrigin(0, 0);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetBlend(ALPHABLEND);
+    // Across: 'a' at x 100, then the pen moves on by 8 + 2, so 'b' starts at 110.
+    f->Draw("ab", 100, 100, 1, 0, 0, 1);
+    // Down: the pen moves by the advance times jx.
+    f->Draw("ab", 300, 100, 0, 0, 1, 0);
+    TPixmapPtr s = GrabScreen();
+    ASSERT_TRUE(s);
+    auto rgb = [&](int x, int y) { return s->ReadPixel(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(101, 105), 6u << 16);    // atlas (1, 5)
+    EXPECT_EQ(rgb(108, 105), 0x0000FFu);   // the spacing shows the background
+    EXPECT_EQ(rgb(111, 105), 66u << 16);   // atlas (11, 5): 'b'
+    EXPECT_EQ(rgb(119, 105), 0x0000FFu);
+    EXPECT_EQ(rgb(301, 105), 6u << 16);    // 'a' at (300, 100)
+    EXPECT_EQ(rgb(301, 125), 66u << 16);   // 'b' at (300, 110), under 'a'
+    CloseGraphics();
+}
