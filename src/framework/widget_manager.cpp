@@ -70,8 +70,10 @@ int TWidgetManager::MouseMove() {
 int TWidgetManager::MouseDown_(int button) {
     TWidgetPtr w = WidgetAt(MouseIntX(), MouseIntY());
     if (w && (!LastDownWidget || LastDownWidget == w)) {
-        LastDownWidget = w;
         w->MouseDown(button);
+        // Taken after the handler: a modal wait run from inside it clears
+        // the press, and the pressed widget still gets its release.
+        LastDownWidget = w;
     }
     OldMouseButton = button;
     return 0;

@@ -78,7 +78,9 @@ TEST_F(MainLoopTest, FramesArePacedAt55PerSecondAndDtFollowsTheSample) {
     for (int i = 0; i < 110; ++i) {
         RunFrame();
         EXPECT_EQ(gFPSCounter->FPS, 55) << "frame " << i;
-        if (i < 54) EXPECT_EQ(gFPSCounter->averageFPS, 0) << "frame " << i;
+        if (i < 54) {
+            EXPECT_EQ(gFPSCounter->averageFPS, 0) << "frame " << i;
+        }
     }
     // Every frame waits for the next 18 ms tick.
     EXPECT_NEAR(static_cast<double>(CurrentMillis() - start), 110 * 18, 18);

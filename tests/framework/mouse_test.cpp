@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/anim_image.h"
 #include "framework/main_loop.h"
 #include "framework/mouse.h"
 #include "framework/res_manager.h"
@@ -47,6 +48,25 @@ void AddImageResource(const std::string& id, const TImagePtr& img) {
     auto res = std::make_shared<TResImage>();
     gResManager->ResAddData("cursor.png", id, res, "test");
     res->Data = img;
+}
+
+// Registers a loaded animation strip of `frames` 4x4 frames, each its own colour.
+void AddStripResource(const std::string& id, int frames, int speed) {
+    static const uint32_t kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    TImagePtr strip = CreateImage(4, 4, frames, DYNAMICIMAGE);
+    for (int f = 0; f < frames; ++f) {
+        TPixmapPtr pix = LockImage(strip, f);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) pix->WritePixel(x, y, kColours[f % 3]);
+        UnlockImage(strip, f);
+    }
+    auto res = std::make_shared<TResAnimImage>();
+    res->FrameWidth = 4;
+    res->FrameHeight = 4;
+    res->FramesNum = frames;
+    res->AnimSpeed = speed;
+    res->Data = TResObject(strip);
+    gResManager->ResAddData("cursor_strip.png", id, res, "test");
 }
 
 class MouseTest : public ::testing::Test {
@@ -245,4 +265,31 @@ TEST_F(MouseTest, CustomPointerIsDrawnAtItsPositionUnlessHidden) {
     EXPECT_FLOAT_EQ(mouse_->x, 200.7f);
     EXPECT_EQ(mouse_->Bt1Up, 1);
     gAltScreen = 0;
+}
+
+TEST_F(MouseTest, AnimatedPointerPlaysAtItsResourceSpeed) {
+    AddStripResource("IMAGE_GUI_CURSOR_01", 2, 100);
+    gTime = 1000;
+    mouse_->DefaultInit();
+    ASSERT_EQ(mouse_->custom, 1);
+    ASSERT_TRUE(mouse_->anim);
+    EXPECT_EQ(mouse_->anim->AnimSpeed, 100);
+    EXPECT_EQ(mouse_->anim->Frames, 2);
+
+    mouse_->Move(300.5f, 200.5f);
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    auto drawn = [&] {
+        Cls();
+        mouse_->Draw();
+        return GrabScreen()->ReadPixel(301, 201) & 0xFFFFFF;
+    };
+    EXPECT_EQ(drawn(), 0xFF0000u);
+    // Drawing advances the animation strictly after its frame time.
+    gTime = 1100;
+    EXPECT_EQ(drawn(), 0xFF0000u);
+    gTime = 1101;
+    EXPECT_EQ(drawn(), 0x00FF00u);
+    mouse_->Hide();
+    EXPECT_EQ(drawn(), 0u);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/main_loop.h"
@@ -25,6 +26,7 @@ public:
     TProbe(std::string name, TLog* log) : name_(std::move(name)), log_(log) {}
     std::function<void(TProbe&)> onUpdate, onDraw;
     int updates = 0, draws = 0;
+    std::vector<std::pair<int, int>> moves;  // MouseMove(dx, dy) calls
 
     int Update(float dt) override {
         ++updates;
@@ -40,6 +42,10 @@ public:
     int MouseDown(int b) override { return Note("MouseDown" + std::to_string(b)); }
     int MouseUp(int b) override { return Note("MouseUp" + std::to_string(b)); }
     int MouseEnter() override { return Note("MouseEnter"); }
+    int MouseMove(int dx, int dy) override {
+        moves.emplace_back(dx, dy);
+        return 0;
+    }
     int MouseLeave() override { return Note("MouseLeave"); }
     int DePress(int id) override { return Note("DePress" + std::to_string(id)); }
     int RemovedFromManager() override { return Note("Removed"); }
@@ -251,6 +257,57 @@ TEST_F(WidgetManagerTest, PressAndReleaseReachThePressedWidgetAndItsListener) {
     EXPECT_EQ(Count(log_, "ok.MouseDown2"), 1);
     EXPECT_EQ(Count(log_, "ok.MouseUp2"), 1);
     EXPECT_EQ(Count(log_, "ok.MouseUp1"), 0);
+}
+
+TEST_F(WidgetManagerTest, RemovedWidgetsStillGetTheirReleaseAndTheirLeave) {
+    auto& m = *gWidgetManager;
+    auto screen = Make("screen", &log_, 0, 0, 800, 600);
+    auto pressed = Make("pressed", &log_, 100, 100, 40, 20);
+    auto hovered = Make("hovered", &log_, 300, 100, 40, 20);
+    for (auto& w : {screen, pressed, hovered}) m.AddWidget(w);
+
+    // Closed while its press is held: the release still reaches it.
+    Move(110, 110);
+    Button(1, true, 110, 110);
+    m.RemoveWidget(pressed);
+    Button(1, false, 110, 110);
+    EXPECT_EQ(Count(log_, "pressed.MouseUp1"), 1);
+    EXPECT_EQ(m.LastDownWidget, nullptr);
+
+    // Closed while hovered: it is told the hover ended once the mouse moves
+    // on to another target.
+    Move(310, 110);
+    m.RemoveWidget(hovered);
+    EXPECT_EQ(Count(log_, "hovered.MouseLeave"), 0);
+    Move(500, 300);
+    EXPECT_EQ(Count(log_, "hovered.MouseLeave"), 1);
+    EXPECT_EQ(m.CurrentWidget, screen);
+}
+
+TEST_F(WidgetManagerTest, DisabledTopModalPassesItsRoleOnAndMovementReachesEveryEnabledWidget) {
+    auto& m = *gWidgetManager;
+    auto screen = Make("screen", &log_, 0, 0, 800, 600);
+    auto dialog = Make("dialog", &log_, 200, 200, 300, 200);
+    dialog->Modal = 1;
+    dialog->Enable = 0;
+    auto control = Make("control", &log_, 250, 250, 20, 20);
+    for (auto& w : {screen, dialog, control}) m.AddWidget(w);
+    ASSERT_EQ(m.TopModalWidget, dialog);
+
+    Move(260, 270);
+    EXPECT_EQ(NameOf(m.WidgetAt(260, 260)), "control");
+    EXPECT_EQ(NameOf(m.WidgetAt(300, 300)), "none");  // neither the dialog nor the screen beneath
+    EXPECT_EQ(screen->updates, 0);
+    EXPECT_EQ(dialog->updates, 0);
+    EXPECT_EQ(control->updates, 1);
+
+    // Movement goes to every enabled widget, the modal confinement aside,
+    // and in frames without movement too.
+    Frame();
+    const std::vector<std::pair<int, int>> seen{{260, 270}, {0, 0}};
+    EXPECT_EQ(screen->moves, seen);
+    EXPECT_EQ(control->moves, seen);
+    EXPECT_TRUE(dialog->moves.empty());
 }
 
 TEST_F(WidgetManagerTest, VeilRisesToSevenTenthsAndFallsBackUnderFadeableWidgets) {
