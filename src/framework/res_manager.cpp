@@ -194,7 +194,8 @@ int TResManager::UnLoadScope(const std::string& scope) {
     const std::string key = LowerCase(scope);
     for (const auto& r : Resources)
         if (r->Scope == key) r->UnLoad();
-    LogWrite("unload scope  \"" + key + "\" finished. ", LOG_MESSAGE);
+    // Unlike the load message, this one names the scope as the caller wrote it.
+    LogWrite("unload scope  \"" + scope + "\" finished. ", LOG_MESSAGE);
     return 0;
 }
 

@@ -112,7 +112,7 @@ TEST_F(ResManagerTest, EmptyScopeOnlyLogsAndNoTotalKeepsPositionStill) {
     LogClose();
     const std::string log = ReadText(logDir.File("log.xml"));
     EXPECT_NE(log.find("load scope  &quot;nothing&quot; finished. "), std::string::npos) << log;
-    EXPECT_NE(log.find("unload scope  &quot;nothing&quot; finished. "), std::string::npos) << log;
+    EXPECT_NE(log.find("unload scope  &quot;Nothing&quot; finished. "), std::string::npos) << log;
     EXPECT_NE(log.find("load scope  &quot;init&quot; finished. "), std::string::npos) << log;
 }
 
