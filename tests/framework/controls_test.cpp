@@ -256,6 +256,53 @@ TEST_F(ControlsTest, ListBoxIsSafeEmptyUnlistedFontlessAndPastItsEnd) {
     EXPECT_EQ(full->Count(), 0);
 }
 
+TEST_F(ControlsTest, SliderHighlightFadesInUnderTheMouseAndOut) {
+    auto s = MakeSlider(listener);
+    gWidgetManager->AddWidget(s);
+    Move(200, 310);
+    Frame(12);
+    EXPECT_FLOAT_EQ(s->OverAlpha, 1.0f);
+    // At value 0 the marker sits on the track's start, its highlight over it.
+    EXPECT_TRUE(Near(Rgb(FramePicture(), 100, 310), 0xFEFEFE));
+    Move(600, 500);
+    Frame(12);
+    EXPECT_FLOAT_EQ(s->OverAlpha, 0.0f);
+    EXPECT_TRUE(Near(Rgb(FramePicture(), 100, 310), kMarker));
+}
+
+TEST_F(ControlsTest, CheckBoxPlacedAgainKeepsTheWidthItWasGiven) {
+    // Widened past its picture to take in its caption, then placed.
+    auto box = CreateCheckbox(SolidImage(24, 24, kChecked), SolidImage(24, 24, kUnchecked), 1, 0, 0, 5, listener);
+    box->Resize(0, 0, 200, 24);
+    box->SetPosition(50, 80);
+    EXPECT_EQ(box->_x, 50);
+    EXPECT_EQ(box->_y, 80);
+    EXPECT_EQ(box->_width, 200);
+    EXPECT_EQ(box->_height, 24);
+    gWidgetManager->AddWidget(box);
+    Click(220, 90);  // beyond the picture, inside the box
+    EXPECT_EQ(box->Checked, 0);
+    EXPECT_EQ(listener->log, (TEventLog{"Checked5=0"}));
+}
+
+TEST_F(ControlsTest, ListBoxShiftsItsLinesByXAndSkipsEntriesThatAreNoLines) {
+    auto box = AddListBox({"Ann"});
+    box->List->AddLast(nullptr);
+    box->List->AddLast(std::make_shared<std::string>("Bob"));
+    EXPECT_EQ(box->Count(), 2);
+    EXPECT_EQ(box->Get(2), "Bob");
+    Click(150, 100 + 16 + 8);
+    EXPECT_EQ(box->Selected, 2);
+    EXPECT_EQ(box->GetSelected(), "Bob");
+
+    box->x = 40;
+    TPixmapPtr pic = FramePicture();
+    // "Ann" (24 wide) centred on 100 + 40 + 200 / 2; the bar is not shifted.
+    EXPECT_TRUE(Near(Rgb(pic, 229, 100 + 8), 0xFEFEFE));
+    EXPECT_EQ(Rgb(pic, 226, 100 + 8), 0u);
+    EXPECT_NEAR(static_cast<int>(Rgb(pic, 101, 100 + 16 + 1) & 0xFF), 51, 3);
+}
+
 // Every control on one screen, with the generated art and fonts, saved as a
 // PNG in a temporary folder (kept when LUMO_KEEP_SHOTS names a folder).
 TEST_F(ControlsTest, DemoScreenWithEveryControlRendersHeadless) {

@@ -118,6 +118,36 @@ TEST_F(DialogTest, DialogCarriesItsWidgetsAndTakesThemAlongWhenRemoved) {
     EXPECT_EQ(gWidgetManager->WidgetsList.Count(), 0u);
 }
 
+TEST_F(DialogTest, EdgeDecorationsSitCentredOnTheirEdges) {
+    auto d = std::make_shared<TDialog>();
+    d->Resize(100, 100, 200, 100);
+    d->Tile_Up = SolidImage(20, 6, 0xFFC02020);
+    d->Tile_Down = SolidImage(30, 4, 0xFF2020C0);
+    d->Tile_Left = SolidImage(6, 20, 0xFF20C020);
+    d->Tile_Right = SolidImage(4, 30, 0xFFC0C020);
+    d->UpdateTileImagesInfo();
+    EXPECT_EQ(d->Tile_UpW, 20);
+    EXPECT_EQ(d->Tile_DownW, 30);
+    EXPECT_EQ(d->Tile_LeftH, 20);
+    EXPECT_EQ(d->Tile_RightH, 30);
+    gWidgetManager->AddWidget(d);
+    TPixmapPtr pic = FramePicture();
+    const struct {
+        int x, y;
+        uint32_t colour;
+    } points[] = {
+        {191, 101, 0xC02020}, {208, 105, 0xC02020}, {189, 101, 0},         // top: x 190..209
+        {186, 197, 0x2020C0}, {213, 199, 0x2020C0}, {184, 198, 0},         // bottom: x 185..214
+        {101, 141, 0x20C020}, {105, 158, 0x20C020}, {101, 138, 0},         // left: y 140..159
+        {297, 136, 0xC0C020}, {299, 164, 0xC0C020}, {298, 133, 0},         // right: y 135..164
+    };
+    for (const auto& p : points) {
+        const uint32_t got = Rgb(pic, p.x, p.y);
+        if (p.colour) EXPECT_TRUE(Near(got, p.colour)) << p.x << "," << p.y;
+        else EXPECT_EQ(got, 0u) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(DialogTest, PreferredHeightAddsInsetsHeaderAndLines) {
     auto d = std::make_shared<TDialog>();
     d->mContentInsets.x = 5;
