@@ -292,10 +292,19 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         t.texture = nullptr;
     }
     if (!t.texture) {
+        // A texture the renderer refused (too large) is not asked for again
+        // every frame, until the display or the texture generation changes.
+        if (t.failedSerial == gCurrentSerial && t.failedEpoch == gTextureEpoch && t.width == pix->Width() &&
+            t.height == pix->Height())
+            return nullptr;
         t.texture = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       pix->Width(), pix->Height());
         if (!t.texture) {
             std::fprintf(stderr, "Texture %dx%d failed: %s\n", pix->Width(), pix->Height(), SDL_GetError());
+            t.failedSerial = gCurrentSerial;
+            t.failedEpoch = gTextureEpoch;
+            t.width = pix->Width();
+            t.height = pix->Height();
             return nullptr;
         }
         SDL_SetTextureScaleMode(t.texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

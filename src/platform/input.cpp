@@ -1,8 +1,10 @@
 // Keyboard, mouse and application state, built from SDL events alone.
 //
-// PollSystem pumps the system's queue; every query first takes the events
-// already queued (without pumping), so an event pushed by a test or queued
-// during a frame is seen by the next question asked.
+// PollSystem pumps the system's queue; every query first polls too (at most
+// once a millisecond, so that asking about every key code in turn stays
+// cheap) and takes the events queued, so an event pushed by a test or queued
+// during a frame is seen by the next question asked, and a loop that only
+// asks about input (a splash screen waiting for a key) still hears it.
 #include <algorithm>
 #include <iterator>
 
@@ -27,6 +29,7 @@ struct TInputState {
     bool focused = true;
     bool minimized = false;
     bool eventsStarted = false;
+    Uint32 lastPump = 0;  // SDL ticks of the last poll made by a query
 };
 
 TInputState& State() {
@@ -177,6 +180,13 @@ void DrainQueue(TInputState& s) {
 
 TInputState& Polled() {
     TInputState& s = State();
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        Uint32 now = SDL_GetTicks();
+        if (now != s.lastPump) {
+            s.lastPump = now;
+            SDL_PumpEvents();
+        }
+    }
     DrainQueue(s);
     return s;
 }
