@@ -115,4 +115,46 @@ TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
     CloseGraphics();
 }
 
+TEST(GraphicsState, ClippedDrawWindowFollowsTheImageHandle) {
+    ASSERT_TRUE(Graphics(800, 600));
+    SetBlend(SOLIDBLEND);
+    SetRotation(0);
+    SetScale(1, 1);
+    SetAlpha(1);
+    SetColor(255, 255, 255);
+    SetOrigin(0, 0);
+    SetViewport(0, 0, 800, 600);
+    SetClsColor(0, 0, 0);
+    Cls();
+    auto img = CreateImage(16, 16);
+    ASSERT_TRUE(img);
+    auto pix = LockImage(img);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
+    UnlockImage(img);
+    MidHandleImage(img);
+    // The handle (8, 8) is half the image, so the 8 x 8 window moves back by
+    // half its own size: it covers 96..103, inside the image drawn at 92..107.
+    DrawImageClipped(img, 100, 100, 0, 0, 8, 8, 0);
+    auto screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    auto lit = [&](int x, int y) { return (screen->ReadPixel(x, y) & 0xFFFFFF) != 0; };
+    EXPECT_FALSE(lit(95, 100));
+    EXPECT_TRUE(lit(96, 96));
+    EXPECT_TRUE(lit(103, 103));
+    EXPECT_FALSE(lit(104, 100));
+    EXPECT_FALSE(lit(100, 104));
+    CloseGraphics();
+}
+
+TEST(GraphicsState, OffScreenMeansWhollyPastAnEdgeOfTheDisplay) {
+    ASSERT_TRUE(Graphics(800, 600));
+    struct {
+        int x, y, r, off;
+    } cases[] = {{400, 300, 10, 0}, {810, 300, 10, 0}, {811, 300, 10, 1}, {-10, 300, 10, 0},
+                 {-11, 300, 10, 1}, {400, 610, 10, 0}, {400, 611, 10, 1}, {400, -11, 10, 1}};
+    for (const auto& c : cases) EXPECT_EQ(IsOffScreen(c.x, c.y, c.r), c.off) << c.x << "," << c.y;
+    CloseGraphics();
+}
+
 }  // namespace
