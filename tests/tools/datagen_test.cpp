@@ -100,6 +100,28 @@ TEST_F(DataGenTest, CheckerPassesAndNamesADeletedPicture) {
     EXPECT_NE(out.find("IMAGE_FLASH"), std::string::npos) << out;
 }
 
+TEST_F(DataGenTest, CheckerRejectsWrongFrameCounts) {
+    if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
+    struct {
+        const char* frames;  // what the index claims for the seven-frame box strip
+        const char* expected;
+    } cases[] = {
+        {"9", "IMAGE_BLOCK_RED: data/img/blocks/block_red.png holds 7 frames, the index says 9"},
+        {"5", "IMAGE_BLOCK_RED has 5 frames, the code needs 7"},
+    };
+    for (const auto& c : cases) {
+        TTempDir tmp;
+        std::string copy = tmp.Path() + "/game", out;
+        ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+        ASSERT_EQ(Shell(std::string("sed -i 's/\\(id=\"IMAGE_BLOCK_RED\".*frames=\"\\)7\"/\\1") + c.frames + "\"/' '" +
+                            copy + "/res.xml'",
+                        out),
+                  0);
+        EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1) << c.frames;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+}
+
 TEST_F(DataGenTest, CheckerRejectsAnEffectThatNeverEnds) {
     if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
     TTempDir tmp;

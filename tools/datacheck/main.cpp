@@ -124,12 +124,6 @@ const std::vector<std::string>& InitIds() {
     return ids;
 }
 
-bool IsKindPrefixed(const std::string& s) {
-    for (const char* k : {"IMAGE_", "SOUND_", "MUSIC_", "FONT_", "EFFECT_", "TROPHY_", "DIALOG_"})
-        if (s.rfind(k, 0) == 0) return true;
-    return false;
-}
-
 void ListFiles(const std::string& dir, std::vector<std::string>& out) {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
