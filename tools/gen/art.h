@@ -39,6 +39,10 @@ bool WriteContactSheet(const std::string& programDir, const std::vector<TPicture
 // polygon-animation descriptions.
 void WriteFolderFiles(const std::string& programDir);
 
+// Pictures opened by file name: level-select thumbnails 001-067.jpg, the
+// game-complete screen and the villages' walkability maps.
+void WriteLoosePictures(const std::string& programDir);
+
 // Creates every missing folder of a file path.
 void MakeParentDirs(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);

@@ -195,6 +195,7 @@ std::string PolyAnim(const std::vector<std::tuple<std::string, int, int, int, in
 
 void WriteFolderFiles(const std::string& dir) {
     WriteText(dir + "/log.xsl", kLogXsl);
+    WriteLoosePictures(dir);
 
     // Splash logo and its configuration (read loose, outside the index).
     {
