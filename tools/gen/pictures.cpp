@@ -89,10 +89,6 @@ TRgb BoxColour(int i) {
     return Hex(c[i]);
 }
 
-void GlowFrame(cairo_t* cr, double w, double h, TRgb c, double k) {
-    Glow(cr, w / 2, h / 2, std::min(w, h) / 2 * k, c, 1.0);
-}
-
 void Metal(cairo_t* cr, double w, double h, TRgb c, int frame) {
     // An armour frame around the box: plates with rivets and a moving glint.
     double m = w * 0.08, t = w * 0.16;
@@ -170,24 +166,6 @@ void Boss(cairo_t* cr, double w, double h, TRgb c, bool blink, int horns, bool c
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
-}
-
-void Flame(cairo_t* cr, double cx, double cy, double s, int frame) {
-    double wob = std::sin(frame * 1.7) * s * 0.08;
-    cairo_move_to(cr, cx, cy);
-    cairo_curve_to(cr, cx - s * 0.5, cy, cx - s * 0.45, cy - s * 0.6, cx + wob, cy - s * 1.1);
-    cairo_curve_to(cr, cx + s * 0.45, cy - s * 0.6, cx + s * 0.5, cy, cx, cy);
-    FillVertical(cr, cy - s * 1.1, cy, pal::Gold, pal::Terracotta, 1, false);
-    cairo_move_to(cr, cx, cy);
-    cairo_curve_to(cr, cx - s * 0.25, cy, cx - s * 0.2, cy - s * 0.35, cx - wob, cy - s * 0.6);
-    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.35, cx + s * 0.25, cy, cx, cy);
-    SetColor(cr, pal::Cream);
-    cairo_fill(cr);
-}
-
-void Arrowhead(cairo_t* cr, double w, double h, TRgb c, int dir) {
-    Symbol(cr, dir == 0 ? "left" : dir == 1 ? "right" : dir == 2 ? "up" : "down", w / 2, h / 2, std::min(w, h) * 0.9,
-           c);
 }
 
 void Cursor(cairo_t* cr, double w, double h, TRgb c, bool hand) {
@@ -641,8 +619,16 @@ std::vector<TPicture> AllPictures() {
 
     // ---- Puzzle playfield frame and machinery.
     t.Add("IMAGE_TROLLEY_BACK", "trolley_back.png", 128, 64, [](cairo_t* cr, int, double w, double h) {
+        // The inside of the cart: dark boards in shadow behind the load.
+        Planks(cr, 6, 10, w - 12, h - 20, 8, Darker(pal::Brown, 0.35), 3, false);
         RoundRect(cr, 6, 10, w - 12, h - 20, 8);
-        FillVertical(cr, 10, h, Darker(pal::Brown, 0.3), Darker(pal::Brown, 0.6));
+        FillVertical(cr, 10, h - 10, {0, 0, 0}, {0, 0, 0}, 0.0, true);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, h - 10);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.05, 0.02, 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.05, 0.02, 0.0);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     });
     t.Add("IMAGE_TROLLEY_FRONT", "trolley_front.png", 128, 64, [](cairo_t* cr, int, double w, double h) {
         cairo_move_to(cr, 2, h * 0.35);
@@ -724,11 +710,10 @@ std::vector<TPicture> AllPictures() {
     }).midhandle = true;
     t.Add("IMAGE_CLOCK", "clock.png", 128, 128, clockFace(pal::Brown)).midhandle = true;
     t.Add("IMAGE_FLOOR", "floor.png", 128, 32, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 1, 4, w - 2, h - 8, 6);
-        FillVertical(cr, 4, h - 4, Hex(0xB07A48), Hex(0x6E4424), 1, true);
-        SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        Planks(cr, 1, 4, w - 2, h - 8, 6, Hex(0xA87444), 2);
+        // A bright metal edge along the top, where boxes slide.
+        RoundRect(cr, 3, 3, w - 6, 4, 2);
+        FillVertical(cr, 3, 7, Hex(0xE8E2D6), Hex(0x8A9098));
     });
     t.Add("IMAGE_FLOOR_LEG", "floor_leg.png", 16, 64, [](cairo_t* cr, int, double w, double h) {
         cairo_rectangle(cr, 4, 0, w - 8, h);
@@ -764,11 +749,18 @@ std::vector<TPicture> AllPictures() {
         Panel(cr, 2, 2, w - 4, h - 4, 12, pal::Orange, pal::DarkBrown, 3);
     });
     t.Add("IMAGE_SWING_PLATFORM", "swing_platform.png", 256, 80, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 0, 6, w, h, 14);
-        FillVertical(cr, 6, h, Hex(0xC6A064), Hex(0x7A5430), 1, true);
-        SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        RoundRect(cr, 3, 10, w - 6, h - 10, 14);
+        SetColor(cr, {0, 0, 0}, 0.2);
+        cairo_fill(cr);
+        Planks(cr, 1.5, 6, w - 3, h - 10, 14, Hex(0xC6A064), 3);
+        // Iron bands holding the boards together.
+        for (double bx : {w * 0.2, w * 0.8}) {
+            cairo_rectangle(cr, bx - 6, 7, 12, h - 12);
+            FillVertical(cr, 6, h - 4, Hex(0xB8C0C8), Hex(0x5A626C), 1, true);
+            SetColor(cr, Hex(0x3A3E44));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     });
     t.Add("IMAGE_SWING_BIG_WHEEL", "swing_big_wheel.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
         Gear(cr, w / 2, h / 2, w * 0.46, 12, 0, Hex(0xB08850));
@@ -822,8 +814,20 @@ std::vector<TPicture> AllPictures() {
     t.Add("IMAGE_SNOW_LEFT_PANEL", "snow_left_panel.png", 208, 600, sidePanel(true, false));
     t.Add("IMAGE_SNOW_RIGHT_PANEL", "snow_right_panel.png", 240, 600, sidePanel(true, true));
     t.Add("IMAGE_RIGHT_PANEL_BACK", "right_panel_back.png", 200, 600, [](cairo_t* cr, int, double w, double h) {
+        // Recessed boards in the shade of the panel, a touch see-through.
+        cairo_push_group(cr);
+        Planks(cr, -4, 0, w + 8, h, 0, Hex(0x6A4430), 12, false);
         cairo_rectangle(cr, 0, 0, w, h);
-        FillVertical(cr, 0, h, Hex(0x5A3A26), Hex(0x3A2418), 0.85);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.08, 0.04, 0.02, 0.55);
+        cairo_pattern_add_color_stop_rgba(p, 0.25, 0.08, 0.04, 0.02, 0.1);
+        cairo_pattern_add_color_stop_rgba(p, 0.75, 0.08, 0.04, 0.02, 0.1);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.04, 0.02, 0.55);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.9);
     });
     t.Add("IMAGE_LEVELSCORE", "level_score.png", 160, 96, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "");
@@ -968,9 +972,14 @@ std::vector<TPicture> AllPictures() {
             const char* text;
             double y;
         } labels[] = {{"Music", 104}, {"Sound", 167}, {"Mouse speed", 232}};
-        for (auto& l : labels) Caption(cr, l.text, 100, l.y, 18, pal::Brown, pal::Cream, 0.0);
-        Caption(cr, "Full screen", 170, 321, 18, pal::Brown, pal::Cream, 0.0);
-        Caption(cr, "Game pointer", 178, 366, 18, pal::Brown, pal::Cream, 0.0);
+        // Slider labels start where the sliders (x 55, 230 wide) start; the
+        // check box labels sit right of their 32-pixel boxes at x 50.
+        auto left = [&](const char* text, double x, double y) {
+            Caption(cr, text, x + CaptionWidth(cr, text, 20) / 2, y, 20, pal::DarkBrown, pal::Cream, 0.0);
+        };
+        for (auto& l : labels) left(l.text, 57, l.y);
+        left("Full screen", 92, 321);
+        left("Game pointer", 92, 366);
     });
     t.Button("IMAGE_GUI_BT_OK", "bt_ok.png", 120, 44, "OK", pal::Leaf);
     t.Button("IMAGE_GUI_BT_CANCEL", "bt_cancel.png", 120, 44, "Cancel", pal::Terracotta);

@@ -187,12 +187,94 @@ void Portal(cairo_t* cr, double w, double h, int stones, bool broken) {
     }
 }
 
-void ComicPanel(cairo_t* cr, double w, double h, const std::string& kind, int seed) {
+const TRgb kRedrice = Hex(0xE0503A), kEllo = Hex(0xF2C230), kBrownie = Hex(0x8A5A34);
+
+// A glowing orb of light with a bright core.
+void Orb(cairo_t* cr, double x, double y, double r) {
+    Glow(cr, x, y, r * 2.4, Hex(0xFFE0A0), 0.7);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    FillRadial(cr, x - r * 0.3, y - r * 0.3, r * 1.3, pal::White, Hex(0xFFD070));
+}
+
+// The story told on one comics page, drawn over its scenery.
+void ComicStory(cairo_t* cr, double w, double h, int page) {
+    double g = h * 0.8;  // ground line of the scenery
+    switch (page) {
+        case 1:  // Home: the two friends in front of their house.
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.06, g - h * 0.42);
+            Building(cr, w * 0.3, h * 0.42, pal::Parchment, pal::Terracotta, false);
+            cairo_restore(cr);
+            Creature(cr, w * 0.55, g, h * 0.1, h * 0.1, kRedrice, 0.5, 0, 0);
+            Creature(cr, w * 0.74, g, h * 0.1, h * 0.1, kEllo, -0.5, 0, 0);
+            break;
+        case 2:  // A falling star crosses the night.
+            cairo_move_to(cr, w * 0.1, h * 0.1);
+            cairo_line_to(cr, w * 0.62, h * 0.5);
+            SetColor(cr, Hex(0xFFE0A0), 0.5);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            Orb(cr, w * 0.64, h * 0.52, h * 0.06);
+            for (int i = 0; i < 5; ++i) Orb(cr, w * (0.5 + 0.08 * i), h * (0.62 + 0.05 * (i % 2)), h * 0.015);
+            break;
+        case 3:  // A dark stranger looms over the village.
+            Glow(cr, w * 0.72, h * 0.5, h * 0.45, Hex(0x5A2040), 0.6);
+            Creature(cr, w * 0.72, h * 0.55, h * 0.26, h * 0.26, kBrownie, -0.6, 0.2, 2);
+            Creature(cr, w * 0.24, g, h * 0.09, h * 0.09, kRedrice, 0.6, -0.4, 1);
+            break;
+        case 4:  // Far away, in the snow.
+            Creature(cr, w * 0.4, g - h * 0.02, h * 0.14, h * 0.15, pal::Snow, 0.4, 0, 1);
+            Creature(cr, w * 0.66, g, h * 0.09, h * 0.09, kEllo, -0.5, 0, 1);
+            break;
+        case 6:  // The lights come down over the houses.
+            for (int i = 0; i < 7; ++i)
+                Orb(cr, w * (0.1 + 0.13 * i), h * (0.18 + 0.16 * Hash01(i, 6, 3)), h * (0.025 + 0.015 * (i % 3)));
+            break;
+        case 7:  // The friends stack the boxes to reach the lights.
+            for (int r = 0; r < 3; ++r)
+                for (int i = 0; i < 3 - r; ++i) {
+                    double bs = h * 0.15;
+                    cairo_save(cr);
+                    cairo_translate(cr, w * 0.5 + (i + r * 0.5) * bs, g - (r + 1) * bs * 0.92);
+                    JellyBox(cr, bs, bs, Hex(r == 0 ? 0x4DBB3A : r == 1 ? 0x3A7BE0 : 0xA64CD0), r == 2 ? 1 : 0);
+                    cairo_restore(cr);
+                }
+            Orb(cr, w * 0.62, h * 0.16, h * 0.04);
+            Creature(cr, w * 0.2, g, h * 0.09, h * 0.09, kRedrice, 0.6, -0.5, 0);
+            Creature(cr, w * 0.36, g, h * 0.09, h * 0.09, kEllo, 0.6, -0.5, 0);
+            break;
+        case 9:  // The stone of light.
+            Glow(cr, w * 0.5, h * 0.5, h * 0.4, Hex(0x9FF0D0), 0.7);
+            Symbol(cr, "gem", w * 0.5, h * 0.5, h * 0.3, Hex(0x5FD0A8));
+            Creature(cr, w * 0.22, g, h * 0.1, h * 0.1, kRedrice, 1, -0.6, 1);
+            Creature(cr, w * 0.78, g, h * 0.1, h * 0.1, kEllo, -1, -0.6, 1);
+            break;
+        case 10:  // Deep space behind the planet.
+            Glow(cr, w * 0.3, h * 0.35, h * 0.35, Hex(0x6A4AB0), 0.35);
+            Glow(cr, w * 0.72, h * 0.62, h * 0.4, Hex(0x2E7A9A), 0.35);
+            break;
+        case 11:  // Celebration.
+            for (int i = 0; i < 12; ++i) {
+                double x = w * Hash01(i, 1, 11), y = h * 0.5 * Hash01(i, 2, 11);
+                Star(cr, x, y, h * 0.03, h * 0.012, 5, i * 0.3);
+                SetColor(cr, i % 2 ? pal::Gold : pal::Rose, 0.9);
+                cairo_fill(cr);
+            }
+            Creature(cr, w * 0.38, g - h * 0.08, h * 0.1, h * 0.1, kRedrice, 0.3, -0.5, 0);
+            Creature(cr, w * 0.62, g - h * 0.04, h * 0.1, h * 0.1, kEllo, -0.3, -0.5, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void ComicPanel(cairo_t* cr, double w, double h, const std::string& kind, int seed, int page) {
     RoundRect(cr, 2, 2, w - 4, h - 4, 10);
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
     Scenery(cr, w, h, kind, seed);
+    ComicStory(cr, w, h, page);
     cairo_restore(cr);
     SetColor(cr, pal::Ink);
     cairo_set_line_width(cr, 4);
@@ -386,15 +468,49 @@ std::vector<TPicture> MorePictures() {
     t.Scene("IMAGE_LEVEL_BACK", "level_back.jpg", 800, 600, "credits2", 21);
     t.Add("IMAGE_LEVEL_FRAME", "level_frame.png", 360, 300, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "");
+        // The picture well: dark, with a soft inner shadow at its rim.
         cairo_rectangle(cr, 20, 20, w - 40, h - 40);
-        SetColor(cr, pal::Ink);
-        cairo_fill(cr);
+        FillRadial(cr, w / 2, h / 2, w * 0.6, Hex(0x4A3424), pal::Ink);
+        cairo_rectangle(cr, 20, 20, w - 40, h - 40);
+        SetColor(cr, pal::DarkBrown);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
     });
     t.Add("IMAGE_LEVEL_LOCKED", "level_locked.png", 320, 240, [](cairo_t* cr, int, double w, double h) {
+        // A misted-over slate with a padlock: the level behind is not open yet.
         cairo_rectangle(cr, 0, 0, w, h);
-        SetColor(cr, Hex(0x303048), 0.75);
+        FillRadial(cr, w / 2, h * 0.45, w * 0.7, Hex(0x5A5A78), Hex(0x2A2A40), 0.8, 0.9);
+        for (int i = -8; i < 16; ++i) {
+            cairo_move_to(cr, i * 28, 0);
+            cairo_line_to(cr, i * 28 + h, h);
+        }
+        SetColor(cr, pal::White, 0.05);
+        cairo_set_line_width(cr, 10);
+        cairo_stroke(cr);
+        double cx = w / 2, cy = h * 0.55, bw = h * 0.34, bh = h * 0.27;
+        cairo_arc(cr, cx, cy - bh * 0.5, bw * 0.32, M_PI, 2 * M_PI);
+        cairo_line_to(cr, cx + bw * 0.32, cy - bh * 0.3);
+        cairo_move_to(cr, cx - bw * 0.32, cy - bh * 0.3);
+        cairo_line_to(cr, cx - bw * 0.32, cy - bh * 0.5);
+        SetColor(cr, Hex(0x3A3E44));
+        cairo_set_line_width(cr, bw * 0.16);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, Hex(0xC8CED6));
+        cairo_set_line_width(cr, bw * 0.09);
+        cairo_stroke(cr);
+        Glow(cr, cx, cy, bw, pal::Gold, 0.25);
+        RoundRect(cr, cx - bw / 2, cy - bh / 2, bw, bh, 8);
+        FillVertical(cr, cy - bh / 2, cy + bh / 2, Lighter(pal::Gold, 0.35), Darker(pal::Gold, 0.35), 1, true);
+        SetColor(cr, pal::DarkBrown);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy - bh * 0.05, bh * 0.11, 0, 2 * M_PI);
+        cairo_move_to(cr, cx - bh * 0.05, cy);
+        cairo_line_to(cr, cx - bh * 0.07, cy + bh * 0.28);
+        cairo_line_to(cr, cx + bh * 0.07, cy + bh * 0.28);
+        cairo_line_to(cr, cx + bh * 0.05, cy);
+        SetColor(cr, pal::DarkBrown);
         cairo_fill(cr);
-        Symbol(cr, "key", w / 2, h / 2, h * 0.4, pal::Gold);
     });
     t.Add("IMAGE_LEVEL_BORDER", "level_border.png", 340, 260, [](cairo_t* cr, int, double w, double h) {
         RoundRect(cr, 3, 3, w - 6, h - 6, 12);
@@ -513,11 +629,30 @@ std::vector<TPicture> MorePictures() {
         }
     }
     t.Add("IMAGE_GUI_SCROLL_TOP", "scroll_top.png", 300, 40, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 2, 4, w - 4, h - 8, 14);
-        FillVertical(cr, 0, h, Hex(0xC8945A), pal::Brown, 1, true);
+        // A rolled-up parchment end on a wooden rod with round knobs.
+        RoundRect(cr, 14, 6, w - 28, h - 12, (h - 12) / 2);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 6, 0, h - 6);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.66, 0.45);
+        cairo_pattern_add_color_stop_rgb(p, 0.35, 1.0, 0.96, 0.86);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.55, 0.35);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
         SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 2.5);
+        cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        cairo_move_to(cr, 20, h / 2 + 3);
+        cairo_line_to(cr, w - 20, h / 2 + 3);
+        SetColor(cr, pal::Brown, 0.35);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        for (double kx : {10.0, w - 10.0}) {
+            cairo_arc(cr, kx, h / 2, 8, 0, 2 * M_PI);
+            FillRadial(cr, kx - 2.5, h / 2 - 2.5, 11, Lighter(pal::Brown, 0.45), pal::DarkBrown, 1, 1, true);
+            SetColor(cr, pal::Ink);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     });
     t.list.push_back(t.list.back());
     t.list.back().id = "IMAGE_GUI_SCROLL_BOTTOM";
@@ -625,11 +760,40 @@ std::vector<TPicture> MorePictures() {
               [wall, roof, snow](cairo_t* cr, int, double w, double h) { Building(cr, w, h, wall, roof, snow); });
     }
     t.Add("IMAGE_GUI_SQUARE", "square.png", 180, 150, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 10, h * 0.55, w - 20, h * 0.35, 12);
-        FillVertical(cr, h * 0.55, h * 0.9, Hex(0xE8D0A0), Hex(0xC8A870), 1, true);
+        // The village square: paving stones around a little well.
+        double y0 = h * 0.55, ph = h * 0.35;
+        RoundRect(cr, 10, y0, w - 20, ph, 12);
+        FillVertical(cr, y0, y0 + ph, Hex(0xE8D0A0), Hex(0xC8A870), 1, true);
         SetColor(cr, pal::DarkBrown);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
+        cairo_save(cr);
+        RoundRect(cr, 10, y0, w - 20, ph, 12);
+        cairo_clip(cr);
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 9; ++i) {
+                double sx = 12 + i * 20 + (r % 2) * 10, sy = y0 + 2 + r * ph / 4;
+                RoundRect(cr, sx, sy, 17, ph / 4 - 3, 4);
+                SetColor(cr, Mix(Hex(0xF2DEB4), Hex(0xC8A070), Hash01(i, r, 9) * 0.8));
+                cairo_fill(cr);
+            }
+        cairo_restore(cr);
+        double cx = w / 2, cy = y0 + ph * 0.45;
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1, 0.45);
+        cairo_arc(cr, 0, 0, w * 0.14, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillVertical(cr, cy - 10, cy + 10, Hex(0xB8ACA0), Hex(0x7A6E62), 1, true);
+        SetColor(cr, pal::DarkBrown);
+        cairo_stroke(cr);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy - 1);
+        cairo_scale(cr, 1, 0.4);
+        cairo_arc(cr, 0, 0, w * 0.09, 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColor(cr, pal::DeepSky);
+        cairo_fill(cr);
     });
     t.Face("IMAGE_GUI_Bt_Build", "bt_build_wide.png", 140, 44, "Build", pal::Leaf, 0);
     t.Face("IMAGE_GUI_Bt_Build_ON", "bt_build_wide_on.png", 140, 44, "Build", pal::Leaf, 1);
@@ -748,20 +912,23 @@ std::vector<TPicture> MorePictures() {
         const char* file;
         const char* kind;
         int w, h;
-    } pages[] = {{"IMAGE_COMICS_INTRO_01", "intro_01.png", "desert", 360, 260},
-                 {"IMAGE_COMICS_INTRO_02", "intro_02.png", "night", 360, 260},
-                 {"IMAGE_COMICS_INTRO_03", "intro_03.png", "desert_evil", 360, 260},
-                 {"IMAGE_COMICS_INTRO_04", "intro_04.png", "snow", 360, 260},
-                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "credits", 360, 260},
-                 {"IMAGE_COMICS_INTRO_07", "intro_07.png", "desert", 360, 260},
-                 {"IMAGE_COMICS_INTRO_09", "intro_09.png", "credits2", 360, 260},
-                 {"IMAGE_COMICS_INTRO_09_BACK", "intro_09_back.png", "night", 760, 560},
-                 {"IMAGE_COMICS_INTRO_11", "intro_11.png", "desert", 360, 260}};
+        int story;
+    } pages[] = {{"IMAGE_COMICS_INTRO_01", "intro_01.png", "desert", 360, 260, 1},
+                 {"IMAGE_COMICS_INTRO_02", "intro_02.png", "night", 360, 260, 2},
+                 {"IMAGE_COMICS_INTRO_03", "intro_03.png", "desert_evil", 360, 260, 3},
+                 {"IMAGE_COMICS_INTRO_04", "intro_04.png", "snow", 360, 260, 4},
+                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "credits", 360, 260, 6},
+                 {"IMAGE_COMICS_INTRO_07", "intro_07.png", "desert", 360, 260, 7},
+                 {"IMAGE_COMICS_INTRO_09", "intro_09.png", "credits2", 360, 260, 9},
+                 {"IMAGE_COMICS_INTRO_09_BACK", "intro_09_back.png", "night", 760, 560, 10},
+                 {"IMAGE_COMICS_INTRO_11", "intro_11.png", "desert", 360, 260, 11}};
     int seed = 70;
     for (auto& p : pages) {
         std::string kind = p.kind;
-        int s = seed++;
-        t.Add(p.id, p.file, p.w, p.h, [kind, s](cairo_t* cr, int, double w, double h) { ComicPanel(cr, w, h, kind, s); });
+        int s = seed++, story = p.story;
+        t.Add(p.id, p.file, p.w, p.h, [kind, s, story](cairo_t* cr, int, double w, double h) {
+            ComicPanel(cr, w, h, kind, s, story);
+        });
     }
     t.Add("IMAGE_COMICS_INTRO_PLANET", "intro_planet.png", 256, 256, [](cairo_t* cr, int, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, Hex(0x8CD2F0), 0.6);

@@ -177,12 +177,34 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
         skyTop = Hex(0x0B0F2A);
         skyBottom = Hex(0x2B2458);
     }
-    if (kind == "credits" || kind == "credits2") {
+    bool dusk = kind == "credits2";
+    if (kind == "credits") {
         skyTop = Hex(0xF6A65A);
         skyBottom = Hex(0xFFF0C8);
     }
+    if (dusk) {
+        skyTop = Hex(0x2E2A62);
+        skyBottom = Hex(0xF4A866);
+    }
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, skyTop, skyBottom);
+    if (dusk) {
+        // First stars and a rising moon instead of the sun.
+        for (int i = 0; i < static_cast<int>(w * h / 4000); ++i) {
+            double x = Hash01(i, 1, seed) * w, y = Hash01(i, 2, seed) * h * 0.45;
+            Glow(cr, x, y, 1.5 + Hash01(i, 3, seed) * 2.5, pal::White, 0.35 + 0.5 * (1 - y / (h * 0.45)));
+        }
+        Glow(cr, w * 0.22, h * 0.2, h * 0.22, Hex(0xFFF2C8), 0.6);
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w * 0.22, h * 0.2, h * 0.07, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w * 0.22 + h * 0.035, h * 0.2 - h * 0.02, h * 0.06, 0, 2 * M_PI);
+        SetColor(cr, Hex(0xFFF6DC));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
     if (night) {
         for (int i = 0; i < static_cast<int>(w * h / 900); ++i) {
             double x = Hash01(i, 1, seed) * w, y = Hash01(i, 2, seed) * h;
@@ -199,10 +221,12 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
         return;
     }
     // Sun.
-    Glow(cr, w * 0.78, h * 0.2, h * 0.3, evil ? Hex(0xFF6A4A) : Hex(0xFFF2B0), 0.9);
-    cairo_arc(cr, w * 0.78, h * 0.2, h * 0.06, 0, 2 * M_PI);
-    SetColor(cr, evil ? Hex(0xFF8A5A) : Hex(0xFFF8D8));
-    cairo_fill(cr);
+    if (!dusk) {
+        Glow(cr, w * 0.78, h * 0.2, h * 0.3, evil ? Hex(0xFF6A4A) : Hex(0xFFF2B0), 0.9);
+        cairo_arc(cr, w * 0.78, h * 0.2, h * 0.06, 0, 2 * M_PI);
+        SetColor(cr, evil ? Hex(0xFF8A5A) : Hex(0xFFF8D8));
+        cairo_fill(cr);
+    }
     if (kind == "map") {
         cairo_rectangle(cr, 0, 0, w, h);
         FillVertical(cr, 0, h, Hex(0x4FB3D9), Hex(0x2A7DB5));
@@ -224,7 +248,27 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
         near1 = Darker(near1, 0.3);
         near2 = Darker(near2, 0.45);
     }
+    if (dusk) {
+        far1 = Mix(far1, Hex(0x7A4A6A), 0.45);
+        far2 = Mix(far2, Hex(0x5A3450), 0.45);
+        near1 = Mix(near1, Hex(0xB06A4A), 0.35);
+        near2 = Mix(near2, Hex(0x6A3A2A), 0.35);
+    }
     Hills(cr, w, h, h * 0.62, h * 0.18, seed, far1, far2);
+    if (kind == "credits" || dusk) {
+        // A little village on the far ridge, windows lit at dusk.
+        const uint32_t roofs[] = {0xC7532E, 0x2FA39A, 0x9B59B6, 0xEB7D2F, 0x3C8DC9};
+        for (int i = 0; i < 5; ++i) {
+            double bw = w * 0.1, bh = bw * 0.85;
+            double x = w * (0.08 + 0.19 * i) + Hash01(i, 4, seed) * w * 0.05;
+            double y = h * (0.5 + 0.04 * Hash01(i, 5, seed));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            Building(cr, bw, bh, dusk ? Hex(0xC8A880) : Hex(0xF3DDA8), Hex(roofs[i]), false);
+            cairo_restore(cr);
+            if (dusk) Glow(cr, x + bw / 2, y + bh * 0.6, bw * 0.45, pal::Gold, 0.35);
+        }
+    }
     Hills(cr, w, h, h * 0.8, h * 0.12, seed + 5, near1, near2);
     // Little round trees or rocks along the front ridge.
     for (int i = 0; i < 7; ++i) {
@@ -244,6 +288,16 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
             cairo_arc(cr, x, y - r * 1.4, r, 0, 2 * M_PI);
             FillRadial(cr, x - r * 0.3, y - r * 1.7, r * 1.4, evil ? Hex(0x6F6A3A) : Hex(0xA8D45E),
                        evil ? Hex(0x3A3820) : pal::Moss);
+        }
+    }
+    if (kind == "snow2") {
+        // Gently falling snow.
+        for (int i = 0; i < static_cast<int>(w * h / 2500); ++i) {
+            double x = Hash01(i, 11, seed) * w, y = Hash01(i, 12, seed) * h;
+            double r = 1.2 + Hash01(i, 13, seed) * 2.2;
+            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            SetColor(cr, pal::White, 0.55 + 0.35 * Hash01(i, 14, seed));
+            cairo_fill(cr);
         }
     }
 }
@@ -633,3 +687,48 @@ void Building(cairo_t* cr, double w, double h, TRgb wall, TRgb roof, bool snow) 
     cairo_fill(cr);
 }
 
+
+void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb wood, int boards, bool nails) {
+    cairo_save(cr);
+    RoundRect(cr, x, y, w, h, r);
+    cairo_clip(cr);
+    double bh = h / boards;
+    for (int i = 0; i < boards; ++i) {
+        double by = y + i * bh;
+        TRgb c = Mix(wood, Darker(wood, 0.25), Hash01(i, 3, 21) * 0.7);
+        cairo_rectangle(cr, x, by, w, bh);
+        FillVertical(cr, by, by + bh, Lighter(c, 0.2), Darker(c, 0.15));
+        for (int g = 0; g < 3; ++g) {
+            double gy = by + bh * (0.25 + 0.25 * g) + (Hash01(i, g, 5) - 0.5) * bh * 0.12;
+            cairo_move_to(cr, x, gy);
+            cairo_curve_to(cr, x + w * 0.3, gy - bh * 0.07, x + w * 0.6, gy + bh * 0.08, x + w, gy);
+        }
+        SetColor(cr, Darker(c, 0.5), 0.22);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        if (i > 0) {
+            cairo_move_to(cr, x, by);
+            cairo_line_to(cr, x + w, by);
+            SetColor(cr, pal::DarkBrown, 0.7);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, x, by + 1.8);
+        cairo_line_to(cr, x + w, by + 1.8);
+        SetColor(cr, pal::White, 0.22);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        if (nails && bh >= 8) {
+            double nr = std::max(1.4, std::min(3.5, bh * 0.1));
+            for (double nx : {x + std::max(r, bh * 0.5) + 2, x + w - std::max(r, bh * 0.5) - 2}) {
+                cairo_arc(cr, nx, by + bh / 2, nr, 0, 2 * M_PI);
+                FillRadial(cr, nx - nr * 0.3, by + bh / 2 - nr * 0.3, nr * 1.5, Hex(0xE8E2D6), Hex(0x5A4A3A));
+            }
+        }
+    }
+    cairo_restore(cr);
+    RoundRect(cr, x, y, w, h, r);
+    SetColor(cr, pal::DarkBrown);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}

@@ -31,3 +31,6 @@ void Bubble(cairo_t* cr, double w, double h, bool tail);
 void Gear(cairo_t* cr, double cx, double cy, double r, int teeth, double turn, TRgb c);
 // A little house with a pitched roof (snow on it when asked).
 void Building(cairo_t* cr, double w, double h, TRgb wall, TRgb roof, bool snow);
+// Wooden boards filling a rounded rectangle: `boards` planks along its length
+// with grain, seams, nail heads and a dark outline.
+void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb wood, int boards, bool nails = true);
