@@ -304,4 +304,53 @@ TEST(XmlTree, ReadSizedString) {
     EXPECT_EQ(s.Pos(), 15);  // nothing read after a bad length
 }
 
+struct TLkItem : TLkType {
+    explicit TLkItem(int i) : id(i) {}
+    int id;
+};
+
+std::string Members(const TLkList& list) {
+    std::string out;
+    for (TLkType* p = list.First(); p; p = p->_link.next) out += std::to_string(static_cast<TLkItem*>(p)->id);
+    return out;
+}
+
+TEST(XmlTree, InstanceRegisterOperations) {
+    TLkList list, other;
+    std::vector<std::shared_ptr<TLkItem>> items;
+    for (int i = 0; i < 6; ++i) items.push_back(std::make_shared<TLkItem>(i));
+    for (int i = 0; i < 4; ++i) items[i]->Add(&list);
+    EXPECT_EQ(Members(list), "0123");
+    items[4]->InsertBefore(items[1].get());
+    items[5]->InsertAfter(items[3].get());
+    EXPECT_EQ(Members(list), "041235");
+    items[0]->InsertAfter(items[2].get());  // moves within the register
+    EXPECT_EQ(Members(list), "412035");
+    items[2]->Remove();
+    items[2]->Remove();  // not enrolled: nothing
+    EXPECT_EQ(Members(list), "41035");
+    items[1]->Add(&other);  // enrolling elsewhere leaves the first register
+    EXPECT_EQ(Members(list), "4035");
+    EXPECT_EQ(Members(other), "1");
+    items[2]->InsertBefore(items[2].get());  // not enrolled itself, other is itself: nothing
+    EXPECT_EQ(items[2]->_list, nullptr);
+
+    DeleteFirstOfType(items[3].get());
+    DeleteLastOfType(items[3].get());
+    EXPECT_EQ(Members(list), "03");
+    DeleteFirstOfType(nullptr);
+    DeleteEachOfType(items[0].get());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(items[0]->_list, nullptr);
+    // The register never owned them: every member lives on, and one that
+    // dies leaves its register by itself.
+    for (const auto& it : items) EXPECT_EQ(it.use_count(), 1);
+    items[1].reset();
+    EXPECT_EQ(other.Count(), 0);
+
+    auto shared = std::make_shared<int>(7);
+    EXPECT_EQ(HandleToObject(shared), shared);
+    EXPECT_EQ(ObjectHandle(shared), reinterpret_cast<intptr_t>(shared.get()));
+}
+
 }  // namespace
