@@ -98,6 +98,11 @@ TEST_F(DataGenTest, CheckerPassesAndNamesADeletedPicture) {
     ASSERT_EQ(std::remove((copy + "/data/img/fx/flash.png").c_str()), 0);
     EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
     EXPECT_NE(out.find("IMAGE_FLASH"), std::string::npos) << out;
+
+    // A picture opened by file name, outside the index, is named too.
+    ASSERT_EQ(std::remove((copy + "/data/img/gui/level_select/067.jpg").c_str()), 0);
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
+    EXPECT_NE(out.find("level_select/067.jpg is missing"), std::string::npos) << out;
 }
 
 TEST_F(DataGenTest, CheckerRejectsWrongFrameCounts) {

@@ -5,7 +5,8 @@
 // numbers) and every id a data file names exists in res.xml with a readable
 // file and the frame count the code expects; that every XML file parses; and
 // that every particle effect generates at a usable speed and, when it is a
-// one-shot burst, ends by itself. Prints each problem and exits 1 on any.
+// one-shot burst, ends by itself; and that the pictures the code opens by
+// file name are there. Prints each problem and exits 1 on any.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +353,21 @@ int main(int argc, char** argv) {
                 if (Lower(c->Tag) == "image") check(XMLGetAttr(c, "value", "0"), p, "image");
         }
     }
+    // Pictures the code opens by file name.
+    for (int level = 1; level <= 67; ++level) {
+        char name[48];
+        std::snprintf(name, sizeof name, "data/img/gui/level_select/%03d.jpg", level);
+        int w = 0, h = 0;
+        if (!ImageSize(dir + "/" + name, w, h)) Problem(std::string("level thumbnail ") + name + " is missing or unreadable");
+    }
+    for (const char* p : {"data/img/game/gamecomplete.jpg", "data/img/villages/desert/walkability.jpg",
+                          "data/img/villages/snow/walkability.jpg"}) {
+        int w = 0, h = 0;
+        if (!ImageSize(dir + "/" + p, w, h)) Problem(std::string("picture ") + p + " is missing or unreadable");
+    }
+    int sw = 0, sh = 0;
+    if (ImageSize(dir + "/data/img/villages/snow/walkability.jpg", sw, sh) && sw < 2100)
+        Problem("the snow walkability map must be at least 2100 pixels wide to cover the village");
     // The splash configuration and the window icon.
     if (!XMLLoad(dir + "/screenbranding/config.xml")) Problem("screenbranding/config.xml is missing");
     if (!Readable(dir + "/lumo.png")) Problem("the window icon lumo.png is missing");
