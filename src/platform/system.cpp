@@ -7,6 +7,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "audio.h"
+#include "sdl_internal.h"
+
 std::string GetEnvString(const std::string& name) {
     const char* v = std::getenv(name.c_str());
     return v ? std::string(v) : std::string();
@@ -65,10 +68,13 @@ void Notify(const std::string& text, bool serious) {
     std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.c_str());
     if (DialogsSuppressed()) return;
     Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, Title().c_str(), text.c_str(), nullptr);
+    // Modal to the game window when there is one.
+    SDL_ShowSimpleMessageBox(flags, Title().c_str(), text.c_str(), PlatformWindow());
 }
 
 void EndProgram(int code) {
+    // Music decoders and the mixer let go while the device still exists.
+    CloseAudio();
     SDL_Quit();
     std::exit(code);
 }
