@@ -1,5 +1,6 @@
 #include "stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -92,9 +93,11 @@ TBoundedStream::TBoundedStream(TStreamPtr base, int64_t offset, int64_t size)
 size_t TBoundedStream::Read(void* buf, size_t n) {
     if (!base_ || pos_ >= size_) return 0;
     int64_t take = std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_);
-    if (!base_->Seek(offset_ + pos_)) return 0;
-    size_t got = base_->Read(buf, static_cast<size_t>(take));
+    size_t got = base_->Seek(offset_ + pos_) ? base_->Read(buf, static_cast<size_t>(take)) : 0;
     pos_ += static_cast<int64_t>(got);
+    // A window reaching past the end of its base (a damaged archive) ends
+    // where the data does, so that readers waiting for the end get there.
+    if (got < static_cast<size_t>(take)) size_ = pos_;
     return got;
 }
 
@@ -187,8 +190,10 @@ std::string ReadLine(TStream& s) {
 
 std::vector<uint8_t> ReadAllBytes(TStream& s) {
     std::vector<uint8_t> out;
+    // The size is only a hint (a damaged archive index may claim gigabytes);
+    // the bytes actually there decide.
     int64_t left = s.Size() - s.Pos();
-    if (left > 0) out.reserve(static_cast<size_t>(left));
+    if (left > 0) out.reserve(static_cast<size_t>(std::min<int64_t>(left, int64_t(64) << 20)));
     uint8_t buf[65536];
     size_t r;
     while ((r = s.Read(buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + r);

@@ -61,6 +61,21 @@ TEST(Stream, BoundedStreamNeverReadsPastItsWindow) {
     EXPECT_EQ(ReadLine(win), "o");
 }
 
+TEST(Stream, BoundedStreamPastItsBaseEndsWhereTheDataEnds) {
+    auto base = CreateMemoryStream({'a', 'b', '\n', 'c', 'd'});
+    TBoundedStream win(base, 1, 100);  // a damaged index claims more than there is
+    int lines = 0;
+    while (!win.Eof() && lines < 10) {
+        ReadLine(win);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(win.Size(), 4);
+    TBoundedStream beyond(base, 50, 10);  // starts after the base's end
+    EXPECT_THROW(ReadByte(beyond), TStreamError);
+    EXPECT_TRUE(beyond.Eof());
+}
+
 TEST(Stream, FileStreamsWriteAndReadBack) {
     TTempDir dir;
     std::string path = dir.File("a.bin");
