@@ -247,13 +247,26 @@ std::vector<TPicture> AllPictures() {
         SetColor(cr, pal::DeepSky);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        for (int k = 0; k < f * 3; ++k) {  // cracks grow as the ice wears
-            cairo_move_to(cr, w * (0.2 + 0.1 * k), h * 0.2 + k * 6);
-            cairo_line_to(cr, w * (0.3 + 0.15 * k), h * (0.4 + 0.1 * k));
+        // Jagged cracks spread from the top left corner as the ice wears.
+        cairo_save(cr);
+        RoundRect(cr, m + 2, m + 2, w - 2 * m - 4, h - 2 * m - 4, w * 0.1);
+        cairo_clip(cr);
+        for (int k = 0; k < f * 2; ++k) {
+            double a = 0.35 + k * 0.32;
+            double x = m + 4, y = m + 4;
+            cairo_move_to(cr, x, y);
+            for (int j = 1; j <= 4; ++j) {
+                double d = j * w * 0.16, jog = (j % 2 ? 1 : -1) * w * 0.04;
+                cairo_line_to(cr, x + std::cos(a) * d - std::sin(a) * jog, y + std::sin(a) * d + std::cos(a) * jog);
+            }
         }
-        SetColor(cr, pal::White);
-        cairo_set_line_width(cr, 1.5);
+        SetColor(cr, pal::DeepSky, 0.55);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, pal::White, 0.95);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
+        cairo_restore(cr);
         RoundRect(cr, w * 0.2, h * 0.16, w * 0.5, h * 0.12, 4);
         SetColor(cr, pal::White, 0.6);
         cairo_fill(cr);

@@ -89,43 +89,98 @@ void Villager(cairo_t* cr, double w, double h, TRgb c, int f) {
     Creature(cr, w / 2, h * 0.55, w * 0.34, h * 0.34, c, dx, dy, f == 4 ? 3 : 0);
 }
 
+// A blobby coastline around (cx, cy).
+void Coast(cairo_t* cr, double cx, double cy, double rx, double ry, int seed) {
+    cairo_new_path(cr);
+    for (int i = 0; i <= 60; ++i) {
+        double a = i * 2 * M_PI / 60;
+        double k = 1 + 0.07 * std::sin(a * 3 + seed) + 0.04 * std::sin(a * 5 + seed * 2.3);
+        double x = cx + std::cos(a) * rx * k, y = cy + std::sin(a) * ry * k;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+// An island seen from above at a slant: shallows, cliffs, a beach, a green
+// (or snowy) middle with trees, and two little houses; small islands carry
+// boulders instead.
 void Island(cairo_t* cr, double w, double h, TRgb ground, TRgb top, bool snow, bool locked) {
+    bool rocks = w < 200;
+    int seed = snow ? 2 : rocks ? 3 : 1;
+    double cx = w / 2, cy = h * 0.52;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.55);
-    cairo_scale(cr, w * 0.46, h * 0.36);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_translate(cr, cx, cy + h * 0.04);
+    cairo_scale(cr, 1, (h * 0.43) / (w * 0.5));  // the shallows fade out inside the picture
+    Glow(cr, 0, 0, w * 0.5, Hex(0x9FE8E8), 0.7);
     cairo_restore(cr);
-    FillVertical(cr, h * 0.2, h * 0.9, Lighter(ground, 0.3), Darker(ground, 0.3), 1, true);
+    Coast(cr, cx, cy + h * 0.06, w * 0.42, h * 0.3, seed);
+    FillVertical(cr, cy - h * 0.2, cy + h * 0.4, Darker(ground, 0.1), Darker(ground, 0.45), 1, true);
     SetColor(cr, pal::DarkBrown);
-    cairo_set_line_width(cr, 3);
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.48);
-    cairo_scale(cr, w * 0.38, h * 0.24);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    FillRadial(cr, w * 0.4, h * 0.4, w * 0.5, Lighter(top, 0.3), top);
-    for (int i = 0; i < 4; ++i) {
-        double x = w * (0.3 + 0.13 * i), y = h * (0.45 + 0.04 * (i % 2));
-        if (snow) {
-            cairo_move_to(cr, x, y - 18);
-            cairo_line_to(cr, x + 8, y);
-            cairo_line_to(cr, x - 8, y);
-            cairo_close_path(cr);
-            SetColor(cr, Hex(0x3E7A5E));
-            cairo_fill(cr);
-        } else {
-            cairo_arc(cr, x, y - 8, 8, 0, 2 * M_PI);
-            SetColor(cr, pal::Moss);
-            cairo_fill(cr);
+    TRgb sand = snow ? Hex(0xDDE8F2) : Hex(0xF6DCA0);
+    Coast(cr, cx, cy, w * 0.41, h * 0.27, seed);
+    FillVertical(cr, cy - h * 0.27, cy + h * 0.27, Lighter(sand, 0.3), Darker(sand, 0.12), 1, true);
+    SetColor(cr, Darker(ground, 0.35));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    Coast(cr, cx, cy - h * 0.03, w * 0.31, h * 0.18, seed + 1);
+    FillRadial(cr, cx - w * 0.1, cy - h * 0.12, w * 0.38, Lighter(top, 0.35), Darker(top, 0.12));
+    if (rocks) {
+        for (int i = 0; i < 3; ++i) {
+            double x = cx + (i - 1) * w * 0.17, y = cy - h * 0.02 + (i % 2) * h * 0.06, r = h * (0.12 - 0.02 * (i % 2));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 1.25, 1);
+            cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+            cairo_restore(cr);
+            FillRadial(cr, x - r * 0.4, y - r * 0.5, r * 1.6, Hex(0xFFE8A0), Hex(0xC89030), 1, 1, true);
+            SetColor(cr, pal::DarkBrown);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+    } else {
+        for (int i = 0; i < 2; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + (i ? w * 0.04 : -w * 0.16), cy - h * (i ? 0.2 : 0.16));
+            Building(cr, w * 0.12, h * 0.16, snow ? Hex(0xE8EEF4) : pal::Parchment, i ? pal::Teal : pal::Terracotta,
+                     snow);
+            cairo_restore(cr);
+        }
+        for (int i = 0; i < 6; ++i) {
+            double x = cx + w * (-0.26 + 0.1 * i + 0.03 * Hash01(i, 1, seed));
+            double y = cy + h * (0.02 + 0.06 * ((i * 7) % 3) / 2.0);
+            if (i == 2 || i == 3) y += h * 0.06;
+            double r = w * 0.025;
+            if (snow) {
+                cairo_move_to(cr, x, y - r * 3.2);
+                cairo_line_to(cr, x + r * 1.3, y);
+                cairo_line_to(cr, x - r * 1.3, y);
+                cairo_close_path(cr);
+                FillVertical(cr, y - r * 3.2, y, Hex(0x5E9C7A), Hex(0x2E5E4A), 1, true);
+                SetColor(cr, Hex(0x1E3E30));
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+                cairo_move_to(cr, x, y - r * 3.2);
+                cairo_line_to(cr, x + r * 0.5, y - r * 2);
+                cairo_line_to(cr, x - r * 0.5, y - r * 2);
+                cairo_close_path(cr);
+                SetColor(cr, pal::White);
+                cairo_fill(cr);
+            } else {
+                cairo_rectangle(cr, x - r * 0.15, y - r, r * 0.3, r * 1.1);
+                SetColor(cr, pal::Brown);
+                cairo_fill(cr);
+                cairo_arc(cr, x, y - r * 1.4, r, 0, 2 * M_PI);
+                FillRadial(cr, x - r * 0.3, y - r * 1.7, r * 1.4, Hex(0xA8D45E), pal::Moss);
+            }
         }
     }
     if (locked) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h * 0.55);
-        cairo_scale(cr, w * 0.46, h * 0.36);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        Coast(cr, cx, cy + h * 0.03, w * 0.43, h * 0.32, seed);
         SetColor(cr, Hex(0x202040), 0.45);
         cairo_fill(cr);
     }
@@ -425,7 +480,12 @@ std::vector<TPicture> MorePictures() {
         }
     });
     t.Add("IMAGE_MAINMENU_LOGO", "logo.png", 420, 180, [](cairo_t* cr, int, double w, double h) {
-        Glow(cr, w / 2, h / 2, w * 0.45, Hex(0xFFE0A0), 0.6);
+        // An oval glow that fades out inside the picture's edges.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, h / w);
+        Glow(cr, 0, 0, w * 0.49, Hex(0xFFE0A0), 0.6);
+        cairo_restore(cr);
         Caption(cr, "Lumo", w / 2, h * 0.45, h * 0.62, pal::Honey, pal::DarkBrown, 8);
         Caption(cr, "the orbs of Fenwold", w / 2, h * 0.86, h * 0.14, pal::Cream, pal::DarkBrown, 3);
     });
@@ -556,7 +616,7 @@ std::vector<TPicture> MorePictures() {
           [](cairo_t* cr, int, double w, double h) { Creature(cr, w / 2, h / 2, w * 0.38, h * 0.38, pal::Snow, 0, 0, 0); });
     t.Anim("IMAGE_MAP_SCROLL", "scroll.png", 256, 128, 6, 80, [](cairo_t* cr, int f, double w, double h) {
         double open = (f + 1) / 6.0;
-        double pw = w * 0.15 + (w * 0.8) * open;
+        double pw = w * 0.15 + (w * 0.7) * open;  // the rods stay inside the frame
         RoundRect(cr, (w - pw) / 2, h * 0.15, pw, h * 0.7, 10);
         FillVertical(cr, 0, h, pal::Cream, pal::Parchment, 1, true);
         SetColor(cr, pal::Brown);
@@ -853,9 +913,22 @@ std::vector<TPicture> MorePictures() {
     // ---- The snow village.
     t.group = "Village2";
     t.folder = "data/img/villages/snow";
-    t.Scene("IMAGE_SNOW_BACK_LEFT", "snow_back_left.jpg", 800, 600, "snow", 61);
-    t.Scene("IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.jpg", 800, 600, "snow", 62);
-    t.Scene("IMAGE_SNOW_BACK_RIGHT", "snow_back_right.jpg", 800, 600, "snow", 63);
+    // Three pieces of one panorama, drawn at village x 191, 849 and 1733: cut
+    // from a single wide scene so that the hills run on and there is one sun.
+    struct {
+        const char* id;
+        const char* file;
+        int offset;
+    } snowPieces[] = {{"IMAGE_SNOW_BACK_LEFT", "snow_back_left.jpg", 0},
+                      {"IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.jpg", 849 - 191},
+                      {"IMAGE_SNOW_BACK_RIGHT", "snow_back_right.jpg", 1733 - 191}};
+    for (auto& piece : snowPieces) {
+        int offset = piece.offset;
+        t.Add(piece.id, piece.file, 800, 600, [offset](cairo_t* cr, int, double, double h) {
+            cairo_translate(cr, -offset, 0);
+            Scenery(cr, 1733 - 191 + 800, h, "snow", 61);
+        }).opaque = true;
+    }
     t.Add("IMAGE_SNOW_BRIDGE", "snow_bridge.png", 300, 80, [](cairo_t* cr, int, double w, double h) {
         for (int i = 0; i < 12; ++i) {
             RoundRect(cr, 4 + i * (w - 8) / 12, h * 0.4, (w - 8) / 12 - 3, h * 0.3, 3);
@@ -881,20 +954,50 @@ std::vector<TPicture> MorePictures() {
                 cairo_set_line_width(cr, 2.5);
                 cairo_stroke(cr);
             }
+            // Stone courses on the pillars.
+            for (int s = 0; s < 2; ++s)
+                for (int r = 1; r < 6; ++r) {
+                    double x = s ? w - 44 : 4, y = h * 0.1 + r * h * 0.88 / 6;
+                    cairo_move_to(cr, x + 3, y);
+                    cairo_line_to(cr, x + 37, y);
+                }
+            SetColor(cr, pal::DarkBrown, 0.35);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            auto door = [&](double x, double y, double dw, double dh) {
+                // Upright boards with two iron bands.
+                cairo_save(cr);
+                cairo_translate(cr, x + dw, y);
+                cairo_rotate(cr, M_PI / 2);
+                Planks(cr, 0, 0, dh, dw, 4, Hex(0xB07840), 5, false);
+                cairo_restore(cr);
+                for (double by : {y + dh * 0.22, y + dh * 0.72}) {
+                    cairo_rectangle(cr, x + 1, by, dw - 2, 8);
+                    FillVertical(cr, by, by + 8, Hex(0x9AA2AC), Hex(0x4A525C));
+                    for (double rx : {x + 8, x + dw - 8}) {
+                        cairo_arc(cr, rx, by + 4, 2, 0, 2 * M_PI);
+                        SetColor(cr, Hex(0xE8ECF0));
+                        cairo_fill(cr);
+                    }
+                }
+            };
             if (k == 1) {
-                cairo_rectangle(cr, 44, h * 0.2, w - 88, h * 0.78);
-                FillVertical(cr, 0, h, Hex(0xC8945A), pal::Brown, 1, true);
-                SetColor(cr, pal::DarkBrown);
-                cairo_stroke(cr);
+                door(44, h * 0.2, w - 88, h * 0.78);
             } else if (k == 2) {
-                cairo_move_to(cr, 44, h * 0.98);
-                cairo_line_to(cr, 44, h * 0.5);
-                cairo_line_to(cr, w * 0.4, h * 0.7);
-                cairo_line_to(cr, w * 0.35, h * 0.98);
-                cairo_close_path(cr);
-                FillVertical(cr, 0, h, Hex(0xC8945A), pal::Brown, 1, true);
-                SetColor(cr, pal::DarkBrown);
-                cairo_stroke(cr);
+                // One wing hangs torn at an angle; splinters lie by the post.
+                cairo_save(cr);
+                cairo_translate(cr, 44, h * 0.98);
+                cairo_rotate(cr, -0.5);
+                door(0, -h * 0.5, w * 0.28, h * 0.5);
+                cairo_restore(cr);
+                for (int i = 0; i < 4; ++i) {
+                    double x = w * (0.45 + 0.08 * i), y = h * 0.95;
+                    cairo_move_to(cr, x, y);
+                    cairo_line_to(cr, x + 12, y - 4 - 3 * (i % 2));
+                    SetColor(cr, pal::Brown);
+                    cairo_set_line_width(cr, 3);
+                    cairo_stroke(cr);
+                }
             }
             cairo_move_to(cr, 0, h * 0.12);
             cairo_curve_to(cr, w * 0.3, 0, w * 0.7, 0, w, h * 0.12);

@@ -152,8 +152,10 @@ namespace {
 void Hills(cairo_t* cr, double w, double h, double base, double amp, int seed, TRgb top, TRgb bottom) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h);
-    for (int i = 0; i <= 40; ++i) {
-        double x = w * i / 40.0;
+    // Wide scenes get more points, so that their ridges stay smooth.
+    int n = std::max(40, static_cast<int>(w / 20));
+    for (int i = 0; i <= n; ++i) {
+        double x = w * i / n;
         double y = base - amp * (0.5 + 0.5 * std::sin(i * 0.45 + seed)) - amp * 0.4 * Hash01(i, seed, 3);
         cairo_line_to(cr, x, y);
     }
@@ -271,8 +273,9 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
     }
     Hills(cr, w, h, h * 0.8, h * 0.12, seed + 5, near1, near2);
     // Little round trees or rocks along the front ridge.
-    for (int i = 0; i < 7; ++i) {
-        double x = w * (0.05 + 0.14 * i + 0.05 * Hash01(i, 9, seed));
+    int trees = std::max(7, static_cast<int>(w / 115));
+    for (int i = 0; i < trees; ++i) {
+        double x = w * (0.05 + 0.98 / trees * i + 0.05 * 7 / trees * Hash01(i, 9, seed));
         double y = h * (0.73 + 0.04 * Hash01(i, 8, seed));
         double r = h * (0.025 + 0.02 * Hash01(i, 7, seed));
         if (snow) {
