@@ -1,11 +1,13 @@
 // Sounds, channels and music. Channel behaviour is checked with the mixer
 // run by hand; the device and music with SDL's dummy and disk drivers.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,41 @@ TEST_F(ManualAudio, ChannelsAddUpAndStayWithinFullScale) {
     std::vector<float> out = Mix(10);
     EXPECT_FLOAT_EQ(out[0], 1.0f);
     EXPECT_NEAR(out[1], 0.5f, 1e-4);
+}
+
+// The mixer runs on the audio thread while the game starts, pauses and
+// drops channels: nothing is lost or freed under it.
+TEST_F(ManualAudio, ChannelsChangeSafelyWhileTheMixerRuns) {
+    TSoundPtr s = Level(2000, 0, 0.01, 0.01);
+    std::atomic<bool> running{true};
+    std::atomic<bool> inRange{true};
+    std::thread audio([&] {
+        std::vector<float> out(256 * 2);
+        while (running) {
+            MixAudio(out.data(), 256);
+            for (float v : out)
+                if (!(v >= -1.0f && v <= 1.0f)) inRange = false;
+        }
+    });
+    std::vector<TChannelPtr> kept;
+    for (int i = 0; i < 3000; ++i) {
+        TChannelPtr ch = CueSound(s);
+        SetChannelVolume(ch, 0.5f);
+        ResumeChannel(ch);
+        if (i % 3 == 0) PauseChannel(ch);
+        if (i % 5 == 0) ResumeChannel(ch);
+        if (i % 7 == 0) StopChannel(ch);
+        if (i % 11 == 0) kept.push_back(ch);  // the rest are dropped at once
+    }
+    running = false;
+    audio.join();
+    EXPECT_TRUE(inRange);
+    for (const TChannelPtr& ch : kept) {
+        StopChannel(ch);
+        EXPECT_FALSE(ChannelPlaying(ch));
+    }
+    Mix(2100);  // channels the game let go of play out
+    EXPECT_EQ(Rms(Mix(100)), 0.0);
 }
 
 TEST(SilentAudio, EveryCallIsHarmless) {
