@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/xml.h"
+#include "platform/pixmap.h"
 #include "support/test_env.h"
 
 namespace {
@@ -83,6 +84,43 @@ TEST_F(DataGenTest, IndexIsPlainAsciiWithQuotedValues) {
     EXPECT_EQ(text.find('&'), std::string::npos);
     EXPECT_EQ(text.find('\''), std::string::npos);
     EXPECT_FALSE(std::regex_search(text, std::regex(" =|= ")));
+}
+
+TEST_F(DataGenTest, PicturesOpenedByNameLoadWithTheirSizes) {
+    for (int level = 1; level <= 67; ++level) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/data/img/gui/level_select/%03d.jpg", level);
+        TPixmapPtr p = LoadPixmap(kGame + name);
+        ASSERT_TRUE(p) << name;
+        EXPECT_EQ(p->Width(), 320) << name;  // the size of the locked picture drawn in its place
+        EXPECT_EQ(p->Height(), 240) << name;
+    }
+    TPixmapPtr done = LoadPixmap(kGame + "/data/img/game/gamecomplete.jpg");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->Width(), 800);
+    EXPECT_EQ(done->Height(), 600);
+}
+
+// Walkable iff the pixel is not 0 and its r + g + b is over 60.
+bool Walkable(const TPixmapPtr& p, int x, int y) {
+    uint32_t c = p->ReadPixel(x, y) & 0xFFFFFF;
+    return c != 0 && ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) > 60;
+}
+
+TEST_F(DataGenTest, WalkabilityMapsLetVillagersReachTheirPlaces) {
+    TPixmapPtr desert = LoadPixmap(kGame + "/data/img/villages/desert/walkability.jpg");
+    TPixmapPtr snow = LoadPixmap(kGame + "/data/img/villages/snow/walkability.jpg");
+    ASSERT_TRUE(desert);
+    ASSERT_TRUE(snow);
+    EXPECT_GE(snow->Width(), 2100);  // the snow map starts at village x -374
+    // The cave mouths, where guides appear and walk to, the stage-11 walk.
+    for (auto [x, y] : {std::pair{255, 115}, {275, 126}, {425, 365}, {245, 140}, {450, 350}, {190, 250}, {445, 555},
+                        {468, 535}})
+        EXPECT_TRUE(Walkable(desert, x, y)) << "desert " << x << "," << y;
+    for (auto [x, y] : {std::pair{290, 180}, {-270, 330}}) EXPECT_TRUE(Walkable(snow, x + 374, y)) << "snow " << x;
+    // The sky is not.
+    EXPECT_FALSE(Walkable(desert, 400, 20));
+    EXPECT_FALSE(Walkable(snow, 400 + 374, 20));
 }
 
 TEST_F(DataGenTest, FolderStaysUnderFiftyMegabytes) { EXPECT_LT(FolderBytes(kGame), 50LL * 1024 * 1024); }

@@ -681,14 +681,14 @@ std::vector<TPicture> AllPictures() {
     };
     t.Add("IMAGE_TROLLEY_CLOCK", "trolley_clock.png", 64, 64, clockFace(pal::Orange)).midhandle = true;
     t.Add("IMAGE_TROLLEY_CLOCK_SHADOW", "trolley_clock_shadow.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
-        SetColor(cr, Hex(0x3A2A60), 0.55);
-        cairo_fill(cr);
+        // Passed time: a dusky veil, deeper toward the rim.
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 0.5, 0, 2 * M_PI);
+        FillRadial(cr, w / 2, h / 2, w / 2, Hex(0x4A3A70), Hex(0x2A1E48), 0.42, 0.68);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK_SHADOW", "clock_shadow.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
-        SetColor(cr, Hex(0x3A2A60), 0.55);
-        cairo_fill(cr);
+        // Passed time: a dusky veil, deeper toward the rim.
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 0.5, 0, 2 * M_PI);
+        FillRadial(cr, w / 2, h / 2, w / 2, Hex(0x4A3A70), Hex(0x2A1E48), 0.42, 0.68);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK_PIP", "clock_pip.png", 16, 16, [](cairo_t* cr, int, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * M_PI);
