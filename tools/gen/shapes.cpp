@@ -197,15 +197,15 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
             Glow(cr, x, y, 1.5 + Hash01(i, 3, seed) * 2.5, pal::White, 0.35 + 0.5 * (1 - y / (h * 0.45)));
         }
         Glow(cr, w * 0.22, h * 0.2, h * 0.22, Hex(0xFFF2C8), 0.6);
-        cairo_save(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, w * 0.22, h * 0.2, h * 0.07, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, w * 0.22 + h * 0.035, h * 0.2 - h * 0.02, h * 0.06, 0, 2 * M_PI);
-        SetColor(cr, Hex(0xFFF6DC));
-        cairo_fill(cr);
-        cairo_restore(cr);
+        double mx = w * 0.22, my = h * 0.2, mr = h * 0.07;
+        cairo_arc(cr, mx, my, mr, 0, 2 * M_PI);
+        FillRadial(cr, mx - mr * 0.3, my - mr * 0.3, mr * 1.4, Hex(0xFFFBEA), Hex(0xF2E2B8));
+        for (int i = 0; i < 3; ++i) {  // soft craters
+            cairo_arc(cr, mx + mr * (0.3 - 0.35 * i), my + mr * (-0.2 + 0.3 * (i % 2)), mr * (0.18 - 0.03 * i), 0,
+                      2 * M_PI);
+            SetColor(cr, Hex(0xD8C69A), 0.45);
+            cairo_fill(cr);
+        }
     }
     if (night) {
         for (int i = 0; i < static_cast<int>(w * h / 900); ++i) {
