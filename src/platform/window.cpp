@@ -89,6 +89,7 @@ void SetSystemCursor(int windowsCursorId) {
     SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
     if (windowsCursorId == 32649) kind = SDL_SYSTEM_CURSOR_HAND;
     if (windowsCursorId == 32514) kind = SDL_SYSTEM_CURSOR_WAIT;
+    if (windowsCursorId == 32648) kind = SDL_SYSTEM_CURSOR_NO;
     SDL_Cursor*& cursor = gCursors[kind];
     if (!cursor) cursor = SDL_CreateSystemCursor(kind);
     if (cursor) SDL_SetCursor(cursor);

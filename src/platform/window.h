@@ -17,7 +17,7 @@ bool GetWindowClientRect(int& x, int& y, int& w, int& h);
 int DesktopWidth();
 int DesktopHeight();
 // The system pointer shapes the game asks for, by Windows cursor id
-// (32512 arrow, 32649 hand, 32514 wait); others give the arrow.
+// (32512 arrow, 32649 hand, 32514 wait, 32648 no entry); others give the arrow.
 void SetSystemCursor(int windowsCursorId);
 // Pointer position in desktop pixels, and moving it there.
 void GetGlobalMouse(int& x, int& y);
