@@ -729,8 +729,15 @@ std::vector<TPicture> AllPictures() {
         FillVertical(cr, 3, 7, Hex(0xE8E2D6), Hex(0x8A9098));
     });
     t.Add("IMAGE_FLOOR_LEG", "floor_leg.png", 16, 64, [](cairo_t* cr, int, double w, double h) {
+        // A round steel post, shaded across so that it repeats seamlessly downward.
         cairo_rectangle(cr, 4, 0, w - 8, h);
-        FillVertical(cr, 0, h, Hex(0x8A9098), Hex(0x50565E));
+        cairo_pattern_t* p = cairo_pattern_create_linear(4, 0, w - 4, 0);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.3, 0.32, 0.36);
+        cairo_pattern_add_color_stop_rgb(p, 0.35, 0.85, 0.87, 0.9);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.28, 0.3, 0.34);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     });
     t.Add("IMAGE_TOLKALKA", "pusher.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
         RoundRect(cr, 4, 8, w - 8, h - 16, 10);
@@ -782,11 +789,7 @@ std::vector<TPicture> AllPictures() {
         Gear(cr, w / 2, h / 2, w * 0.46, 8, 0, Hex(0x8C9AA6));
     }).midhandle = true;
     t.Add("IMAGE_SWING_TOP", "swing_top.png", 256, 32, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 2, 8, w - 4, h - 14, 6);
-        FillVertical(cr, 8, h, Hex(0xD8B07A), Hex(0x8A6038), 1, true);
-        SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
+        Planks(cr, 2, 8, w - 4, h - 14, 6, Hex(0xC89A64), 1);
     });
     auto sidePanel = [](bool snow, bool right) {
         return [snow, right](cairo_t* cr, int, double w, double h) {
