@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     if (!png.empty() && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
     SetGraphicsDriver(driver);
     if (!Graphics(800, 600, 0, 60)) {
-        std::fprintf(stderr, "gfxdemo: no display\n");
+        std::fprintf(stderr, "lumo-gfxdemo: no display\n");
         return 1;
     }
     TImagePtr ball = MakeBall(0xFF4FA3F0u);
