@@ -4,85 +4,10 @@
 #include <vector>
 
 #include "art.h"
+#include "picture_table.h"
 #include "shapes.h"
 
 namespace {
-
-using TDraw = std::function<void(cairo_t*, int, double, double)>;
-
-struct TTable {
-    std::vector<TPicture> list;
-    std::string group = "Init";
-    std::string folder = "data/img";
-
-    TPicture& Add(const std::string& id, const std::string& file, int w, int h, TDraw d) {
-        TPicture p;
-        p.id = id;
-        p.group = group;
-        p.path = folder + "/" + file;
-        p.fw = w;
-        p.fh = h;
-        p.draw = std::move(d);
-        list.push_back(p);
-        return list.back();
-    }
-    TPicture& Anim(const std::string& id, const std::string& file, int w, int h, int frames, int speed, TDraw d) {
-        TPicture& p = Add(id, file, w, h, std::move(d));
-        p.frames = frames;
-        p.animspeed = speed;
-        return p;
-    }
-    // A 3-frame button strip (normal, highlighted, pressed) with its caption.
-    TPicture& Button(const std::string& id, const std::string& file, int w, int h, const std::string& caption,
-                     TRgb base) {
-        return Anim(id, file, w, h, 3, -1, [=](cairo_t* cr, int f, double W, double H) {
-            ButtonFace(cr, W, H, caption, base, f);
-        });
-    }
-    TPicture& RoundBtn(const std::string& id, const std::string& file, int w, int h, const std::string& sym,
-                       TRgb base) {
-        return Anim(id, file, w, h, 3, -1, [=](cairo_t* cr, int f, double W, double H) {
-            RoundButton(cr, W, H, sym, base, f);
-        });
-    }
-    // A plain button-like picture in one state.
-    TPicture& Face(const std::string& id, const std::string& file, int w, int h, const std::string& caption,
-                   TRgb base, int state) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) {
-            ButtonFace(cr, W, H, caption, base, state);
-        });
-    }
-    TPicture& Label(const std::string& id, const std::string& file, int w, int h, const std::string& text,
-                    TRgb fill) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) {
-            double size = H * 0.7;
-            while (size > 8 && CaptionWidth(cr, text, size) > W - 10) size -= 1;
-            Caption(cr, text, W / 2, H / 2, size, fill, pal::DarkBrown, 4);
-        });
-    }
-    TPicture& BoardPic(const std::string& id, const std::string& file, int w, int h, const std::string& title) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) { Board(cr, W, H, title); });
-    }
-    TPicture& Scene(const std::string& id, const std::string& file, int w, int h, const std::string& kind, int seed) {
-        TPicture& p = Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) { Scenery(cr, W, H, kind, seed); });
-        p.opaque = true;
-        return p;
-    }
-    TPicture& Icon(const std::string& id, const std::string& file, int w, int h, const std::string& sym, TRgb c,
-                   bool plate = true) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) {
-            if (plate) {
-                cairo_arc(cr, W / 2, H / 2, std::min(W, H) / 2 - 2, 0, 2 * M_PI);
-                FillRadial(cr, W / 2, H / 2, std::min(W, H) / 2, Lighter(pal::Honey, 0.6), Darker(pal::Honey, 0.1),
-                           0.95, 0.95, true);
-                SetColor(cr, pal::DarkBrown);
-                cairo_set_line_width(cr, 2.5);
-                cairo_stroke(cr);
-            }
-            Symbol(cr, sym, W / 2, H / 2, std::min(W, H) * (plate ? 0.6 : 0.85), c);
-        });
-    }
-};
 
 TRgb BoxColour(int i) {
     static const uint32_t c[] = {0xE23B3B, 0x4DBB3A, 0x3A7BE0, 0xF2A22C, 0xA64CD0, 0x9A5E2E, 0x34D2D8};
@@ -199,7 +124,9 @@ void Portrait(cairo_t* cr, double w, double h, TRgb c, int frame, int horns) {
 }  // namespace
 
 std::vector<TPicture> AllPictures() {
-    TTable t;
+    TPictureTable t;
+    t.group = "Init";
+    t.folder = "data/img";
     const char* colours[] = {"red", "green", "blue", "orange", "purple", "brown", "sky"};
 
     // ---- Boxes and bonuses (drawn as textured quadrilaterals: power-of-two frames).
@@ -962,7 +889,7 @@ std::vector<TPicture> AllPictures() {
         SetColor(cr, pal::White, 0.4);
         cairo_fill(cr);
     });
-    t.Label("IMAGE_LOADING_TEXT", "loading_text.png", 188, 40, "Loading...", pal::Cream);
+    t.Label("IMAGE_LOADING_TEXT", "loading_text.png", 188, 40, "Loading...", pal::Cream, 0.7, 10);
 
     // ---- Shared interface: pointers, message box, options, sliders.
     t.folder = "data/img/gui";

@@ -4,77 +4,10 @@
 #include <vector>
 
 #include "art.h"
+#include "picture_table.h"
 #include "shapes.h"
 
 namespace {
-
-using TDraw = std::function<void(cairo_t*, int, double, double)>;
-
-struct TTable {
-    std::vector<TPicture> list;
-    std::string group;
-    std::string folder;
-
-    TPicture& Add(const std::string& id, const std::string& file, int w, int h, TDraw d) {
-        TPicture p;
-        p.id = id;
-        p.group = group;
-        p.path = folder + "/" + file;
-        p.fw = w;
-        p.fh = h;
-        p.draw = std::move(d);
-        list.push_back(p);
-        return list.back();
-    }
-    TPicture& Anim(const std::string& id, const std::string& file, int w, int h, int frames, int speed, TDraw d) {
-        TPicture& p = Add(id, file, w, h, std::move(d));
-        p.frames = frames;
-        p.animspeed = speed;
-        return p;
-    }
-    TPicture& Button(const std::string& id, const std::string& file, int w, int h, const std::string& caption,
-                     TRgb base) {
-        return Anim(id, file, w, h, 3, -1,
-                    [=](cairo_t* cr, int f, double W, double H) { ButtonFace(cr, W, H, caption, base, f); });
-    }
-    TPicture& Face(const std::string& id, const std::string& file, int w, int h, const std::string& caption,
-                   TRgb base, int state) {
-        return Add(id, file, w, h,
-                   [=](cairo_t* cr, int, double W, double H) { ButtonFace(cr, W, H, caption, base, state); });
-    }
-    TPicture& Round(const std::string& id, const std::string& file, int w, int h, const std::string& sym, TRgb base,
-                    int state) {
-        return Add(id, file, w, h,
-                   [=](cairo_t* cr, int, double W, double H) { RoundButton(cr, W, H, sym, base, state); });
-    }
-    TPicture& RoundAnim(const std::string& id, const std::string& file, int w, int h, const std::string& sym,
-                        TRgb base) {
-        return Anim(id, file, w, h, 3, -1,
-                    [=](cairo_t* cr, int f, double W, double H) { RoundButton(cr, W, H, sym, base, f); });
-    }
-    TPicture& Label(const std::string& id, const std::string& file, int w, int h, const std::string& text,
-                    TRgb fill) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) {
-            double size = H * 0.72;
-            while (size > 8 && CaptionWidth(cr, text, size) > W - 12) size -= 1;
-            Caption(cr, text, W / 2, H / 2, size, fill, pal::DarkBrown, 4);
-        });
-    }
-    TPicture& BoardPic(const std::string& id, const std::string& file, int w, int h, const std::string& title) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) { Board(cr, W, H, title); });
-    }
-    TPicture& Scene(const std::string& id, const std::string& file, int w, int h, const std::string& kind, int seed) {
-        TPicture& p =
-            Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) { Scenery(cr, W, H, kind, seed); });
-        p.opaque = true;
-        return p;
-    }
-    TPicture& Icon(const std::string& id, const std::string& file, int w, int h, const std::string& sym, TRgb c) {
-        return Add(id, file, w, h, [=](cairo_t* cr, int, double W, double H) {
-            Symbol(cr, sym, W / 2, H / 2, std::min(W, H) * 0.85, c);
-        });
-    }
-};
 
 TRgb VillagerColour(int i) {
     static const uint32_t c[] = {0xE23B3B, 0x4DBB3A, 0x3A7BE0, 0xF2C230, 0xA64CD0, 0x9A5E2E, 0x34D2D8,
@@ -339,7 +272,7 @@ void ComicPanel(cairo_t* cr, double w, double h, const std::string& kind, int se
 }  // namespace
 
 std::vector<TPicture> MorePictures() {
-    TTable t;
+    TPictureTable t;
 
     // ---- Swaying scenery for the polygon animations (power-of-two sides).
     t.group = "Init";
