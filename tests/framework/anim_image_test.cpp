@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -170,15 +171,7 @@ TEST_F(AnimImageTest, MirroredStripIsBuiltOnceAndToggledBack) {
 }
 
 TEST_F(AnimImageTest, MirroredStripDrawsMirroredAboutItsHandle) {
-    ASSERT_TRUE(Graphics(800, 600, 0, 60));
-    SetClsColor(0, 0, 0);
-    Cls();
-    SetScale(1, 1);
-    SetRotation(0);
-    SetOrigin(0, 0);
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetBlend(ALPHABLEND);
+    ASSERT_TRUE(OpenTestScreen());
 
     AddStrip("IMAGE_PIMPO", 2, 0, 2);
     TAnimImagePtr plain = TAnimImage::Load2("IMAGE_PIMPO", 0);

@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -24,15 +25,7 @@ uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Graphics(800, 600, 0, 60)) << "no headless display";
-        SetClsColor(0, 0, 0);
-        Cls();
-        SetScale(1, 1);
-        SetRotation(0);
-        SetOrigin(0, 0);
-        SetColor(255, 255, 255);
-        SetAlpha(1);
-        SetBlend(ALPHABLEND);
+        ASSERT_TRUE(OpenTestScreen()) << "no headless display";
     }
     void TearDown() override { CloseGraphics(); }
 };

@@ -82,8 +82,9 @@ TEST(GraphicsState, TextMeasuresLeaveTheStateAlone) {
     EXPECT_EQ(gGraphicsStateStack.IsEmpty(), 1);
 }
 
-TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
-    ASSERT_TRUE(Graphics(800, 600));
+// Opens the display cleared to black, drawing solid white at rest.
+bool OpenSolidScreen() {
+    if (!Graphics(800, 600)) return false;
     SetBlend(SOLIDBLEND);
     SetRotation(0);
     SetScale(1, 1);
@@ -93,12 +94,24 @@ TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
     SetViewport(0, 0, 800, 600);
     SetClsColor(0, 0, 0);
     Cls();
-    auto img = CreateImage(16, 16);
-    ASSERT_TRUE(img);
+    return true;
+}
+
+// A 16 x 16 image of opaque white.
+TImagePtr WhiteImage16() {
+    TImagePtr img = CreateImage(16, 16);
+    if (!img) return img;
     auto pix = LockImage(img);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
     UnlockImage(img);
+    return img;
+}
+
+TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
+    ASSERT_TRUE(OpenSolidScreen());
+    TImagePtr img = WhiteImage16();
+    ASSERT_TRUE(img);
     // An 8 x 8 window at (100, 100) onto the image scrolled 4 pixels left.
     DrawImageClipped(img, 100, 100, 4, 0, 8, 8, 0);
     int vx, vy, vw, vh;
@@ -116,22 +129,9 @@ TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
 }
 
 TEST(GraphicsState, ClippedDrawWindowFollowsTheImageHandle) {
-    ASSERT_TRUE(Graphics(800, 600));
-    SetBlend(SOLIDBLEND);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetAlpha(1);
-    SetColor(255, 255, 255);
-    SetOrigin(0, 0);
-    SetViewport(0, 0, 800, 600);
-    SetClsColor(0, 0, 0);
-    Cls();
-    auto img = CreateImage(16, 16);
+    ASSERT_TRUE(OpenSolidScreen());
+    TImagePtr img = WhiteImage16();
     ASSERT_TRUE(img);
-    auto pix = LockImage(img);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
-    UnlockImage(img);
     MidHandleImage(img);
     // The handle (8, 8) is half the image, so the 8 x 8 window moves back by
     // half its own size: it covers 96..103, inside the image drawn at 92..107.

@@ -8,6 +8,7 @@
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -104,15 +105,7 @@ TEST(PNGFont, DrawPutsEachGlyphAtThePen) {
     WriteFont(name, 2, 10, 2, {{'a', 0, 0, 8, 20}, {'b', 10, 0, 9, 30}});
     TPNGFontPtr f = LoadPNGFontFile(name);
     ASSERT_TRUE(f);
-    ASSERT_TRUE(Graphics(800, 600, 0, 60)) << "no headless display";
-    SetClsColor(0, 0, 255);
-    Cls();
-    SetScale(1, 1);
-    SetRotation(0);
-    SetOrigin(0, 0);
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetBlend(ALPHABLEND);
+    ASSERT_TRUE(OpenTestScreen(0, 0, 255)) << "no headless display";
     // Across: 'a' at x 100, then the pen moves on by 8 + 2, so 'b' starts at 110.
     f->Draw("ab", 100, 100, 1, 0, 0, 1);
     // Down: the pen moves by the advance times jx.

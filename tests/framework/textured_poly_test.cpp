@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -51,16 +52,8 @@ uint32_t Rgb(const TPixmapPtr& s, int x, int y) { return s->ReadPixel(x, y) & 0x
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Graphics(800, 600, 0, 60)) << "no headless display";
-        SetClsColor(0, 0, 0);
-        Cls();
-        SetScale(1, 1);
-        SetRotation(0);
-        SetOrigin(0, 0);
+        ASSERT_TRUE(OpenTestScreen()) << "no headless display";
         SetHandle(0, 0);
-        SetColor(255, 255, 255);
-        SetAlpha(1);
-        SetBlend(ALPHABLEND);
     }
     void TearDown() override {
         SetScale(1, 1);
@@ -221,16 +214,8 @@ TEST_F(PolyAnimTest, PointsSwayOnTheirEllipses) {
 }
 
 TEST_F(PolyAnimTest, DrawsByLayer) {
-    ASSERT_TRUE(Graphics(800, 600, 0, 60));
-    SetClsColor(0, 0, 0);
-    Cls();
-    SetScale(1, 1);
-    SetRotation(0);
-    SetOrigin(0, 0);
+    ASSERT_TRUE(OpenTestScreen());
     SetHandle(0, 0);
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    SetBlend(ALPHABLEND);
     TPolyAnim::Load(FixturePath("polyanim/sway.xml"));
     TPolyAnim::UpdateAnim(0);
     TPolyAnim::DrawAnim(7);  // no polygon has layer 7
