@@ -160,10 +160,11 @@ void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, d
     cairo_close_path(cr);
 }
 
-void FillVertical(cairo_t* cr, double y0, double y1, TRgb top, TRgb bottom, double a, bool preserve) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, a);
+namespace {
+
+// Fills the current path with the gradient and releases it; `preserve` keeps
+// the path for a following stroke.
+void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve) {
     cairo_set_source(cr, p);
     if (preserve)
         cairo_fill_preserve(cr);
@@ -172,17 +173,21 @@ void FillVertical(cairo_t* cr, double y0, double y1, TRgb top, TRgb bottom, doub
     cairo_pattern_destroy(p);
 }
 
+}  // namespace
+
+void FillVertical(cairo_t* cr, double y0, double y1, TRgb top, TRgb bottom, double a, bool preserve) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, a);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, a);
+    FillWith(cr, p, preserve);
+}
+
 void FillRadial(cairo_t* cr, double cx, double cy, double r, TRgb inner, TRgb outer, double ainner, double aouter,
                 bool preserve) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(p, 0, inner.r, inner.g, inner.b, ainner);
     cairo_pattern_add_color_stop_rgba(p, 1, outer.r, outer.g, outer.b, aouter);
-    cairo_set_source(cr, p);
-    if (preserve)
-        cairo_fill_preserve(cr);
-    else
-        cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillWith(cr, p, preserve);
 }
 
 void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double a) {
