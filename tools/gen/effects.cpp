@@ -127,6 +127,19 @@ TFx Smoke(const std::string& id, int timeout) {
     return f;
 }
 
+// The two tinted smokes, used in the puzzle and again in the village.
+TFx DarkSmoke(const std::string& id) {
+    TFx f = Smoke(id, 0);
+    f.r0 = 120, f.g0 = 110, f.b0 = 130, f.r1 = 60, f.g1 = 55, f.b1 = 70;
+    return f;
+}
+
+TFx MossSmoke(const std::string& id) {
+    TFx f = Smoke(id, 0);
+    f.r0 = 100, f.g0 = 120, f.b0 = 90, f.r1 = 50, f.g1 = 60, f.b1 = 45;
+    return f;
+}
+
 TFx Dust(const std::string& id, int timeout) {
     TFx f;
     f.id = id;
@@ -254,10 +267,8 @@ std::vector<TFx> AllEffects() {
     f->scale0 = 0.3;
     f->scale1 = 1.0;
     f->r0 = 220, f->g0 = 245;
-    f = add(Smoke("EFFECT_SMOKE01", 0));
-    f->r0 = 120, f->g0 = 110, f->b0 = 130, f->r1 = 60, f->g1 = 55, f->b1 = 70;
-    f = add(Smoke("EFFECT_SMOKE02", 0));
-    f->r0 = 100, f->g0 = 120, f->b0 = 90, f->r1 = 50, f->g1 = 60, f->b1 = 45;
+    add(DarkSmoke("EFFECT_SMOKE01"));
+    add(MossSmoke("EFFECT_SMOKE02"));
     f = add(Sparks("EFFECT_SPARKING", 300));
     f->gen = 40;
     f = add(Sparks("EFFECT_SPARKING2", 300));
@@ -375,10 +386,8 @@ std::vector<TFx> AllEffects() {
     f = add(Smoke("EFFECT_SMOKE_PIPE_LITTLE", 0));
     f->scale1 = 0.9;
     f->gen = 8;
-    f = add(Smoke("EFFECT_SMOKE01_VILLAGE", 0));
-    f->r0 = 120, f->g0 = 110, f->b0 = 130, f->r1 = 60, f->g1 = 55, f->b1 = 70;
-    f = add(Smoke("EFFECT_SMOKE02_VILLAGE", 0));
-    f->r0 = 100, f->g0 = 120, f->b0 = 90, f->r1 = 50, f->g1 = 60, f->b1 = 45;
+    add(DarkSmoke("EFFECT_SMOKE01_VILLAGE"));
+    add(MossSmoke("EFFECT_SMOKE02_VILLAGE"));
     f = add(Smoke("EFFECT_ZEPPELIN_SMOKE", 0));
     f->dir = {80, 100};
     f = add(Dust("EFFECT_PARAZITE_EXPLODE", 200));
