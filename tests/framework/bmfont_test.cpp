@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "support/data_set.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -195,12 +196,9 @@ TEST_F(ScreenTest, TextBoxDrawsAtItsLayoutPositions) {
 
 TEST(BMFontDataSet, EveryGeneratedFontLoads) {
     const std::string game = LUMO_GAME_DIR;
-    if (game.empty() || FileType(game + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no generated data set";
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(game));
-    ResetPakDirectory();
-    TResManagerPtr saved = gResManager;
-    gResManager = std::make_shared<TResManager>();
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
     InstallBMFontLoader();
     LoadResourceDescriptions("res.xml");
 
@@ -222,7 +220,4 @@ TEST(BMFontDataSet, EveryGeneratedFontLoads) {
     }
     EXPECT_GT(fonts, 0);
     SetBMFont(nullptr);
-    gResManager = saved;
-    ChangeDir(previous);
-    ResetPakDirectory();
 }

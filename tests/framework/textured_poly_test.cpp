@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "support/data_set.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -308,12 +309,9 @@ TEST_F(ScreenTest, SectorImageDrawsItsQuarter) {
 
 TEST(PolyAnimDataSet, EveryPolygonAnimationLoads) {
     const std::string game = LUMO_GAME_DIR;
-    if (game.empty() || FileType(game + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no generated data set";
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(game));
-    ResetPakDirectory();
-    TResManagerPtr saved = gResManager;
-    gResManager = std::make_shared<TResManager>();
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
     LoadResourceDescriptions("res.xml");
 
     const char* files[] = {
@@ -342,7 +340,4 @@ TEST(PolyAnimDataSet, EveryPolygonAnimationLoads) {
         }
     }
     TPolyAnim::ClearPoly();
-    gResManager = saved;
-    ChangeDir(previous);
-    ResetPakDirectory();
 }
