@@ -6,6 +6,7 @@
 
 #include "framework/string_fields.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/text_stream.h"
 
 TLkList gXMLNodes;
@@ -16,13 +17,6 @@ int gXMLFileId = 0;
 
 namespace {
 
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -32,14 +26,6 @@ bool SameName(const std::string& a, const std::string& b) {
         if (x != y) return false;
     }
     return true;
-}
-
-// One input byte as text: bytes are Latin-1 characters.
-void AppendByte(std::string& s, int byte) {
-    if (byte < 0x80)
-        s += static_cast<char>(byte);
-    else
-        AppendUtf8(s, byte);
 }
 
 // Text as the writer puts it on disk: one byte per character (its low 8
@@ -231,6 +217,8 @@ nxXMLnodePtr TXMLParser::Run(TStream& stream) {
     return root_;
 }
 
+// Each byte is one character: bytes 128..255 are the Latin-1 characters of
+// the same code, stored as UTF-8.
 bool TXMLParser::Feed(int c) {
     if (c == 255) return false;
     if (c < 32) c = 32;
@@ -246,7 +234,7 @@ bool TXMLParser::Feed(int c) {
                 state_ = TParseState::EndTag;
             } else {
                 std::string tag;
-                AppendByte(tag, c);
+                AppendUtf8(tag, c);
                 auto node = XMLAddNode(current_, tag);
                 if (!current_) root_ = node;
                 current_ = node;
@@ -262,7 +250,7 @@ bool TXMLParser::Feed(int c) {
             } else if (c == '>') {
                 state_ = TParseState::Text;
             } else {
-                AppendByte(current_->Tag, c);
+                AppendUtf8(current_->Tag, c);
             }
             break;
         case TParseState::InTag:
@@ -282,7 +270,7 @@ bool TXMLParser::Feed(int c) {
                 attrValue_.clear();
                 state_ = TParseState::AttrValue;
             } else {
-                AppendByte(attrName_, c);
+                AppendUtf8(attrName_, c);
             }
             break;
         case TParseState::AttrValue:
@@ -292,7 +280,7 @@ bool TXMLParser::Feed(int c) {
                 AddPendingAttr();
                 state_ = TParseState::InTag;
             } else {
-                AppendByte(attrValue_, c);
+                AppendUtf8(attrValue_, c);
             }
             break;
         case TParseState::QuotedValue:
@@ -300,7 +288,7 @@ bool TXMLParser::Feed(int c) {
                 AddPendingAttr();
                 state_ = TParseState::InTag;
             } else {
-                AppendByte(attrValue_, c);
+                AppendUtf8(attrValue_, c);
             }
             break;
         case TParseState::EndTag:
@@ -308,14 +296,14 @@ bool TXMLParser::Feed(int c) {
                 if (current_) current_ = current_->parent.lock();
                 state_ = TParseState::Outside;
             } else if (current_) {
-                AppendByte(current_->endtag, c);
+                AppendUtf8(current_->endtag, c);
             }
             break;
         case TParseState::Text:
             if (c == '<')
                 state_ = TParseState::TagOpen;
             else
-                AppendByte(current_->Value, c);
+                AppendUtf8(current_->Value, c);
             break;
     }
     return true;
@@ -349,7 +337,7 @@ void XMLWriteNode(TStream& stream, const nxXMLnodePtr& node, const std::string& 
     if (!node) return;
     std::string line = indent + "<" + node->Tag;
     for (nxXMLattr* a = node->firstattr.get(); a; a = a->sibattr.get())
-        line += " " + Lower(a->name) + "=\"" + a->Value + "\"";
+        line += " " + LowerCase(a->name) + "=\"" + a->Value + "\"";
     std::string closing;
     if (node->Value.empty() && !node->firstchild) {
         line += "/>";
@@ -410,7 +398,7 @@ std::vector<nxXMLworklistPtr> XMLCollectMatches(const nxXMLnodePtr& start, const
                                                 int recursive) {
     std::vector<nxXMLworklistPtr> matches;
     if (path.find('/') == std::string::npos) return matches;
-    const std::string want = Lower(path);
+    const std::string want = LowerCase(path);
     // Depth first, a node before its children, children before the next
     // sibling; kept on an explicit stack so deep trees cannot exhaust the
     // call stack.
@@ -419,7 +407,7 @@ std::vector<nxXMLworklistPtr> XMLCollectMatches(const nxXMLnodePtr& start, const
     while (!stack.empty()) {
         nxXMLnode* n = stack.back();
         stack.pop_back();
-        std::string full = Lower(n->path + n->Tag + "/");
+        std::string full = LowerCase(n->path + n->Tag + "/");
         if (full.size() >= want.size() && full.compare(full.size() - want.size(), want.size(), want) == 0) {
             auto item = std::make_shared<nxXMLworklist>();
             item->NODE = std::static_pointer_cast<nxXMLnode>(n->shared_from_this());
@@ -533,6 +521,6 @@ std::string ReadSizedString(TStream& stream) {
     if (n < 1 || n > 1048575) return std::string();
     std::string bytes = ReadString(stream, n);
     std::string out;
-    for (unsigned char c : bytes) AppendByte(out, c);
+    for (unsigned char c : bytes) AppendUtf8(out, c);
     return out;
 }
