@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "framework/archive.h"
 #include "framework/masked_image.h"
@@ -17,31 +18,30 @@ TResManagerPtr gResManager = std::make_shared<TResManager>();
 
 namespace {
 
-// Loads the image from one stream; null when the file is missing or unreadable.
-TImagePtr LoadImageFrom(const std::string& path, int flags) {
+// Opens path with OpenResourceStream, hands the stream to load and closes it
+// again; null when the file is missing.
+template <class Load>
+auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::declval<TStream&>())) {
     TStreamPtr s = OpenResourceStream(path);
     if (!s) return nullptr;
-    TImagePtr img = LoadImage(*s, flags);
+    auto loaded = load(*s);
     CloseStream(s);
-    return img;
+    return loaded;
 }
 
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
 std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
 
-bool ResourceExists(const std::string& path) {
-    TStreamPtr s = OpenResourceStream(path);
-    if (!s) return false;
-    CloseStream(s);
-    return true;
-}
+// The probe's stream closes its file as it goes out of scope.
+bool ResourceExists(const std::string& path) { return OpenResourceStream(path) != nullptr; }
 
 TResObject LoadImageRecord(TRes& res) {
     const std::string companion = MaskCompanion(res.FileName);
     if (ResourceExists(companion)) return LoadMaskedImage(res.FileName, companion);
     // The index's default mask ("0" after the path prefix) has no extension.
     if (!ExtractExt(res.Mask).empty()) return LoadMaskedImage(res.FileName, res.Mask);
-    return LoadImageFrom(res.FileName, FILTEREDIMAGE | (res.Mipmapped ? MIPMAPPEDIMAGE : 0));
+    const int flags = FILTEREDIMAGE | (res.Mipmapped ? MIPMAPPEDIMAGE : 0);
+    return LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
 }
 
 TResObject LoadAnimImageRecord(TRes& res) {
@@ -49,19 +49,14 @@ TResObject LoadAnimImageRecord(TRes& res) {
     const std::string companion = MaskCompanion(res.FileName);
     if (ResourceExists(companion))
         return LoadMaskedImageAnim(res.FileName, companion, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum);
-    TStreamPtr s = OpenResourceStream(res.FileName);
-    if (!s) return nullptr;
-    TImagePtr img = LoadAnimImage(*s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
-    CloseStream(s);
-    return img;
+    return LoadFromResource(res.FileName, [&](TStream& s) {
+        return LoadAnimImage(s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
+    });
 }
 
 TResObject LoadSoundRecord(TRes& res) {
-    TStreamPtr s = OpenResourceStream(res.FileName);
-    if (!s) return nullptr;
-    TSoundPtr snd = LoadSound(*s, static_cast<TResSound&>(res).Loop);
-    CloseStream(s);
-    return snd;
+    const int loop = static_cast<TResSound&>(res).Loop;
+    return LoadFromResource(res.FileName, [&](TStream& s) { return LoadSound(s, loop); });
 }
 
 TResObject LoadMusicRecord(TRes& res) { return std::make_shared<std::string>(res.FileName); }
