@@ -1,5 +1,5 @@
-// The game window on SDL: title, icon, position, state queries, the system
-// pointer shapes and the pointer in desktop coordinates.
+// The game window on SDL: title, icon, position and client area, state
+// queries, the system pointer shapes and the pointer in desktop coordinates.
 #include "window.h"
 
 #include <cstring>
@@ -66,6 +66,14 @@ bool WindowHasFocus() {
 }
 
 bool WindowFullScreen() { return (WindowFlags() & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool GetWindowClientRect(int& x, int& y, int& w, int& h) {
+    SDL_Window* window = PlatformWindow();
+    if (!window) return false;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    return true;
+}
 
 static bool DesktopMode(SDL_DisplayMode& mode) {
     if (!VideoReady()) return false;
