@@ -3,15 +3,15 @@
 // primitives and text. `--png out.png` saves one frame headless; otherwise
 // the scene shows in a window until it is closed. `--driver ogl` picks the
 // OpenGL renderer.
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/sdl_internal.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -168,13 +168,10 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", ok ? "saved" : "failed to save", png.c_str());
         return ok ? 0 : 1;
     }
-    for (bool running = true; running;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) running = false;
+    while (!AppTerminate() && !KeyHit(KEY_ESCAPE)) {
         DrawScene(ball, arrow, glow);
         Flip();
-        SDL_Delay(16);
+        DelayMillis(16);
     }
     CloseGraphics();
     return 0;
