@@ -328,7 +328,9 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     return t.texture;
 }
 
-TPixmapPtr ReadBackBuffer() {
+// ---- Capture ----
+
+TPixmapPtr GrabScreen() {
     if (!gRendererHandle || !gDisplay) return nullptr;
     const int lw = gDisplay->width, lh = gDisplay->height;
     // The renderer reads real pixels; with a scaled (full-screen) display
@@ -358,10 +360,6 @@ TPixmapPtr ReadBackBuffer() {
     }
     return pix;
 }
-
-// ---- Capture ----
-
-TPixmapPtr GrabScreen() { return ReadBackBuffer(); }
 
 bool SaveScreenPNG(const std::string& path) {
     TPixmapPtr pix = GrabScreen();

@@ -172,6 +172,7 @@ std::vector<TCollisionId> CollideRect(float x, float y, float w, float h, uint32
                                       uint32_t writeMask, TCollisionId id = nullptr);
 
 // ---- Capture ----
-// The back buffer as it stands (read before Flip); works headless.
+// The back buffer as it stands (read before Flip), opaque, at the display's
+// own size; works headless.
 TPixmapPtr GrabScreen();
 bool SaveScreenPNG(const std::string& path);

@@ -117,7 +117,7 @@ void UnlockImage(const TImagePtr& img, int frame) {
 
 void GrabImage(const TImagePtr& img, int x, int y, int frame) {
     if (!img || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return;
-    TPixmapPtr screen = ReadBackBuffer();
+    TPixmapPtr screen = GrabScreen();
     if (!screen) return;
     TPixmap& dst = *img->frames[frame];
     for (int row = 0; row < dst.Height(); ++row) {

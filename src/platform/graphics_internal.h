@@ -75,5 +75,3 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
 void ApplyMaskColor(TPixmap& pix);
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();
-// The back buffer as a pixmap of the logical display size (opaque).
-TPixmapPtr ReadBackBuffer();
