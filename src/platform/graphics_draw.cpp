@@ -28,19 +28,26 @@ void PrepareSolidDrawing() {
     SDL_SetRenderDrawBlendMode(r, SDLBlend(DrawState().blend));
 }
 
+// The triangles of a fan of n vertices from vertex 0.
+std::vector<int> FanIndices(size_t n) {
+    std::vector<int> idx;
+    if (n < 3) return idx;
+    idx.reserve((n - 2) * 3);
+    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i + 1);
+    }
+    return idx;
+}
+
 // A convex polygon (screen points) as one untextured fan in the drawing colour.
 void FillFan(const std::vector<SDL_FPoint>& pts) {
     if (pts.size() < 3) return;
     SDL_Color c = DrawColor();
     std::vector<SDL_Vertex> verts(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) verts[i] = SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}};
-    std::vector<int> idx;
-    idx.reserve((pts.size() - 2) * 3);
-    for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i + 1);
-    }
+    const std::vector<int> idx = FanIndices(pts.size());
     SDL_SetRenderDrawBlendMode(PlatformRenderer(), SDLBlend(DrawState().blend));
     SDL_RenderGeometry(PlatformRenderer(), nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
@@ -49,6 +56,16 @@ void FillFan(const std::vector<SDL_FPoint>& pts) {
 TImageFontPtr CurrentFont() {
     TImageFontPtr f = DrawState().font;
     return f ? f : BuiltinFont();
+}
+
+// Calls visit(glyph) for every character of the text the font has a glyph for.
+template <class Visit>
+void ForEachGlyph(TImageFont& font, const std::string& text, Visit visit) {
+    for (int cp : Utf8ToCodePoints(text)) {
+        const int index = font.CharToGlyph(cp);
+        if (index < 0) continue;
+        if (TImageGlyphPtr g = font.LoadGlyph(index)) visit(*g);
+    }
 }
 
 }  // namespace
@@ -191,44 +208,28 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
         verts[i] = SDL_Vertex{Place(v[0], v[1], 0, 0), c,
                               SDL_FPoint{std::clamp(v[2], 0.0f, 1.0f), std::clamp(v[3], 0.0f, 1.0f)}};
     }
-    std::vector<int> idx;
-    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i + 1);
-    }
+    const std::vector<int> idx = FanIndices(n);
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
 }
 
 void DrawText(const std::string& text, float x, float y) {
     if (text.empty() || !DrawingPossible()) return;
-    TImageFontPtr font = CurrentFont();
     float pen = 0;
-    for (int cp : Utf8ToCodePoints(text)) {
-        const int index = font->CharToGlyph(cp);
-        if (index < 0) continue;
-        TImageGlyphPtr g = font->LoadGlyph(index);
-        if (!g) continue;
-        if (g->image) {
-            SDL_FPoint at = Place(pen + g->x, static_cast<float>(g->y), x, y);
-            const int fw = g->image->width, fh = g->image->height;
-            DrawFrameBox(g->image, g->frame, at.x, at.y, static_cast<float>(fw), static_cast<float>(fh), 0, 0,
+    ForEachGlyph(*CurrentFont(), text, [&](const TImageGlyph& g) {
+        if (g.image) {
+            SDL_FPoint at = Place(pen + g.x, static_cast<float>(g.y), x, y);
+            const int fw = g.image->width, fh = g.image->height;
+            DrawFrameBox(g.image, g.frame, at.x, at.y, static_cast<float>(fw), static_cast<float>(fh), 0, 0,
                          SDL_Rect{0, 0, fw, fh});
         }
-        pen += g->advance;
-    }
+        pen += g.advance;
+    });
 }
 
 int TextWidth(const std::string& text) {
-    TImageFontPtr font = CurrentFont();
     int width = 0;
-    for (int cp : Utf8ToCodePoints(text)) {
-        const int index = font->CharToGlyph(cp);
-        if (index < 0) continue;
-        TImageGlyphPtr g = font->LoadGlyph(index);
-        if (g) width = static_cast<int>(width + g->advance);
-    }
+    ForEachGlyph(*CurrentFont(), text, [&](const TImageGlyph& g) { width = static_cast<int>(width + g.advance); });
     return width;
 }
 
