@@ -147,42 +147,33 @@ bool WritePixmapBMP(const TPixmapPtr& pix, TStream& out) {
     const int w = pix->Width(), h = pix->Height();
     const uint32_t stride = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
     const uint32_t imageSize = stride * static_cast<uint32_t>(h);
-    std::vector<uint8_t> file;
-    file.reserve(54 + imageSize);
-    auto put16 = [&](uint32_t v) {
-        file.push_back(v & 0xFF);
-        file.push_back((v >> 8) & 0xFF);
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    file.push_back('B');
-    file.push_back('M');
-    put32(54 + imageSize);
-    put32(0);
-    put32(54);
-    put32(40);
-    put32(static_cast<uint32_t>(w));
-    put32(static_cast<uint32_t>(h));
-    put16(1);
-    put16(24);
-    put32(0);
-    put32(imageSize);
-    put32(2834);
-    put32(2834);
-    put32(0);
-    put32(0);
+    // Built in memory first, so that the file gets one write.
+    TMemoryStream file;
+    WriteString(file, "BM");
+    WriteInt(file, static_cast<int32_t>(54 + imageSize));
+    WriteInt(file, 0);
+    WriteInt(file, 54);
+    WriteInt(file, 40);
+    WriteInt(file, w);
+    WriteInt(file, h);
+    WriteShort(file, 1);
+    WriteShort(file, 24);
+    WriteInt(file, 0);
+    WriteInt(file, static_cast<int32_t>(imageSize));
+    WriteInt(file, 2834);
+    WriteInt(file, 2834);
+    WriteInt(file, 0);
+    WriteInt(file, 0);
+    std::vector<uint8_t> row(stride, 0);
     for (int y = h - 1; y >= 0; --y) {
-        const uint32_t* row = pix->Row(y);
-        size_t start = file.size();
+        const uint32_t* src = pix->Row(y);
         for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x];
-            file.push_back(p & 0xFF);
-            file.push_back((p >> 8) & 0xFF);
-            file.push_back((p >> 16) & 0xFF);
+            row[x * 3] = src[x] & 0xFF;
+            row[x * 3 + 1] = (src[x] >> 8) & 0xFF;
+            row[x * 3 + 2] = (src[x] >> 16) & 0xFF;
         }
-        while (file.size() - start < stride) file.push_back(0);
+        WriteBytes(file, row.data(), row.size());
     }
-    return out.Write(file.data(), file.size()) == file.size();
+    const std::vector<uint8_t>& bytes = file.Data();
+    return out.Write(bytes.data(), bytes.size()) == bytes.size();
 }
