@@ -279,7 +279,8 @@ void TEmitter::Update(float dt) {
             Spawn();
         }
     }
-    bool cutNow = cutable && AverageFPS() < 0.7f * TargetFPS();
+    const bool cutNow = cutable && AverageFPS() < 0.7f * TargetFPS();
+    const bool bordered = BorderRect[0] || BorderRect[1] || BorderRect[2] || BorderRect[3];
     for (const auto& p : Particles) {
         p->Update(dt);
         bool remove = false;
@@ -287,7 +288,7 @@ void TEmitter::Update(float dt) {
             Magneted = 1;
             remove = true;
         }
-        if (BorderRect[0] || BorderRect[1] || BorderRect[2] || BorderRect[3]) {
+        if (bordered) {
             int px = static_cast<int>(p->x), py = static_cast<int>(p->y);
             if (px < BorderRect[0] || py < BorderRect[1] || px > BorderRect[0] + BorderRect[2] ||
                 py > BorderRect[1] + BorderRect[3])
@@ -361,12 +362,15 @@ void TParticle::Update(float dt) {
         TrajectoryAngle = static_cast<int>(TrajectoryAngle + 5 * dt);
         if (TrajectoryAngle > 360) TrajectoryAngle = 0;
     }
+    // Dir is settled for the rest of the step: its sine and cosine serve the
+    // move, the drawn angle and the child emitter alike.
+    const float sinDir = SinD(Dir), cosDir = CosD(Dir);
     x += SpeedX * dt;
     y += SpeedY * dt;
-    x += Speed * SinD(Dir) * dt;
-    y += Speed * CosD(Dir) * dt;
+    x += Speed * sinDir * dt;
+    y += Speed * cosDir * dt;
     if (angleSpeed == 0) {
-        angle = std::atan2(SpeedY + Speed * CosD(Dir), SpeedX + Speed * SinD(Dir)) / kDegToRad;
+        angle = std::atan2(SpeedY + Speed * cosDir, SpeedX + Speed * sinDir) / kDegToRad;
     }
     angle += angleSpeed * dt;
     if (angle >= 360) angle -= 360;
@@ -376,8 +380,8 @@ void TParticle::Update(float dt) {
     int age = gTime - TimeStart;
     if (Lifetime + age != 0) Scale = StartScale + (EndScale - StartScale) * age / static_cast<float>(Lifetime + age);
     if (Child) {
-        Child->x += (SpeedX + Speed * SinD(Dir)) * dt;
-        Child->y += (SpeedY + Speed * CosD(Dir)) * dt;
+        Child->x += (SpeedX + Speed * sinDir) * dt;
+        Child->y += (SpeedY + Speed * cosDir) * dt;
         Child->_x = _x;
         Child->_y = _y;
         Child->Update(dt);
@@ -425,6 +429,12 @@ void TParticle::Draw(float k) {
             SetRotation(angle);
             DrawImage(picture, (x + ShadowOffcet + _x) * k, (y + ShadowOffcet + _y) * k, frame);
             PopGraphicsState();
+        }
+        if (GetRotation() != angle) SetRotation(angle);
+            DrawImage(picture, (x + ShadowOffcet + _x) * k, (y + ShadowOffcet + _y) * k, frame);
+            SetColor(r, g, b);
+            SetBlend(blend);
+            SetAlpha(alpha);
         }
         if (GetRotation() != angle) SetRotation(angle);
         DrawImage(picture, px, py, frame);
