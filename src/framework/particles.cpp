@@ -422,15 +422,17 @@ void TParticle::Draw(float k) {
     }
     if (picture && frame < picture->Frames()) {
         if (Shadow) {
-            PushGraphicsState();
+            // The shadow touches only colour, blend, alpha and rotation; those
+            // are kept here rather than in a full saved state per particle, and
+            // the rotation it leaves is the one the picture is drawn with.
+            int r, g, b;
+            GetColor(r, g, b);
+            const int blend = GetBlend();
+            const float alpha = GetAlpha();
             if (gColorNight) gColorNight->Set();
             SetBlend(ALPHABLEND);
             SetAlpha(0.2f);
-            SetRotation(angle);
-            DrawImage(picture, (x + ShadowOffcet + _x) * k, (y + ShadowOffcet + _y) * k, frame);
-            PopGraphicsState();
-        }
-        if (GetRotation() != angle) SetRotation(angle);
+            if (GetRotation() != angle) SetRotation(angle);
             DrawImage(picture, (x + ShadowOffcet + _x) * k, (y + ShadowOffcet + _y) * k, frame);
             SetColor(r, g, b);
             SetBlend(blend);
