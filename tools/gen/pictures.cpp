@@ -121,6 +121,25 @@ void Portrait(cairo_t* cr, double w, double h, TRgb c, int frame, int horns) {
     if (horns) Boss(cr, 0, 0, c, false, 0, false);
 }
 
+// The rounded, shaded block every brick is drawn on, outlined in `rim`.
+void BrickBody(cairo_t* cr, double w, double h, TRgb top, TRgb bottom, double alpha, TRgb rim) {
+    RoundRect(cr, 2, 6, w - 4, h - 12, 5);
+    FillVertical(cr, 6, h - 6, top, bottom, alpha, true);
+    SetColor(cr, rim);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+// Two straight cracks for each frame of damage, in the colour already set.
+void StraightCracks(cairo_t* cr, double w, double h, int frame) {
+    for (int k = 0; k < frame * 2; ++k) {
+        cairo_move_to(cr, w * (0.25 + 0.35 * k), 8);
+        cairo_line_to(cr, w * (0.45 + 0.2 * k), h - 8);
+    }
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 std::vector<TPicture> AllPictures() {
@@ -821,11 +840,7 @@ std::vector<TPicture> AllPictures() {
         }
     });
     t.Anim("IMAGE_BRICK_01", "brick_01.png", 48, 48, 3, -1, [](cairo_t* cr, int f, double w, double h) {
-        RoundRect(cr, 2, 6, w - 4, h - 12, 5);
-        FillVertical(cr, 6, h - 6, Hex(0xE29A62), Hex(0xA8542E), 1, true);
-        SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        BrickBody(cr, w, h, Hex(0xE29A62), Hex(0xA8542E), 1, pal::DarkBrown);
         for (int k = 0; k < f * 2; ++k) {
             cairo_move_to(cr, w * (0.3 + 0.3 * k), 8);
             cairo_line_to(cr, w * (0.4 + 0.2 * k), h * 0.5);
@@ -835,30 +850,12 @@ std::vector<TPicture> AllPictures() {
         cairo_stroke(cr);
     });
     t.Anim("IMAGE_BRICK_02", "brick_02.png", 48, 48, 3, -1, [](cairo_t* cr, int f, double w, double h) {
-        RoundRect(cr, 2, 6, w - 4, h - 12, 5);
-        FillVertical(cr, 6, h - 6, Hex(0xD8C08A), Hex(0x9A7A48), 1, true);
-        SetColor(cr, pal::DarkBrown);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        for (int k = 0; k < f * 2; ++k) {
-            cairo_move_to(cr, w * (0.25 + 0.35 * k), 8);
-            cairo_line_to(cr, w * (0.45 + 0.2 * k), h - 8);
-        }
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        BrickBody(cr, w, h, Hex(0xD8C08A), Hex(0x9A7A48), 1, pal::DarkBrown);
+        StraightCracks(cr, w, h, f);
     });
     t.Anim("IMAGE_BRICK_ICE", "brick_ice.png", 48, 48, 3, -1, [](cairo_t* cr, int f, double w, double h) {
-        RoundRect(cr, 2, 6, w - 4, h - 12, 5);
-        FillVertical(cr, 6, h - 6, pal::Snow, pal::Ice, 0.95, true);
-        SetColor(cr, pal::DeepSky);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        for (int k = 0; k < f * 2; ++k) {
-            cairo_move_to(cr, w * (0.25 + 0.35 * k), 8);
-            cairo_line_to(cr, w * (0.45 + 0.2 * k), h - 8);
-        }
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        BrickBody(cr, w, h, pal::Snow, pal::Ice, 0.95, pal::DeepSky);
+        StraightCracks(cr, w, h, f);
     });
 
     // ---- Backgrounds of the puzzle screen and skies.
