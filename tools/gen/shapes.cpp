@@ -46,15 +46,21 @@ void JellyBox(cairo_t* cr, double w, double h, TRgb c, int state) {
     }
 }
 
+namespace {
+
+// A button's face colour in each of its frames: normal, lit, pressed, disabled.
+TRgb FaceTint(TRgb base, int frame) {
+    if (frame == 1) return Lighter(base, 0.22);
+    if (frame == 2) return Darker(base, 0.15);
+    if (frame == 3) return Mix(base, pal::Stone, 0.75);
+    return base;
+}
+
+}  // namespace
+
 void ButtonFace(cairo_t* cr, double w, double h, const std::string& caption, TRgb base, int frame, double ts) {
-    TRgb b = base;
-    double off = 0;
-    if (frame == 1) b = Lighter(base, 0.22);
-    if (frame == 2) {
-        b = Darker(base, 0.15);
-        off = 1.5;
-    }
-    if (frame == 3) b = Mix(base, pal::Stone, 0.75);
+    TRgb b = FaceTint(base, frame);
+    double off = frame == 2 ? 1.5 : 0;
     cairo_save(cr);
     cairo_translate(cr, 0, off);
     double r = std::min(h * 0.45, 16.0);
@@ -75,14 +81,8 @@ void ButtonFace(cairo_t* cr, double w, double h, const std::string& caption, TRg
 }
 
 void RoundButton(cairo_t* cr, double w, double h, const std::string& symbol, TRgb base, int frame) {
-    TRgb b = base;
-    double off = 0;
-    if (frame == 1) b = Lighter(base, 0.22);
-    if (frame == 2) {
-        b = Darker(base, 0.15);
-        off = 1;
-    }
-    if (frame == 3) b = Mix(base, pal::Stone, 0.75);
+    TRgb b = FaceTint(base, frame);
+    double off = frame == 2 ? 1 : 0;
     double r = std::min(w, h) / 2 - 3;
     cairo_arc(cr, w / 2, h / 2 + 2, r, 0, 2 * M_PI);
     SetColor(cr, {0, 0, 0}, 0.2);
