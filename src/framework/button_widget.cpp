@@ -82,10 +82,10 @@ int TButtonWidget::Draw() {
             DrawFace(OverImage, 0, w, h);
             DrawFace(strip, 1, w, h);
         }
-        if (IsDown == 1 && IsOver == 1) {
+        if (shifted) {
             SetAlpha(1);
             DrawFace(DownImage, 0, w, h);
-            if (strip && strip->Frames() > 2) DrawFace(strip, 2, w, h);
+            DrawFace(strip, 2, w, h);  // a two-frame sprite has no pressed face
         }
     }
     if (Font) SetImageFont(Font);
