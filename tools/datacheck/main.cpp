@@ -7,10 +7,6 @@
 // that every particle effect generates at a usable speed and, when it is a
 // one-shot burst, ends by itself; and that the pictures the code opens by
 // file name are there. Prints each problem and exits 1 on any.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +20,7 @@
 #include "framework/res_index.h"
 #include "framework/res_manager.h"
 #include "framework/xml.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -32,11 +29,6 @@ int gProblems = 0;
 void Problem(const std::string& text) {
     std::fprintf(stderr, "lumo-datacheck: %s\n", text.c_str());
     ++gProblems;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string Upper(std::string s) {
@@ -125,23 +117,14 @@ const std::vector<std::string>& InitIds() {
     return ids;
 }
 
+// Every regular file under `dir`, folders walked in name order.
 void ListFiles(const std::string& dir, std::vector<std::string>& out) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    std::vector<std::string> names;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    for (const std::string& n : names) {
-        std::string p = dir + "/" + n;
-        struct stat st;
-        if (stat(p.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode))
+    for (const std::string& n : LoadDir(dir)) {
+        std::string p = JoinPath(dir, n);
+        int type = FileType(p);
+        if (type == FILETYPE_DIR)
             ListFiles(p, out);
-        else if (S_ISREG(st.st_mode))
+        else if (type == FILETYPE_FILE)
             out.push_back(p);
     }
 }
@@ -208,8 +191,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1], src = argv[2];
-    struct stat st;
-    if (stat((dir + "/res.xml").c_str(), &st) != 0) {
+    if (FileType(dir + "/res.xml") == FILETYPE_NONE) {
         Problem("no res.xml in " + dir);
         return 1;
     }
@@ -218,7 +200,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> files;
     ListFiles(dir, files);
     for (const std::string& f : files) {
-        if (f.size() > 4 && Lower(f.substr(f.size() - 4)) == ".xml" && !XMLLoad(f)) Problem("XML file does not parse: " + f);
+        if (f.size() > 4 && LowerCase(f.substr(f.size() - 4)) == ".xml" && !XMLLoad(f)) Problem("XML file does not parse: " + f);
     }
 
     // The index, read by the game's own reader.
@@ -229,7 +211,7 @@ int main(int argc, char** argv) {
     if (byId.empty()) Problem("res.xml registers no resource");
 
     auto check = [&](const std::string& id, const std::string& where, const char* kind = nullptr) {
-        auto it = byId.find(Lower(id));
+        auto it = byId.find(LowerCase(id));
         if (it == byId.end()) {
             Problem("missing " + id + " (named in " + where + ")");
             return;
@@ -285,7 +267,7 @@ int main(int argc, char** argv) {
     for (auto& [id, where] : CodeIds(src)) check(id, where);
     for (const std::string& id : BuiltIds()) check(id, "the table of built ids");
     for (const TFrames& f : ExpectedFrames()) {
-        auto it = byId.find(Lower(f.id));
+        auto it = byId.find(LowerCase(f.id));
         if (it == byId.end()) {
             Problem(std::string("missing ") + f.id + " (frame table)");
             continue;
@@ -300,7 +282,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& id : InitIds()) {
-        auto it = byId.find(Lower(id));
+        auto it = byId.find(LowerCase(id));
         if (it == byId.end()) {
             Problem("missing " + id + " (start-up group)");
             continue;
@@ -323,7 +305,7 @@ int main(int argc, char** argv) {
             }
             float gen = 0, timeout = 0;
             for (nxXMLnodePtr c = root->firstchild; c; c = c->NextNode) {
-                std::string tag = Lower(c->Tag);
+                std::string tag = LowerCase(c->Tag);
                 if (tag == "genspeed") gen = XMLGetAttrFloat(c, "value", 0);
                 if (tag == "timeout") timeout = XMLGetAttrFloat(c, "value", 0);
                 std::string ref;
@@ -350,7 +332,7 @@ int main(int argc, char** argv) {
         }
         for (nxXMLnodePtr poly = root->firstchild; poly; poly = poly->NextNode) {
             for (nxXMLnodePtr c = poly->firstchild; c; c = c->NextNode)
-                if (Lower(c->Tag) == "image") check(XMLGetAttr(c, "value", "0"), p, "image");
+                if (LowerCase(c->Tag) == "image") check(XMLGetAttr(c, "value", "0"), p, "image");
         }
     }
     // Pictures the code opens by file name.
