@@ -22,7 +22,7 @@ int TListbox::Count() const {
 int TListbox::Draw() {
     SetBMFont(Font);
     if (!List || !Font) return 0;
-    const float r = 0.8f * BMFontHeight();
+    const float r = RowHeight();
     const int mid = x + _width / 2;
     int i = 1;
     for (const auto& s : *List) {
