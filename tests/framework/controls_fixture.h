@@ -15,6 +15,7 @@
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 #include "support/driver.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 
 using TEventLog = std::vector<std::string>;
@@ -96,7 +97,7 @@ inline bool Near(uint32_t rgb, uint32_t want, int tolerance = 2) {
     return true;
 }
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public ::testing::Test, protected TFrameSteps {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Reset());
@@ -120,30 +121,11 @@ protected:
         SetBMFont(nullptr);
     }
 
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) RunFrame();
-    }
-    void Move(int x, int y) {
-        InjectMouseMove(x, y);
-        Frame();
-    }
-    void Button(int b, bool down, int x, int y) {
-        InjectMouseButton(b, down, x, y);
-        Frame();
-    }
     void Click(int x, int y, int b = 1) {
         Move(x, y);
         Button(b, true, x, y);
         Button(b, false, x, y);
     }
-    // The finished picture of one frame, read before the flip.
-    TPixmapPtr FramePicture() {
-        uint32_t start = BeginFrame();
-        TPixmapPtr pic = GrabScreen();
-        FinishFrame(start);
-        return pic;
-    }
-
     TFakeClockScope clock_;
     std::vector<std::string> sounds;
     std::shared_ptr<TRecordingListener> listener;

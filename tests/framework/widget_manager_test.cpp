@@ -14,6 +14,7 @@
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 #include "support/driver.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 
 namespace {
@@ -105,27 +106,9 @@ int Count(const TLog& log, const std::string& entry) {
 
 uint32_t Rgb(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y) & 0xFFFFFF; }
 
-class WidgetManagerTest : public ::testing::Test {
+class WidgetManagerTest : public ::testing::Test, protected TFrameSteps {
 protected:
     void SetUp() override { ASSERT_TRUE(ResetFramework()); }
-
-    // One frame of the main loop, with its events queued first.
-    void Frame() { RunFrame(); }
-    void Move(int x, int y) {
-        InjectMouseMove(x, y);
-        Frame();
-    }
-    void Button(int b, bool down, int x, int y) {
-        InjectMouseButton(b, down, x, y);
-        Frame();
-    }
-    // The finished picture of one frame, read before the flip.
-    TPixmapPtr FramePicture() {
-        uint32_t start = BeginFrame();
-        TPixmapPtr pic = GrabScreen();
-        FinishFrame(start);
-        return pic;
-    }
 
     TFakeClockScope clock_;
     TLog log_;
