@@ -43,6 +43,4 @@ void WriteFolderFiles(const std::string& programDir);
 // game-complete screen and the villages' walkability maps.
 void WriteLoosePictures(const std::string& programDir);
 
-// Creates every missing folder of a file path.
-void MakeParentDirs(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);

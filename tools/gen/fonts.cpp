@@ -95,21 +95,6 @@ bool FileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void MakeDirs(const std::string& path) {
-    std::string part;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (!part.empty()) mkdir(part.c_str(), 0755);
-        }
-        if (i < path.size()) part += path[i];
-    }
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The characters every font carries: Latin-1 and the typographic marks that
 // hand-written texts tend to contain.
 std::vector<int> CharacterSet() {
@@ -411,7 +396,7 @@ TGenEntry MakeFont(FT_Library lib, const TFontStyle& st, const std::string& prog
 
     const std::string stem = Lower(st.id);
     const std::string dir = programDir + "/data/fonts";
-    MakeDirs(dir);
+    MakeParentDirs(dir + "/");
 
     const uint32_t edge = st.outline > 0 ? st.outlineColor : st.bottom;
     for (int p = 0; p < pages; ++p) {

@@ -12,3 +12,11 @@ struct TGenEntry {
     std::string path;     // file path relative to the program folder, lower-case, '/'
     std::vector<std::pair<std::string, std::string>> attrs;  // further attributes, in order
 };
+
+// The lower-case form of an id or a file name: the index and the program
+// folder spell every path in lower case.
+std::string Lower(std::string s);
+
+// Creates every missing folder of a file path (a path ending in '/' creates
+// the folder itself).
+void MakeParentDirs(const std::string& path);

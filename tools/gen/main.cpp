@@ -31,11 +31,6 @@ namespace {
 
 const char* const kGroups[] = {"Init", "Menu", "Map", "Village", "Village2", "Music", "Comics"};
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool ValidAttr(const std::string& v) {
     for (char c : v)
         if (c == '"' || c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) > 126 || c < 32) return false;

@@ -27,12 +27,12 @@ bool WriteText(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-namespace {
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+
+namespace {
 
 void DrawPicture(const TPicture& p, TCanvas& c) {
     int n = p.frames > 0 ? p.frames : 1;

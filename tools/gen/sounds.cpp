@@ -4,7 +4,6 @@
 // name, so the files are the same on every run. Encoding runs in parallel.
 #include "sounds.h"
 
-#include <sys/stat.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -248,14 +247,6 @@ std::vector<unsigned char> EncodeOgg(const std::vector<float>& interleaved, int 
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
-}
-
-void MakeDirs(const std::string& path) {
-    std::string part;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if ((i == path.size() || path[i] == '/') && !part.empty()) mkdir(part.c_str(), 0755);
-        if (i < path.size()) part += path[i];
-    }
 }
 
 void WriteFile(const std::string& path, const std::vector<unsigned char>& data) {
@@ -841,11 +832,6 @@ void RunParallel(std::vector<std::function<void()>>& jobs) {
     if (failure) std::rethrow_exception(failure);
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // "SOUND_BT_CLICK" -> "bt_click"
 std::string FileStem(const std::string& id) {
     size_t p = id.find('_');
@@ -855,8 +841,8 @@ std::string FileStem(const std::string& id) {
 }  // namespace
 
 std::vector<TGenEntry> GenerateSounds(const std::string& programDir) {
-    MakeDirs(programDir + "/data/sounds");
-    MakeDirs(programDir + "/data/music");
+    MakeParentDirs(programDir + "/data/sounds/");
+    MakeParentDirs(programDir + "/data/music/");
     std::vector<TGenEntry> entries;
     std::vector<std::function<void()>> jobs;
 
