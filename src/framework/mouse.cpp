@@ -15,8 +15,6 @@ std::shared_ptr<TMouse> gMouse;
 
 namespace {
 
-const float kScreenW = 800;
-const float kScreenH = 600;
 const int kCenterX = 400;
 const int kCenterY = 300;
 

@@ -13,6 +13,11 @@
 
 class TAnimImage;
 
+// The game's screen space: every position the game works with is in these
+// pixels, whatever the size of the window that shows it.
+constexpr int kScreenW = 800;
+constexpr int kScreenH = 600;
+
 // The game window: 0 while there is none. There is only ever one window.
 using TWindowHandle = long;
 extern TWindowHandle gWindowHandle;

@@ -18,9 +18,6 @@ namespace {
 int MouseIntX() { return gMouse ? static_cast<int>(gMouse->x) : 0; }
 int MouseIntY() { return gMouse ? static_cast<int>(gMouse->y) : 0; }
 
-const int kScreenW = 800;
-const int kScreenH = 600;
-
 }  // namespace
 
 bool TWidgetManager::ModalEligible(const TWidgetPtr& w, bool& reached) const {

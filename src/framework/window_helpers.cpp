@@ -11,9 +11,6 @@
 
 namespace {
 
-const int kScreenW = 800;
-const int kScreenH = 600;
-
 std::shared_ptr<TDesktopSource>& DesktopSource() {
     static std::shared_ptr<TDesktopSource> source = std::make_shared<TDesktopSource>();
     return source;
