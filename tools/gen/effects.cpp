@@ -508,8 +508,7 @@ std::vector<TFx> AllEffects() {
 std::vector<TGenEntry> WriteEffects(const std::string& programDir) {
     std::vector<TGenEntry> out;
     for (const TFx& f : AllEffects()) {
-        std::string name;
-        for (char c : f.id.substr(7)) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = Lower(f.id.substr(7));
         std::string path = "data/effects/" + name + ".xml";
         WriteText(programDir + "/" + path, Xml(f));
         TGenEntry e;

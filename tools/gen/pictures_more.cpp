@@ -811,8 +811,7 @@ std::vector<TPicture> MorePictures() {
     for (int i = 0; i < 14; ++i) {
         std::string name = villagers[i];
         std::string id = i < 7 ? "IMAGE_VILLAGE_CREATURE_" + name : "IMAGE_VILLAGE_" + name;
-        std::string file;
-        for (char c : name) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string file = Lower(name);
         TRgb c = VillagerColour(i);
         t.Anim(id, "villager_" + file + ".png", 48, 48, 8, -1,
                [c](cairo_t* cr, int f, double w, double h) { Villager(cr, w, h, c, f); }).midhandle = true;
@@ -828,8 +827,7 @@ std::vector<TPicture> MorePictures() {
                  {"IMAGE_EM_TELESCOPE", "telescope", 0x9B59B6}, {"IMAGE_EM_MAGIC", "star", 0xA64CD0},
                  {"IMAGE_EM_SLEEP", "moon", 0xF3DDA8}};
     for (auto& m : moods) {
-        std::string sym = m.sym, file;
-        for (char c : std::string(m.id).substr(9)) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string sym = m.sym, file = Lower(std::string(m.id).substr(9));
         TRgb c = Hex(m.c);
         t.Anim(m.id, "em_" + file + ".png", 48, 48, 6, 120, [sym, c](cairo_t* cr, int f, double w, double h) {
             double k = std::min(1.0, 0.4 + f * 0.15);
