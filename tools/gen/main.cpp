@@ -58,10 +58,11 @@ std::string ResXml(const std::vector<TGenEntry>& entries, bool& ok) {
     return s;
 }
 
-// Copies every file below `from` to `to`, lower-casing names.
-void CopyTree(const std::string& from, const std::string& to) {
+// Copies every file below `from` to `to`, lower-casing names. False when a
+// file could not be written.
+bool CopyTree(const std::string& from, const std::string& to) {
     DIR* d = opendir(from.c_str());
-    if (!d) return;
+    if (!d) return true;
     std::vector<std::string> names;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
@@ -69,18 +70,23 @@ void CopyTree(const std::string& from, const std::string& to) {
     }
     closedir(d);
     std::sort(names.begin(), names.end());
+    bool ok = true;
     for (const std::string& n : names) {
         std::string src = from + "/" + n, dst = to + "/" + Lower(n);
         struct stat st;
         if (stat(src.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            CopyTree(src, dst);
+            ok &= CopyTree(src, dst);
         } else if (S_ISREG(st.st_mode)) {
             std::ifstream in(src, std::ios::binary);
             std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            WriteText(dst, data);
+            if (!WriteText(dst, data)) {
+                std::fprintf(stderr, "lumo-gen: cannot write %s\n", dst.c_str());
+                ok = false;
+            }
         }
     }
+    return ok;
 }
 
 }  // namespace
@@ -107,10 +113,9 @@ int main(int argc, char** argv) {
     WriteFolderFiles(dir);
 
     // Hand-written data: data-src/<x> becomes <program folder>/data/<x>.
-    CopyTree(src, dir + "/data");
+    bool ok = CopyTree(src, dir + "/data");
 
     // Every id once per group and every file present.
-    bool ok = true;
     std::map<std::string, std::string> seen;
     for (const TGenEntry& e : entries) {
         std::string key = e.group + "/" + Lower(e.id);
