@@ -316,6 +316,15 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         SetColor(cr, edge);
         cairo_stroke(cr);
     };
+    // The current path stroked wide in the edge colour, then narrower in `inner`.
+    auto outlinedLine = [&](TRgb inner, double edgeWidth, double innerWidth) {
+        SetColor(cr, edge);
+        cairo_set_line_width(cr, edgeWidth);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, inner);
+        cairo_set_line_width(cr, innerWidth);
+        cairo_stroke(cr);
+    };
     double h = s / 2;
     if (n == "left" || n == "right" || n == "up" || n == "down") {
         double a = n == "right" ? 0 : n == "down" ? M_PI / 2 : n == "left" ? M_PI : -M_PI / 2;
@@ -341,12 +350,7 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_move_to(cr, cx - h * 0.7, cy);
         cairo_line_to(cr, cx - h * 0.2, cy + h * 0.55);
         cairo_line_to(cr, cx + h * 0.75, cy - h * 0.6);
-        SetColor(cr, edge);
-        cairo_set_line_width(cr, s * 0.26);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, c);
-        cairo_set_line_width(cr, s * 0.15);
-        cairo_stroke(cr);
+        outlinedLine(c, s * 0.26, s * 0.15);
     } else if (n == "star") {
         Star(cr, cx, cy, h, h * 0.45, 5);
         finish();
@@ -448,12 +452,7 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
             cairo_move_to(cr, cx - h * 0.85 * std::cos(a), cy - h * 0.85 * std::sin(a));
             cairo_line_to(cr, cx + h * 0.85 * std::cos(a), cy + h * 0.85 * std::sin(a));
         }
-        SetColor(cr, edge);
-        cairo_set_line_width(cr, s * 0.16);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, c);
-        cairo_set_line_width(cr, s * 0.08);
-        cairo_stroke(cr);
+        outlinedLine(c, s * 0.16, s * 0.08);
     } else if (n == "bomb") {
         cairo_arc(cr, cx - h * 0.1, cy + h * 0.1, h * 0.7, 0, 2 * M_PI);
         FillRadial(cr, cx - h * 0.35, cy - h * 0.2, h, Hex(0x6A6A7A), Hex(0x1E1E28), 1, 1, true);
@@ -531,12 +530,7 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_fill(cr);
     } else if (n == "ring") {
         cairo_arc(cr, cx, cy + h * 0.15, h * 0.6, 0, 2 * M_PI);
-        SetColor(cr, edge);
-        cairo_set_line_width(cr, s * 0.2);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, pal::Gold);
-        cairo_set_line_width(cr, s * 0.12);
-        cairo_stroke(cr);
+        outlinedLine(pal::Gold, s * 0.2, s * 0.12);
         Symbol(cr, "gem", cx, cy - h * 0.55, s * 0.4, c);
     } else if (n == "shield") {
         cairo_move_to(cr, cx, cy - h * 0.85);
@@ -589,12 +583,7 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
     } else if (n == "back") {
         cairo_move_to(cr, cx + h * 0.6, cy + h * 0.6);
         cairo_curve_to(cr, cx + h * 0.6, cy - h * 0.2, cx + h * 0.1, cy - h * 0.3, cx - h * 0.2, cy - h * 0.3);
-        SetColor(cr, edge);
-        cairo_set_line_width(cr, s * 0.24);
-        cairo_stroke_preserve(cr);
-        SetColor(cr, c);
-        cairo_set_line_width(cr, s * 0.13);
-        cairo_stroke(cr);
+        outlinedLine(c, s * 0.24, s * 0.13);
         cairo_move_to(cr, cx - h * 0.8, cy - h * 0.3);
         cairo_line_to(cr, cx - h * 0.15, cy - h * 0.8);
         cairo_line_to(cr, cx - h * 0.15, cy + h * 0.2);
