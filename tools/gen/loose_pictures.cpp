@@ -52,9 +52,7 @@ void Thumbnail(cairo_t* cr, double w, double h, int level) {
     cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, h * 0.45, w / 2, h / 2, w * 0.65);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
     cairo_pattern_add_color_stop_rgba(p, 1, 0.2, 0.1, 0.05, 0.35);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillWith(cr, p);
 }
 
 // A firework burst: rays of dots around a centre.

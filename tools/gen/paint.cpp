@@ -160,10 +160,6 @@ void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, d
     cairo_close_path(cr);
 }
 
-namespace {
-
-// Fills the current path with the gradient and releases it; `preserve` keeps
-// the path for a following stroke.
 void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve) {
     cairo_set_source(cr, p);
     if (preserve)
@@ -172,8 +168,6 @@ void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve) {
         cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
-
-}  // namespace
 
 void FillVertical(cairo_t* cr, double y0, double y1, TRgb top, TRgb bottom, double a, bool preserve) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -195,10 +189,8 @@ void Glow(cairo_t* cr, double cx, double cy, double r, TRgb c, double a) {
     cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, a);
     cairo_pattern_add_color_stop_rgba(p, 0.35, c.r, c.g, c.b, a * 0.55);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-    cairo_set_source(cr, p);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillWith(cr, p);
 }
 
 void Panel(cairo_t* cr, double x, double y, double w, double h, double r, TRgb base, TRgb border, double bw,
@@ -219,15 +211,10 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, TRgb b
     double inset = bw + 3;
     RoundRect(cr, x + inset, y + inset, w - 2 * inset - (shadow ? 1 : 0), std::max(4.0, (h - 2 * inset) * 0.42),
               std::max(2.0, r - inset / 2));
-    FillVertical(cr, y + inset, y + h * 0.5, {1, 1, 1}, {1, 1, 1}, 0.0);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y + inset, 0, y + inset + (h - 2 * inset) * 0.42);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.45);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.0);
-    RoundRect(cr, x + inset, y + inset, w - 2 * inset - (shadow ? 1 : 0), std::max(4.0, (h - 2 * inset) * 0.42),
-              std::max(2.0, r - inset / 2));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillWith(cr, p);
 }
 
 namespace {

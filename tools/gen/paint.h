@@ -53,6 +53,9 @@ private:
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double turn = 0);
 
+// Fills the current path with the pattern and releases it; `preserve` keeps
+// the path for a following stroke.
+void FillWith(cairo_t* cr, cairo_pattern_t* p, bool preserve = false);
 // Fills the current path with a vertical gradient between two colours.
 void FillVertical(cairo_t* cr, double y0, double y1, TRgb top, TRgb bottom, double a = 1.0, bool preserve = false);
 // Fills the current path with a radial gradient (centre to edge).

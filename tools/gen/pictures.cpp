@@ -358,9 +358,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.4, 0.3, 0);
         cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.9, 0.8, 0.95);
         cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0.3, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
     });
     t.Add("IMAGE_RING", "ring.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * M_PI);
@@ -585,9 +583,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, h - 10);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.05, 0.02, 0.45);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.05, 0.02, 0.0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
     });
     t.Add("IMAGE_TROLLEY_FRONT", "trolley_front.png", 128, 64, [](cairo_t* cr, int, double w, double h) {
         cairo_move_to(cr, 2, h * 0.35);
@@ -681,9 +677,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_add_color_stop_rgb(p, 0, 0.3, 0.32, 0.36);
         cairo_pattern_add_color_stop_rgb(p, 0.35, 0.85, 0.87, 0.9);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.28, 0.3, 0.34);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
     });
     t.Add("IMAGE_TOLKALKA", "pusher.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
         RoundRect(cr, 4, 8, w - 8, h - 16, 10);
@@ -785,9 +779,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_add_color_stop_rgba(p, 0.25, 0.08, 0.04, 0.02, 0.1);
         cairo_pattern_add_color_stop_rgba(p, 0.75, 0.08, 0.04, 0.02, 0.1);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.08, 0.04, 0.02, 0.55);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.9);
     });
@@ -803,9 +795,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_add_color_stop_rgb(p, 0, 0.35, 0.3, 0.28);
         cairo_pattern_add_color_stop_rgb(p, 0.35, 0.85, 0.8, 0.72);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.25, 0.22);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
         for (int i = 0; i < 3; ++i) {
             RoundRect(cr, w * 0.12, h * (0.15 + 0.35 * i), w * 0.76, 14, 4);
             FillVertical(cr, 0, h, pal::Gold, pal::Brown);
@@ -817,9 +807,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_add_color_stop_rgb(p, 0, 0.8, 0.15, 0.1);
         cairo_pattern_add_color_stop_rgb(p, 0.4, 1.0, 0.55, 0.4);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.65, 0.1, 0.08);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
     });
     t.Add("IMAGE_PROGRESSBAR_TOP", "gauge_top.png", 40, 8, [](cairo_t* cr, int, double w, double h) {
         cairo_save(cr);
@@ -959,9 +947,7 @@ std::vector<TPicture> AllPictures() {
         cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, h * 0.3, w / 2, h / 2, w * 0.65);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.9, 0.1, 0.05, 0);
         cairo_pattern_add_color_stop_rgba(p, 1, 0.9, 0.1, 0.05, 0.6);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p);
     });
 
     // ---- In-game menu.

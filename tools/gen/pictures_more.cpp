@@ -628,9 +628,7 @@ std::vector<TPicture> MorePictures() {
         cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.66, 0.45);
         cairo_pattern_add_color_stop_rgb(p, 0.35, 1.0, 0.96, 0.86);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.55, 0.35);
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        FillWith(cr, p, true);
         SetColor(cr, pal::DarkBrown);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);

@@ -17,9 +17,7 @@ void JellyBox(cairo_t* cr, double w, double h, TRgb c, int state) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y + bh * 0.08, 0, y + bh * 0.38);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.6);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillWith(cr, p);
     double dx = 0, dy = 0;
     if (state == 1) dy = -1;
     if (state == 2) dx = -1;
