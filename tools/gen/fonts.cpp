@@ -137,29 +137,27 @@ struct TGlyph {
     int page = 0, x = 0, y = 0;  // placement
 };
 
+// One direction of the box blur: each value becomes the mean of the values
+// within `radius` along that direction; cells past the edge count as empty.
+void BlurPass(const std::vector<float>& in, std::vector<float>& out, int w, int h, int radius, bool vertical) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float s = 0;
+            for (int k = -radius; k <= radius; ++k) {
+                int xx = vertical ? x : x + k, yy = vertical ? y + k : y;
+                if (xx >= 0 && xx < w && yy >= 0 && yy < h) s += in[yy * w + xx];
+            }
+            out[y * w + x] = s / static_cast<float>(2 * radius + 1);
+        }
+}
+
 // A separable box blur of an alpha plane, run twice for a softer falloff.
 void BoxBlur(std::vector<float>& a, int w, int h, int radius) {
     if (radius <= 0) return;
     std::vector<float> tmp(a.size());
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    int xx = x + k;
-                    if (xx >= 0 && xx < w) s += a[y * w + xx];
-                }
-                tmp[y * w + x] = s / static_cast<float>(2 * radius + 1);
-            }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float s = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    int yy = y + k;
-                    if (yy >= 0 && yy < h) s += tmp[yy * w + x];
-                }
-                a[y * w + x] = s / static_cast<float>(2 * radius + 1);
-            }
+        BlurPass(a, tmp, w, h, radius, false);
+        BlurPass(tmp, a, w, h, radius, true);
     }
 }
 
