@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "framework/main_loop.h"
+#include "framework/core/main_loop.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "framework/anim_image.h"
-#include "framework/main_loop.h"
-#include "framework/res_manager.h"
+#include "framework/effects/anim_image.h"
+#include "framework/core/main_loop.h"
+#include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "framework/archive.h"
-#include "framework/log.h"
+#include "framework/resources/archive.h"
+#include "framework/text/log.h"
 #include "platform/files.h"
 #include "support/test_env.h"
 

@@ -2,11 +2,11 @@
 // with kerning, and refusing damaged descriptions.
 #include <gtest/gtest.h>
 
-#include "framework/archive.h"
-#include "framework/bmfont.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
-#include "framework/text_box.h"
+#include "framework/resources/archive.h"
+#include "framework/text/bmfont.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/text_box.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

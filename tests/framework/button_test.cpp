@@ -2,9 +2,9 @@
 // frames with the mouse injected into the platform's event queue.
 #include "controls_fixture.h"
 
-#include "framework/button_widget.h"
-#include "framework/dialog_static.h"
-#include "framework/image_widget.h"
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog_static.h"
+#include "framework/widgets/image_widget.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/color.h"
+#include "framework/core/color.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 
 #include <cstdlib>
 
-#include "framework/button_widget.h"
-#include "framework/check_box.h"
-#include "framework/dialog.h"
-#include "framework/dialog_static.h"
-#include "framework/hyperlink.h"
-#include "framework/image_widget.h"
-#include "framework/label.h"
-#include "framework/list_box.h"
-#include "framework/progress_bar.h"
-#include "framework/scroll_bar.h"
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/check_box.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/dialog_static.h"
+#include "framework/widgets/hyperlink.h"
+#include "framework/widgets/image_widget.h"
+#include "framework/widgets/label.h"
+#include "framework/widgets/list_box.h"
+#include "framework/widgets/progress_bar.h"
+#include "framework/widgets/scroll_bar.h"
 #include "platform/files.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // bars.
 #include "controls_fixture.h"
 
-#include "framework/dialog.h"
-#include "framework/label.h"
-#include "framework/progress_bar.h"
-#include "framework/text_box.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/label.h"
+#include "framework/widgets/progress_bar.h"
+#include "framework/text/text_box.h"
 
 namespace {
 

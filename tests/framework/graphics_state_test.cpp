@@ -1,8 +1,8 @@
-#include "framework/graphics_state.h"
+#include "framework/core/graphics_state.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/helpers.h"
+#include "framework/core/helpers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "framework/helpers.h"
+#include "framework/core/helpers.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/save_strings.h"
-#include "framework/stack.h"
-#include "framework/string_fields.h"
+#include "framework/core/save_strings.h"
+#include "framework/core/stack.h"
+#include "framework/core/string_fields.h"
 #include "support/test_env.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/log.h"
+#include "framework/text/log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "framework/anim_image.h"
-#include "framework/main_loop.h"
-#include "framework/mouse.h"
-#include "framework/res_manager.h"
-#include "framework/window_helpers.h"
+#include "framework/effects/anim_image.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/resources/res_manager.h"
+#include "framework/core/window_helpers.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

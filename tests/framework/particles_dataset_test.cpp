@@ -1,12 +1,12 @@
 // Every particle effect of the generated data set loads, runs and draws.
 #include <gtest/gtest.h>
 
-#include "framework/archive.h"
-#include "framework/bmfont.h"
-#include "framework/main_loop.h"
-#include "framework/particles.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
+#include "framework/resources/archive.h"
+#include "framework/text/bmfont.h"
+#include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "support/test_env.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/anim_image.h"
-#include "framework/main_loop.h"
-#include "framework/particles.h"
-#include "framework/res_manager.h"
+#include "framework/effects/anim_image.h"
+#include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"

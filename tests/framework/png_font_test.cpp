@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "framework/png_font.h"
+#include "framework/text/png_font.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"

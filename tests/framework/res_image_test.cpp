@@ -2,11 +2,11 @@
 // fixture program folder, loose and from the archive.
 #include <dirent.h>
 
-#include "framework/archive.h"
-#include "framework/bmfont.h"
-#include "framework/masked_image.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
+#include "framework/resources/archive.h"
+#include "framework/text/bmfont.h"
+#include "framework/resources/masked_image.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "support/test_env.h"

@@ -1,8 +1,8 @@
 // The resource index res.xml and XML members of the archive.
-#include "framework/archive.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
-#include "framework/xml.h"
+#include "framework/resources/archive.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/xml.h"
 #include "platform/files.h"
 #include "support/test_env.h"
 

@@ -1,10 +1,10 @@
 // The resource manager: scopes, look-ups, duplicates, progress and failures.
 #include <map>
 
-#include "framework/archive.h"
-#include "framework/bmfont.h"
-#include "framework/log.h"
-#include "framework/res_manager.h"
+#include "framework/resources/archive.h"
+#include "framework/text/bmfont.h"
+#include "framework/text/log.h"
+#include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "support/test_env.h"

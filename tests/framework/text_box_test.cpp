@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/bmfont.h"
-#include "framework/text_box.h"
+#include "framework/text/bmfont.h"
+#include "framework/text/text_box.h"
 #include "support/test_env.h"
 
 namespace {

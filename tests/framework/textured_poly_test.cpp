@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/archive.h"
-#include "framework/poly_anim.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
-#include "framework/sector_image.h"
-#include "framework/textured_poly.h"
-#include "framework/xml.h"
+#include "framework/resources/archive.h"
+#include "framework/effects/poly_anim.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/effects/sector_image.h"
+#include "framework/effects/textured_poly.h"
+#include "framework/text/xml.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/archive.h"
+#include "framework/resources/archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto bytes = std::make_shared<TMemoryStream>(std::vector<uint8_t>(data, data + size));

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/archive.h"
-#include "framework/res_manager.h"
+#include "framework/resources/archive.h"
+#include "framework/resources/res_manager.h"
 #include "platform/files.h"
 
 // For one test, works inside the generated program folder with a fresh, empty

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "framework/main_loop.h"
-#include "framework/mouse.h"
-#include "framework/widget_manager.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

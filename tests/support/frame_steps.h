@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/main_loop.h"
+#include "framework/core/main_loop.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/xml.h"
+#include "framework/text/xml.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/bmfont.h"
+#include "framework/text/bmfont.h"
 #include "support/test_env.h"
 
 namespace {

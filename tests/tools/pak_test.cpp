@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "framework/archive.h"
+#include "framework/resources/archive.h"
 #include "platform/files.h"
 #include "support/test_env.h"
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "../gen/continuous_effects.h"
-#include "framework/res_index.h"
-#include "framework/res_manager.h"
-#include "framework/xml.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/xml.h"
 #include "platform/files.h"
 
 namespace {

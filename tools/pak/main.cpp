@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/archive.h"
+#include "framework/resources/archive.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,0 +1,54 @@
+#include "framework/core/graphics_state.h"
+
+#include <algorithm>
+
+#include "framework/core/color.h"
+
+LIFO<TGraphicsState> gGraphicsStateStack;
+
+void PushGraphicsState() {
+    auto s = std::make_shared<TGraphicsState>();
+    s->Blend = GetBlend();
+    s->Rotation = GetRotation();
+    GetScale(s->ScaleX, s->ScaleY);
+    s->alpha = GetAlpha();
+    GetColor(s->r, s->g, s->b);
+    GetViewport(s->vpx, s->vpy, s->vpw, s->vph);
+    GetOrigin(s->OrX, s->OrY);
+    s->font = GetImageFont();
+    gGraphicsStateStack.Push(std::move(s));
+}
+
+void PopGraphicsState() {
+    TGraphicsStatePtr s = gGraphicsStateStack.Pop();
+    if (!s) return;
+    SetAlpha(s->alpha);
+    SetScale(s->ScaleX, s->ScaleY);
+    SetBlend(s->Blend);
+    SetRotation(s->Rotation);
+    SetColor(s->r, s->g, s->b);
+    SetOrigin(s->OrX, s->OrY);
+    SetViewport(s->vpx, s->vpy, s->vpw, s->vph);
+    SetImageFont(s->font);
+}
+
+// ---- Colours applied to the drawing state ----
+
+int TColor::Set() {
+    r = std::clamp(r, 0, 254);
+    g = std::clamp(g, 0, 254);
+    b = std::clamp(b, 0, 254);
+    SetColor(r, g, b);
+    if (UseAlpha == 1) SetAlpha(a);
+    return 0;
+}
+
+int TColor::SetCalcColor(int t, int total) {
+    if (total == 0) return 0;
+    CalcColor(t, total);
+    return Set();
+}
+
+void ApplyColor(const TColorPtr& c) {
+    if (c) c->Set();
+}

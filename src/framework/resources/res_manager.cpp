@@ -1,0 +1,288 @@
+#include "framework/resources/res_manager.h"
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <utility>
+
+#include "framework/resources/archive.h"
+#include "framework/resources/masked_image.h"
+#include "framework/text/log.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/system.h"
+
+TResManagerPtr gResManager = std::make_shared<TResManager>();
+
+// ---- Loaders ----
+
+namespace {
+
+// Opens path with OpenResourceStream, hands the stream to load and closes it
+// again; null when the file is missing.
+template <class Load>
+auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::declval<TStream&>())) {
+    TStreamPtr s = OpenResourceStream(path);
+    if (!s) return nullptr;
+    auto loaded = load(*s);
+    CloseStream(s);
+    return loaded;
+}
+
+// "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
+std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
+
+// The probe's stream closes its file as it goes out of scope.
+bool ResourceExists(const std::string& path) { return OpenResourceStream(path) != nullptr; }
+
+TResObject LoadImageRecord(TRes& res) {
+    const std::string companion = MaskCompanion(res.FileName);
+    if (ResourceExists(companion)) return LoadMaskedImage(res.FileName, companion);
+    // The index's default mask ("0" after the path prefix) has no extension.
+    if (!ExtractExt(res.Mask).empty()) return LoadMaskedImage(res.FileName, res.Mask);
+    const int flags = FILTEREDIMAGE | (res.Mipmapped ? MIPMAPPEDIMAGE : 0);
+    return LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
+}
+
+TResObject LoadAnimImageRecord(TRes& res) {
+    auto& anim = static_cast<TResAnimImage&>(res);
+    const std::string companion = MaskCompanion(res.FileName);
+    if (ResourceExists(companion))
+        return LoadMaskedImageAnim(res.FileName, companion, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum);
+    return LoadFromResource(res.FileName, [&](TStream& s) {
+        return LoadAnimImage(s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
+    });
+}
+
+TResObject LoadSoundRecord(TRes& res) {
+    const int loop = static_cast<TResSound&>(res).Loop;
+    return LoadFromResource(res.FileName, [&](TStream& s) { return LoadSound(s, loop); });
+}
+
+TResObject LoadMusicRecord(TRes& res) { return std::make_shared<std::string>(res.FileName); }
+
+std::map<std::string, TResLoader>& Loaders() {
+    static std::map<std::string, TResLoader> loaders = {
+        {"image", LoadImageRecord},
+        {"animimage", LoadAnimImageRecord},
+        {"sound", LoadSoundRecord},
+        {"music", LoadMusicRecord},
+    };
+    return loaders;
+}
+
+void SetHandle(TRes& res) {
+    TImagePtr img = res.Data.As<TImage>();
+    if (!img) return;
+    if (res.MidHandle) MidHandleImage(img);
+    else SetImageHandle(img, static_cast<float>(res.HandleX), static_cast<float>(res.HandleY));
+}
+
+}  // namespace
+
+void SetResLoader(const std::string& kind, TResLoader loader) { Loaders()[LowerCase(kind)] = std::move(loader); }
+
+TResLoader GetResLoader(const std::string& kind) {
+    auto it = Loaders().find(LowerCase(kind));
+    return it == Loaders().end() ? TResLoader() : it->second;
+}
+
+// ---- Records ----
+
+void TRes::RunLoader() {
+    TResLoader loader = GetResLoader(Kind());
+    TResObject loaded;
+    if (!loader) {
+        LogWrite(std::string("no loader for ") + Kind() + " resources: " + FileName, LOG_ERROR);
+    } else {
+        // A damaged file must not stop the game: a loader that throws counts
+        // as a file that could not be loaded.
+        try {
+            loaded = loader(*this);
+        } catch (const std::exception& e) {
+            LogWrite(FileName + ": " + e.what(), LOG_ERROR);
+            loaded = nullptr;
+        }
+    }
+    Data = loaded;
+    if (!Data) {
+        const std::string text = FileName + " not found";
+        Notify(text);
+        LogWrite(text, LOG_ERROR);
+    }
+}
+
+void TResImage::Load() {
+    RunLoader();
+    SetHandle(*this);
+}
+
+void TResImageFont::Load() { RunLoader(); }
+
+void TResEffect::Load() { RunLoader(); }
+
+void TResAnimImage::Load() {
+    // The mirrored strip belongs to the strip it was made from.
+    MirrorImage = nullptr;
+    RunLoader();
+    SetHandle(*this);
+}
+
+void TResAnimImage::UnLoad() {
+    TRes::UnLoad();
+    MirrorImage = nullptr;
+}
+
+void TResSound::Load() {
+    // Without an audio device every sound call does nothing, so there is
+    // nothing to decode and no file to report missing.
+    if (!Data && AudioEnabled()) RunLoader();
+}
+
+void TResMusic::Load() {
+    if (!Data) RunLoader();
+}
+
+// ---- The manager ----
+
+int TResManager::ResetLoadingPanel() {
+    LoadingPos = 0;
+    LoadingMax = 0;
+    return 0;
+}
+
+int TResManager::LoadingPanelAddScope(const std::string& scope) {
+    const std::string key = LowerCase(scope);
+    for (const auto& r : Resources)
+        if (r->Scope == key) ++LoadingMax;
+    return 0;
+}
+
+int TResManager::ResAddData(const std::string& file, const std::string& id, const TResPtr& record,
+                            const std::string& scope) {
+    if (!record) return 0;
+    record->FileName = LowerCase(file);
+    record->Name = LowerCase(id);
+    record->Scope = LowerCase(scope);
+    auto& same = byName_[record->Name];
+    for (const auto& r : same)
+        if (r->Loaded()) return 0;
+    same.push_back(record);
+    Resources.AddLast(record);
+    return 0;
+}
+
+int TResManager::LoadScope(const std::string& scope) {
+    const std::string key = LowerCase(scope);
+    const float step = LoadingMax > 0 ? 100.0f / static_cast<float>(LoadingMax) : 0.0f;
+    for (const auto& r : Resources) {
+        if (r->Scope != key) continue;
+        LoadingPos += step;
+        if (DrawLoading) DrawLoading(LoadingPos);
+        r->Load();
+    }
+    LogWrite("load scope  \"" + key + "\" finished. ", LOG_MESSAGE);
+    return 0;
+}
+
+int TResManager::UnLoadScope(const std::string& scope) {
+    const std::string key = LowerCase(scope);
+    for (const auto& r : Resources)
+        if (r->Scope == key) r->UnLoad();
+    // Unlike the load message, this one names the scope as the caller wrote it.
+    LogWrite("unload scope  \"" + scope + "\" finished. ", LOG_MESSAGE);
+    return 0;
+}
+
+TResObject TResManager::GetData(const std::string& id) {
+    const std::string key = LowerCase(id);
+    auto it = byName_.find(key);
+    if (it != byName_.end()) {
+        int count = 0;
+        for (const auto& r : it->second)
+            if (r->Loaded()) ++count;
+        if (count > 0) {
+            int pick = count > 1 ? Rand(0, count - 1) : 0;
+            for (const auto& r : it->second)
+                if (r->Loaded() && pick-- == 0) return r->Data;
+        }
+    }
+    std::printf("Not found %s\n", key.c_str());
+    return nullptr;
+}
+
+TResPtr TResManager::GetRes(const std::string& id) {
+    const std::string key = LowerCase(id);
+    auto it = byName_.find(key);
+    if (it != byName_.end())
+        for (const auto& r : it->second)
+            if (r->Loaded()) return r;
+    std::printf("Not found %s\n", key.c_str());
+    return nullptr;
+}
+
+int TResManager::ResLoadImage(const std::string& file, const std::string& id, const std::string& scope,
+                              int midhandle, int handlex, int handley, const std::string& mask, int mipmapped) {
+    auto r = std::make_shared<TResImage>();
+    ResAddData(file, id, r, scope);
+    r->MidHandle = midhandle;
+    r->Mask = mask;
+    r->HandleX = handlex;
+    r->HandleY = handley;
+    r->Mipmapped = mipmapped;
+    return 0;
+}
+
+int TResManager::ResLoadImageFont(const std::string& file, const std::string& id, const std::string& scope,
+                                  int size) {
+    auto r = std::make_shared<TResImageFont>();
+    ResAddData(file, id, r, scope);
+    r->Size = size;
+    return 0;
+}
+
+int TResManager::ResLoadEffect(const std::string& file, const std::string& id, const std::string& scope) {
+    ResAddData(file, id, std::make_shared<TResEffect>(), scope);
+    return 0;
+}
+
+int TResManager::ResLoadAnimImage(const std::string& file, const std::string& id, int width, int height,
+                                  int frames, int animspeed, int midhandle, const std::string& scope, int handlex,
+                                  int handley, int mipmapped) {
+    auto r = std::make_shared<TResAnimImage>();
+    ResAddData(file, id, r, scope);
+    r->FrameWidth = width;
+    r->FrameHeight = height;
+    r->FramesNum = frames;
+    r->AnimSpeed = animspeed;
+    r->MidHandle = midhandle;
+    r->HandleX = handlex;
+    r->HandleY = handley;
+    r->Mipmapped = mipmapped;
+    return 0;
+}
+
+int TResManager::ResLoadSound(const std::string& file, const std::string& id, int loop, const std::string& scope) {
+    auto r = std::make_shared<TResSound>();
+    ResAddData(file, id, r, scope);
+    r->Loop = loop;
+    return 0;
+}
+
+int TResManager::ResLoadMusic(const std::string& file, const std::string& id, const std::string& scope) {
+    ResAddData(file, id, std::make_shared<TResMusic>(), scope);
+    return 0;
+}
+
+TImagePtr TResManager::GetImage(const std::string& id) { return GetData(id).As<TImage>(); }
+
+std::shared_ptr<TBMFont> TResManager::GetBMFont(const std::string& id) { return GetData(id).As<TBMFont>(); }
+
+TSoundPtr TResManager::GetSound(const std::string& id) { return GetData(id).As<TSound>(); }
+
+std::shared_ptr<TEffect> TResManager::GetEffect(const std::string& id) { return GetData(id).As<TEffect>(); }
+
+std::string TResManager::GetMusic(const std::string& id) {
+    auto path = GetData(id).As<std::string>();
+    return path ? *path : std::string();
+}

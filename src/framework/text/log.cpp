@@ -1,0 +1,97 @@
+#include "framework/text/log.h"
+
+#include "platform/files.h"
+#include "platform/text_stream.h"
+
+TStreamPtr gLogStream;
+std::string gLogSection;
+
+namespace {
+
+// Writes one line; a log that cannot be written to is not worth stopping for.
+void LogLine(const std::string& line) {
+    if (!gLogStream) return;
+    try {
+        WriteLine(*gLogStream, line);
+        gLogStream->Flush();  // keep what was logged should the game crash
+    } catch (const TStreamError&) {
+    }
+}
+
+const char* KindName(int kind) {
+    switch (kind) {
+        case LOG_MESSAGE: return "message";
+        case LOG_ERROR: return "error";
+        case LOG_WARNING: return "warning";
+        case LOG_DIVIDER: return "divider";
+        default: return "";
+    }
+}
+
+// Element text: markup characters escaped, characters beyond ASCII as
+// numeric references so the text survives whatever encoding the reader picks.
+std::string EscapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        int cp = NextCodePoint(text, pos);
+        switch (cp) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                if (cp < 0x80)
+                    out += static_cast<char>(cp);
+                else
+                    out += "&#" + std::to_string(cp) + ";";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int LogOpen(const std::string& folder) {
+    if (gLogStream) LogClose();
+    std::string dir = folder.empty() ? JoinPath(UserDataFolder(), "data") : folder;
+    CreateDir(dir, true);
+    gLogStream = WriteStream(JoinPath(dir, "log.xml"));
+    if (!gLogStream) return 0;
+    gLogSection.clear();
+    CopyFile("log.xsl", JoinPath(dir, "log.xsl"));  // a missing stylesheet is no error
+    LogLine("<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>");
+    LogLine("<?xml-stylesheet type=\"text/xsl\" href=\"log.xsl\"?>");
+    LogLine("<log>");
+    return 0;
+}
+
+int LogWrite(const std::string& text, int kind, const std::string& category) {
+    if (!gLogStream) return 0;
+    if (!category.empty() && category != gLogSection) LogBeginSection(category);
+    const std::string name = KindName(kind);
+    LogLine("\t\t<" + name + ">" + EscapeText(text) + "</" + name + ">");
+    return 0;
+}
+
+void LogBeginSection(const std::string& category) {
+    if (!gLogStream) return;
+    if (!gLogSection.empty()) LogEndSection();
+    gLogSection = category;
+    LogLine("\t<" + category + ">");
+}
+
+void LogEndSection() {
+    if (!gLogStream || gLogSection.empty()) return;
+    LogLine("\t</" + gLogSection + ">");
+    gLogSection.clear();
+}
+
+void LogClose() {
+    if (!gLogStream) return;
+    if (!gLogSection.empty()) LogEndSection();
+    LogLine("</log>");
+    CloseStream(gLogStream);
+    gLogStream.reset();
+}
