@@ -1,0 +1,4 @@
+#include "shell/shell_globals.h"
+
+void ResetShellGlobals() {
+}
