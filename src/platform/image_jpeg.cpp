@@ -29,6 +29,11 @@ void JpegFail(j_common_ptr info) {
 
 void JpegWarning(j_common_ptr, int) {}
 
+// libjpeg's own memory: room for a whole-picture coefficient buffer of the
+// largest picture we accept (a progressive file keeps one, two bytes a
+// coefficient), and no more, whatever the file's markers ask.
+constexpr long kJpegMemoryCap = static_cast<long>(8 * kMaxImagePixels);
+
 }  // namespace
 
 TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size) {
@@ -43,8 +48,17 @@ TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size) {
     }
     jpeg_create_decompress(&c->info);
     c->info.client_data = c;
+    c->info.mem->max_memory_to_use = kJpegMemoryCap;
     jpeg_mem_src(&c->info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&c->info, TRUE);
+    // Refuse the size the header claims before libjpeg allocates for it.
+    const int64_t claimedW = c->info.image_width, claimedH = c->info.image_height;
+    if (!ImageSizeAcceptable(claimedW, claimedH) || (c->info.num_components != 1 && c->info.num_components != 3)) {
+        std::fprintf(stderr, "JPEG: unsupported image %lldx%lld, %d components\n", static_cast<long long>(claimedW),
+                     static_cast<long long>(claimedH), c->info.num_components);
+        jpeg_destroy_decompress(&c->info);
+        return nullptr;
+    }
     c->info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&c->info);
     const int w = static_cast<int>(c->info.output_width), h = static_cast<int>(c->info.output_height);

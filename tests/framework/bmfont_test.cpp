@@ -114,6 +114,18 @@ TEST(BMFont, DamagedDescriptionIsReadWithinItsBounds) {
     font->DrawText("ABC", 0, 0);  // a glyph whose page is missing draws nothing
 }
 
+TEST(BMFont, KerningPairsWithNegativeIdsKeepTheirOwnAmounts) {
+    TBMFontPtr font = TBMFont::Load(FixturePath("fonts/negative_kerning.xml"));
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->Chars.size(), 2u);
+    const auto a = font->FindChar("A");
+    const auto& minusOne = font->Chars[1];
+    ASSERT_TRUE(a && minusOne);
+    EXPECT_EQ(font->GetKerning(minusOne, a), 3);
+    EXPECT_EQ(font->GetKerning(a, minusOne), 0);
+    EXPECT_EQ(font->GetKerning(a, a), -1);
+}
+
 TEST(BMFont, CountOutOfRangeRefusesTheFont) {
     EXPECT_FALSE(TBMFont::Load(FixturePath("fonts/huge_count.xml")));
 }

@@ -96,6 +96,38 @@ TEST_F(Particles, FileFillsEveryFieldAndDefaultsTheRest) {
     EXPECT_EQ(EffectFrom("<e/>")->GenSpeed, 0);  // absent: 0
 }
 
+TEST_F(Particles, OutOfRangeNumbersAreClampedOnLoad) {
+    auto e = TEffect::Load(FixturePath("effects/out_of_range.xml"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Lifetime[0], INT32_MAX);
+    EXPECT_EQ(e->Lifetime[1], INT32_MIN);
+    EXPECT_EQ(e->TimeOut, INT32_MAX);
+    EXPECT_EQ(e->TimeDelay, 0);  // NaN
+    EXPECT_EQ(e->AnimSpeed[0], 2147483520.0f);
+    EXPECT_EQ(e->AnimSpeed[1], -2147483520.0f);
+    EXPECT_EQ(e->Frame[0], 2147483520.0f);
+    EXPECT_EQ(e->Frame[1], 0);
+    EXPECT_EQ(e->Color->r0, 255);
+    EXPECT_EQ(e->Color->r1, 0);
+    // One particle per 10^12 ms never comes round; the emitter just runs.
+    auto emitter = TEmitter::Create(0, 0, e);
+    RunUntil(*emitter, gTime + 2000);
+    EXPECT_TRUE(emitter->Particles.IsEmpty());
+    EXPECT_FALSE(emitter->Death);
+}
+
+TEST_F(Particles, TimeSumsNearTheIntLimitsKeepTheirOrder) {
+    // Particles live (almost) for ever; a time-out of the lowest int means
+    // none, and the time left does not wrap round to a positive count.
+    auto e = TEffect::Load(FixturePath("effects/extreme_times.xml"));
+    ASSERT_TRUE(e);
+    auto emitter = TEmitter::Create(0, 0, e);
+    RunUntil(*emitter, gTime + 1000);
+    EXPECT_EQ(emitter->Particles.Count(), 19u);
+    EXPECT_EQ(emitter->TimeLeft, INT32_MIN);
+    EXPECT_FALSE(emitter->GenerationStop);
+}
+
 TEST_F(Particles, TimeOutLetsNineParticlesOutThenTheEmitterDies) {
     auto effect = EffectFrom("<e><GenSpeed value=\"20\"/><TimeOut value=\"500\"/><LifeTime min=\"100\" max=\"100\"/></e>");
     auto em = TEmitter::Create(0, 0, effect);

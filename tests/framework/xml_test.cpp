@@ -70,12 +70,12 @@ TEST(XmlReader, BuildsTheTreeTheByteRulesGive) {
 TEST(XmlReader, SetsPathsParentsAndCounts) {
     auto root = Parse("<a><b><c/></b><d/></a>");
     ASSERT_TRUE(root);
-    EXPECT_EQ(root->path, "/");
+    EXPECT_EQ(root->path(), "/");
     EXPECT_EQ(root->childcount, 2);
     auto b = root->firstchild;
     auto c = b->firstchild;
-    EXPECT_EQ(b->path, "/a/");
-    EXPECT_EQ(c->path, "/a/b/");
+    EXPECT_EQ(b->path(), "/a/");
+    EXPECT_EQ(c->path(), "/a/b/");
     EXPECT_EQ(XMLNodeParent(c), b);
     EXPECT_EQ(XMLNextNode(b), root->lastchild->shared_from_this());
     EXPECT_EQ(XMLPrevNode(XMLNextNode(b)), b);
@@ -214,7 +214,7 @@ TEST(XmlTree, HugeTreesNeitherOverflowNorLeak) {
     const int nodes = gXMLNodes.Count();
     const int n = 200000;
     std::string deep, wide = "<r>", attrs = "<r";
-    for (int i = 0; i < 3000; ++i) deep += "<a>";
+    for (int i = 0; i < kXMLMaxDepth; ++i) deep += "<a>";
     for (int i = 0; i < n; ++i) wide += "<a/>";
     for (int i = 0; i < n; ++i) attrs += " x=\"1\"";
     attrs += "/>";
@@ -237,6 +237,51 @@ TEST(XmlTree, HugeTreesNeitherOverflowNorLeak) {
     EXPECT_EQ(gXMLNodes.Count(), nodes);
 }
 
+TEST(XmlReader, RefusesNestingDeeperThanAnyGameFile) {
+    const int nodes = gXMLNodes.Count();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(XMLLoad(FixturePath("xml/too_deep.xml")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("XML refused: elements nested deeper than 256 levels"),
+              std::string::npos);
+    EXPECT_EQ(gXMLNodes.Count(), nodes);
+    // Siblings and closed elements do not add up: only the open ones count.
+    std::string flat;
+    for (int i = 0; i < 2 * kXMLMaxDepth; ++i) flat += "<a><b/></a>";
+    EXPECT_TRUE(Parse("<r>" + flat + "</r>"));
+}
+
+// Paths, searches and the writer cost memory in proportion to the tree, not
+// to the square of its depth: a chain 100,000 deep once needed gigabytes.
+TEST(XmlTree, DeepChainsStayLinear) {
+    const int depth = 100000;
+    auto root = XMLAddNode(nullptr, "r");
+    nxXMLnodePtr at = root;
+    for (int i = 1; i < depth; ++i) at = XMLAddNode(at, i == depth - 1 ? "Leaf" : "a");
+    EXPECT_EQ(at->path().size(), std::string("/r/").size() + 2u * (depth - 2));  // "/r/a/...a/"
+    auto found = XMLFindNodes(root, "A/leaf/", 1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->NODE, at);
+    EXPECT_FALSE(found->NextNode);
+    XMLFreeNodeList(found);
+    EXPECT_FALSE(XMLFindNodes(root, "/r/a/a/a/a/a/a/leaf/", 1));
+    EXPECT_TRUE(XMLFindNodes(root, "/r/a/", 1));
+
+    // The deepest tree the reader takes is written and read back unchanged.
+    auto deep = XMLAddNode(nullptr, "d");
+    at = deep;
+    for (int i = 1; i < kXMLMaxDepth; ++i) at = XMLAddNode(at, "d");
+    at->Value = "x";
+    TMemoryStream out;
+    XMLWriteNode(out, deep, "");
+    out.Seek(0);
+    auto back = XMLLoad(out);
+    ASSERT_TRUE(back);
+    nxXMLnodePtr last = back;
+    while (last->firstchild) last = last->firstchild;
+    EXPECT_EQ(last->path(), at->path());
+    EXPECT_EQ(last->Value.substr(0, 1), "x");
+}
+
 TEST(XmlTree, BuildDeleteAndWrite) {
     TTempDir dir;
     auto root = XMLAddNode(nullptr, "Root");
@@ -248,7 +293,7 @@ TEST(XmlTree, BuildDeleteAndWrite) {
     XMLAddAttr(gone, "a", "1");
     auto last = XMLAddNode(middle, "Deep");
     XMLAddAttr(last, "n", "caf\xc3\xa9");
-    EXPECT_EQ(last->path, "/Root/T/");
+    EXPECT_EQ(last->path(), "/Root/T/");
 
     ASSERT_TRUE(XMLSave(dir.File("out.xml"), root));
     EXPECT_EQ(ReadFileBytes(dir.File("out.xml")),

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/pixmap.h"
 #include "support/test_env.h"
@@ -76,6 +77,18 @@ TEST(Pixmap, DamagedOrUnknownDataGivesNull) {
         EXPECT_FALSE(LoadPixmap(s)) << "case " << i;
     }
     EXPECT_FALSE(LoadPixmap(std::string("/nonexistent/picture.png")));
+}
+
+// 504 bytes of progressive JPEG whose header claims 65000x65000: refused on
+// its header, before libjpeg sets aside gigabytes for the coefficients.
+TEST(Pixmap, JpegClaimingAHugeSizeIsRefusedBeforeAllocating) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadPixmap(FixturePath("images/huge_progressive.jpg")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("JPEG: unsupported image 65000x65000"), std::string::npos);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak memory grew, in KB";
 }
 
 TEST(Pixmap, WindowSharesPixelsAndChangeCount) {

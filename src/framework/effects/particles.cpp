@@ -1,6 +1,8 @@
 #include "framework/effects/particles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/effects/anim_image.h"
 #include "framework/resources/archive.h"
@@ -20,6 +22,39 @@ float SinD(float deg) { return std::sin(deg * kDegToRad); }
 float CosD(float deg) { return std::cos(deg * kDegToRad); }
 
 float RndRange(const float r[2]) { return static_cast<float>(Rnd(r[0], r[1])); }
+
+// A number from a file as an int: out-of-range values stop at the int
+// limits, NaN reads as 0.
+int ClampToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// A range from a file kept to values an int can hold, so that a number drawn
+// from it converts safely.
+void ClampRangeToInt(float r[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (std::isnan(r[i])) r[i] = 0;
+        r[i] = std::clamp(r[i], -2147483520.0f, 2147483520.0f);  // the float nearest each limit, inside it
+    }
+}
+
+int ReadMillis(const nxXMLnodePtr& root, const char* path, const char* name) {
+    return ClampToInt(XMLGetPathAttrFloat(root, path, name, 0));
+}
+
+int ReadChannel(const nxXMLnodePtr& root, const char* path, const char* name) {
+    return std::clamp(XMLGetPathAttrInt(root, path, name, 0), 0, 255);
+}
+
+// Time sums of an emitter or particle may reach past the int range (a
+// lifetime near its limit, a time-out of its lowest value); they are taken
+// in 64 bits and stored back saturated.
+int SaturatedSum(int64_t a, int64_t b) {
+    return static_cast<int>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 
 void ReadRange(const nxXMLnodePtr& root, const char* tag, float out[2], float def) {
     std::string path = std::string(tag) + "/";
@@ -65,6 +100,8 @@ TEffectPtr ParseEffect(const nxXMLnodePtr& root) {
     ReadRange(root, "PosY", e->PosY, 0);
     ReadRange(root, "Frame", e->Frame, 0);
     ReadRange(root, "AnimSpeed", e->AnimSpeed, 0);
+    ClampRangeToInt(e->Frame);
+    ClampRangeToInt(e->AnimSpeed);
     ReadRange(root, "SpeedX", e->SpeedX, 0);
     ReadRange(root, "SpeedY", e->SpeedY, 0);
     ReadRange(root, "Speed", e->Speed, 0);
@@ -79,13 +116,13 @@ TEffectPtr ParseEffect(const nxXMLnodePtr& root) {
     e->ShadowEnabled = XMLGetPathAttrInt(root, "Shadow/", "enabled", 0);
     e->Shadow[0] = static_cast<float>(XMLGetPathAttrInt(root, "Shadow/", "min", 0));
     e->Shadow[1] = static_cast<float>(XMLGetPathAttrInt(root, "Shadow/", "max", 0));
-    e->Lifetime[0] = static_cast<int>(XMLGetPathAttrFloat(root, "LifeTime/", "min", 0));
-    e->Lifetime[1] = static_cast<int>(XMLGetPathAttrFloat(root, "LifeTime/", "max", 0));
+    e->Lifetime[0] = ReadMillis(root, "LifeTime/", "min");
+    e->Lifetime[1] = ReadMillis(root, "LifeTime/", "max");
     e->GenSpeed = XMLGetPathAttrFloat(root, "GenSpeed/", "value", 0);
     e->GravitationX = XMLGetPathAttrFloat(root, "GravitationX/", "value", 0);
     e->GravitationY = XMLGetPathAttrFloat(root, "GravitationY/", "value", 0);
-    e->TimeOut = static_cast<int>(XMLGetPathAttrFloat(root, "TimeOut/", "value", 0));
-    e->TimeDelay = static_cast<int>(XMLGetPathAttrFloat(root, "TimeDelay/", "value", 0));
+    e->TimeOut = ReadMillis(root, "TimeOut/", "value");
+    e->TimeDelay = ReadMillis(root, "TimeDelay/", "value");
     auto& magnet = *e->Magnet;
     magnet[0] = XMLGetPathAttrFloat(root, "Magnet/", "enabled", 0);
     if (magnet[0] != 0) {
@@ -105,9 +142,9 @@ TEffectPtr ParseEffect(const nxXMLnodePtr& root) {
     }
     e->alpha[0] = XMLGetPathAttrFloat(root, "Alpha/", "start", 0);
     e->alpha[1] = XMLGetPathAttrFloat(root, "Alpha/", "end", 0);
-    int red0 = XMLGetPathAttrInt(root, "Red/", "start", 0), red1 = XMLGetPathAttrInt(root, "Red/", "end", 0);
-    int green0 = XMLGetPathAttrInt(root, "Green/", "start", 0), green1 = XMLGetPathAttrInt(root, "Green/", "end", 0);
-    int blue0 = XMLGetPathAttrInt(root, "Blue/", "start", 0), blue1 = XMLGetPathAttrInt(root, "Blue/", "end", 0);
+    int red0 = ReadChannel(root, "Red/", "start"), red1 = ReadChannel(root, "Red/", "end");
+    int green0 = ReadChannel(root, "Green/", "start"), green1 = ReadChannel(root, "Green/", "end");
+    int blue0 = ReadChannel(root, "Blue/", "start"), blue1 = ReadChannel(root, "Blue/", "end");
     e->Color = MakeColorA(red0, green0, blue0, e->alpha[0]);
     e->Color->EndColor(red1, green1, blue1, e->alpha[1]);
     return e;
@@ -199,12 +236,12 @@ void TEmitter::Spawn() {
     }
     p->StartScale = static_cast<float>(Rnd(c.Scale[0], c.Scale[2]));
     p->EndScale = static_cast<float>(Rnd(c.Scale[1], c.Scale[3]));
-    p->AnimSpeed = static_cast<int>(RndRange(c.AnimSpeed));
+    p->AnimSpeed = ClampToInt(Rnd(c.AnimSpeed[0], c.AnimSpeed[1]));
     if (c.AnimDir) p->AnimDir = Rand(0, 1);
-    p->Lifetime = static_cast<int>(Rnd(c.Lifetime[0], c.Lifetime[1]));
+    p->Lifetime = ClampToInt(Rnd(c.Lifetime[0], c.Lifetime[1]));
     if (c.ShadowEnabled) {
         p->Shadow = 1;
-        p->ShadowOffcet = Rand(static_cast<int>(c.Shadow[0]), static_cast<int>(c.Shadow[1]));
+        p->ShadowOffcet = Rand(ClampToInt(c.Shadow[0]), ClampToInt(c.Shadow[1]));
     }
     const TEffectPicture& pic = c.Image[Rand(0, std::max(0, std::min(c.Images, 4)))];
     if (!pic.animId.empty()) {
@@ -213,7 +250,7 @@ void TEmitter::Spawn() {
         float start = c.AnimDir ? static_cast<float>(Rnd(c.Frame[0], c.Frame[1]))
                                 : static_cast<float>(Rnd(frames - c.Frame[0], frames - c.Frame[1]));
         // Keep the start frame inside the strip (frames - 0 would be one past its end).
-        int frame = static_cast<int>(start);
+        int frame = ClampToInt(start);
         if (frame >= frames) frame = frames - 1;
         if (frame < 0) frame = 0;
         p->Frame = frame;
@@ -258,20 +295,23 @@ void TEmitter::Update(float dt) {
         zigzag_radius += c.ZigZag_Radius_dt * dt;
     }
     if (Pause) OldTime = 0;
-    if (!Pause && !GenerationStop && gTime > TimeStart + c.TimeDelay) {
+    if (!Pause && !GenerationStop && gTime > int64_t(TimeStart) + c.TimeDelay) {
         if (c.TimeOut > 0 && TimeLeft <= 0) GenerationStop = 1;
         // A rate of 0 or above 1000 per second gives no whole-millisecond
-        // period: such an emitter generates nothing, but its time-out still runs.
-        int period = GenSpeed > 0 ? static_cast<int>(1000.0f / GenSpeed) : 0;
+        // period: such an emitter generates nothing, but its time-out still
+        // runs. A rate so slow that its period passes the int range never
+        // comes round either.
+        int period = 0;
+        if (GenSpeed > 0) period = ClampToInt(std::floor(1000.0f / GenSpeed));
         if (OldTime == 0) OldTime = gTime;
         if (period < 1) {
-            TimeLeft -= gTime - OldTime;
+            TimeLeft = SaturatedSum(TimeLeft, -(int64_t(gTime) - OldTime));
             OldTime = gTime;
             if (c.TimeOut > 0 && TimeLeft <= 0) GenerationStop = 1;
         }
-        while (period >= 1 && !GenerationStop && OldTime + period < gTime) {
+        while (period >= 1 && !GenerationStop && int64_t(OldTime) + period < gTime) {
             OldTime += period;
-            TimeLeft -= period;
+            TimeLeft = SaturatedSum(TimeLeft, -int64_t(period));
             if (c.TimeOut > 0 && TimeLeft <= 0) {
                 GenerationStop = 1;
                 break;
@@ -289,12 +329,12 @@ void TEmitter::Update(float dt) {
             remove = true;
         }
         if (bordered) {
-            int px = static_cast<int>(p->x), py = static_cast<int>(p->y);
+            int px = ClampToInt(p->x), py = ClampToInt(p->y);
             if (px < BorderRect[0] || py < BorderRect[1] || px > BorderRect[0] + BorderRect[2] ||
                 py > BorderRect[1] + BorderRect[3])
                 remove = true;
         }
-        if (gTime > p->TimeStart + p->Lifetime) remove = true;
+        if (gTime > int64_t(p->TimeStart) + p->Lifetime) remove = true;
         if (cutNow) remove = true;
         if (remove) RemoveParticle(p);
     }
@@ -377,7 +417,7 @@ void TParticle::Update(float dt) {
     if (angle <= -360) angle += 360;
     SpeedX += GravitationX * dt;
     SpeedY += GravitationY * dt;
-    int age = gTime - TimeStart;
+    const int64_t age = int64_t(gTime) - TimeStart;
     if (Lifetime + age != 0) Scale = StartScale + (EndScale - StartScale) * age / static_cast<float>(Lifetime + age);
     if (Child) {
         Child->x += (SpeedX + Speed * sinDir) * dt;
@@ -412,7 +452,7 @@ void TParticle::Draw(float k) {
     if (Anim) {
         picture = Anim->Image;
         int frames = Anim->Frames;
-        if (gTime >= updTime + AnimSpeed) {
+        if (gTime >= int64_t(updTime) + AnimSpeed) {
             Frame += AnimDir ? -1 : 1;
             if (Frame < 0) Frame = 0;
             if (Frame >= frames) Frame = 0;

@@ -14,8 +14,10 @@ TBMFontPtr gCurrentBMFont;
 
 namespace {
 
-long long PairKey(int first, int second) {
-    return (static_cast<long long>(first) << 32) ^ static_cast<unsigned int>(second);
+// Both ids as 32-bit patterns side by side; built unsigned, so a negative id
+// from a damaged file makes a key like any other.
+uint64_t PairKey(int first, int second) {
+    return (uint64_t{static_cast<uint32_t>(first)} << 32) | static_cast<uint32_t>(second);
 }
 
 // Bounds a description must keep; anything beyond them is refused rather

@@ -75,7 +75,7 @@ public:
 
 private:
     std::unordered_map<int, TBMCharPtr> charIndex_;
-    std::unordered_map<long long, int> kerningIndex_;
+    std::unordered_map<uint64_t, int> kerningIndex_;
 };
 
 extern TBMFontPtr gCurrentBMFont;

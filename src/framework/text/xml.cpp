@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "framework/core/string_fields.h"
+#include "framework/text/log.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/text_stream.h"
@@ -73,6 +75,14 @@ nxXMLnode::~nxXMLnode() {
     }
 }
 
+std::string nxXMLnode::path() const {
+    std::vector<const nxXMLnode*> above;
+    for (auto p = parent.lock(); p; p = p->parent.lock()) above.push_back(p.get());
+    std::string out = "/";
+    for (auto it = above.rbegin(); it != above.rend(); ++it) out += (*it)->Tag + "/";
+    return out;
+}
+
 nxXMLattr::nxXMLattr() { Add(&gXMLAttrs); }
 
 nxXMLattr::~nxXMLattr() {
@@ -110,10 +120,8 @@ void XMLAttachNode(const nxXMLnodePtr& parent, const nxXMLnodePtr& nodeRef) {
         }
         parent->lastchild = node.get();
         ++parent->childcount;
-        node->path = parent->path + parent->Tag;
     }
     node->parent = parent;
-    node->path += "/";
 }
 
 nxXMLattrPtr XMLAddAttr(const nxXMLnodePtr& node, const std::string& name, const std::string& value) {
@@ -195,6 +203,8 @@ private:
     void AddPendingAttr() { XMLAddAttr(current_, attrName_, attrValue_); }
 
     TParseState state_ = TParseState::Outside;
+    int depth_ = 0;  // open elements, current_ included
+    bool tooDeep_ = false;
     nxXMLnodePtr root_;
     nxXMLnodePtr current_;
     std::string attrName_, attrValue_;
@@ -208,6 +218,14 @@ nxXMLnodePtr TXMLParser::Run(TStream& stream) {
         if (n == 0) break;
         for (size_t i = 0; i < n; ++i) {
             if (!Feed(buf[i])) {
+                if (tooDeep_) {
+                    // Tools read XML with no log open: the refusal goes to stderr too.
+                    const std::string text = "XML refused: elements nested deeper than " +
+                                             std::to_string(kXMLMaxDepth) + " levels";
+                    LogWrite(text, LOG_ERROR);
+                    std::fprintf(stderr, "%s\n", text.c_str());
+                    return nullptr;
+                }
                 // Leave the stream just past the end mark, as a byte reader would.
                 stream.Seek(chunkStart + static_cast<int64_t>(i) + 1);
                 return root_;
@@ -218,7 +236,8 @@ nxXMLnodePtr TXMLParser::Run(TStream& stream) {
 }
 
 // Each byte is one character: bytes 128..255 are the Latin-1 characters of
-// the same code, stored as UTF-8.
+// the same code, stored as UTF-8. False at the end mark, or once the input
+// nests too deep.
 bool TXMLParser::Feed(int c) {
     if (c == 255) return false;
     if (c < 32) c = 32;
@@ -233,6 +252,11 @@ bool TXMLParser::Feed(int c) {
                 if (current_) current_->endtag = "/";
                 state_ = TParseState::EndTag;
             } else {
+                if (!current_) depth_ = 0;
+                if (++depth_ > kXMLMaxDepth) {
+                    tooDeep_ = true;
+                    return false;
+                }
                 std::string tag;
                 AppendUtf8(tag, c);
                 auto node = XMLAddNode(current_, tag);
@@ -293,7 +317,10 @@ bool TXMLParser::Feed(int c) {
             break;
         case TParseState::EndTag:
             if (c == '>') {
-                if (current_) current_ = current_->parent.lock();
+                if (current_) {
+                    current_ = current_->parent.lock();
+                    --depth_;
+                }
                 state_ = TParseState::Outside;
             } else if (current_) {
                 AppendUtf8(current_->endtag, c);
@@ -333,21 +360,51 @@ nxXMLnodePtr XMLLoad(const std::string& path) {
 
 // ---- Writer ----
 
-void XMLWriteNode(TStream& stream, const nxXMLnodePtr& node, const std::string& indent) {
-    if (!node) return;
-    std::string line = indent + "<" + node->Tag;
-    for (nxXMLattr* a = node->firstattr.get(); a; a = a->sibattr.get())
+namespace {
+
+// The start line of an element; true when it needs an end line (it has text
+// or children).
+bool WriteStartLine(TStream& stream, const nxXMLnode& node, const std::string& indent) {
+    std::string line = indent + "<" + node.Tag;
+    for (nxXMLattr* a = node.firstattr.get(); a; a = a->sibattr.get())
         line += " " + LowerCase(a->name) + "=\"" + a->Value + "\"";
-    std::string closing;
-    if (node->Value.empty() && !node->firstchild) {
-        line += "/>";
-    } else {
-        line += ">" + node->Value;
-        closing = indent + "</" + node->Tag + ">";
-    }
+    const bool closes = !node.Value.empty() || node.firstchild;
+    line += closes ? ">" + node.Value : "/>";
     WriteLine(stream, ToFileBytes(line));
-    for (nxXMLnodePtr c = node->firstchild; c; c = c->NextNode) XMLWriteNode(stream, c, indent + "  ");
-    if (!closing.empty()) WriteLine(stream, ToFileBytes(closing));
+    return closes;
+}
+
+void WriteEndLine(TStream& stream, const nxXMLnode& node, const std::string& indent) {
+    WriteLine(stream, ToFileBytes(indent + "</" + node.Tag + ">"));
+}
+
+}  // namespace
+
+void XMLWriteNode(TStream& stream, const nxXMLnodePtr& top, const std::string& indent) {
+    if (!top) return;
+    // Depth first without recursion; one indent grows and shrinks by two
+    // blanks a level, and `open` holds the elements still to be closed.
+    std::string pad = indent;
+    std::vector<const nxXMLnode*> open;
+    const nxXMLnode* n = top.get();
+    for (;;) {
+        const bool closes = WriteStartLine(stream, *n, pad);
+        if (n->firstchild) {
+            open.push_back(n);
+            pad += "  ";
+            n = n->firstchild.get();
+            continue;
+        }
+        if (closes) WriteEndLine(stream, *n, pad);
+        while (!open.empty() && !n->NextNode) {
+            n = open.back();
+            open.pop_back();
+            pad.resize(pad.size() - 2);
+            WriteEndLine(stream, *n, pad);
+        }
+        if (open.empty()) break;
+        n = n->NextNode.get();
+    }
 }
 
 bool XMLSave(const std::string& path, const nxXMLnodePtr& root) {
@@ -394,6 +451,33 @@ nxXMLnodePtr XMLFindPath(const nxXMLnodePtr& node, const std::string& relpath) {
     return XMLFindNode(node, node->Tag + "/" + relpath);
 }
 
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the element's path + Tag + "/" ends with `want` (lower case),
+// compared from the end through the parent links: the cost follows the
+// length of `want`, not the depth of the element.
+bool PathEndsWith(const nxXMLnode& node, const std::string& want) {
+    size_t left = want.size();
+    // Compares one piece backwards; false on a mismatch.
+    auto piece = [&](const std::string& text) {
+        for (size_t i = text.size(); i > 0 && left > 0; --i, --left)
+            if (LowerAscii(text[i - 1]) != want[left - 1]) return false;
+        return true;
+    };
+    std::shared_ptr<const nxXMLnode> keep;
+    for (const nxXMLnode* n = &node; n && left > 0;) {
+        if (!piece("/") || !piece(n->Tag)) return false;
+        keep = n->parent.lock();
+        n = keep.get();
+    }
+    if (left > 0 && !piece("/")) return false;  // the path's leading "/"
+    return left == 0;
+}
+
+}  // namespace
+
 std::vector<nxXMLworklistPtr> XMLCollectMatches(const nxXMLnodePtr& start, const std::string& path,
                                                 int recursive) {
     std::vector<nxXMLworklistPtr> matches;
@@ -407,8 +491,7 @@ std::vector<nxXMLworklistPtr> XMLCollectMatches(const nxXMLnodePtr& start, const
     while (!stack.empty()) {
         nxXMLnode* n = stack.back();
         stack.pop_back();
-        std::string full = LowerCase(n->path + n->Tag + "/");
-        if (full.size() >= want.size() && full.compare(full.size() - want.size(), want.size(), want) == 0) {
+        if (PathEndsWith(*n, want)) {
             auto item = std::make_shared<nxXMLworklist>();
             item->NODE = std::static_pointer_cast<nxXMLnode>(n->shared_from_this());
             matches.push_back(item);

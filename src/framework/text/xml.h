@@ -47,7 +47,6 @@ public:
 
     std::string Tag;    // as read, case kept
     std::string Value;  // the text between the start tag and the first child or end tag
-    std::string path;   // "/" then each ancestor's tag and "/"; the root's is "/"
     nxXMLattrPtr firstattr;
     nxXMLattr* lastattr = nullptr;
     int attrcount = 0;
@@ -62,6 +61,10 @@ public:
 
     nxXMLnodePtr After() const { return LkNeighbour<nxXMLnode>(true); }
     nxXMLnodePtr Before() const { return LkNeighbour<nxXMLnode>(false); }
+    // "/" then each ancestor's tag and "/"; a top-level element's is "/".
+    // Worked out from the parent links when asked rather than stored per
+    // element, so a deep tree costs memory in proportion to its size.
+    std::string path() const;
 };
 
 class nxXMLattr : public TLkType {
@@ -109,18 +112,23 @@ extern TLkList gXMLResultItems;
 extern TLkList gXMLWorkItems;
 // The millisecond clock at the most recent XMLLoad.
 extern int gXMLFileId;
+// No data file of the game nests elements this deep; the reader refuses
+// input that does, so a hostile file cannot make it build an endless chain.
+constexpr int kXMLMaxDepth = 256;
 
 // ---- Loading and saving ----
-// The root element, or null when the input holds no element or cannot be
-// opened. A path is opened as a plain file (never looked up in the archive)
-// and closed again; a stream passed in is read from its position to its end
-// (or a byte 255) and left open.
+// The root element, or null when the input holds no element, nests elements
+// deeper than kXMLMaxDepth (logged) or cannot be opened. A path is opened as
+// a plain file (never looked up in the archive) and closed again; a stream
+// passed in is read from its position to its end (or a byte 255) and left
+// open.
 nxXMLnodePtr XMLLoad(const std::string& path);
 nxXMLnodePtr XMLLoad(const TStreamPtr& stream);
 nxXMLnodePtr XMLLoad(TStream& stream);
 nxXMLnodePtr XMLParseStream(TStream& stream);
 // Writes '<?xml version="1.0" ?>' and the tree, two blanks of indent per
 // level, CR LF lines, values unescaped. False when the file cannot be written.
+// The writer walks the tree without recursion, so any depth is safe.
 bool XMLSave(const std::string& path, const nxXMLnodePtr& root);
 void XMLWriteNode(TStream& stream, const nxXMLnodePtr& node, const std::string& indent);
 
