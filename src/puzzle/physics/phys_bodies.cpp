@@ -21,6 +21,31 @@ std::string UniqueName(const std::string& base, Taken taken) {
     }
 }
 
+// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked anywhere.
+template <class T>
+void AppendToChain(std::shared_ptr<T>& head, const std::shared_ptr<T>& item) {
+    if (!head) {
+        head = item;
+        return;
+    }
+    T* last = head.get();
+    while (last->nxt) last = last->nxt.get();
+    last->nxt = item;
+}
+
+template <class T>
+void UnlinkFromChain(std::shared_ptr<T>& head, const T* item) {
+    if (head.get() == item) {
+        head = item->nxt;
+        return;
+    }
+    for (T* c = head.get(); c; c = c->nxt.get())
+        if (c->nxt.get() == item) {
+            c->nxt = item->nxt;
+            return;
+        }
+}
+
 }  // namespace
 
 int PhysTrunc(float v) {
@@ -41,13 +66,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
     p->mass = 1.0f;
     p->friction = 0.75f;
     p->radius = 8.0f;
-    if (!group->frstp) {
-        group->frstp = p;
-    } else {
-        TPhysEngine_Particle* last = group->frstp.get();
-        while (last->nxt) last = last->nxt.get();
-        last->nxt = p;
-    }
+    AppendToChain(group->frstp, p);
     p->grp = group;
     p->Rename("particle");
     p->listLink_ = engine->Particles.AddLast(p);
@@ -98,17 +117,7 @@ int TPhysEngine_Particle::Remove() {
     std::vector<TPhysConstraintPtr> through;
     for (TPhysEngine_Constraint* c : links_) through.push_back(c->shared_from_this());
     for (auto& c : through) c->Remove();
-    if (TPhysGroupPtr g = grp.lock()) {
-        if (g->frstp.get() == this) {
-            g->frstp = nxt;
-        } else {
-            for (TPhysEngine_Particle* p = g->frstp.get(); p; p = p->nxt.get())
-                if (p->nxt.get() == this) {
-                    p->nxt = nxt;
-                    break;
-                }
-        }
-    }
+    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstp, this);
     if (Physics) {
         if (listLink_) Physics->Particles.RemoveLink(listLink_);
         else Physics->Particles.Remove(self);
@@ -148,13 +157,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     engine->InsertConstraint(c);
     p1->links_.push_back(c.get());
     p2->links_.push_back(c.get());
-    if (!group->frstc) {
-        group->frstc = c;
-    } else {
-        TPhysEngine_Constraint* last = group->frstc.get();
-        while (last->nxt) last = last->nxt.get();
-        last->nxt = c;
-    }
+    AppendToChain(group->frstc, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
@@ -175,17 +178,7 @@ int TPhysEngine_Constraint::Rename(const std::string& newName) {
 
 int TPhysEngine_Constraint::Remove() {
     auto self = shared_from_this();
-    if (TPhysGroupPtr g = grp.lock()) {
-        if (g->frstc.get() == this) {
-            g->frstc = nxt;
-        } else {
-            for (TPhysEngine_Constraint* c = g->frstc.get(); c; c = c->nxt.get())
-                if (c->nxt.get() == this) {
-                    c->nxt = nxt;
-                    break;
-                }
-        }
-    }
+    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstc, this);
     for (const TPhysParticlePtr& p : {p1, p2}) {
         if (!p) continue;
         auto& l = p->links_;
