@@ -1,4 +1,13 @@
 #include "shell/shell_globals.h"
 
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
+
 void ResetShellGlobals() {
+    ResetSoundGlobals();
+    ResetOptionGlobals();
+    ResetLanguage();
+    ResetDialogScript();
 }
