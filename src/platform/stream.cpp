@@ -75,6 +75,7 @@ size_t TMemoryStream::Read(void* buf, size_t n) {
 }
 
 size_t TMemoryStream::Write(const void* buf, size_t n) {
+    if (n == 0) return 0;  // an empty write may come with no buffer, into no storage
     if (pos_ + n > data_.size()) data_.resize(pos_ + n);
     std::memcpy(data_.data() + pos_, buf, n);
     pos_ += n;

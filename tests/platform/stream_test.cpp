@@ -32,6 +32,13 @@ TEST(Stream, LittleEndianRoundTripOfEveryType) {
     EXPECT_TRUE(s.Eof());
 }
 
+TEST(Stream, EmptyWriteIntoAnEmptyMemoryStreamIsANoOp) {
+    TMemoryStream s;
+    EXPECT_EQ(s.Write(nullptr, 0), 0u);
+    WriteString(s, "");
+    EXPECT_EQ(s.Size(), 0);
+}
+
 TEST(Stream, ReadPastTheEndThrowsButReadLineReturnsWhatItHas) {
     TMemoryStream s(std::vector<uint8_t>{1, 2, 3});
     EXPECT_THROW(ReadInt(s), TStreamError);

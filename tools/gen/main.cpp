@@ -5,9 +5,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -100,12 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-gen <program folder> <data-src folder> <contact sheet png>\n");
         return 2;
     }
-    // Cairo and fontconfig keep their font caches for the life of the
-    // process: hand them back at exit, so that a sanitizer build finds no leak.
-    std::atexit([] {
-        cairo_debug_reset_static_data();
-        FcFini();
-    });
+    std::atexit(ReleaseFontCaches);
     std::string dir = argv[1], src = argv[2], sheet = argv[3];
     mkdir(dir.c_str(), 0755);
 

@@ -1,6 +1,7 @@
 #include "paint.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <jpeglib.h>
@@ -219,12 +220,21 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, double r, TRgb b
 
 namespace {
 
+// The caption faces, opened on first use; each cairo face closes its
+// FreeType face when cairo lets it go.
+FT_Library gFreeType = nullptr;
+cairo_font_face_t* gFaces[2] = {nullptr, nullptr};  // bold, light
+bool gFacesLoaded = false;
+const cairo_user_data_key_t kFtFaceKey = {};
+
 cairo_font_face_t* LoadFace(const char* const* candidates) {
-    static FT_Library lib = nullptr;
-    if (!lib && FT_Init_FreeType(&lib) != 0) return nullptr;
+    if (!gFreeType && FT_Init_FreeType(&gFreeType) != 0) return nullptr;
     for (const char* const* c = candidates; *c; ++c) {
         FT_Face face;
-        if (FT_New_Face(lib, *c, 0, &face) == 0) return cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (FT_New_Face(gFreeType, *c, 0, &face) != 0) continue;
+        cairo_font_face_t* f = cairo_ft_font_face_create_for_ft_face(face, 0);
+        cairo_font_face_set_user_data(f, &kFtFaceKey, face, [](void* p) { FT_Done_Face(static_cast<FT_Face>(p)); });
+        return f;
     }
     return nullptr;
 }
@@ -233,10 +243,30 @@ cairo_font_face_t* Face(bool light) {
     static const char* const bold[] = {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr};
     static const char* const regular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr};
-    static cairo_font_face_t* b = LoadFace(bold);
-    static cairo_font_face_t* r = LoadFace(regular);
-    return light ? r : b;
+    if (!gFacesLoaded) {
+        gFaces[0] = LoadFace(bold);
+        gFaces[1] = LoadFace(regular);
+        gFacesLoaded = true;
+    }
+    return gFaces[light ? 1 : 0];
 }
+
+}  // namespace
+
+void ReleaseFontCaches() {
+    for (cairo_font_face_t*& f : gFaces) {
+        if (f) cairo_font_face_destroy(f);
+        f = nullptr;
+    }
+    // Cairo's caches let the last faces go here, and those close their
+    // FreeType faces; then the library and fontconfig's caches follow.
+    cairo_debug_reset_static_data();
+    if (gFreeType) FT_Done_FreeType(gFreeType);
+    gFreeType = nullptr;
+    FcFini();
+}
+
+namespace {
 
 void UseFace(cairo_t* cr, double size, bool light) {
     cairo_font_face_t* f = Face(light);

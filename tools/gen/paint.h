@@ -24,6 +24,9 @@ extern const TRgb Teal, Sky, DeepSky, Leaf, Moss, Rose, Plum, Snow, Ice, Stone, 
 }  // namespace pal
 
 void SetColor(cairo_t* cr, TRgb c, double a = 1.0);
+// Hands back the caption faces and the font caches of cairo and fontconfig,
+// so that a sanitizer build finds no leak; for the end of the program.
+void ReleaseFontCaches();
 
 // A picture being drawn. Opaque canvases start filled with `background`.
 class TCanvas {
