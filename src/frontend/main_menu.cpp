@@ -9,6 +9,7 @@
 #include "puzzle/level/level.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
+#include "shell/audio/sound_manager.h"
 
 std::shared_ptr<TMainMenu> gMainMenu;
 TList<TMenuCreature> gMenuCreatureList;
@@ -40,7 +41,12 @@ int TMainMenu::SetHided(int hidden) {
     gWidgetManager->AddWidget(start_);
     gWidgetManager->AddWidget(quit_);
     if (gMouse) gMouse->Show();
-    // FIXME(sound manager): PlayMusic("MUSIC_MENU", 1) once it lands.
+    PlayMusic("MUSIC_MENU", 1);
+    return 0;
+}
+
+int TMainMenu::Update(float dt) {
+    UpdateMusic(dt);
     return 0;
 }
 

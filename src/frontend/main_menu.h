@@ -15,6 +15,7 @@ public:
 
     // 0 shows the title screen and its buttons, 1 hides them.
     int SetHided(int hidden) override;
+    int Update(float dt) override;
     int Draw() override;
     int DePress(int id) override;
 

@@ -20,6 +20,7 @@
 #include "frontend/trophy_room.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -33,6 +34,8 @@
 #include "shell/app/data_folder.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/single_instance.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/options.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 
@@ -326,10 +329,10 @@ int CheckFocus() {
         gPauseScreenCopy = nullptr;
         gAltScreen = 1;
         if (gMouse && gMouse->custom) ShowMouse();
-        // FIXME(sound manager): PauseAllSounds(1) once it lands.
+        PauseAllSounds(1);
         PauseScreen(1);
     } else if (gAltScreen && !away) {
-        // FIXME(sound manager): ResumeAllSounds(1) once it lands.
+        ResumeAllSounds(1);
         gAltScreen = 0;
         PauseScreen(0);
         if (gMouse && gMouse->custom) HideMouse();
@@ -434,12 +437,14 @@ void StartUpGame(int argc, char** argv) {
     // FIXME(texts): the title is entry 53 of gStringText once the tables land.
     SetAppTitle("Lumo: Fenwold");
 
-    // FIXME(sound manager): select the audio driver and set gAudioEnabled.
+    gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
 
     gIdleHook = IdleHook;
     gFrameHook = CheckFocus;
     gTerminateHook = []() -> int { ExitGame(); };
-    // FIXME(sound manager): gPlaySoundHook = PlaySound once it lands.
+    gPlaySoundHook = [](const std::string& id, float volumeOffset, int allowDuplicate) {
+        return PlaySound(id, volumeOffset, allowDuplicate);
+    };
     gFrameSync->TargetFPS = 60;
     gFrameTimer = CreateTimer(55);
 
@@ -463,10 +468,14 @@ void StartUpGame(int argc, char** argv) {
     }
     SetWindowTitle(AppTitle());
 
-    // FIXME(options): the custom pointer when gCustomCursorOption is set.
-    gMouse->custom = 0;
-    gMouse->system = 0;
-    gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
+    if (gCustomCursorOption) {
+        gMouse->custom = 0;
+        gMouse->system = 0;
+        gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
+    } else {
+        gMouse->custom = 1;
+        gMouse->SystemInit();
+    }
     gMouse->Center();
 
     CreateScreens();
