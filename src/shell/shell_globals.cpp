@@ -4,10 +4,14 @@
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
 
 void ResetShellGlobals() {
     ResetSoundGlobals();
     ResetOptionGlobals();
+    ResetLanguage();
+    ResetDialogScript();
     ResetStartupGlobals();
     ResetResourceBinding();
 }

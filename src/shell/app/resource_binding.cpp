@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "shell/app/startup.h"
+#include "shell/text/language.h"
 
 TImagePtr gImageBlockBoss01;
 TImagePtr gImageBlockBoss01Blink;
@@ -427,9 +428,7 @@ int DrawLoadingScreen(float percent) {
 
 int LoadGameResources() {
     if (!gResManager) return 0;
-    // FIXME(word lists): gLoadingHint = gStrings->GetLoad(); once the language
-    // word lists land.
-    gLoadingHint.clear();
+    gLoadingHint = gStrings ? TStrings::GetLoad() : std::string();
     gResManager->DrawLoading = DrawLoadingScreen;
     gResManager->ResetLoadingPanel();
     for (const auto& group : kLoadGroups) gResManager->LoadingPanelAddScope(group.scope);

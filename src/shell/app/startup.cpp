@@ -36,6 +36,8 @@
 #include "shell/app/single_instance.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 
@@ -115,14 +117,16 @@ void DrawPauseFrame(const TImagePtr& picture) {
 void CreateSingletons() {
     gWorld = std::make_shared<TWorld>();
     // FIXME(visuals): gFade (Constant 1) appended to gVisualsList.
-    // FIXME(texts): gDialogText and TAuthor::Init; gStrings and LoadStrings.
+    // FIXME(typewriter): TAuthor::Init once the speakers land.
+    gStrings = std::make_shared<TStrings>();
+    gStrings->LoadStrings();
     gPlayer = std::make_shared<TPlayer>();
     gInGameInterface = std::make_shared<TInGameInterface>();
     gRedLine = std::make_shared<TRedLine>();
     gThermometer = std::make_shared<TThermometer>();
     gUpgradeList.Clear();
     gLevel = std::make_shared<TLevel>();
-    // FIXME(texts): LoadLanguageTexts fills gTrophyText, gUpgradeText, gStringText.
+    LoadLanguageTexts();
     gTutorial = std::make_shared<TTutorial>();
     gStaticPath = TStaticPath::Create();
 }
@@ -142,6 +146,14 @@ bool OpenDisplay() {
     SetGraphicsDriver("dx7");
     gRenderer = 1;
     return static_cast<bool>(Graphics(kScreenW, kScreenH));
+}
+
+// The window title: entry 53 of the interface texts, or the game's name
+// when the language file lacks it.
+std::string GameTitle() {
+    if (!gStringText[53].empty()) return gStringText[53];
+    LogWrite("the interface texts have no title (entry 53)", LOG_WARNING, "resources");
+    return "Lumo";
 }
 
 bool SafeLogoPath(const std::string& path) {
@@ -427,15 +439,14 @@ void StartUpGame(int argc, char** argv) {
     const TCommandLine cl = ParseCommandLine(words);
     gColorDepth = cl.colorDepth;
 
-    // FIXME(texts): LoadDialogs() once the dialog script reader lands.
+    LoadDialogs();
 
     if (!AcquireSingleInstance()) {
         // The running copy owns log.xml: opening the log here would empty it.
         std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
         EndProgram(0);
     }
-    // FIXME(texts): the title is entry 53 of gStringText once the tables land.
-    SetAppTitle("Lumo: Fenwold");
+    SetAppTitle(GameTitle());
 
     gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
 
