@@ -1,9 +1,13 @@
 #include "shell/shell_globals.h"
 
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/options.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
+    ResetSoundGlobals();
+    ResetOptionGlobals();
     ResetVisualsGlobals();
     ResetCloudGlobals();
 }
