@@ -38,6 +38,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/visuals/visuals.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 
@@ -59,23 +60,6 @@ namespace {
 
 bool gStarted = false;
 
-// The pause veil and the exit fade: a black veil over a still picture. Its
-// alpha moves by `speed` per frame; the caller decides when to stop.
-struct TVeil {
-    float alpha = 0;
-    float speed = 0;
-    void Update() { alpha = std::clamp(alpha + speed, 0.0f, 1.0f); }
-    void Draw() const {
-        SetColor(0, 0, 0);
-        SetAlpha(alpha);
-        DrawRect(0, 0, kScreenW, kScreenH);
-        SetColor(255, 255, 255);
-        SetAlpha(1);
-    }
-};
-// FIXME(visuals): the pause and exit loops move to gFade (Init, Update,
-// Draw, SetPaused) once the global fade lands; TVeil is its placeholder.
-TVeil gPauseVeil;
 
 void NotifyFrame(const char* loop) {
     if (gLoopFrameObserver) gLoopFrameObserver(loop);
@@ -103,9 +87,11 @@ void DrawPauseFrame(const TImagePtr& picture) {
     if (gFrameTimer) WaitTimer(*gFrameTimer);
     Cls();
     PollSystem();
-    gPauseVeil.Update();
+    gFade->Update(1);
     DrawImage(picture, 0, 0);
-    gPauseVeil.Draw();
+    gFade->Draw();
+    SetColor(255, 255, 255);
+    SetAlpha(1);
     SetBMFont(gFontHi);
     BMDrawText("Paused", static_cast<float>(400 - BMTextWidth("Paused") / 2), 300);
     NotifyFrame("pause");
@@ -116,7 +102,7 @@ void DrawPauseFrame(const TImagePtr& picture) {
 // the game's order. Lists are globals of their modules and start empty.
 void CreateSingletons() {
     gWorld = std::make_shared<TWorld>();
-    // FIXME(visuals): gFade (Constant 1) appended to gVisualsList.
+    // gFade (constant, first in gVisualsList) exists from load on.
     // FIXME(typewriter): TAuthor::Init once the speakers land.
     gStrings = std::make_shared<TStrings>();
     gStrings->LoadStrings();
@@ -323,15 +309,18 @@ int PauseScreen(int on) {
         RedrawLastFrame();
         gAltScreenImage = GrabWholeScreen();
         gPauseScreenCopy = GrabWholeScreen();
-        gPauseVeil = TVeil{0, 0.08f};
-        while (gPauseVeil.alpha < 0.7f) DrawPauseFrame(gAltScreenImage);
+        // A screen change under way goes on after the pause.
+        gFade->SetPaused(1);
+        gFade->Init(0, 0.08f, 1);
+        while (gFade->alpha < 0.7f) DrawPauseFrame(gAltScreenImage);
         // The frozen picture the main loop shows for the whole pause.
         gAltScreenImage = GrabWholeScreen();
         return 0;
     }
     if (!gPauseScreenCopy) return 0;
-    gPauseVeil = TVeil{0.7f, -0.08f};
-    while (gPauseVeil.alpha > 0) DrawPauseFrame(gPauseScreenCopy);
+    gFade->Init(0.7f, -0.08f, 1);
+    while (gFade->alpha > 0) DrawPauseFrame(gPauseScreenCopy);
+    gFade->SetPaused(0);
     return 0;
 }
 
@@ -357,14 +346,14 @@ void ExitGame() {
         const float target = gAltScreen ? 0.3f : 1.0f;
         RedrawLastFrame();
         TImagePtr picture = GrabWholeScreen();
-        TVeil fade{0, 0.04f};
-        while (fade.alpha < target) {
+        gFade->Init(0, 0.04f, 1);
+        while (gFade->alpha < target) {
             if (gFrameTimer) WaitTimer(*gFrameTimer);
             Cls();
             PollSystem();
-            fade.Update();
+            gFade->Update(1);
             DrawImage(picture, 0, 0);
-            fade.Draw();
+            gFade->Draw();
             NotifyFrame("exit");
             Flip(gFlipSync);
         }
@@ -517,5 +506,4 @@ void ResetStartupGlobals() {
     gPauseScreenCopy = nullptr;
     gTotalPlayTime = 0;
     gLoopFrameObserver = nullptr;
-    gPauseVeil = TVeil();
 }
