@@ -2,8 +2,12 @@
 
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
 
 void ResetShellGlobals() {
     ResetSoundGlobals();
     ResetOptionGlobals();
+    ResetLanguage();
+    ResetDialogScript();
 }
