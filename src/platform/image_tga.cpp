@@ -22,9 +22,17 @@ TPixmapPtr DecodeTGA(const uint8_t* d, size_t n) {
     if (mapType == 1) at += static_cast<size_t>(mapLength) * ((mapEntryBits + 7) / 8);
     const bool topDown = (descriptor & 0x20) != 0;
     const bool rightToLeft = (descriptor & 0x10) != 0;
+    const size_t total = static_cast<size_t>(width) * height;
+    // The fewest bytes that can hold the pixels, checked before the picture
+    // is allocated: plain pixels, or packets of at most 128 pixels with a
+    // head byte and at least one pixel each.
+    const size_t least = type == 2 ? total * bytesPerPixel : (total + 127) / 128 * (1 + bytesPerPixel);
+    if (at > n || least > n - at) {
+        std::fprintf(stderr, "TGA: pixel data truncated\n");
+        return nullptr;
+    }
 
     auto pix = std::make_shared<TPixmap>(width, height);
-    const size_t total = static_cast<size_t>(width) * height;
     auto store = [&](size_t index, const uint8_t* p) {
         int x = static_cast<int>(index % width), y = static_cast<int>(index / width);
         if (!topDown) y = height - 1 - y;
@@ -33,10 +41,6 @@ TPixmapPtr DecodeTGA(const uint8_t* d, size_t n) {
         pix->Row(y)[x] = (a << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     };
     if (type == 2) {
-        if (at > n || total * bytesPerPixel > n - at) {
-            std::fprintf(stderr, "TGA: pixel data truncated\n");
-            return nullptr;
-        }
         for (size_t i = 0; i < total; ++i) store(i, d + at + i * bytesPerPixel);
     } else {
         size_t i = 0;
