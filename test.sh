@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lumo, then runs every test headless; then
-# builds it again with address and undefined-behaviour checks and runs the
-# suite once more (LUMO_SANITIZE_SUITE=0 skips that second pass).
+# builds the most exposed parts again with address and undefined-behaviour
+# checks and runs their tests once more (see README.md, Tests).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
@@ -19,13 +19,25 @@ if [ -x "$BUILD_DIR/tools/datacheck/lumo-datacheck" ]; then
   "$BUILD_DIR/tools/datacheck/lumo-datacheck" "$BUILD_DIR/game" src
 fi
 
-# The sanitizer pass: its own build folder, reading the program folder the
-# first build generated. Any report fails the test that caused it.
-if [ "${LUMO_SANITIZE_SUITE:-1}" != 0 ]; then
+# The sanitizer pass, in its own build folder, reading the program folder the
+# first build generated; any report fails the test that caused it. It covers
+# the labels that read files (LUMO_SANITIZE_LABELS, "all" for every one, "none"
+# to skip): the whole suite twice would take CI past its time on two cores.
+SAN_LABELS="${LUMO_SANITIZE_LABELS:-platform framework shell}"
+if [ "$SAN_LABELS" != none ]; then
   SAN_DIR="${BUILD_DIR}-sanitize"
   cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMO_SANITIZE=ON -DLUMO_BUILD_DATA=OFF \
     -DLUMO_GAME_DIR="$(cd "$BUILD_DIR" && pwd)/game" >/dev/null
-  cmake --build "$SAN_DIR" -j"$(nproc)"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  if [ "$SAN_LABELS" = all ]; then
+    cmake --build "$SAN_DIR" -j"$(nproc)"
     ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)"
+  else
+    targets=()
+    for label in $SAN_LABELS; do
+      for src in tests/"$label"/*_test.cpp; do targets+=("${label}_$(basename "$src" .cpp)"); done
+    done
+    cmake --build "$SAN_DIR" -j"$(nproc)" --target "${targets[@]}"
+    ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)" -L "^(${SAN_LABELS// /|})\$"
+  fi
 fi
