@@ -1,5 +1,6 @@
 #include "shell/shell_globals.h"
 
+#include "framework/core/framework_globals.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
@@ -8,6 +9,7 @@
 #include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
+    ResetFrameworkGlobals();
     ResetSoundGlobals();
     ResetOptionGlobals();
     ResetLanguage();

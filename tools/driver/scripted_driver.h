@@ -1,19 +1,22 @@
 // The scripted driver: runs the main loop headless, frame by frame, feeding
 // timed input events through the real input path and writing PNG
-// screenshots at chosen frames. End-to-end tests and tools/driver use it.
+// screenshots at chosen frames. The lumo-driver tool and the end-to-end
+// tests use it; it does not depend on the test framework.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "support/test_env.h"
+#include "driver/fake_clock.h"
 
 // Opens the 800x600 display and the framework as the game does (idempotent),
-// then gives the frame a clean slate: a new widget manager and mouse, the
-// loop's globals and hooks at their start values, the input queue emptied,
-// TargetFPS 60 and a fresh 55 Hz frame timer. Call with the clock the run
-// should use already installed.
+// then gives the run a clean slate: every global of the game back to its
+// start value through ResetShellGlobals() (which starts with
+// ResetFrameworkGlobals(): a new widget manager and mouse, the loop's globals
+// and hooks, TargetFPS 60, a fresh 55 Hz frame timer), the input queue
+// emptied and the main loop started. Call with the clock the run should use
+// already installed.
 bool ResetFramework();
 
 struct TDriverEvent {
