@@ -1,10 +1,11 @@
-#include "effects.h"
+#include "effects/effects.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <stdexcept>
 
-#include "art.h"
+#include "core/files.h"
+#include "core/xml_writer.h"
 
 namespace {
 
@@ -40,24 +41,16 @@ struct TFx {
     bool shadow = false;
 };
 
-std::string Num(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
-std::string Xml(const TFx& f) {
-    std::ostringstream o;
-    o << "<effect>\n";
-    auto range = [&](const char* tag, TRange r) {
-        o << "  <" << tag << " min=\"" << Num(r.min) << "\" max=\"" << Num(r.max) << "\"/>\n";
-    };
-    o << "  <Image value=\"" << f.images[0] << "\" blend=\"" << f.blend << "\"/>\n";
-    for (size_t i = 1; i < f.images.size() && i < 5; ++i)
-        o << "  <Image" << (i + 1) << " value=\"" << f.images[i] << "\"/>\n";
-    o << "  <GenSpeed value=\"" << Num(f.gen) << "\"/>\n";
-    if (f.timeout > 0) o << "  <TimeOut value=\"" << f.timeout << "\"/>\n";
-    if (f.delay > 0) o << "  <TimeDelay value=\"" << f.delay << "\"/>\n";
+TXmlWriter Xml(const TFx& f) {
+    TXmlWriter o;
+    o.Open("effect");
+    auto range = [&](const char* tag, TRange r) { o.Leaf(tag, {{"min", XmlNum(r.min)}, {"max", XmlNum(r.max)}}); };
+    auto value = [&](const char* tag, const std::string& v) { o.Leaf(tag, {{"value", v}}); };
+    o.Leaf("Image", {{"value", f.images[0]}, {"blend", std::to_string(f.blend)}});
+    for (size_t i = 1; i < f.images.size() && i < 5; ++i) value(("Image" + std::to_string(i + 1)).c_str(), f.images[i]);
+    value("GenSpeed", XmlNum(f.gen));
+    if (f.timeout > 0) value("TimeOut", std::to_string(f.timeout));
+    if (f.delay > 0) value("TimeDelay", std::to_string(f.delay));
     range("LifeTime", f.life);
     range("PosX", f.posx);
     range("PosY", f.posy);
@@ -72,25 +65,30 @@ std::string Xml(const TFx& f) {
         range("AnimSpeed", f.animspeed);
         range("Frame", f.frame);
     }
-    o << "  <Scale start=\"" << Num(f.scale0) << "\" end=\"" << Num(f.scale1) << "\" start2=\""
-      << Num(f.scale0b < 0 ? f.scale0 : f.scale0b) << "\" end2=\"" << Num(f.scale1b < 0 ? f.scale1 : f.scale1b)
-      << "\"/>\n";
-    o << "  <GravitationX value=\"" << Num(f.gravx) << "\"/>\n";
-    o << "  <GravitationY value=\"" << Num(f.gravy) << "\"/>\n";
-    o << "  <Alpha start=\"" << Num(f.a0) << "\" end=\"" << Num(f.a1) << "\"/>\n";
-    o << "  <Red start=\"" << f.r0 << "\" end=\"" << f.r1 << "\"/>\n";
-    o << "  <Green start=\"" << f.g0 << "\" end=\"" << f.g1 << "\"/>\n";
-    o << "  <Blue start=\"" << f.b0 << "\" end=\"" << f.b1 << "\"/>\n";
-    if (f.glowing) o << "  <Glowing enabled=\"1\"/>\n";
-    if (f.trajectory) o << "  <Trajectory id=\"" << f.trajectory << "\"/>\n";
-    if (!f.child.empty()) o << "  <Child name=\"" << f.child << "\"/>\n";
-    if (!f.salute.empty()) o << "  <Salute enabled=\"1\" emitter=\"" << f.salute << "\"/>\n";
-    if (f.shadow) o << "  <Shadow enabled=\"1\" min=\"3\" max=\"5\"/>\n";
+    o.Leaf("Scale", {{"start", XmlNum(f.scale0)},
+                     {"end", XmlNum(f.scale1)},
+                     {"start2", XmlNum(f.scale0b < 0 ? f.scale0 : f.scale0b)},
+                     {"end2", XmlNum(f.scale1b < 0 ? f.scale1 : f.scale1b)}});
+    value("GravitationX", XmlNum(f.gravx));
+    value("GravitationY", XmlNum(f.gravy));
+    o.Leaf("Alpha", {{"start", XmlNum(f.a0)}, {"end", XmlNum(f.a1)}});
+    o.Leaf("Red", {{"start", std::to_string(f.r0)}, {"end", std::to_string(f.r1)}});
+    o.Leaf("Green", {{"start", std::to_string(f.g0)}, {"end", std::to_string(f.g1)}});
+    o.Leaf("Blue", {{"start", std::to_string(f.b0)}, {"end", std::to_string(f.b1)}});
+    if (f.glowing) o.Leaf("Glowing", {{"enabled", "1"}});
+    if (f.trajectory) o.Leaf("Trajectory", {{"id", std::to_string(f.trajectory)}});
+    if (!f.child.empty()) o.Leaf("Child", {{"name", f.child}});
+    if (!f.salute.empty()) o.Leaf("Salute", {{"enabled", "1"}, {"emitter", f.salute}});
+    if (f.shadow) o.Leaf("Shadow", {{"enabled", "1"}, {"min", "3"}, {"max", "5"}});
     if (f.magnet)
-        o << "  <Magnet enabled=\"1\" x=\"" << Num(f.mx) << "\" y=\"" << Num(f.my) << "\" speed=\"" << Num(f.mspeed)
-          << "\" force=\"" << Num(f.mforce) << "\" timeout=\"" << Num(f.mtimeout) << "\"/>\n";
-    o << "</effect>\n";
-    return o.str();
+        o.Leaf("Magnet", {{"enabled", "1"},
+                          {"x", XmlNum(f.mx)},
+                          {"y", XmlNum(f.my)},
+                          {"speed", XmlNum(f.mspeed)},
+                          {"force", XmlNum(f.mforce)},
+                          {"timeout", XmlNum(f.mtimeout)}});
+    o.Close();
+    return o;
 }
 
 // Named starting points; each effect below adjusts one of them.
@@ -508,15 +506,9 @@ std::vector<TFx> AllEffects() {
 std::vector<TGenEntry> WriteEffects(const std::string& programDir) {
     std::vector<TGenEntry> out;
     for (const TFx& f : AllEffects()) {
-        std::string name = Lower(f.id.substr(7));
-        std::string path = "data/effects/" + name + ".xml";
-        WriteText(programDir + "/" + path, Xml(f));
-        TGenEntry e;
-        e.element = "effect";
-        e.group = "Init";
-        e.id = f.id;
-        e.path = path;
-        out.push_back(e);
+        std::string path = "data/effects/" + Lower(f.id.substr(7)) + ".xml";
+        if (!WriteXml(programDir + "/" + path, Xml(f))) throw std::runtime_error("effect " + f.id + " is not written");
+        out.push_back({"effect", "Init", f.id, path, {}});
     }
     return out;
 }

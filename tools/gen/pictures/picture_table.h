@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "art.h"
-#include "shapes.h"
+#include "pictures/art.h"
+#include "pictures/shapes.h"
 
 using TDraw = std::function<void(cairo_t*, int, double, double)>;
 
@@ -17,6 +17,11 @@ struct TPictureTable {
     std::string group;
     std::string folder;
 
+    // Starts a section: the pictures that follow go to this group and folder.
+    void Enter(const std::string& g, const std::string& f) {
+        group = g;
+        folder = f;
+    }
     TPicture& Add(const std::string& id, const std::string& file, int w, int h, TDraw d) {
         TPicture p;
         p.id = id;

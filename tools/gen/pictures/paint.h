@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 struct TRgb {
     double r = 0, g = 0, b = 0;
@@ -86,3 +88,14 @@ void Eyes(cairo_t* cr, double cx, double cy, double spacing, double r, double dx
 
 // Deterministic noise in [0, 1) from integer coordinates and a seed.
 double Hash01(int x, int y, int seed);
+
+// Strokes the current path `width` wide in colour `c` (alpha `a`).
+void Stroke(cairo_t* cr, double width, TRgb c, double a = 1.0);
+
+// A closed path through the points, first to last.
+void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
+
+// Fills the current path with a linear gradient from (x0, y0) to (x1, y1)
+// through the stops (offset, colour).
+void FillStops(cairo_t* cr, double x0, double y0, double x1, double y1,
+               std::initializer_list<std::pair<double, TRgb>> stops, bool preserve = false);

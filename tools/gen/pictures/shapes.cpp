@@ -9,9 +9,7 @@ void JellyBox(cairo_t* cr, double w, double h, TRgb c, int state) {
     // Body with a soft vertical gradient and a darker rim.
     RoundRect(cr, x, y, bw, bh, r);
     FillVertical(cr, y, y + bh, Lighter(c, 0.35), Darker(c, 0.25), 1.0, true);
-    SetColor(cr, Darker(c, 0.6));
-    cairo_set_line_width(cr, std::max(1.5, w * 0.045));
-    cairo_stroke(cr);
+    Stroke(cr, std::max(1.5, w * 0.045), Darker(c, 0.6));
     // Glossy top.
     RoundRect(cr, x + bw * 0.12, y + bh * 0.08, bw * 0.76, bh * 0.3, r * 0.7);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y + bh * 0.08, 0, y + bh * 0.38);
@@ -65,9 +63,7 @@ void ButtonFace(cairo_t* cr, double w, double h, const std::string& caption, TRg
     Panel(cr, 1, 1, w - 2, h - 2 - off, r, b, Darker(b, 0.6), 2.5, frame != 2);
     if (frame == 1) {
         RoundRect(cr, 3, 3, w - 7, h - 9, r - 2);
-        SetColor(cr, pal::Gold, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        Stroke(cr, 2, pal::Gold, 0.9);
     }
     if (!caption.empty()) {
         double size = ts > 0 ? ts : std::min(h * 0.5, 26.0);
@@ -87,14 +83,10 @@ void RoundButton(cairo_t* cr, double w, double h, const std::string& symbol, TRg
     cairo_fill(cr);
     cairo_arc(cr, w / 2, h / 2 + off, r, 0, 2 * M_PI);
     FillRadial(cr, w / 2 - r * 0.3, h / 2 - r * 0.4, r * 1.6, Lighter(b, 0.45), Darker(b, 0.2), 1, 1, true);
-    SetColor(cr, Darker(b, 0.6));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Stroke(cr, 2.5, Darker(b, 0.6));
     if (frame == 1) {
         cairo_arc(cr, w / 2, h / 2 + off, r - 3, 0, 2 * M_PI);
-        SetColor(cr, pal::Gold, 0.9);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        Stroke(cr, 2, pal::Gold, 0.9);
     }
     Symbol(cr, symbol, w / 2, h / 2 + off, r * 1.1, frame == 3 ? Lighter(pal::Stone, 0.5) : pal::Cream);
 }
@@ -102,9 +94,7 @@ void RoundButton(cairo_t* cr, double w, double h, const std::string& symbol, TRg
 void Inset(cairo_t* cr, double x, double y, double w, double h, double r) {
     RoundRect(cr, x, y, w, h, r);
     FillVertical(cr, y, y + h, Darker(pal::Parchment, 0.12), Lighter(pal::Parchment, 0.3), 1.0, true);
-    SetColor(cr, Darker(pal::Parchment, 0.45));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    Stroke(cr, 1.5, Darker(pal::Parchment, 0.45));
 }
 
 void Board(cairo_t* cr, double w, double h, const std::string& title, TRgb base) {
@@ -119,18 +109,14 @@ void Board(cairo_t* cr, double w, double h, const std::string& title, TRgb base)
         double yy = 6 + i * 7 + Hash01(i, 1, 7) * 3;
         cairo_move_to(cr, 0, yy);
         cairo_curve_to(cr, w * 0.3, yy + 2, w * 0.7, yy - 2, w, yy + 1);
-        SetColor(cr, pal::DarkBrown, 0.12);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        Stroke(cr, 1, pal::DarkBrown, 0.12);
     }
     cairo_restore(cr);
     // Parchment face.
     double bw = std::min(14.0, std::min(w, h) * 0.07);
     RoundRect(cr, bw, bw, w - 2 * bw - 1, h - 2 * bw - 3, std::max(4.0, r - bw / 2));
     FillRadial(cr, w / 2, h * 0.4, std::max(w, h) * 0.7, Lighter(base, 0.45), Darker(base, 0.08), 1, 1, true);
-    SetColor(cr, Darker(pal::Brown, 0.3));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    Stroke(cr, 2, Darker(pal::Brown, 0.3));
     // Corner studs.
     double s = bw / 2 + 0.5;
     for (int i = 0; i < 4; ++i) {
@@ -234,9 +220,7 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
             double x = Hash01(i, 5, seed) * w, y = Hash01(i, 6, seed) * h;
             cairo_move_to(cr, x, y);
             cairo_curve_to(cr, x + 6, y - 4, x + 12, y + 4, x + 18, y);
-            SetColor(cr, pal::White, 0.35);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            Stroke(cr, 2, pal::White, 0.35);
         }
         return;
     }
@@ -319,23 +303,15 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         SetColor(cr, edge);
         cairo_set_line_width(cr, edgeWidth);
         cairo_stroke_preserve(cr);
-        SetColor(cr, inner);
-        cairo_set_line_width(cr, innerWidth);
-        cairo_stroke(cr);
+        Stroke(cr, innerWidth, inner);
     };
     double h = s / 2;
     if (n == "left" || n == "right" || n == "up" || n == "down") {
         double a = n == "right" ? 0 : n == "down" ? M_PI / 2 : n == "left" ? M_PI : -M_PI / 2;
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, a);
-        cairo_move_to(cr, h * 0.8, 0);
-        cairo_line_to(cr, -h * 0.2, -h * 0.7);
-        cairo_line_to(cr, -h * 0.2, -h * 0.3);
-        cairo_line_to(cr, -h * 0.8, -h * 0.3);
-        cairo_line_to(cr, -h * 0.8, h * 0.3);
-        cairo_line_to(cr, -h * 0.2, h * 0.3);
-        cairo_line_to(cr, -h * 0.2, h * 0.7);
-        cairo_close_path(cr);
+        Polygon(cr, {{h * 0.8, 0}, {-h * 0.2, -h * 0.7}, {-h * 0.2, -h * 0.3}, {-h * 0.8, -h * 0.3},
+                     {-h * 0.8, h * 0.3}, {-h * 0.2, h * 0.3}, {-h * 0.2, h * 0.7}});
         finish();
     } else if (n == "cross") {
         cairo_translate(cr, cx, cy);
@@ -366,14 +342,9 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_curve_to(cr, cx + h * 0.6, cy - h * 1.0, cx + h * 1.2, cy - h * 0.1, cx, cy + h * 0.8);
         finish();
     } else if (n == "house") {
-        cairo_move_to(cr, cx - h * 0.8, cy - h * 0.05);
-        cairo_line_to(cr, cx, cy - h * 0.8);
-        cairo_line_to(cr, cx + h * 0.8, cy - h * 0.05);
-        cairo_line_to(cr, cx + h * 0.6, cy - h * 0.05);
-        cairo_line_to(cr, cx + h * 0.6, cy + h * 0.75);
-        cairo_line_to(cr, cx - h * 0.6, cy + h * 0.75);
-        cairo_line_to(cr, cx - h * 0.6, cy - h * 0.05);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - h * 0.8, cy - h * 0.05}, {cx, cy - h * 0.8}, {cx + h * 0.8, cy - h * 0.05},
+                     {cx + h * 0.6, cy - h * 0.05}, {cx + h * 0.6, cy + h * 0.75}, {cx - h * 0.6, cy + h * 0.75},
+                     {cx - h * 0.6, cy - h * 0.05}});
         finish();
         cairo_rectangle(cr, cx - h * 0.15, cy + h * 0.25, h * 0.3, h * 0.5);
         SetColor(cr, edge);
@@ -436,13 +407,8 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         finish();
     } else if (n == "bolt") {
-        cairo_move_to(cr, cx + h * 0.2, cy - h * 0.9);
-        cairo_line_to(cr, cx - h * 0.5, cy + h * 0.1);
-        cairo_line_to(cr, cx - h * 0.05, cy + h * 0.1);
-        cairo_line_to(cr, cx - h * 0.25, cy + h * 0.9);
-        cairo_line_to(cr, cx + h * 0.5, cy - h * 0.15);
-        cairo_line_to(cr, cx + h * 0.05, cy - h * 0.15);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx + h * 0.2, cy - h * 0.9}, {cx - h * 0.5, cy + h * 0.1}, {cx - h * 0.05, cy + h * 0.1},
+                     {cx - h * 0.25, cy + h * 0.9}, {cx + h * 0.5, cy - h * 0.15}, {cx + h * 0.05, cy - h * 0.15}});
         finish();
     } else if (n == "flake") {
         for (int i = 0; i < 3; ++i) {
@@ -493,12 +459,8 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         SetColor(cr, edge, 0.7);
         cairo_stroke(cr);
     } else if (n == "gem") {
-        cairo_move_to(cr, cx - h * 0.8, cy - h * 0.2);
-        cairo_line_to(cr, cx - h * 0.4, cy - h * 0.7);
-        cairo_line_to(cr, cx + h * 0.4, cy - h * 0.7);
-        cairo_line_to(cr, cx + h * 0.8, cy - h * 0.2);
-        cairo_line_to(cr, cx, cy + h * 0.85);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - h * 0.8, cy - h * 0.2}, {cx - h * 0.4, cy - h * 0.7}, {cx + h * 0.4, cy - h * 0.7},
+                     {cx + h * 0.8, cy - h * 0.2}, {cx, cy + h * 0.85}});
         FillVertical(cr, cy - h, cy + h, Lighter(c, 0.5), Darker(c, 0.3), 1, true);
         SetColor(cr, edge);
         cairo_stroke(cr);
@@ -507,23 +469,13 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_move_to(cr, cx - h * 0.3, cy - h * 0.2);
         cairo_line_to(cr, cx, cy + h * 0.85);
         cairo_line_to(cr, cx + h * 0.3, cy - h * 0.2);
-        SetColor(cr, pal::White, 0.5);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        Stroke(cr, 1.2, pal::White, 0.5);
     } else if (n == "flask") {
-        cairo_move_to(cr, cx - h * 0.15, cy - h * 0.8);
-        cairo_line_to(cr, cx + h * 0.15, cy - h * 0.8);
-        cairo_line_to(cr, cx + h * 0.15, cy - h * 0.25);
-        cairo_line_to(cr, cx + h * 0.7, cy + h * 0.7);
-        cairo_line_to(cr, cx - h * 0.7, cy + h * 0.7);
-        cairo_line_to(cr, cx - h * 0.15, cy - h * 0.25);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - h * 0.15, cy - h * 0.8}, {cx + h * 0.15, cy - h * 0.8}, {cx + h * 0.15, cy - h * 0.25},
+                     {cx + h * 0.7, cy + h * 0.7}, {cx - h * 0.7, cy + h * 0.7}, {cx - h * 0.15, cy - h * 0.25}});
         finish();
-        cairo_move_to(cr, cx - h * 0.45, cy + h * 0.3);
-        cairo_line_to(cr, cx + h * 0.45, cy + h * 0.3);
-        cairo_line_to(cr, cx + h * 0.62, cy + h * 0.62);
-        cairo_line_to(cr, cx - h * 0.62, cy + h * 0.62);
-        cairo_close_path(cr);
+        Polygon(cr, {{cx - h * 0.45, cy + h * 0.3}, {cx + h * 0.45, cy + h * 0.3}, {cx + h * 0.62, cy + h * 0.62},
+                     {cx - h * 0.62, cy + h * 0.62}});
         SetColor(cr, pal::Leaf);
         cairo_fill(cr);
     } else if (n == "ring") {
@@ -625,9 +577,7 @@ void Bubble(cairo_t* cr, double w, double h, bool tail) {
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     FillVertical(cr, 0, h, pal::White, pal::Cream, 1, true);
-    SetColor(cr, pal::DarkBrown);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Stroke(cr, 2.5, pal::DarkBrown);
 }
 
 void Gear(cairo_t* cr, double cx, double cy, double r, int teeth, double turn, TRgb c) {
@@ -641,18 +591,14 @@ void Gear(cairo_t* cr, double cx, double cy, double r, int teeth, double turn, T
     cairo_new_sub_path(cr);
     cairo_arc_negative(cr, cx, cy, r * 0.25, 2 * M_PI, 0);
     FillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.4, Lighter(c, 0.4), Darker(c, 0.3), 1, 1, true);
-    SetColor(cr, Darker(c, 0.7));
-    cairo_set_line_width(cr, std::max(1.0, r * 0.06));
-    cairo_stroke(cr);
+    Stroke(cr, std::max(1.0, r * 0.06), Darker(c, 0.7));
 }
 
 void Building(cairo_t* cr, double w, double h, TRgb wall, TRgb roof, bool snow) {
     double bx = w * 0.15, by = h * 0.45, bw = w * 0.7, bh = h * 0.5;
     RoundRect(cr, bx, by, bw, bh, 6);
     FillVertical(cr, by, by + bh, Lighter(wall, 0.2), Darker(wall, 0.2), 1, true);
-    SetColor(cr, pal::DarkBrown);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Stroke(cr, 2.5, pal::DarkBrown);
     cairo_move_to(cr, w * 0.06, by + 4);
     cairo_line_to(cr, w * 0.5, h * 0.08);
     cairo_line_to(cr, w * 0.94, by + 4);
@@ -693,21 +639,15 @@ void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb 
             cairo_move_to(cr, x, gy);
             cairo_curve_to(cr, x + w * 0.3, gy - bh * 0.07, x + w * 0.6, gy + bh * 0.08, x + w, gy);
         }
-        SetColor(cr, Darker(c, 0.5), 0.22);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        Stroke(cr, 1, Darker(c, 0.5), 0.22);
         if (i > 0) {
             cairo_move_to(cr, x, by);
             cairo_line_to(cr, x + w, by);
-            SetColor(cr, pal::DarkBrown, 0.7);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            Stroke(cr, 1.5, pal::DarkBrown, 0.7);
         }
         cairo_move_to(cr, x, by + 1.8);
         cairo_line_to(cr, x + w, by + 1.8);
-        SetColor(cr, pal::White, 0.22);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        Stroke(cr, 1, pal::White, 0.22);
         if (nails && bh >= 8) {
             double nr = std::max(1.4, std::min(3.5, bh * 0.1));
             for (double nx : {x + std::max(r, bh * 0.5) + 2, x + w - std::max(r, bh * 0.5) - 2}) {
@@ -718,7 +658,5 @@ void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb 
     }
     cairo_restore(cr);
     RoundRect(cr, x, y, w, h, r);
-    SetColor(cr, pal::DarkBrown);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    Stroke(cr, 2.5, pal::DarkBrown);
 }

@@ -13,10 +13,11 @@ struct TGenEntry {
     std::vector<std::pair<std::string, std::string>> attrs;  // further attributes, in order
 };
 
-// The lower-case form of an id or a file name: the index and the program
-// folder spell every path in lower case.
-std::string Lower(std::string s);
+// A step's entries as a file of the work folder: one entry a line, fields
+// separated by tabs (element, group, id, path, then name=value pairs). False
+// when a field holds a tab or a line break, or the file cannot be written.
+bool WriteEntries(const std::string& path, const std::vector<TGenEntry>& entries);
 
-// Creates every missing folder of a file path (a path ending in '/' creates
-// the folder itself).
-void MakeParentDirs(const std::string& path);
+// Reads a file written by WriteEntries. False, with the line in `error`,
+// when the file is missing or a line is malformed.
+bool ReadEntries(const std::string& path, std::vector<TGenEntry>& entries, std::string& error);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gen_entry.h"
+#include "core/gen_entry.h"
 
 // Writes every font into programDir/data/fonts/ and returns one "bmfont"
 // entry per font (group "Init", attribute "size" = pixel size). The output is

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gen_entry.h"
+#include "core/gen_entry.h"
 
 // Writes every sound and music file into programDir and returns their
 // entries: "sound" entries (groups "Init", "Village" or "Comics", by where the

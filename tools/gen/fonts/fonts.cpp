@@ -3,7 +3,7 @@
 // outline grown from the coverage, and an optional blurred drop shadow. The
 // glyphs are shelf-packed into power-of-two PNG pages and described in the
 // BMFont XML form (info, common, pages, chars, kernings, in that order).
-#include "fonts.h"
+#include "fonts/fonts.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstdint>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "core/files.h"
+#include "core/xml_writer.h"
 
 namespace {
 
@@ -428,34 +430,57 @@ TGenEntry MakeFont(FT_Library lib, const TFontStyle& st, const std::string& prog
             }
     }
 
-    std::ostringstream xml;
-    xml << "<?xml version=\"1.0\"?>\n<font>\n";
-    xml << "  <info face=\"" << AsciiName(face->family_name) << "\" size=\"" << st.size
-        << "\" bold=\"1\" italic=\"0\" charset=\"\" unicode=\"1\" stretchH=\"100\" smooth=\"1\" aa=\"1\""
-        << " padding=\"0,0,0,0\" spacing=\"" << kGlyphGap << "," << kGlyphGap << "\" outline=\"" << st.outline
-        << "\"/>\n";
-    xml << "  <common lineHeight=\"" << lineHeight << "\" base=\"" << base << "\" scaleW=\"" << pw
-        << "\" scaleH=\"" << ph << "\" pages=\"" << pages
-        << "\" packed=\"0\" alphaChnl=\"0\" redChnl=\"0\" greenChnl=\"0\" blueChnl=\"0\"/>\n";
-    xml << "  <pages>\n";
+    TXmlWriter xml(true);
+    xml.Open("font");
+    const std::string gap = std::to_string(kGlyphGap);
+    xml.Leaf("info", {{"face", AsciiName(face->family_name)},
+                      {"size", std::to_string(st.size)},
+                      {"bold", "1"},
+                      {"italic", "0"},
+                      {"charset", ""},
+                      {"unicode", "1"},
+                      {"stretchH", "100"},
+                      {"smooth", "1"},
+                      {"aa", "1"},
+                      {"padding", "0,0,0,0"},
+                      {"spacing", gap + "," + gap},
+                      {"outline", std::to_string(st.outline)}});
+    xml.Leaf("common", {{"lineHeight", std::to_string(lineHeight)},
+                        {"base", std::to_string(base)},
+                        {"scaleW", std::to_string(pw)},
+                        {"scaleH", std::to_string(ph)},
+                        {"pages", std::to_string(pages)},
+                        {"packed", "0"},
+                        {"alphaChnl", "0"},
+                        {"redChnl", "0"},
+                        {"greenChnl", "0"},
+                        {"blueChnl", "0"}});
+    xml.Open("pages");
     for (int p = 0; p < pages; ++p)
-        xml << "    <page id=\"" << p << "\" file=\"" << stem << "_" << p << ".png\"/>\n";
-    xml << "  </pages>\n";
-    xml << "  <chars count=\"" << glyphs.size() << "\">\n";
+        xml.Leaf("page", {{"id", std::to_string(p)}, {"file", stem + "_" + std::to_string(p) + ".png"}});
+    xml.Close();
+    xml.Open("chars", {{"count", std::to_string(glyphs.size())}});
     for (const TGlyph& g : glyphs)
-        xml << "    <char id=\"" << g.code << "\" x=\"" << g.x << "\" y=\"" << g.y << "\" width=\"" << g.w
-            << "\" height=\"" << g.h << "\" xoffset=\"" << g.xoffset << "\" yoffset=\"" << g.yoffset
-            << "\" xadvance=\"" << g.xadvance << "\" page=\"" << g.page << "\" chnl=\"15\"/>\n";
-    xml << "  </chars>\n";
-    xml << "  <kernings count=\"" << kerns.size() << "\">\n";
+        xml.Leaf("char", {{"id", std::to_string(g.code)},
+                          {"x", std::to_string(g.x)},
+                          {"y", std::to_string(g.y)},
+                          {"width", std::to_string(g.w)},
+                          {"height", std::to_string(g.h)},
+                          {"xoffset", std::to_string(g.xoffset)},
+                          {"yoffset", std::to_string(g.yoffset)},
+                          {"xadvance", std::to_string(g.xadvance)},
+                          {"page", std::to_string(g.page)},
+                          {"chnl", "15"}});
+    xml.Close();
+    xml.Open("kernings", {{"count", std::to_string(kerns.size())}});
     for (const auto& k : kerns)
-        xml << "    <kerning first=\"" << k[0] << "\" second=\"" << k[1] << "\" amount=\"" << k[2] << "\"/>\n";
-    xml << "  </kernings>\n</font>\n";
+        xml.Leaf("kerning",
+                 {{"first", std::to_string(k[0])}, {"second", std::to_string(k[1])}, {"amount", std::to_string(k[2])}});
+    xml.Close();
+    xml.Close();
 
     const std::string xmlPath = dir + "/" + stem + ".xml";
-    std::ofstream out(xmlPath, std::ios::binary);
-    out << xml.str();
-    if (!out) throw std::runtime_error("cannot write " + xmlPath);
+    if (!WriteXml(xmlPath, xml)) throw std::runtime_error("cannot write " + xmlPath);
 
     TGenEntry e;
     e.element = "bmfont";

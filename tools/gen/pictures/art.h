@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gen_entry.h"
-#include "paint.h"
+#include "core/files.h"
+#include "core/gen_entry.h"
+#include "pictures/paint.h"
 
 // One generated picture (a plain image or an animation strip of frames laid
 // out left to right).
@@ -34,13 +35,9 @@ std::vector<TGenEntry> WritePictures(const std::string& programDir, const std::v
 bool WriteContactSheet(const std::string& programDir, const std::vector<TPicture>& pictures,
                        const std::string& sheetPath);
 
-// Small files of the program folder that are not index entries: the splash
-// configuration and its logo, the window icon, the log style sheet and the
-// polygon-animation descriptions.
-void WriteFolderFiles(const std::string& programDir);
-
-// Pictures opened by file name: level-select thumbnails 001-067.jpg, the
-// game-complete screen and the villages' walkability maps.
+// Pictures opened by file name: level-select thumbnails, the game-complete
+// screen and the villages' walkability maps.
 void WriteLoosePictures(const std::string& programDir);
 
-bool WriteText(const std::string& path, const std::string& text);
+// The splash logo (screenbranding/lumo_logo.png) and the window icon lumo.png.
+void WriteBrandingPictures(const std::string& programDir);

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "art.h"
-#include "shapes.h"
+#include "manifest/manifest.h"
+#include "pictures/art.h"
+#include "pictures/shapes.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ void Thumbnail(cairo_t* cr, double w, double h, int level) {
     double br = h * 0.13;
     cairo_arc(cr, br + 10, br + 10, br, 0, 2 * M_PI);
     FillRadial(cr, br + 4, br + 4, br * 1.6, Lighter(pal::Honey, 0.5), Darker(pal::Honey, 0.15), 1, 1, true);
-    SetColor(cr, pal::DarkBrown);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    Stroke(cr, 3, pal::DarkBrown);
     Caption(cr, std::to_string(level), br + 10, br + 10, br * 1.05, pal::Cream, pal::DarkBrown, 3.5);
     // Soft frame.
     cairo_rectangle(cr, 0, 0, w, h);
@@ -127,13 +126,12 @@ void Walkability(cairo_t* cr, double w, double h, int seed) {
 }  // namespace
 
 void WriteLoosePictures(const std::string& dir) {
-    for (int level = 1; level <= 67; ++level) {
+    for (int level = 1; level <= LevelCount(); ++level) {
         TCanvas c(320, 240);
         Thumbnail(c.cr(), c.w(), c.h(), level);
-        char name[64];
-        std::snprintf(name, sizeof name, "/data/img/gui/level_select/%03d.jpg", level);
-        MakeParentDirs(dir + name);
-        if (!c.SaveJpeg(dir + name, 85)) std::fprintf(stderr, "lumo-gen: cannot write %s%s\n", dir.c_str(), name);
+        std::string name = dir + "/" + LevelThumbnail(level);
+        MakeParentDirs(name);
+        if (!c.SaveJpeg(name, 85)) std::fprintf(stderr, "lumo-gen: cannot write %s\n", name.c_str());
     }
     {
         TCanvas c(800, 600);

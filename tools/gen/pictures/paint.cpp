@@ -387,3 +387,28 @@ double Hash01(int x, int y, int seed) {
     h ^= h >> 16;
     return (h & 0xFFFFFF) / 16777216.0;
 }
+
+void Stroke(cairo_t* cr, double width, TRgb c, double a) {
+    SetColor(cr, c, a);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void Polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
+void FillStops(cairo_t* cr, double x0, double y0, double x1, double y1,
+               std::initializer_list<std::pair<double, TRgb>> stops, bool preserve) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const auto& [at, c] : stops) cairo_pattern_add_color_stop_rgb(p, at, c.r, c.g, c.b);
+    FillWith(cr, p, preserve);
+}
