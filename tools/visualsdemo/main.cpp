@@ -166,11 +166,8 @@ int main(int argc, char** argv) {
     FrameworkInit();
     LoadResourceDescriptions("res.xml");
     gResManager->LoadScope("Init");
-    gImageFlash = gResManager->GetImage("IMAGE_FLASH");
-    gImageLight = gResManager->GetImage("IMAGE_LIGHT");
-    gImageRedLamp = gResManager->GetImage("IMAGE_RED_LAMP");
-    gFontHelp = gResManager->GetBMFont("FONT_HELP");
-    MidHandleImage(gImageLight);
+    GetInitResources();
+    MidHandleImage(gImageLight);  // as the start-up does
     SeedRnd(11);
 
     TBoard board;
