@@ -1,6 +1,8 @@
 #include "shell/shell_globals.h"
 
 #include "framework/core/framework_globals.h"
+#include "shell/app/resource_binding.h"
+#include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
@@ -16,4 +18,6 @@ void ResetShellGlobals() {
     ResetDialogScript();
     ResetVisualsGlobals();
     ResetCloudGlobals();
+    ResetStartupGlobals();
+    ResetResourceBinding();
 }
