@@ -215,6 +215,13 @@ void SetChannelVolume(const TChannelPtr& ch, float volume) {
     WithMixer([&](TMixer&) { ch->volume = volume; });
 }
 
+float ChannelVolume(const TChannelPtr& ch) {
+    if (!ch) return 0;
+    float volume = 0;
+    WithMixer([&](TMixer&) { volume = ch->volume; });
+    return volume;
+}
+
 void ResumeChannel(const TChannelPtr& ch) {
     if (!ch) return;
     WithMixer([&](TMixer& m) {

@@ -35,6 +35,7 @@ int SoundRate(const TSoundPtr& sound);
 TChannelPtr CueSound(const TSoundPtr& sound);  // paused
 TChannelPtr PlaySoundNow(const TSoundPtr& sound);
 void SetChannelVolume(const TChannelPtr& ch, float volume);  // 0..1
+float ChannelVolume(const TChannelPtr& ch);                  // 0 for none
 void ResumeChannel(const TChannelPtr& ch);
 void PauseChannel(const TChannelPtr& ch);
 void StopChannel(const TChannelPtr& ch);
@@ -46,6 +47,7 @@ int ChannelPosition(const TChannelPtr& ch);
 // when no decoder accepts the file.
 TAudioStreamPtr CreateAudioStream(const std::string& path, bool loop, bool paused);
 void SetStreamVolume(const TAudioStreamPtr& s, float volume);
+float StreamVolume(const TAudioStreamPtr& s);  // 0 for none
 void ResumeStream(const TAudioStreamPtr& s);
 void PauseStream(const TAudioStreamPtr& s);
 void StopStream(const TAudioStreamPtr& s);

@@ -92,6 +92,8 @@ void SetStreamVolume(const TAudioStreamPtr& s, float volume) {
     if (IsCurrent(*s)) Mix_VolumeMusic(MixVolume(s->volume));
 }
 
+float StreamVolume(const TAudioStreamPtr& s) { return s ? s->volume : 0; }
+
 void ResumeStream(const TAudioStreamPtr& s) {
     if (!s || !s->music) return;
     if (s->state == TAudioStream::CUED) {
