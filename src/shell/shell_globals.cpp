@@ -1,9 +1,21 @@
 #include "shell/shell_globals.h"
 
+#include "shell/app/resource_binding.h"
+#include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
     ResetSoundGlobals();
     ResetOptionGlobals();
+    ResetLanguage();
+    ResetDialogScript();
+    ResetVisualsGlobals();
+    ResetCloudGlobals();
+    ResetStartupGlobals();
+    ResetResourceBinding();
 }
