@@ -15,6 +15,8 @@
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
+#include "frontend/map_mode.h"
+#include "frontend/trophy_room.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -25,6 +27,7 @@
 #include "shell/app/startup.h"
 #include "support/driver.h"
 #include "support/test_env.h"
+#include "village/village_mode.h"
 
 namespace {
 
@@ -37,11 +40,7 @@ std::string ReadText(const std::string& path) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string ArtefactsFolder() {
-    const std::string dir = std::string(LUMO_TOOLS_DIR) + "/../artefacts";
-    CreateDir(dir, true);
-    return dir;
-}
+std::string ArtefactsFolder() { return ExtractDir(ArtefactPath("startup_menu.png")); }
 
 // Runs the game binary with the environment given (on top of this one) and
 // returns its exit status; -1 when it had to be stopped after `timeoutMs`.
@@ -259,4 +258,24 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     EXPECT_NE(log.find("</log>"), std::string::npos);
     for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
         EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
+}
+
+TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
+    FrameworkInit();
+    gWidgetManager = std::make_shared<TWidgetManager>();
+    gPlayer = std::make_shared<TPlayer>();
+    gVillage = std::make_shared<TVillageMode>();
+    gTrophyRoom = std::make_shared<TTrophyRoom>();
+    gGame = std::make_shared<TGame>();
+    gMainMenu = std::make_shared<TMainMenu>();
+    gMapMode = std::make_shared<TMapMode>();
+    gStartLevel = 3;
+    SetUpScreens();  // no profile has been made yet: nothing to erase or save
+    EXPECT_EQ(gGame->Level, 3);
+    EXPECT_TRUE(gGame->Visible);
+    EXPECT_FALSE(gMainMenu->Visible);
+    EXPECT_FALSE(gVillage->Visible);
+    EXPECT_EQ(gWidgetManager->WidgetsList.Count(), 5);
+    ResetStartupGlobals();
+    gWidgetManager = std::make_shared<TWidgetManager>();
 }
