@@ -34,7 +34,7 @@ int TextPixels(const TPixmapPtr& shot, int x0, int y0, int w, int h) {
 TEST(StoryDialogPicture, HalfTypedAndFullyTyped) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
     if (!OpenTestScreen()) GTEST_SKIP() << "no display";
-    std::string artefacts = std::string(LUMO_TOOLS_DIR) + "/../artefacts";
+    std::string artefacts = LUMO_ARTEFACTS;
     CreateDir(artefacts, true);
     TDataSetScope scope(LUMO_GAME_DIR);
     InstallBMFontLoader();
