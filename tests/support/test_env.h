@@ -72,6 +72,9 @@ void SeedTestRandom(uint32_t seed = 12345);
 
 // The folder of small fixture files.
 std::string FixturePath(const std::string& name);
+// Where tests keep pictures that show a result: build/artefacts/<name>, the
+// folder created when missing.
+std::string ArtefactPath(const std::string& name);
 
 // Removes a folder and everything in it.
 void RemoveTree(const std::string& path);
