@@ -9,6 +9,7 @@
 #include "framework/controls_fixture.h"
 #include "framework/resources/res_index.h"
 #include "framework/text/bmfont.h"
+#include "platform/input.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/widget_updater.h"
 #include "shell/shell_globals.h"

@@ -7,6 +7,7 @@
 #include "dialog_fixture.h"
 
 #include "framework/widgets/image_widget.h"
+#include "framework/text/log.h"
 #include "platform/files.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/startup.h"
@@ -97,6 +98,8 @@ TEST_F(OptionsFileTest, DamagedFilesGiveDefaultsOrClampedValues) {
     const float inf = std::numeric_limits<float>::infinity();
     TBytes longer = Record(0.3f, 0.4f, 0.6f, 0, 1);
     longer.push_back(9);
+    TBytes cut = Record(0.3f, 0.3f, 0.3f, 0, 1);
+    cut.pop_back();
     const struct {
         const char* what;
         TBytes bytes;
@@ -105,8 +108,7 @@ TEST_F(OptionsFileTest, DamagedFilesGiveDefaultsOrClampedValues) {
     } cases[] = {
         {"empty", {}, 0.8f, 0.5f, 0.5f, 1, 0},
         {"short", {0, 0, 0x80, 0x3e, 1}, 0.8f, 0.5f, 0.5f, 1, 0},
-        {"one byte short", TBytes(Record(0.3f, 0.3f, 0.3f, 0, 1).begin(), Record(0.3f, 0.3f, 0.3f, 0, 1).end() - 1),
-         0.8f, 0.5f, 0.5f, 1, 0},
+        {"one byte short", cut, 0.8f, 0.5f, 0.5f, 1, 0},
         {"NaN sound volume", Record(nan, 0.2f, 0.3f, 0, 1), 0.8f, 0.2f, 0.3f, 0, 1},
         {"NaN sensitivity", Record(0.1f, 0.2f, nan, 1, 0), 0.1f, 0.2f, 0.5f, 1, 0},
         {"out of range", Record(7.0f, -3.0f, inf, 1, 0), 1.0f, 0.0f, 1.0f, 1, 0},
@@ -230,7 +232,7 @@ TEST_F(OptionsDialogTest, CancelPutsEverySettingBackAndWritesNothing) {
     TOptionsPtr d = Open();
     EXPECT_EQ(d->CB_FullScreen->Checked, 0) << "ticked as the display is now";
     ClickCentre(d->CB_FullScreen);
-    EXPECT_EQ(gFullScreenOption, 0 + 1);
+    EXPECT_EQ(gFullScreenOption, 1);
     d->ScrollBarChanged(TOptions::Scroll_MUSIC_ID, 0.1f);
     d->ScrollBarChanged(TOptions::Scroll_SOUND_ID, 0.2f);
     EXPECT_FLOAT_EQ(gMusicVolume, 0.1f) << "volumes change at once";

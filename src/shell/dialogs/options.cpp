@@ -16,7 +16,7 @@
 
 namespace {
 
-TImagePtr Image(const char* id) { return gResManager->GetImage(id); }
+TImagePtr GuiImage(const char* id) { return gResManager->GetImage(id); }
 
 TButtonWidgetPtr AddButton(const char* faceId, int id, const TWidgetPtr& listener) {
     TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
@@ -26,8 +26,8 @@ TButtonWidgetPtr AddButton(const char* faceId, int id, const TWidgetPtr& listene
 }
 
 TScrollBarHPtr AddSlider(int id, const TWidgetPtr& listener) {
-    TScrollBarHPtr s = CreateScrollBarH(Image("IMAGE_GUI_SCROLL_EMPTY"), Image("IMAGE_GUI_SCROLL_FULL"),
-                                        Image("IMAGE_GUI_SCROLL_MARKER_OFF"), Image("IMAGE_GUI_SCROLL_MARKER_ON"),
+    TScrollBarHPtr s = CreateScrollBarH(GuiImage("IMAGE_GUI_SCROLL_EMPTY"), GuiImage("IMAGE_GUI_SCROLL_FULL"),
+                                        GuiImage("IMAGE_GUI_SCROLL_MARKER_OFF"), GuiImage("IMAGE_GUI_SCROLL_MARKER_ON"),
                                         30, id, listener);
     gWidgetManager->AddWidget(s);
     return s;
@@ -35,7 +35,7 @@ TScrollBarHPtr AddSlider(int id, const TWidgetPtr& listener) {
 
 TCheckboxPtr AddCheckbox(int checked, int id, const TWidgetPtr& listener) {
     TCheckboxPtr c =
-        CreateCheckbox(Image("IMAGE_GUI_CHECKBOX_ON"), Image("IMAGE_GUI_CHECKBOX_OFF"), checked, 0, 0, id, listener);
+        CreateCheckbox(GuiImage("IMAGE_GUI_CHECKBOX_ON"), GuiImage("IMAGE_GUI_CHECKBOX_OFF"), checked, 0, 0, id, listener);
     c->Resize(0, 0, 200, c->_height);
     gWidgetManager->AddWidget(c);
     return c;
@@ -64,7 +64,7 @@ int TOptions::AddedToManager() {
     BUTTON_OK = AddButton("IMAGE_GUI_BT_OK", Button_OK_ID, self);
     BUTTON_CANCEL = AddButton("IMAGE_GUI_BT_CANCEL", Button_CANCEL_ID, self);
     BUTTON_CREDITS = AddButton("IMAGE_GUI_BT_CREDITS", Button_CREDITS_ID, self);
-    BUTTON_CREDITS->LockedImage = Image("IMAGE_GUI_BT_CREDITS_OFF");
+    BUTTON_CREDITS->LockedImage = GuiImage("IMAGE_GUI_BT_CREDITS_OFF");
     Scroll_Music = AddSlider(Scroll_MUSIC_ID, self);
     Scroll_Sound = AddSlider(Scroll_SOUND_ID, self);
     Scroll_Sens = AddSlider(Scroll_SENS_ID, self);
@@ -227,7 +227,7 @@ int TOptions::StartHiding() {
 TOptionsPtr ShowOptions(int inGame) {
     auto d = std::make_shared<TOptions>();
     d->InGame = inGame;
-    d->SetImage(Image("IMAGE_GUI_OPTIONS"));
+    d->SetImage(GuiImage("IMAGE_GUI_OPTIONS"));
     gWidgetManager->AddWidget(d);
     d->Resize(400 - d->_width / 2, -d->_height, d->_width, d->_height);
     if (inGame) d->BUTTON_CREDITS->locked = 1;
