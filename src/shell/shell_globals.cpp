@@ -2,8 +2,16 @@
 
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
     ResetSoundGlobals();
     ResetOptionGlobals();
+    ResetLanguage();
+    ResetDialogScript();
+    ResetVisualsGlobals();
+    ResetCloudGlobals();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dialog_ids.h"
 #include "support/test_env.h"
 
 namespace {
@@ -217,11 +218,7 @@ TEST(LanguageFiles, DialogScriptHoldsEveryDialogInAscendingOrder) {
         return n;
     };
     // Puzzle dialogs and comics pages: only the two guides speak there.
-    std::vector<int> puzzle = {1004, 1005, 1006, 1009, 1010, 1012, 1013, 1017, 1018, 1022, 1023, 1026,
-                               1027, 1033, 1034, 1035, 1036, 1039, 1040, 1045, 1046, 1049, 1050, 2006,
-                               2007, 2008, 2012, 2015, 2029, 2030, 2031, 2035, 2036, 2037, 2038, 2039};
-    ASSERT_EQ(puzzle.size(), 36u);
-    for (int id : puzzle) {
+    for (int id : kPuzzleDialogIds) {
         EXPECT_TRUE(dialogs.count(id)) << "puzzle dialog " << id;
         EXPECT_EQ(guidePhrases(id), static_cast<int>(dialogs[id].phrases.size())) << "dialog " << id;
         EXPECT_GE(guidePhrases(id), 1) << "dialog " << id;
@@ -230,11 +227,7 @@ TEST(LanguageFiles, DialogScriptHoldsEveryDialogInAscendingOrder) {
     EXPECT_GE(guidePhrases(2006), 7);  // the snow tutorial points at phrases 6 and 7
     for (int id : Range(3001, 3011)) EXPECT_GE(guidePhrases(id), 1) << "comics page " << id;
 
-    std::vector<int> village = {1001, 1002, 1003, 1007, 1008, 1011, 1014, 1015, 1016, 1019, 1020, 1021, 1024, 1025,
-                                1028, 1029, 1030, 1031, 1032, 1037, 1038, 1041, 1042, 1043, 1044, 1047, 1048, 1051,
-                                2001, 2002, 2003, 2004, 2005, 2009, 2010, 2011, 2013, 2014, 2016, 2017, 2018, 2019,
-                                2020, 2021, 2022, 2024, 2025, 2026, 2027, 2028, 2032, 2034, 2040};
-    for (int id : village) EXPECT_TRUE(dialogs.count(id)) << "village dialog " << id;
+    for (int id : kVillageDialogIds) EXPECT_TRUE(dialogs.count(id)) << "village dialog " << id;
     // Trophies are handed out on the third phrase of these two.
     EXPECT_GE(dialogs[1024].phrases.size(), 3u);
     EXPECT_GE(dialogs[1047].phrases.size(), 3u);

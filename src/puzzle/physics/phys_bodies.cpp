@@ -1,0 +1,489 @@
+// Building, finding, moving and removing the engine's bodies.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/core/main_loop.h"
+#include "puzzle/physics/phys_engine.h"
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+
+// The first free candidate of base, base(2), base(3), ... as judged by taken.
+template <class Taken>
+std::string UniqueName(const std::string& base, Taken taken) {
+    if (!taken(base)) return base;
+    for (int i = 2;; ++i) {
+        std::string candidate = base + "(" + std::to_string(i) + ")";
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked anywhere.
+template <class T>
+void AppendToChain(std::shared_ptr<T>& head, const std::shared_ptr<T>& item) {
+    if (!head) {
+        head = item;
+        return;
+    }
+    T* last = head.get();
+    while (last->nxt) last = last->nxt.get();
+    last->nxt = item;
+}
+
+template <class T>
+void UnlinkFromChain(std::shared_ptr<T>& head, const T* item) {
+    if (head.get() == item) {
+        head = item->nxt;
+        return;
+    }
+    for (T* c = head.get(); c; c = c->nxt.get())
+        if (c->nxt.get() == item) {
+            c->nxt = item->nxt;
+            return;
+        }
+}
+
+}  // namespace
+
+int PhysTrunc(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// ---- Particles ----
+
+TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float x, float y, TPhysEngine* engine) {
+    if (!group || !engine) return nullptr;
+    auto p = std::make_shared<TPhysEngine_Particle>();
+    p->Physics = engine;
+    p->x = p->ox = x;
+    p->y = p->oy = y;
+    p->mass = 1.0f;
+    p->friction = 0.75f;
+    p->radius = 8.0f;
+    AppendToChain(group->frstp, p);
+    p->grp = group;
+    p->Rename("particle");
+    p->listLink_ = engine->Particles.AddLast(p);
+    ++engine->revParticles_;
+    return p;
+}
+
+TPhysParticlePtr TPhysEngine_Particle::Find(const TPhysGroupPtr& group, const std::string& name) {
+    if (!group) return nullptr;
+    for (TPhysParticlePtr p = group->frstp; p; p = p->nxt)
+        if (p->name == name) return p;
+    return nullptr;
+}
+
+int TPhysEngine_Particle::Rename(const std::string& newName) {
+    TPhysGroupPtr g = grp.lock();
+    name = UniqueName(newName, [&](const std::string& n) { return Find(g, n) != nullptr; });
+    return 0;
+}
+
+int TPhysEngine_Particle::Move(float dx, float dy) {
+    if (Physics) {
+        Physics->SweptMove(*this, dx, dy);
+    } else {
+        x += dx;
+        y += dy;
+    }
+    return 0;
+}
+
+int TPhysEngine_Particle::Position(float px, float py) {
+    x = ox = px;
+    y = oy = py;
+    tx = ty = 0;
+    return 0;
+}
+
+int TPhysEngine_Particle::Translate(float dx, float dy) {
+    x += dx;
+    y += dy;
+    ox = x;
+    oy = y;
+    return 0;
+}
+
+int TPhysEngine_Particle::Remove() {
+    auto self = shared_from_this();
+    std::vector<TPhysConstraintPtr> through;
+    for (TPhysEngine_Constraint* c : links_) through.push_back(c->shared_from_this());
+    for (auto& c : through) c->Remove();
+    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstp, this);
+    if (Physics) {
+        if (listLink_) Physics->Particles.RemoveLink(listLink_);
+        else Physics->Particles.Remove(self);
+        ++Physics->revParticles_;
+        Physics->Bury(self);
+    }
+    listLink_ = nullptr;
+    gone_ = true;
+    return Del();
+}
+
+int TPhysEngine_Particle::Del() {
+    nxt = nullptr;
+    grp.reset();
+    return 0;
+}
+
+// ---- Constraints ----
+
+TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, const TPhysParticlePtr& p1,
+                                                  const TPhysParticlePtr& p2, TPhysEngine* engine) {
+    if (!engine || !group || !p1 || !p2 || p1 == p2) return nullptr;
+    // The links of the rarer end decide whether the pair is joined already.
+    const auto& links = p1->links_.size() <= p2->links_.size() ? p1->links_ : p2->links_;
+    for (const TPhysEngine_Constraint* c : links)
+        if (c->Physics == engine && ((c->p1 == p1 && c->p2 == p2) || (c->p1 == p2 && c->p2 == p1)))
+            return nullptr;
+    auto c = std::make_shared<TPhysEngine_Constraint>();
+    c->Physics = engine;
+    c->ctype = TPhysEngine::PULLPUSH;
+    c->stiffness = 1.0f;
+    c->p1 = p1;
+    c->p2 = p2;
+    const float dx = p2->x - p1->x, dy = p2->y - p1->y;
+    c->length = std::sqrt(dx * dx + dy * dy);
+    c->order_ = c->length;
+    engine->InsertConstraint(c);
+    p1->links_.push_back(c.get());
+    p2->links_.push_back(c.get());
+    AppendToChain(group->frstc, c);
+    c->grp = group;
+    c->Rename("constraint");
+    return c;
+}
+
+TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, const std::string& name) {
+    if (!group) return nullptr;
+    for (TPhysConstraintPtr c = group->frstc; c; c = c->nxt)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+int TPhysEngine_Constraint::Rename(const std::string& newName) {
+    TPhysGroupPtr g = grp.lock();
+    name = UniqueName(newName, [&](const std::string& n) { return Find(g, n) != nullptr; });
+    return 0;
+}
+
+int TPhysEngine_Constraint::Remove() {
+    auto self = shared_from_this();
+    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstc, this);
+    for (const TPhysParticlePtr& p : {p1, p2}) {
+        if (!p) continue;
+        auto& l = p->links_;
+        l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    }
+    if (Physics) {
+        if (listLink_) Physics->Constraints.RemoveLink(listLink_);
+        else Physics->Constraints.Remove(self);
+        ++Physics->revConstraints_;
+        Physics->Bury(self);
+    }
+    listLink_ = nullptr;
+    gone_ = true;
+    return Del();
+}
+
+int TPhysEngine_Constraint::Del() {
+    p1 = nullptr;
+    p2 = nullptr;
+    nxt = nullptr;
+    grp.reset();
+    return 0;
+}
+
+void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
+    // Longest first, equal lengths in creation order: the new link goes just
+    // before the first one strictly shorter. Searching from the tail finds the
+    // same place quickly, since new links (sticky ones) are mostly short.
+    TList<TPhysEngine_Constraint>::LinkPtr at = Constraints.LastLink();
+    while (at && at->Value()->order_ < c->order_) at = at->PrevLink();
+    c->listLink_ = at ? Constraints.InsertAfterLink(c, at) : Constraints.AddFirst(c);
+    ++revConstraints_;
+}
+
+// ---- Groups ----
+
+int TPhysEngine_Group::Del() {
+    CollideList.Clear();
+    CollideList2.Clear();
+    CollideList3.Clear();
+    CollideListBonus.Clear();
+    frstp = nullptr;
+    frstc = nullptr;
+    return 0;
+}
+
+TPhysGroupPtr TPhysEngine_Group::Create(TPhysEngine* engine) {
+    if (!engine) return nullptr;
+    auto g = std::make_shared<TPhysEngine_Group>();
+    g->Physics = engine;
+    g->docollisions = 1;
+    g->selfcollision = 0;
+    g->name = "group";
+    g->listLink_ = engine->Groups.AddLast(g);
+    ++engine->revGroups_;
+    return g;
+}
+
+TPhysGroupPtr TPhysEngine_Group::Find(const std::string& name, const TPhysEngine* engine) {
+    if (!engine) return nullptr;
+    for (const auto& g : engine->Groups)
+        if (g->name == name) return g;
+    return nullptr;
+}
+
+int TPhysEngine_Group::Move(float dx, float dy) {
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get())
+        if (p->mass > 0) p->Move(dx, dy);
+    return 0;
+}
+
+int TPhysEngine_Group::Reset() {
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) {
+        p->tx = p->ty = 0;
+        p->ox = p->x;
+        p->oy = p->y;
+    }
+    return 0;
+}
+
+int TPhysEngine_Group::Rename(const std::string& newName) {
+    name = newName;
+    return 0;
+}
+
+void TPhysEngine_Group::StoreCentre() {
+    float minx = frstp->x, maxx = frstp->x, miny = frstp->y, maxy = frstp->y;
+    for (TPhysEngine_Particle* p = frstp->nxt.get(); p; p = p->nxt.get()) {
+        minx = std::min(minx, p->x);
+        maxx = std::max(maxx, p->x);
+        miny = std::min(miny, p->y);
+        maxy = std::max(maxy, p->y);
+    }
+    centerx = PhysTrunc((minx + maxx) * 0.5f);
+    centery = PhysTrunc((miny + maxy) * 0.5f);
+}
+
+int TPhysEngine_Group::Position(float px, float py, int stop) {
+    if (!frstp) return 0;
+    StoreCentre();
+    const float dx = px - static_cast<float>(centerx), dy = py - static_cast<float>(centery);
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) {
+        p->x += dx;
+        p->y += dy;
+        if (stop) {
+            p->ox = p->x;
+            p->oy = p->y;
+        } else {
+            p->ox += dx;
+            p->oy += dy;
+        }
+    }
+    return 0;
+}
+
+int TPhysEngine_Group::Translate(float dx, float dy) {
+    if (!frstp) return 0;
+    StoreCentre();
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) p->Translate(dx, dy);
+    return 0;
+}
+
+int TPhysEngine_Group::Remove() {
+    auto self = shared_from_this();
+    std::vector<TPhysConstraintPtr> cs;
+    for (TPhysConstraintPtr c = frstc; c; c = c->nxt) cs.push_back(c);
+    for (auto& c : cs) c->Remove();
+    std::vector<TPhysParticlePtr> ps;
+    for (TPhysParticlePtr p = frstp; p; p = p->nxt) ps.push_back(p);
+    for (auto& p : ps) p->Remove();
+    if (Physics) {
+        if (listLink_) Physics->Groups.RemoveLink(listLink_);
+        else Physics->Groups.Remove(self);
+        ++Physics->revGroups_;
+        Physics->Bury(self);
+    }
+    listLink_ = nullptr;
+    gone_ = true;
+    return Del();
+}
+
+int TPhysEngine_Group::Scale(float f) {
+    for (TPhysEngine_Constraint* c = frstc.get(); c; c = c->nxt.get()) c->length *= f;
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) p->radius *= f;
+    return 0;
+}
+
+int TPhysEngine_Group::Spin(float angle, bool swept) {
+    if (!frstp) return 0;
+    // The centre stored by the last step or placement is kept; only a group
+    // that has none yet measures its own.
+    if (centerx == 0 && centery == 0) StoreCentre();
+    const float cx = static_cast<float>(centerx), cy = static_cast<float>(centery);
+    for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) {
+        const float rx = p->x - cx, ry = p->y - cy;
+        const float r = std::sqrt(rx * rx + ry * ry);
+        const float a = (std::atan2(ry, rx) * kRadToDeg + angle) * kDegToRad;
+        const float tx = cx + r * std::cos(a), ty = cy + r * std::sin(a);
+        if (swept) p->Move(tx - p->x, ty - p->y);
+        else p->Position(tx, ty);
+    }
+    return 0;
+}
+
+int TPhysEngine_Group::Turn(float angle) { return Spin(angle, true); }
+int TPhysEngine_Group::Rotate(float angle) { return Spin(angle, false); }
+
+// ---- Statics ----
+
+TPhysStaticPtr TPhysEngine_Static::Create(float x1, float y1, float x2, float y2, float friction, float radius,
+                                          int add, TPhysEngine* engine) {
+    if (!engine) return nullptr;
+    auto s = std::make_shared<TPhysEngine_Static>();
+    s->Physics = engine;
+    s->x1 = x1;
+    s->y1 = y1;
+    s->x2 = x2;
+    s->y2 = y2;
+    s->friction = friction;
+    s->radius = radius;
+    s->Update();
+    if (add) {
+        s->listLink_ = engine->Statics.AddLast(s);
+        ++engine->revStatics_;
+    }
+    return s;
+}
+
+int TPhysEngine_Static::Move(float mx, float my) {
+    x1 += mx;
+    y1 += my;
+    x2 += mx;
+    y2 += my;
+    return Update();
+}
+
+int TPhysEngine_Static::Position(float px, float py) { return Move(px - ox, py - oy); }
+
+int TPhysEngine_Static::Update() {
+    minx = std::min(x1, x2) - radius;
+    maxx = std::max(x1, x2) + radius;
+    miny = std::min(y1, y2) - radius;
+    maxy = std::max(y1, y2) + radius;
+    return 0;
+}
+
+int TPhysEngine_Static::Remove() {
+    if (Physics) {
+        auto self = shared_from_this();
+        if (listLink_) Physics->Statics.RemoveLink(listLink_);
+        else Physics->Statics.Remove(self);
+        ++Physics->revStatics_;
+        Physics->Bury(self);
+    }
+    listLink_ = nullptr;
+    return 0;
+}
+
+// ---- Forces ----
+
+TForcePtr TForce::Create(int x, int y, float radius, float strength, int life, TPhysEngine* engine, int constant) {
+    if (!engine) return nullptr;
+    auto f = std::make_shared<TForce>();
+    f->Physics = engine;
+    f->x = x;
+    f->y = y;
+    f->radius = radius;
+    f->strength = strength;
+    f->life = life;
+    f->constant = constant;
+    f->birth = gTime;
+    engine->Forces.AddLast(f);
+    return f;
+}
+
+int TForce::Update() {
+    if (constant == 0 && gTime > birth + life) death = 1;
+    return 0;
+}
+
+int TForce::Force(int px, int py, float& fx, float& fy, int underwater) const {
+    const float ddx = static_cast<float>(px - x), ddy = static_cast<float>(py - y);
+    const float d = std::sqrt(ddx * ddx + ddy * ddy);
+    if (!(d < radius)) return 0;
+    // The direction is taken in whole degrees.
+    const int deg = PhysTrunc(std::atan2(ddy, ddx) * kRadToDeg);
+    float f = d / radius;
+    if (underwater) f *= 0.5f;
+    const float a = static_cast<float>(deg) * kDegToRad;
+    fx += strength * std::cos(a) * f;
+    fy += strength * std::sin(a) * f;
+    return 0;
+}
+
+// ---- The engine's lists ----
+
+TPhysEngine::~TPhysEngine() { Del(); }
+
+int TPhysEngine::Del() {
+    ClearWorld();
+    Forces.Clear();
+    return 0;
+}
+
+int TPhysEngine::ClearWorld() {
+    GRAVITY = 100;
+    ITERATIONS = 1;
+    TIMESTEP = 0.05f;
+    STOPLIMIT = 0.05f;
+    SLEEPMODE = 0;
+    COLSTOPLIMIT = 0.1f;
+    // Objects leaving the engine forget its lists and their links to each
+    // other, so nothing still held elsewhere points into a cleared engine.
+    for (const auto& p : Particles) {
+        p->links_.clear();
+        p->listLink_ = nullptr;
+        p->gone_ = true;
+    }
+    for (const auto& c : Constraints) {
+        c->listLink_ = nullptr;
+        c->gone_ = true;
+    }
+    for (const auto& g : Groups) {
+        g->listLink_ = nullptr;
+        g->gone_ = true;
+        // Boxes list each other: empty the contact lists so the cycle breaks.
+        g->CollideList.Clear();
+        g->CollideList2.Clear();
+        g->CollideList3.Clear();
+        g->CollideListBonus.Clear();
+    }
+    for (const auto& s : Statics) s->listLink_ = nullptr;  // a static may be added again
+    if (stepping_) {
+        for (const auto& v : Particles) graveyard_.push_back(v);
+        for (const auto& v : Constraints) graveyard_.push_back(v);
+        for (const auto& v : Groups) graveyard_.push_back(v);
+        for (const auto& v : Statics) graveyard_.push_back(v);
+    }
+    Constraints.Clear();
+    Groups.Clear();
+    Particles.Clear();
+    Statics.Clear();
+    ++revParticles_;
+    ++revConstraints_;
+    ++revGroups_;
+    ++revStatics_;
+    return 0;
+}

@@ -1,0 +1,324 @@
+// The puzzle's own 2-D physics: a Verlet engine of circular particles held
+// together by distance constraints, grouped into bodies, colliding with each
+// other and with static capsule segments, pushed by radial force fields.
+//
+// The engine is game-neutral: it reads only the game clock `gTime` and reaches
+// the game through one injected hook (`DustHook`). The gameplay fields the box
+// logic needs (class, contact lists, parasite timers) live in the group record
+// and are written by the step only where the contact bookkeeping says so.
+//
+// Ownership: the engine's five lists hold every live object; a group holds its
+// particles and constraints through its `frstp`/`nxt` and `frstc`/`nxt`
+// chains. Back-references (`Physics`, `grp`) never own. Build, move and remove
+// bodies through the operations below: the step keeps flat copies of the lists
+// for its inner loops and refreshes them when an operation changes a list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/list.h"
+#include "platform/stream.h"
+
+class TPhysEngine;
+class TPhysEngine_Particle;
+class TPhysEngine_Constraint;
+class TPhysEngine_Group;
+class TPhysEngine_Static;
+class TForce;
+class TStaticNode;  // a waypoint of a moving static's path
+using TPhysParticlePtr = std::shared_ptr<TPhysEngine_Particle>;
+using TPhysConstraintPtr = std::shared_ptr<TPhysEngine_Constraint>;
+using TPhysGroupPtr = std::shared_ptr<TPhysEngine_Group>;
+using TPhysStaticPtr = std::shared_ptr<TPhysEngine_Static>;
+using TForcePtr = std::shared_ptr<TForce>;
+
+// Asked for a dust puff at (x, y); under is the puff's under-drawing flag.
+using TDustHook = std::function<void(int x, int y, int under)>;
+
+// A circle. Velocity per step is (x - ox, y - oy).
+class TPhysEngine_Particle : public std::enable_shared_from_this<TPhysEngine_Particle> {
+public:
+    TPhysEngine* Physics = nullptr;
+    std::string name;
+    float x = 0, y = 0;
+    float ox = 0, oy = 0;
+    float tx = 0, ty = 0;  // constraint corrections gathered during a step
+    float mass = 0;
+    float friction = 0;
+    float radius = 0;
+    int inactive = 0;
+    int col_occured = 0;
+    float col_friction = 0;
+    TPhysParticlePtr nxt;
+    std::weak_ptr<TPhysEngine_Group> grp;
+    int static_ = 0;  // pinned: never integrated, never moved by constraints or contacts
+    int breakable = 0;
+    int WaterDrop = 0;
+    int underwater = 0;
+    int sticky = 0;
+    float sticky_strength = 4.0f;
+    int dusty = 0;
+
+    // Null when group or engine is null; otherwise a particle of mass 1,
+    // friction 0.75 and radius 8 at rest at (x, y), last in the group's chain,
+    // named "particle", "particle(2)", ...
+    static TPhysParticlePtr Create(const TPhysGroupPtr& group, float x, float y, TPhysEngine* engine);
+    // First particle of the group's chain with exactly that name.
+    static TPhysParticlePtr Find(const TPhysGroupPtr& group, const std::string& name);
+    // The swept move against the statics (sub-steps of at most one radius).
+    int Move(float dx, float dy);
+    // Takes name, else name(2), name(3), ... whichever its group lacks.
+    int Rename(const std::string& newName);
+    int Position(float px, float py);  // placed there, standing still
+    int Translate(float dx, float dy); // moved without collision, stopped
+    // Removes every constraint through it, unlinks it from its group and the engine.
+    int Remove();
+    int Del();
+
+private:
+    friend class TPhysEngine;
+    friend class TPhysEngine_Constraint;
+    std::vector<TPhysEngine_Constraint*> links_;  // the engine's constraints through it
+    TList<TPhysEngine_Particle>::LinkPtr listLink_;
+    bool gone_ = false;  // taken out of its engine
+};
+
+class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
+public:
+    TPhysEngine* Physics = nullptr;
+    std::string name;
+    int ctype = 0;  // PULLPUSH, PULL or PUSH
+    float length = 0;
+    float stiffness = 0;
+    TPhysParticlePtr p1, p2;
+    TPhysConstraintPtr nxt;
+    std::weak_ptr<TPhysEngine_Group> grp;
+    uint8_t temporary = 0;  // a sticky link made on contact
+
+    // Null when an argument is null, p1 = p2, or the engine already links the
+    // two particles; otherwise a stiff PULLPUSH link at their current distance,
+    // placed among the engine's constraints longest first.
+    static TPhysConstraintPtr Create(const TPhysGroupPtr& group, const TPhysParticlePtr& p1,
+                                     const TPhysParticlePtr& p2, TPhysEngine* engine);
+    static TPhysConstraintPtr Find(const TPhysGroupPtr& group, const std::string& name);
+    int Rename(const std::string& newName);
+    // Allowed while a relaxation pass visits it; the pass goes on with the next.
+    int Remove();
+    int Del();
+
+private:
+    friend class TPhysEngine;
+    float order_ = 0;  // the length at creation, which decides the list position
+    TList<TPhysEngine_Constraint>::LinkPtr listLink_;
+    bool gone_ = false;
+};
+
+// A body: a chain of particles and constraints plus the box logic's record.
+class TPhysEngine_Group : public std::enable_shared_from_this<TPhysEngine_Group> {
+public:
+    TPhysEngine* Physics = nullptr;
+    int fall = 0;
+    int fall2 = 0;
+    std::string name;
+    int docollisions = 0;  // non-zero: collides; exactly 1: others collide with it
+    float radius = 0;      // bounding circle of the last step
+    int selfcollision = 0;
+    int centerx = 0, centery = 0;
+    TPhysParticlePtr frstp;
+    TPhysConstraintPtr frstc;
+    int water = 0;
+    int class_ = 0;  // 0 scenery; a box's colour class; 100 turns into 200 on first contact
+    int boss_class = 0;
+    TList<TPhysEngine_Group> CollideList;       // same-class released boxes touched
+    TList<TPhysEngine_Group> CollideList2;      // parasites or bosses touched
+    TList<TPhysEngine_Group> CollideList3;      // boxes of any class touched
+    TList<TPhysEngine_Group> CollideListBonus;  // bonus boxes touched
+    int inClosedList = 0, inOpenList = 0;
+    int CollidedObjects = 0;
+    int ParaziteOnBoard = 0;
+    int ParaziteOnBoardTime = 0;
+    int ParaziteUpdTime = 0;
+    int ActiveStartTime = 0;
+    int Active = 0;
+    int Death = 0;
+    int Released = 0;
+
+    int Del();
+    // Null when engine is null; a colliding group named "group", last in the engine.
+    static TPhysGroupPtr Create(TPhysEngine* engine);
+    static TPhysGroupPtr Find(const std::string& name, const TPhysEngine* engine);
+    int Move(float dx, float dy);  // swept move of every particle of positive mass
+    int Reset();                   // stops every particle
+    int Rename(const std::string& newName);
+    // Centres the box around the particle centres on (x, y); with stop the
+    // body stands still, otherwise it keeps its velocity.
+    int Position(float px, float py, int stop);
+    int Translate(float dx, float dy);
+    int Remove();
+    int Save(const std::string& path, int overwrite);
+    int Scale(float f);       // lengths and radii; positions follow in the next steps
+    int Turn(float angle);    // rotation by swept moves, kept as velocity
+    int Rotate(float angle);  // rotation by placement, stopped
+
+private:
+    friend class TPhysEngine;
+    void StoreCentre();
+    int Spin(float angle, bool swept);
+    TList<TPhysEngine_Group>::LinkPtr listLink_;
+    bool gone_ = false;  // position in the step's flat copy of Groups
+};
+
+// A segment thickened by radius: a capsule of the scenery.
+class TPhysEngine_Static : public std::enable_shared_from_this<TPhysEngine_Static> {
+public:
+    int path = 0;
+    std::shared_ptr<TStaticNode> Node, NextNode;  // current and next waypoint of its path
+    int turn = 0;
+    int blocked = 0;
+    float ox = 0, oy = 0;
+    int obstacle = 0;
+    int hp = 0;
+    TPhysEngine* Physics = nullptr;
+    uint8_t Parazite = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    float minx = 0, maxx = 0, miny = 0, maxy = 0;
+    float dx = 0, dy = 0;
+    float radius = 0;
+    float friction = 0;
+    int RayApply = 0, RayTime = 0;
+
+    // Null when engine is null; added to the engine (and so to collisions)
+    // only when add is non-zero.
+    static TPhysStaticPtr Create(float x1, float y1, float x2, float y2, float friction, float radius,
+                                 int add, TPhysEngine* engine);
+    int Move(float mx, float my);
+    int Position(float px, float py);  // Move by (px - ox, py - oy)
+    int Update();                      // bounding box from the end points and radius
+    int Remove();
+
+private:
+    friend class TPhysEngine;
+    TList<TPhysEngine_Static>::LinkPtr listLink_;
+    bool gone_ = false;
+};
+
+// A radial push field, strongest at its rim.
+class TForce {
+public:
+    TPhysEngine* Physics = nullptr;
+    int x = 0, y = 0;
+    float strength = 0;
+    float radius = 0;
+    int birth = 0;
+    int life = 0;
+    int death = 0;
+    int constant = 0;
+
+    int Update();
+    int Force(int px, int py, float& fx, float& fy, int underwater) const;
+    static TForcePtr Create(int x, int y, float radius, float strength, int life, TPhysEngine* engine,
+                            int constant);
+};
+
+class TPhysEngine {
+public:
+    enum { PULLPUSH = 0, PULL = 1, PUSH = 2 };
+    enum { SLEEPSTOPPED = 1, SLEEPOUTOFRANGE = 2 };
+
+    float GRAVITY = 100;
+    float GRAVITYX = 0;
+    float GRAVITYY = 0;
+    uint8_t ITERATIONS = 1;
+    float TIMESTEP = 0.05f;
+    float STOPLIMIT = 0.1f;
+    int SLEEPMODE = 0;
+    int RANGECENTERX = 0, RANGECENTERY = 0;
+    int RANGEWIDTH = 0, RANGEHEIGHT = 0;
+    float COLSTOPLIMIT = 0.05f;
+    float PHYSICSTIME = 0;
+    TList<TPhysEngine_Constraint> Constraints;  // longest first
+    TList<TPhysEngine_Group> Groups;
+    TList<TPhysEngine_Particle> Particles;
+    TList<TPhysEngine_Static> Statics;
+    TList<TForce> Forces;
+    float TimeStepOld = 0;
+    float TimeStepCoef = 0;
+
+    // Where dusty particles that hit the scenery fast ask for a puff; empty: none.
+    TDustHook DustHook;
+
+    TPhysEngine() = default;
+    TPhysEngine(const TPhysEngine&) = delete;
+    TPhysEngine& operator=(const TPhysEngine&) = delete;
+    ~TPhysEngine();
+
+    int Del();
+    // Scene defaults (note the two stop limits: 0.05 and 0.1), then empties
+    // the constraint, group, particle and static lists. Forces stay.
+    int ClearWorld();
+    // Scene files: see phys_scene.cpp.
+    TPhysGroupPtr LoadGroup(const TStreamPtr& source, const std::string& name);
+    TPhysGroupPtr LoadGroup(const std::string& path, const std::string& name);
+    int LoadWorldOld(const TStreamPtr& source);
+    int LoadWorldOld(const std::string& path);
+    int LoadWorld(const TStreamPtr& source);
+    int LoadWorld(const std::string& path);
+    int SaveWorld(const std::string& path, int overwrite);
+    // One fixed step; dt is not used.
+    int Update(float dt = 1.0f);
+    int UpdateForces();
+    int ParticleCollisions();
+    int SatisfyConstraints(float dt = 1.0f);
+    int Verlet(float dt = 1.0f);
+
+private:
+    friend class TPhysEngine_Particle;
+    friend class TPhysEngine_Constraint;
+    friend class TPhysEngine_Group;
+    friend class TPhysEngine_Static;
+    friend class TForce;
+
+    // Flat copies of the lists for the inner loops, rebuilt when a list changed.
+    struct Flat {
+        uint64_t rev = ~0ull;
+        size_t count = 0;
+    };
+    void FlattenParticles();
+    void FlattenConstraints();
+    void FlattenGroups();
+    void FlattenStatics();
+    void InsertConstraint(const TPhysConstraintPtr& c);
+    void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
+    // dx, dy: from p1's position at the start of its row to p2; d their length.
+    void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
+    void CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2);
+    void BroadPhase();
+    void UpdateCircles();
+    // Keeps an object removed during a step alive until the step ends, so
+    // the flat copies never point at freed memory.
+    void Bury(std::shared_ptr<void> obj) {
+        if (stepping_) graveyard_.push_back(std::move(obj));
+    }
+
+    uint64_t revParticles_ = 0, revConstraints_ = 0, revGroups_ = 0, revStatics_ = 0;
+    Flat flatParticles_, flatConstraints_, flatGroups_, flatStatics_;
+    std::vector<TPhysEngine_Particle*> particles_;
+    std::vector<TPhysEngine_Constraint*> constraints_;
+    std::vector<TPhysGroupPtr> groups_;
+    std::vector<TPhysEngine_Static*> statics_;
+    // Candidate group pairs of the broad phase: for group i, the indices of
+    // the groups its circle overlaps, in list order.
+    std::vector<uint32_t> pairStart_, pairList_;
+    std::vector<uint32_t> sweepOrder_;
+    std::vector<uint64_t> pairScratch_;
+    bool stepping_ = false;
+    std::vector<std::shared_ptr<void>> graveyard_;
+};
+
+// Truncation toward zero into an int, for the engine's whole-unit centres;
+// NaN gives 0 and values beyond the int range are clamped.
+int PhysTrunc(float v);

@@ -1,0 +1,314 @@
+// Physics scene files: world files (settings, groups with their particles and
+// constraints, statics) and group files (one body), read one tag per line or
+// as an XML tree, and written for authoring.
+//
+// A constraint end is a particle name, or "name@group" for a particle of an
+// earlier group of the world. Sources are only ever read: a path is opened
+// read-only, since scene files ship with the game.
+#include <cstdio>
+#include <functional>
+
+#include "framework/core/string_fields.h"
+#include "framework/text/log.h"
+#include "framework/text/xml.h"
+#include "platform/files.h"
+#include "puzzle/level/tag_line.h"
+#include "puzzle/physics/phys_engine.h"
+
+namespace {
+
+// An attribute lookup: "" for a missing or empty attribute.
+using TAttrs = std::function<std::string(const char* name)>;
+
+void Report(const std::string& text, int kind = LOG_ERROR) { LogWrite(text, kind, "Physics"); }
+
+// Applies a value only when the attribute is present.
+template <class Apply>
+void With(const TAttrs& attrs, const char* name, Apply apply) {
+    const std::string v = attrs(name);
+    if (!v.empty()) apply(v);
+}
+
+void ReadFlag(const TAttrs& attrs, const char* name, int& flag) {
+    With(attrs, name, [&](const std::string& v) {
+        const std::string lower = LowerCase(v);
+        if (lower == "true") flag = 1;
+        else if (lower == "false") flag = 0;
+    });
+}
+
+void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
+    With(a, "gravity", [&](const std::string& v) { e.GRAVITY = StringToFloat(v); });
+    With(a, "iterations", [&](const std::string& v) {
+        e.ITERATIONS = static_cast<uint8_t>(PhysTrunc(StringToFloat(v)) & 0xFF);
+    });
+    With(a, "timestep", [&](const std::string& v) { e.TIMESTEP = StringToFloat(v); });
+}
+
+void ReadGroupHeader(TPhysEngine_Group& g, const TAttrs& a) {
+    With(a, "name", [&](const std::string& v) { g.name = v; });
+    ReadFlag(a, "collisions", g.docollisions);
+    ReadFlag(a, "selfcollision", g.selfcollision);
+}
+
+void ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
+    TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    if (!p) return;
+    With(a, "name", [&](const std::string& v) { p->name = v; });
+    With(a, "x", [&](const std::string& v) { p->x = StringToFloat(v); });
+    With(a, "y", [&](const std::string& v) { p->y = StringToFloat(v); });
+    With(a, "mass", [&](const std::string& v) { p->mass = StringToFloat(v); });
+    With(a, "friction", [&](const std::string& v) { p->friction = StringToFloat(v); });
+    With(a, "radius", [&](const std::string& v) { p->radius = StringToFloat(v); });
+    With(a, "static", [&](const std::string& v) { p->static_ = StringToInt(v); });
+    p->ox = p->x;
+    p->oy = p->y;
+}
+
+// inWorld: "name@group" reaches into an earlier group of the engine; in a
+// group file the whole text is looked up in the group itself.
+TPhysParticlePtr ResolveEnd(const TPhysEngine& e, const TPhysGroupPtr& g, const std::string& ref, bool inWorld) {
+    const size_t at = ref.find('@');
+    if (inWorld && at != std::string::npos)
+        return TPhysEngine_Particle::Find(TPhysEngine_Group::Find(ref.substr(at + 1), &e), ref.substr(0, at));
+    return TPhysEngine_Particle::Find(g, ref);
+}
+
+void ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, bool inWorld) {
+    const std::string r1 = a("particle1"), r2 = a("particle2");
+    if (!inWorld && (r1.find('@') != std::string::npos || r2.find('@') != std::string::npos))
+        Report("[TPhysEngine WARNING : LoadGroup] Constraint pointing to a particle in another group!", LOG_WARNING);
+    TPhysConstraintPtr c = TPhysEngine_Constraint::Create(g, ResolveEnd(e, g, r1, inWorld),
+                                                          ResolveEnd(e, g, r2, inWorld), &e);
+    if (!c) return;
+    With(a, "name", [&](const std::string& v) { c->name = v; });
+    With(a, "length", [&](const std::string& v) { c->length = StringToFloat(v); });
+    With(a, "stiffness", [&](const std::string& v) { c->stiffness = StringToFloat(v); });
+    With(a, "type", [&](const std::string& v) {
+        c->ctype = v == "pull" ? TPhysEngine::PULL : v == "push" ? TPhysEngine::PUSH : TPhysEngine::PULLPUSH;
+    });
+}
+
+void ReadStatic(TPhysEngine& e, const TAttrs& a) {
+    TPhysStaticPtr s = TPhysEngine_Static::Create(0, 0, 0, 0, 1, 1, 1, &e);
+    With(a, "x1", [&](const std::string& v) { s->x1 = StringToFloat(v); });
+    With(a, "y1", [&](const std::string& v) { s->y1 = StringToFloat(v); });
+    With(a, "x2", [&](const std::string& v) { s->x2 = StringToFloat(v); });
+    With(a, "y2", [&](const std::string& v) { s->y2 = StringToFloat(v); });
+    With(a, "friction", [&](const std::string& v) { s->friction = StringToFloat(v); });
+    With(a, "radius", [&](const std::string& v) { s->radius = StringToFloat(v); });
+    With(a, "path", [&](const std::string& v) { s->path = StringToInt(v); });
+    With(a, "obstacle", [&](const std::string& v) { s->obstacle = StringToInt(v); });
+    With(a, "hp", [&](const std::string& v) { s->hp = StringToInt(v); });
+    With(a, "parazite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
+    s->Update();
+}
+
+TAttrs LineAttrs(const std::string& line) {
+    return [line](const char* name) { return GetLineAttribute(line, name); };
+}
+
+TAttrs NodeAttrs(const nxXMLnodePtr& node) {
+    return [node](const char* name) { return XMLGetAttr(node, name, ""); };
+}
+
+// The children of a node, in document order.
+template <class Visit>
+void ForEachChild(const nxXMLnodePtr& node, Visit visit) {
+    for (nxXMLnodePtr c = node->firstchild; c; c = c->NextNode) visit(c, LowerCase(c->Tag));
+}
+
+void ReadGroupBody(TPhysEngine& e, const TPhysGroupPtr& g, const nxXMLnodePtr& node, bool inWorld) {
+    ForEachChild(node, [&](const nxXMLnodePtr& child, const std::string& tag) {
+        if (tag == "particle") {
+            if (g) ReadParticle(e, g, NodeAttrs(child));
+        } else if (tag == "constraint") {
+            if (g) ReadConstraint(e, g, NodeAttrs(child), inWorld);
+            else if (!inWorld) ReadConstraint(e, nullptr, NodeAttrs(child), false);  // only the warning
+        }
+    });
+}
+
+std::string Num(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%#.9g", static_cast<double>(v));
+    return buf;
+}
+
+std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "=\"" + value + "\""; }
+
+const char* TypeName(int ctype) {
+    switch (ctype) {
+        case TPhysEngine::PULLPUSH: return "pull-push";
+        case TPhysEngine::PULL: return "pull";
+        case TPhysEngine::PUSH: return "push";
+        default: return "unknown";
+    }
+}
+
+const char* Flag(int v) { return v == 1 ? "true" : "false"; }
+
+std::string GroupTag(const TPhysEngine_Group& g) {
+    return "<group" + Attr("name", g.name) + Attr("collisions", Flag(g.docollisions)) +
+           Attr("selfcollision", Flag(g.selfcollision)) + ">";
+}
+
+std::string ParticleTag(const TPhysEngine_Particle& p, bool withStatic) {
+    std::string s = "<particle" + Attr("name", p.name) + Attr("x", Num(p.x)) + Attr("y", Num(p.y)) +
+                    Attr("mass", Num(p.mass)) + Attr("friction", Num(p.friction)) + Attr("radius", Num(p.radius));
+    if (withStatic) s += Attr("static", std::to_string(p.static_));
+    return s + "/>";
+}
+
+// qualify: an end in another group is written "name@group".
+std::string ConstraintTag(const TPhysEngine_Constraint& c, const TPhysEngine_Group* owner, bool qualify) {
+    auto end = [&](const TPhysParticlePtr& p) {
+        if (!p) return std::string();
+        TPhysGroupPtr g = p->grp.lock();
+        if (qualify && g && g.get() != owner) return p->name + "@" + g->name;
+        return p->name;
+    };
+    return "<constraint" + Attr("name", c.name) + Attr("particle1", end(c.p1)) + Attr("particle2", end(c.p2)) +
+           Attr("length", Num(c.length)) + Attr("stiffness", Num(c.stiffness)) + Attr("type", TypeName(c.ctype)) +
+           "/>";
+}
+
+// The shared opening of the writers: ".xml" for a path without a dot, no
+// overwriting unless asked. False (reported) when nothing may be written.
+bool WriteScene(std::string path, int overwrite, const char* what,
+                const std::function<void(std::vector<std::string>&)>& lines) {
+    if (path.find('.') == std::string::npos) path += ".xml";
+    if (FileType(path) != FILETYPE_NONE && overwrite == 0) {
+        Report(std::string("[TPhysEngine ERROR : ") + what +
+               "] Path already exists, and overwrite = False was specified!");
+        return false;
+    }
+    std::vector<std::string> text;
+    lines(text);
+    const bool ok = WriteFileAtomic(path, [&](TStream& s) {
+        for (const auto& l : text) WriteLine(s, l);
+    });
+    if (!ok) Report(std::string("[TPhysEngine ERROR : ") + what + "] Failed to create/overwrite the specified path!");
+    return ok;
+}
+
+const char* kNoWorldTag = "[TPhysEngine ERROR : LoadWorld] The file does not begin with a world tag!";
+const char* kNoWorldSource = "[TPhysEngine ERROR : LoadWorld] Failed to load the specified path!";
+
+}  // namespace
+
+int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
+    if (!source) {
+        Report(kNoWorldSource);
+        return 0;
+    }
+    const std::string first = ReadTagLine(*source);
+    if (GetLineTag(first) != "world") {
+        Report(kNoWorldTag);
+        CloseStream(source);
+        return 0;
+    }
+    ClearWorld();
+    ReadWorldSettings(*this, LineAttrs(first));
+    TPhysGroupPtr group;
+    for (std::string line = ReadTagLine(*source); !line.empty(); line = ReadTagLine(*source)) {
+        const std::string tag = GetLineTag(line);
+        if (tag == "group") {
+            group = TPhysEngine_Group::Create(this);
+            ReadGroupHeader(*group, LineAttrs(line));
+        } else if (tag == "particle") {
+            if (group) ReadParticle(*this, group, LineAttrs(line));
+        } else if (tag == "constraint") {
+            if (group) ReadConstraint(*this, group, LineAttrs(line), true);
+        } else if (tag == "static") {
+            ReadStatic(*this, LineAttrs(line));
+        }
+    }
+    CloseStream(source);
+    return 1;
+}
+
+int TPhysEngine::LoadWorldOld(const std::string& path) { return LoadWorldOld(ReadStream(path)); }
+
+int TPhysEngine::LoadWorld(const TStreamPtr& source) {
+    if (!source) {
+        Report(kNoWorldSource);
+        return 0;
+    }
+    nxXMLnodePtr root = XMLLoad(source);
+    CloseStream(source);
+    if (!root || root->Tag != "world") {
+        Report(kNoWorldTag);
+        return 0;
+    }
+    ClearWorld();
+    ReadWorldSettings(*this, NodeAttrs(root));
+    ForEachChild(root, [&](const nxXMLnodePtr& child, const std::string& tag) {
+        if (tag == "group") {
+            TPhysGroupPtr group = TPhysEngine_Group::Create(this);
+            ReadGroupHeader(*group, NodeAttrs(child));
+            ReadGroupBody(*this, group, child, true);
+        } else if (tag == "static") {
+            ReadStatic(*this, NodeAttrs(child));
+        }
+    });
+    return 1;
+}
+
+int TPhysEngine::LoadWorld(const std::string& path) { return LoadWorld(ReadStream(path)); }
+
+TPhysGroupPtr TPhysEngine::LoadGroup(const TStreamPtr& source, const std::string& name) {
+    if (!source) {
+        Report("[TPhysEngine ERROR : LoadGroup] Failed to load the specified path!");
+        return nullptr;
+    }
+    nxXMLnodePtr root = XMLLoad(source);
+    CloseStream(source);
+    if (!root) return nullptr;
+    TPhysGroupPtr group;
+    const std::string fileName = XMLGetAttr(root, "name", "");
+    if (LowerCase(root->Tag) == "group" && (name.empty() || name == fileName)) {
+        group = TPhysEngine_Group::Create(this);
+        ReadGroupHeader(*group, NodeAttrs(root));
+    }
+    ReadGroupBody(*this, group, root, false);
+    return group;
+}
+
+TPhysGroupPtr TPhysEngine::LoadGroup(const std::string& path, const std::string& name) {
+    return LoadGroup(ReadStream(path), name);
+}
+
+int TPhysEngine::SaveWorld(const std::string& path, int overwrite) {
+    return WriteScene(path, overwrite, "SaveWorld", [&](std::vector<std::string>& out) {
+        out.push_back("<world" + Attr("gravity", Num(GRAVITY)) + Attr("iterations", std::to_string(ITERATIONS)) +
+                      Attr("timestep", Num(TIMESTEP)) + ">");
+        for (const auto& g : Groups) {
+            if (g->class_ != 0) continue;  // boxes and other classed bodies belong to the level's own files
+            out.push_back("   " + GroupTag(*g));
+            for (const TPhysEngine_Particle* p = g->frstp.get(); p; p = p->nxt.get())
+                out.push_back("      " + ParticleTag(*p, true));
+            for (const TPhysEngine_Constraint* c = g->frstc.get(); c; c = c->nxt.get())
+                out.push_back("      " + ConstraintTag(*c, g.get(), true));
+            out.push_back("   </group>");
+        }
+        for (const auto& s : Statics)
+            out.push_back("   <static" + Attr("x1", Num(s->x1)) + Attr("y1", Num(s->y1)) + Attr("x2", Num(s->x2)) +
+                          Attr("y2", Num(s->y2)) + Attr("radius", Num(s->radius)) +
+                          Attr("friction", Num(s->friction)) + Attr("obstacle", std::to_string(s->obstacle)) +
+                          Attr("hp", std::to_string(s->hp)) + Attr("parazite", std::to_string(s->Parazite)) +
+                          Attr("path", std::to_string(s->path)) + "/>");
+        out.push_back("</world>");
+    }) ? 1 : 0;
+}
+
+int TPhysEngine_Group::Save(const std::string& path, int overwrite) {
+    WriteScene(path, overwrite, "SaveGroup", [&](std::vector<std::string>& out) {
+        out.push_back(GroupTag(*this));
+        for (const TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) out.push_back("   " + ParticleTag(*p, false));
+        for (const TPhysEngine_Constraint* c = frstc.get(); c; c = c->nxt.get())
+            out.push_back("   " + ConstraintTag(*c, this, false));
+        out.push_back("</group>");
+    });
+    return 0;
+}

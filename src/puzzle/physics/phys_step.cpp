@@ -1,0 +1,436 @@
+// One fixed step of the engine: integration, constraint relaxation,
+// collisions with their contact bookkeeping, force expiry and the groups'
+// bounding circles; and the swept move of a particle against the statics.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/main_loop.h"
+#include "puzzle/physics/phys_engine.h"
+
+// ---- Flat copies of the lists ----
+
+void TPhysEngine::FlattenParticles() {
+    if (flatParticles_.rev == revParticles_ && flatParticles_.count == Particles.Count()) return;
+    particles_.clear();
+    for (const auto& p : Particles) particles_.push_back(p.get());
+    flatParticles_ = {revParticles_, Particles.Count()};
+}
+
+void TPhysEngine::FlattenConstraints() {
+    if (flatConstraints_.rev == revConstraints_ && flatConstraints_.count == Constraints.Count()) return;
+    constraints_.clear();
+    for (const auto& c : Constraints) constraints_.push_back(c.get());
+    flatConstraints_ = {revConstraints_, Constraints.Count()};
+}
+
+void TPhysEngine::FlattenGroups() {
+    if (flatGroups_.rev == revGroups_ && flatGroups_.count == Groups.Count()) return;
+    groups_.clear();
+    for (const auto& g : Groups) groups_.push_back(g);
+    flatGroups_ = {revGroups_, Groups.Count()};
+    sweepOrder_.clear();  // the broad phase starts its order afresh
+}
+
+void TPhysEngine::FlattenStatics() {
+    if (flatStatics_.rev == revStatics_ && flatStatics_.count == Statics.Count()) return;
+    statics_.clear();
+    for (const auto& s : Statics) statics_.push_back(s.get());
+    flatStatics_ = {revStatics_, Statics.Count()};
+}
+
+// ---- The step ----
+
+int TPhysEngine::Update(float dt) {
+    const int before = gTime;
+    stepping_ = true;
+    Verlet(dt);
+    SatisfyConstraints(dt);
+    ParticleCollisions();
+    UpdateForces();
+    UpdateCircles();
+    stepping_ = false;
+    graveyard_.clear();
+    const int e = gTime - before;
+    PHYSICSTIME = (PHYSICSTIME * 9 + static_cast<float>(e)) * 0.1f;
+    TimeStepOld = TIMESTEP;
+    return 0;
+}
+
+int TPhysEngine::Verlet(float) {
+    FlattenParticles();
+    std::vector<const TForce*> forces;
+    for (const auto& f : Forces) forces.push_back(f.get());
+    const float k0 = TIMESTEP * TIMESTEP;
+    const float gx = GRAVITYX, gy = GRAVITY + GRAVITYY;
+    for (TPhysEngine_Particle* p : particles_) {
+        if (p->gone_) continue;
+        const float cx = p->x, cy = p->y;
+        if (SLEEPMODE != 0 && (std::fabs(cx - static_cast<float>(RANGECENTERX)) > static_cast<float>(RANGEWIDTH) ||
+                               std::fabs(cy - static_cast<float>(RANGECENTERY)) > static_cast<float>(RANGEHEIGHT))) {
+            p->inactive = 1;
+        } else {
+            float vx = cx - p->ox, vy = cy - p->oy;
+            if (p->col_occured != 0) {
+                // After touching the scenery: slow components stop, the rest
+                // keep the mean of the particle's and the statics' friction.
+                const float f = p->col_friction;
+                p->col_friction = 0;
+                const float keep = (p->friction + f) * 0.5f;
+                vx = (vx > -COLSTOPLIMIT && vx < COLSTOPLIMIT) ? 0.0f : vx * keep;
+                vy = (vy > -COLSTOPLIMIT && vy < COLSTOPLIMIT) ? 0.0f : vy * keep;
+                p->col_occured = 0;
+            } else {
+                if (vx > -STOPLIMIT && vx < STOPLIMIT) vx = 0;
+                if (vy > -STOPLIMIT && vy < STOPLIMIT) vy = 0;
+            }
+            if (vx == 0 && vy == 0 && SLEEPMODE != 0) {
+                p->inactive = 1;
+            } else {
+                p->inactive = 0;
+                if (!(p->mass <= 0) && p->static_ == 0) {
+                    float fx = 0, fy = 0;
+                    for (const TForce* f : forces) f->Force(PhysTrunc(p->x), PhysTrunc(p->y), fx, fy, p->underwater);
+                    // Gravity is divided by the mass like the forces: heavy
+                    // particles fall slower. The box shapes rely on it.
+                    const float k = k0 / p->mass;
+                    SweptMove(*p, vx + fx * k + gx * k, vy + fy * k + gy * k);
+                }
+            }
+        }
+        p->ox = cx;
+        p->oy = cy;
+    }
+    return 0;
+}
+
+int TPhysEngine::SatisfyConstraints(float) {
+    FlattenConstraints();
+    for (int pass = 0; pass < ITERATIONS; ++pass) {
+        // Links removed during the pass stay in the flat copy (kept alive
+        // until the step ends) and are skipped; none are created here.
+        for (size_t i = 0; i < constraints_.size(); ++i) {
+            TPhysEngine_Constraint* c = constraints_[i];
+            if (c->gone_) continue;
+            TPhysEngine_Particle* a = c->p1.get();
+            TPhysEngine_Particle* b = c->p2.get();
+            if (a->inactive != 0 && b->inactive != 0) continue;
+            const float dx = (b->x + b->tx) - (a->x + a->tx);
+            const float dy = (b->y + b->ty) - (a->y + a->ty);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d == 0) continue;
+            if (d >= 1.6f * c->length) {
+                if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
+                if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
+            }
+            const bool correct = c->ctype == PULLPUSH || (c->ctype == PULL && d > c->length) ||
+                                 (c->ctype == PUSH && d < c->length);
+            const float massSum = a->mass + b->mass;
+            // Two massless ends share nothing: neither moves.
+            if (correct && massSum != 0) {
+                // Each end moves by its own mass's share of the error (the
+                // heavier end moves more); the shapes are tuned to this.
+                const float s = c->stiffness * (d - c->length) / (d * massSum);
+                a->tx += dx * a->mass * s;
+                a->ty += dy * a->mass * s;
+                b->tx -= dx * b->mass * s;
+                b->ty -= dy * b->mass * s;
+            }
+            if (c->temporary != 0 && d - c->length > 4.5f) c->Remove();
+        }
+    }
+    FlattenParticles();
+    for (TPhysEngine_Particle* p : particles_) {
+        if (p->gone_) continue;
+        if (p->static_ != 0) p->tx = p->ty = 0;
+        SweptMove(*p, p->tx, p->ty);
+        p->tx = p->ty = 0;
+    }
+    return 0;
+}
+
+void TPhysEngine::ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d) {
+    const float massSum = p1.mass + p2.mass;
+    if (massSum == 0) return;  // two massless particles: no share to give
+    const float s = (p1.radius + p2.radius - d) / (d * massSum);
+    const float s1x = -dx * p1.mass * s, s1y = -dy * p1.mass * s;
+    const float s2x = dx * p2.mass * s, s2y = dy * p2.mass * s;
+    if (p1.static_ == 0) SweptMove(p1, s1x, s1y);
+    if (p2.static_ == 0) SweptMove(p2, s2x, s2y);
+    // A pin does not give way, so the free side takes the push twice more.
+    if (p1.static_ != 0) SweptMove(p2, 2 * s2x, 2 * s2y);
+    if (p2.static_ != 0) SweptMove(p1, 2 * s1x, 2 * s1y);
+}
+
+void TPhysEngine::BroadPhase() {
+    // Pairs of groups whose circles (from the previous step) overlap, found
+    // by sweeping along x. Each group's candidates are then visited in list
+    // order, so the result is the same as testing every pair in turn.
+    const uint32_t n = static_cast<uint32_t>(groups_.size());
+    if (sweepOrder_.size() != n) {
+        sweepOrder_.resize(n);
+        for (uint32_t i = 0; i < n; ++i) sweepOrder_[i] = i;
+    }
+    std::vector<float> lo(n), hi(n);
+    std::vector<char> wild(n, 0);  // a circle that is not a number meets everyone
+    for (uint32_t i = 0; i < n; ++i) {
+        const TPhysEngine_Group& g = *groups_[i];
+        const float cx = static_cast<float>(g.centerx), r = g.radius;
+        lo[i] = cx - r;
+        hi[i] = cx + r;
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) {
+            wild[i] = 1;
+            lo[i] = hi[i] = 0;
+        }
+    }
+    // Insertion sort: the order barely changes from one step to the next.
+    for (uint32_t i = 1; i < n; ++i) {
+        const uint32_t v = sweepOrder_[i];
+        uint32_t j = i;
+        while (j > 0 && lo[sweepOrder_[j - 1]] > lo[v]) {
+            sweepOrder_[j] = sweepOrder_[j - 1];
+            --j;
+        }
+        sweepOrder_[j] = v;
+    }
+    std::vector<uint64_t>& pairs = pairScratch_;
+    pairs.clear();
+    auto consider = [&](uint32_t a, uint32_t b) {
+        const TPhysEngine_Group& ga = *groups_[a];
+        const TPhysEngine_Group& gb = *groups_[b];
+        const float dx = static_cast<float>(ga.centerx - gb.centerx);
+        const float dy = static_cast<float>(ga.centery - gb.centery);
+        const float dist = std::sqrt(dx * dx + dy * dy);
+        if (dist >= ga.radius + gb.radius) return;
+        if (ga.docollisions != 0 && gb.docollisions == 1) pairs.push_back((uint64_t(a) << 32) | b);
+        if (gb.docollisions != 0 && ga.docollisions == 1) pairs.push_back((uint64_t(b) << 32) | a);
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t a = sweepOrder_[i];
+        if (wild[a]) {
+            for (uint32_t b = 0; b < n; ++b)
+                if (b != a && (!wild[b] || b > a)) consider(a, b);
+            continue;
+        }
+        for (uint32_t j = i + 1; j < n; ++j) {
+            const uint32_t b = sweepOrder_[j];
+            // The margin keeps the cut on the safe side of float rounding.
+            if (lo[b] > hi[a] + 1.0f) break;
+            if (!wild[b]) consider(a, b);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    pairStart_.assign(n + 1, 0);
+    pairList_.resize(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        ++pairStart_[(pairs[k] >> 32) + 1];
+        pairList_[k] = static_cast<uint32_t>(pairs[k]);
+    }
+    for (uint32_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
+}
+
+void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
+    bool touched = false;
+    for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
+        const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
+        for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
+            if (p1->inactive != 0 && p2->inactive != 0) continue;
+            const float dx = p2->x - p1x, dy = p2->y - p1y;
+            const float R = p1->radius + p2->radius;
+            // Nothing happens beyond the touch range (1.7 R) or the sticky
+            // range (R + 3); pairs clearly farther skip the square root.
+            const float reach = std::max(1.7f * R, R + 3.0f);
+            const float d2 = dx * dx + dy * dy;
+            if (!(reach >= 0) || !(d2 <= reach * reach * 1.001f + 0.001f)) continue;
+            const float d = std::sqrt(d2);
+            if (d > 0 && d < 1.7f * R) touched = true;
+            if (d > 0 && d < R) {
+                if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
+                    g2.Released != 0) {
+                    g1.fall = 0;
+                    g2.fall = 0;
+                }
+                ContactPush(*p1, *p2, dx, dy, d);
+            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0) {
+                if (TPhysConstraintPtr link = TPhysEngine_Constraint::Create(
+                        g1.shared_from_this(), p1->shared_from_this(), p2->shared_from_this(), this))
+                    link->temporary = 1;
+            }
+        }
+        p1->ox = pox;
+        p1->oy = poy;
+    }
+    if (!touched) return;
+    auto s1 = g1.shared_from_this();
+    auto s2 = g2.shared_from_this();
+    if (g1.class_ == 100) g1.class_ = 200;
+    if (g1.class_ != 0 && g2.class_ != 0) {
+        for (TPhysEngine_Group* g : {&g1, &g2})
+            if (g->Active != 0 && g->ActiveStartTime == 0) g->ActiveStartTime = gTime;
+        g1.CollideList3.AddLast(s2);
+        g2.CollideList3.AddLast(s1);
+    }
+    if (g1.class_ != 0 && g1.class_ == g2.class_ && g1.Released != 0 && g2.Released != 0) {
+        g1.CollideList.AddLast(s2);
+        g2.CollideList.AddLast(s1);
+    }
+    if (g1.class_ != 0 && g2.class_ == 9) g1.CollideListBonus.AddLast(s2);
+    const int kind = (g2.class_ == 11 && g2.boss_class == 6) ? 3 : (g2.class_ == 8 || g2.class_ == 11) ? 1 : 0;
+    if (g1.class_ != 0 && kind != 0) {
+        g1.CollideList2.AddLast(s2);
+        if (g1.ParaziteOnBoard != 0) {
+            if (kind == 3) g1.ParaziteOnBoard = 3;
+            if (g1.ParaziteUpdTime != 0) g1.ParaziteOnBoardTime += gTime - g1.ParaziteUpdTime;
+            g1.ParaziteUpdTime = gTime;
+        } else {
+            g1.ParaziteOnBoardTime = 0;
+            g1.ParaziteOnBoard = kind == 3 ? 3 : 1;
+            g1.ParaziteUpdTime = gTime;
+        }
+    }
+}
+
+int TPhysEngine::ParticleCollisions() {
+    FlattenGroups();
+    BroadPhase();
+    for (uint32_t i = 0; i < groups_.size(); ++i) {
+        TPhysEngine_Group& g1 = *groups_[i];
+        if (g1.gone_ || g1.docollisions == 0) continue;
+        if (g1.selfcollision != 0) {
+            for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
+                const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
+                for (TPhysEngine_Particle* p2 = p1->nxt.get(); p2; p2 = p2->nxt.get()) {
+                    if (p1->inactive != 0 && p2->inactive != 0) continue;
+                    const float dx = p2->x - p1x, dy = p2->y - p1y;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d > 0 && d < p1->radius + p2->radius) ContactPush(*p1, *p2, dx, dy, d);
+                }
+                p1->ox = pox;
+                p1->oy = poy;
+            }
+        }
+        for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
+            TPhysEngine_Group& g2 = *groups_[pairList_[k]];
+            if (g2.gone_ || g2.docollisions != 1) continue;
+            CollideGroups(g1, g2);
+        }
+    }
+    return 0;
+}
+
+int TPhysEngine::UpdateForces() {
+    for (auto it = Forces.begin(); it != Forces.end(); ++it) {
+        (*it)->Update();
+        if ((*it)->death != 0) it.link()->Remove();
+    }
+    return 0;
+}
+
+void TPhysEngine::UpdateCircles() {
+    FlattenGroups();
+    for (const auto& gp : groups_) {
+        TPhysEngine_Group& g = *gp;
+        const TPhysEngine_Particle* p = g.frstp.get();
+        if (g.gone_ || !p) continue;
+        float minx = p->x - p->radius, maxx = p->x + p->radius;
+        float miny = p->y - p->radius, maxy = p->y + p->radius;
+        for (p = p->nxt.get(); p; p = p->nxt.get()) {
+            minx = std::min(minx, p->x - p->radius);
+            maxx = std::max(maxx, p->x + p->radius);
+            miny = std::min(miny, p->y - p->radius);
+            maxy = std::max(maxy, p->y + p->radius);
+        }
+        g.centerx = PhysTrunc((minx + maxx) * 0.5f);
+        g.centery = PhysTrunc((miny + maxy) * 0.5f);
+        const float w = maxx - minx, h = maxy - miny;
+        g.radius = 0.5f * std::sqrt(w * w + h * h);
+        const float below = static_cast<float>(g.centery) - miny;
+        if (below > g.radius) g.radius = below;
+    }
+}
+
+// ---- The swept move ----
+
+void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
+    const float L = std::sqrt(dx * dx + dy * dy);
+    if (!(L > 0)) return;
+    const float r = p.radius;
+    // Sub-steps are one radius long. A particle without a radius (a box
+    // scaled to nothing) steps one unit at a time instead of dividing by 0.
+    const float stepLength = r > 0 ? r : 1.0f;
+    const float nf = std::ceil(L / stepLength);
+    const float sx = dx / nf, sy = dy / nf;
+    if (L > 15) {
+        if (TPhysGroupPtr g = p.grp.lock()) g->fall = 1;
+    }
+    // A long move is cut to 50 sub-steps of the uncut length, so it falls
+    // short instead of tunnelling; the claw's throws rely on the cap.
+    const int n = nf > 50 ? 50 : static_cast<int>(nf);
+    FlattenStatics();
+    for (int i = 0; i < n; ++i) {
+        p.x += sx;
+        p.y += sy;
+        for (TPhysEngine_Static* s : statics_) {
+            if (!(s->minx - r < p.x && p.x < s->maxx + r && s->miny - r < p.y && p.y < s->maxy + r)) continue;
+            const float ex = s->x2 - s->x1, ey = s->y2 - s->y1;
+            const float t = (p.x - s->x1) * ex + (p.y - s->y1) * ey;
+            const float len2 = ex * ex + ey * ey;
+            float cx, cy;
+            if (t <= 0) {
+                cx = s->x1;
+                cy = s->y1;
+            } else if (t >= len2) {
+                cx = s->x2;
+                cy = s->y2;
+            } else {
+                cx = s->x1 + ex * t / len2;
+                cy = s->y1 + ey * t / len2;
+            }
+            const float ddx = cx - p.x, ddy = cy - p.y;
+            const float d = std::sqrt(ddx * ddx + ddy * ddy);
+            const float R = r + s->radius;
+            if (!(d < R)) continue;
+            p.ox = p.x;
+            p.oy = p.y;
+            if (d > 0) {
+                const float k = (d - R) / d;
+                if (k < -2 && s->path != 0) s->blocked = 1;
+                p.x += ddx * k;
+                p.y += ddy * k;
+            } else {
+                // The centre lies on the segment itself: no direction to
+                // push along, so leave across the segment on the side the
+                // particle came from (upwards when it slid along it).
+                if (s->path != 0) s->blocked = 1;
+                float nx = 0, ny = -1;
+                const float elen = std::sqrt(len2);
+                if (elen > 0) {
+                    nx = -ey / elen;
+                    ny = ex / elen;
+                    const float back = -(nx * sx + ny * sy);
+                    if (back < 0 || (back == 0 && ny > 0)) {
+                        nx = -nx;
+                        ny = -ny;
+                    }
+                } else if (const float sl = std::sqrt(sx * sx + sy * sy); sl > 0) {
+                    nx = -sx / sl;
+                    ny = -sy / sl;
+                }
+                p.x = cx + nx * R;
+                p.y = cy + ny * R;
+            }
+            p.col_occured = 1;
+            if (p.dusty != 0 && n > 1 && DustHook) DustHook(PhysTrunc(p.x), PhysTrunc(p.y), 0);
+            p.col_friction = (p.col_friction + s->friction) * 0.5f;
+            if (s->Parazite != 0) {
+                TPhysGroupPtr g = p.grp.lock();
+                if (g && g->class_ != 0) {
+                    if (g->ParaziteOnBoard != 0) g->ParaziteOnBoardTime += gTime - g->ParaziteUpdTime;
+                    else g->ParaziteOnBoardTime = 0;
+                    g->ParaziteUpdTime = gTime;
+                    g->ParaziteOnBoard = 2;
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#include "shell/text/dialog_script.h"
+
+#include <cstdio>
+
+#include "framework/core/string_fields.h"
+#include "framework/text/log.h"
+#include "platform/stream.h"
+
+TTextTable gDialogText;
+
+namespace {
+
+TTextEncoding EncodingOfCode(int code) {
+    switch (code) {
+    case TextFileReader::ENCODING_UTF8:
+        return TTextEncoding::Utf8;
+    case TextFileReader::ENCODING_UTF16BE:
+        return TTextEncoding::Utf16BE;
+    case TextFileReader::ENCODING_UTF16LE:
+        return TTextEncoding::Utf16LE;
+    default:
+        return TTextEncoding::Latin1;
+    }
+}
+
+int CodeOfEncoding(TTextEncoding e) {
+    switch (e) {
+    case TTextEncoding::Utf8:
+        return TextFileReader::ENCODING_UTF8;
+    case TTextEncoding::Utf16BE:
+        return TextFileReader::ENCODING_UTF16BE;
+    case TTextEncoding::Utf16LE:
+        return TextFileReader::ENCODING_UTF16LE;
+    default:
+        return TextFileReader::ENCODING_LATIN1;
+    }
+}
+
+const char kDialogsPath[] = "data/lang/dialogs.dat";
+const std::string kStartTag = "<Dialog id=";
+const std::string kEndTag = "</Dialog>";
+
+}  // namespace
+
+TTextStreamPtr TextFileReader::CreateStream(const std::string& url, int detect, int encoding) {
+    TStreamPtr file = ReadStream(url);
+    if (!file) return nullptr;
+    if (detect) return std::make_shared<TTextStream>(file);
+    return std::make_shared<TTextStream>(file, EncodingOfCode(encoding));
+}
+
+int TextFileReader::EncodingDetector(const std::string& url) {
+    TStreamPtr probe = ReadStream(url);
+    if (!probe) return ENCODING_LATIN1;
+    int code = CodeOfEncoding(DetectTextEncoding(*probe));
+    CloseStream(probe);
+    return code;
+}
+
+void ReportLanguageFault(const std::string& text) {
+    LogWrite(text, LOG_ERROR);
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ReadDialogScript(TTextStream& in, TTextTable& table) {
+    bool inside = false;
+    int number = 0;
+    std::string body;
+    while (!in.Eof()) {
+        std::string line = in.ReadLine();
+        if (!inside) {
+            size_t p = line.find(kStartTag);
+            if (p == std::string::npos) continue;
+            inside = true;
+            size_t from = p + kStartTag.size();
+            size_t q = line.find('>', from);
+            // Without a closing ">" the dialog keeps the number read last.
+            if (q != std::string::npos) number = StringToInt(line.substr(from, q - from));
+            continue;
+        }
+        if (line.find(kEndTag) == std::string::npos) {
+            body += line;
+            continue;
+        }
+        if (number < FIRST_DIALOG_ID || number > LAST_DIALOG_ID) {
+            ReportLanguageFault("Dialog script: dialog number " + std::to_string(number) + " out of range, skipped");
+        } else {
+            int index = number - FIRST_DIALOG_ID;
+            if (index + 1 > table.Size()) table.Resize(index + 1);
+            table.Set(index, body);
+        }
+        inside = false;
+        body.clear();
+    }
+    if (inside) ReportLanguageFault("Dialog script: the last dialog is never closed and is dropped");
+}
+
+int LoadDialogs() {
+    TTextStreamPtr in = TextFileReader::CreateStream(kDialogsPath, 1, 0);
+    if (!in) {
+        ReportLanguageFault(std::string("Dialog script not found: ") + kDialogsPath);
+        return 0;
+    }
+    ReadDialogScript(*in, gDialogText);
+    return 0;
+}
+
+void ResetDialogScript() { gDialogText.Clear(); }

@@ -1,0 +1,336 @@
+// One step of the physics engine: integration and cut-offs, the swept move,
+// constraint relaxation, contacts and their bookkeeping, a settling pile.
+#include <cmath>
+
+#include "framework/core/main_loop.h"
+#include "puzzle/physics/phys_engine.h"
+#include "support/box_pile.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct Lone {
+    TPhysEngine e;
+    TPhysGroupPtr g = TPhysEngine_Group::Create(&e);
+    TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
+};
+
+TEST(PhysStep, FreeFallGainsSpeedEachStep) {
+    Lone w;
+    w.e.Update();
+    EXPECT_FLOAT_EQ(w.p->y, 0.25f);
+    w.e.Update();
+    EXPECT_FLOAT_EQ(w.p->y, 0.75f);
+    EXPECT_FLOAT_EQ(w.p->x, 0);
+    // Gravity is divided by the mass.
+    Lone heavy;
+    heavy.p->mass = 2;
+    heavy.e.Update();
+    EXPECT_FLOAT_EQ(heavy.p->y, 0.125f);
+}
+
+TEST(PhysStep, SlowComponentsStopPerAxis) {
+    struct Case {
+        const char* what;
+        bool cleared, touched;
+        float vx, moved;
+    } cases[] = {
+        {"free, below the stop limit", false, false, 0.04f, 0},
+        {"free, after clearing", true, false, 0.04f, 0},
+        {"free, fast enough", false, false, 0.12f, 0.12f},
+        {"after contact, new engine keeps 0.07", false, true, 0.07f, 0.07f * 0.625f},
+        {"after contact, cleared engine stops 0.07", true, true, 0.07f, 0},
+    };
+    for (const auto& c : cases) {
+        Lone w;
+        if (c.cleared) {
+            w.e.ClearWorld();
+            w.g = TPhysEngine_Group::Create(&w.e);
+            w.p = TPhysEngine_Particle::Create(w.g, 0, 0, &w.e);
+        }
+        w.e.GRAVITY = 0;
+        w.p->ox = -c.vx;
+        w.p->oy = 0.03f;  // a slow upward drift, always cut
+        if (c.touched) {
+            w.p->col_occured = 1;
+            w.p->col_friction = 0.5f;
+        }
+        w.e.Update();
+        EXPECT_NEAR(w.p->x, c.moved, 1e-6) << c.what;
+        EXPECT_FLOAT_EQ(w.p->y, 0) << c.what;
+        EXPECT_EQ(w.p->col_occured, 0) << c.what;
+    }
+}
+
+TEST(PhysStep, TouchingAStaticAveragesItsFrictionIntoTheNextStep) {
+    Lone w;
+    w.e.GRAVITY = 0;
+    TPhysEngine_Static::Create(-100, 100, 100, 100, 0.5f, 2, 1, &w.e);
+    w.p->Position(0, 80);
+    w.p->Move(0, 15);
+    ASSERT_EQ(w.p->col_occured, 1);
+    EXPECT_FLOAT_EQ(w.p->col_friction, 0.25f);
+    w.p->ox = w.p->x - 1;
+    w.p->oy = w.p->y;
+    w.e.Update();
+    EXPECT_NEAR(w.p->x - w.p->ox, 0.5f, 1e-6);
+}
+
+TEST(PhysStep, SweptMoveIsCutAfterFiftyRadii) {
+    struct Case {
+        float radius, dx;
+        float moved;
+        int fall;
+    } cases[] = {
+        {8, 800, 400, 1}, {8, 15, 15, 0}, {8, 16, 16, 1}, {8, 0, 0, 0},
+        {0, 30, 30, 1},  // no radius: one-unit steps instead of a division by zero
+        {0.001f, 1e6f, 0.05f, 1},
+    };
+    for (const auto& c : cases) {
+        Lone w;
+        w.p->radius = c.radius;
+        w.p->Move(c.dx, 0);
+        EXPECT_NEAR(w.p->x, c.moved, 1e-3) << c.radius << " " << c.dx;
+        EXPECT_EQ(w.g->fall, c.fall) << c.radius << " " << c.dx;
+    }
+}
+
+TEST(PhysStep, SweptMoveStopsExactlyOnTheStatic) {
+    struct Case {
+        const char* what;
+        float startY, dy, endY;
+        int contact;
+    } cases[] = {
+        {"pushed out to r + R", 80, 15, 90, 1},
+        {"centre lands on the segment: leaves the way it came", 92, 8, 90, 1},
+        {"a zero move tests nothing", 95, 0, 95, 0},
+    };
+    for (const auto& c : cases) {
+        Lone w;
+        auto s = TPhysEngine_Static::Create(-100, 100, 100, 100, 1, 2, 1, &w.e);
+        s->path = 3;
+        w.p->Position(0, c.startY);
+        w.p->Move(0, c.dy);
+        EXPECT_FLOAT_EQ(w.p->y, c.endY) << c.what;
+        EXPECT_FLOAT_EQ(w.p->x, 0) << c.what;
+        EXPECT_EQ(w.p->col_occured, c.contact) << c.what;
+    }
+    // Pressed in deeper than a third of the contact distance: a moving static stops.
+    Lone w;
+    auto s = TPhysEngine_Static::Create(-100, 100, 100, 100, 1, 2, 1, &w.e);
+    s->path = 1;
+    w.p->Position(0, 97);
+    w.p->Move(0, 1);
+    EXPECT_EQ(s->blocked, 1);
+    EXPECT_FLOAT_EQ(w.p->y, 90);
+}
+
+TEST(PhysStep, DustyParticlesAskForDustOnFastHitsAndParasiteSurfacesMarkBoxes) {
+    Lone w;
+    std::vector<std::pair<int, int>> puffs;
+    w.e.DustHook = [&](int x, int y, int under) {
+        EXPECT_EQ(under, 0);
+        puffs.push_back({x, y});
+    };
+    auto s = TPhysEngine_Static::Create(-100, 100, 100, 100, 1, 2, 1, &w.e);
+    w.p->dusty = 1;
+    w.p->Position(0.5f, 87);
+    w.p->Move(0, 5);  // a hit in one sub-step: no dust
+    EXPECT_EQ(w.p->col_occured, 1);
+    EXPECT_TRUE(puffs.empty());
+    w.p->Position(0.5f, 70);
+    w.p->Move(0, 30);  // four sub-steps, the last two inside the static
+    EXPECT_EQ(puffs, (std::vector<std::pair<int, int>>{{0, 90}, {0, 90}}));
+
+    s->Parazite = 1;
+    w.g->class_ = 2;
+    w.p->Position(0, 87);
+    w.p->Move(0, 5);
+    EXPECT_EQ(w.g->ParaziteOnBoard, 2);
+}
+
+// Two particles of one group joined by a link of length 10.
+struct Link {
+    TPhysEngine e;
+    TPhysGroupPtr g = TPhysEngine_Group::Create(&e);
+    TPhysParticlePtr a, b;
+    TPhysConstraintPtr c;
+    explicit Link(float d) {
+        e.GRAVITY = 0;
+        a = TPhysEngine_Particle::Create(g, 0, 0, &e);
+        b = TPhysEngine_Particle::Create(g, 10, 0, &e);
+        c = TPhysEngine_Constraint::Create(g, a, b, &e);
+        b->Position(d, 0);
+    }
+};
+
+TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
+    struct Case {
+        int type;
+        float d, massA;
+        float ax, bx;
+    } cases[] = {
+        {TPhysEngine::PULL, 8, 1, 0, 8},       {TPhysEngine::PUSH, 12, 1, 0, 12},
+        {TPhysEngine::PULL, 12, 1, 1, 11},     {TPhysEngine::PUSH, 8, 1, -1, 9},
+        {TPhysEngine::PULLPUSH, 12, 1, 1, 11}, {TPhysEngine::PULLPUSH, 8, 1, -1, 9},
+        {7, 12, 1, 0, 12},
+        // The heavier end moves by its larger share.
+        {TPhysEngine::PULLPUSH, 12, 3, 1.5f, 11.5f},
+        // Two massless ends: nothing to share, nothing moves.
+        {TPhysEngine::PULLPUSH, 12, 0, 0, 12},
+    };
+    for (const auto& c : cases) {
+        Link l(c.d);
+        l.c->ctype = c.type;
+        l.a->mass = c.massA;
+        if (c.massA == 0) l.b->mass = 0;
+        l.e.Update();
+        EXPECT_NEAR(l.a->x, c.ax, 1e-5) << c.type << " " << c.d << " " << c.massA;
+        EXPECT_NEAR(l.b->x, c.bx, 1e-5) << c.type << " " << c.d << " " << c.massA;
+    }
+    Link off(12);
+    off.e.ITERATIONS = 0;
+    off.e.Update();
+    EXPECT_FLOAT_EQ(off.b->x, 12);
+}
+
+TEST(PhysStep, BreakablePinsLetGoAtOnePointSixTimesTheLength) {
+    for (float d : {15.0f, 16.0f}) {
+        Link l(d);
+        l.a->static_ = 1;
+        l.a->breakable = 1;
+        l.e.SatisfyConstraints();
+        EXPECT_EQ(l.a->static_, d >= 16 ? 0 : 1) << d;
+        if (d < 16) {
+            EXPECT_FLOAT_EQ(l.a->x, 0) << "a pin never moves";
+        }
+    }
+}
+
+// Two one-particle bodies side by side, d apart, each in its own group.
+struct Pair {
+    TPhysEngine e;
+    TPhysGroupPtr g1 = TPhysEngine_Group::Create(&e), g2 = TPhysEngine_Group::Create(&e);
+    TPhysParticlePtr p1, p2;
+    explicit Pair(float d) {
+        e.GRAVITY = 0;
+        p1 = TPhysEngine_Particle::Create(g1, 100, 100, &e);
+        p2 = TPhysEngine_Particle::Create(g2, 100 + d, 100, &e);
+        e.Update();  // the first step only measures the bounding circles
+    }
+};
+
+TEST(PhysStep, StickyParticlesLinkOnContactAndLetGoWhenStretched) {
+    Pair w(17);
+    w.p1->sticky = w.p2->sticky = 1;
+    w.e.Update();
+    ASSERT_EQ(w.e.Constraints.Count(), 1u);
+    TPhysConstraintPtr link = w.e.Constraints.First();
+    EXPECT_EQ(link->temporary, 1);
+    EXPECT_FLOAT_EQ(link->length, 17);
+    EXPECT_EQ(w.g1->frstc, link);
+    w.p2->Position(100 + 21.4f, 100);
+    w.e.SatisfyConstraints();
+    EXPECT_EQ(w.e.Constraints.Count(), 1u);
+    w.p1->Position(100, 100);
+    w.p2->Position(100 + 21.6f, 100);
+    w.e.SatisfyConstraints();
+    EXPECT_TRUE(w.e.Constraints.IsEmpty());
+    EXPECT_FALSE(w.g1->frstc);
+
+    Pair apart(20);  // more than 3 beyond contact
+    apart.p1->sticky = apart.p2->sticky = 1;
+    apart.e.Update();
+    EXPECT_TRUE(apart.e.Constraints.IsEmpty());
+}
+
+TEST(PhysStep, ContactsAreBookedForTheBoxLogic) {
+    const int saved = gTime;
+    gTime = 5000;
+    struct Case {
+        int class1, class2, boss2;
+        size_t list3, list, bonus, list2;
+        int parazite, class1After;
+    } cases[] = {
+        {3, 3, 0, 2, 2, 0, 0, 0, 3},   {3, 4, 0, 2, 0, 0, 0, 0, 3},   {3, 9, 0, 2, 0, 1, 0, 0, 3},
+        {3, 8, 0, 2, 0, 0, 1, 1, 3},   {3, 11, 6, 2, 0, 0, 1, 3, 3},  {3, 11, 2, 2, 0, 0, 1, 1, 3},
+        {0, 3, 0, 0, 0, 0, 0, 0, 0},   {100, 0, 0, 0, 0, 0, 0, 0, 200},
+    };
+    for (const auto& c : cases) {
+        Pair w(10);
+        w.g1->class_ = c.class1;
+        w.g2->class_ = c.class2;
+        w.g2->boss_class = c.boss2;
+        w.g1->Released = w.g2->Released = 1;
+        w.g1->Active = 1;
+        w.g1->fall = 1;
+        w.e.Update();
+        const std::string what = std::to_string(c.class1) + " on " + std::to_string(c.class2);
+        EXPECT_EQ(w.g1->CollideList3.Count(), c.list3) << what;
+        EXPECT_EQ(w.g1->CollideList.Count(), c.list) << what;
+        EXPECT_EQ(w.g1->CollideListBonus.Count(), c.bonus) << what;
+        EXPECT_EQ(w.g1->CollideList2.Count(), c.list2) << what;
+        EXPECT_EQ(w.g1->ParaziteOnBoard, c.parazite) << what;
+        EXPECT_EQ(w.g1->class_, c.class1After) << what;
+        EXPECT_EQ(w.g1->ActiveStartTime, c.list3 ? 5000 : 0) << what;
+        EXPECT_EQ(w.g1->fall, c.class1 && c.class2 ? 0 : 1) << what;
+        EXPECT_TRUE(w.g2->CollideList2.IsEmpty()) << what;
+        if (c.list3) {
+            EXPECT_EQ(w.g1->CollideList3.First(), w.g2) << what;
+        }
+    }
+    // A body that touches nothing keeps what the box logic left in its lists.
+    Pair far(100);
+    far.g1->class_ = far.g2->class_ = 3;
+    far.g1->CollideList3.AddLast(far.g2);
+    far.e.Update();
+    EXPECT_EQ(far.g1->CollideList3.Count(), 1u);
+    EXPECT_TRUE(far.g2->CollideList3.IsEmpty());
+    gTime = saved;
+}
+
+TEST(PhysStep, MasslessOverlapsStayFinite) {
+    Pair w(4);
+    w.p1->mass = w.p2->mass = 0;
+    w.e.Update();
+    EXPECT_TRUE(std::isfinite(w.p1->x) && std::isfinite(w.p2->x));
+    EXPECT_FLOAT_EQ(w.p2->x - w.p1->x, 4);
+}
+
+TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
+    TPhysEngine e;
+    TBoxPileLayout layout;
+    layout.boxes = 24;
+    layout.columns = 6;
+    layout.left = 0;
+    layout.right = 400;
+    BuildBoxPile(e, layout);
+    for (int i = 0; i < 280; ++i) e.Update();
+    std::vector<std::pair<float, float>> before;
+    for (const auto& p : e.Particles) before.push_back({p->x, p->y});
+    for (int i = 0; i < 20; ++i) e.Update();
+
+    // Resting particles carry their last push-out as velocity, so "at rest"
+    // is measured as travel over the last 20 steps.
+    const float floorTop = layout.floorY - 8;
+    float deepest = 0, travel = 0;
+    size_t k = 0;
+    for (const auto& p : e.Particles) {
+        deepest = std::max(deepest, p->y + p->radius - floorTop);
+        deepest = std::max(deepest, layout.left + 8 - (p->x - p->radius));
+        deepest = std::max(deepest, p->x + p->radius - (layout.right - 8));
+        travel = std::max(travel, std::hypot(p->x - before[k].first, p->y - before[k].second));
+        ++k;
+    }
+    const auto groups = e.Groups.ToVector();
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (size_t j = i + 1; j < groups.size(); ++j)
+            for (auto a = groups[i]->frstp; a; a = a->nxt)
+                for (auto b = groups[j]->frstp; b; b = b->nxt)
+                    deepest = std::max(deepest, a->radius + b->radius -
+                                                    std::hypot(a->x - b->x, a->y - b->y));
+    EXPECT_LT(deepest, 1.0f);
+    EXPECT_LT(travel, 0.5f);
+}
+
+}  // namespace
