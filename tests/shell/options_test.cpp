@@ -195,8 +195,12 @@ TEST_F(DisplayTest, FailedOpeningsAreRetriedThenTheSoftwareRendererIsTriedOnce) 
             EXPECT_EQ(a.depth, c.full ? 32 : 0);
             EXPECT_EQ(a.hertz, c.full ? 75 : 60);
         }
-        if (c.rendererAfter == 1) EXPECT_EQ(attempts.back().driver, "dx7");
-        if (c.attempts == 3) EXPECT_NE(attempts[1].driver, "dx7") << "the fall-back comes only third";
+        if (c.rendererAfter == 1) {
+            EXPECT_EQ(attempts.back().driver, "dx7");
+        }
+        if (c.attempts == 3) {
+            EXPECT_NE(attempts[1].driver, "dx7") << "the fall-back comes only third";
+        }
     }
 }
 

@@ -116,18 +116,12 @@ int TMessageBox::DePress(int id) {
 }
 
 int TMessageBox::StartShow() {
-    Updater = TWidgetUpdater::Create(shared_from_this(), 1);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartShow(4, 0.6f, 0.15f);
-    fade_state = 1;
+    Updater = StartDialogShow(shared_from_this(), 1);
     return 0;
 }
 
 int TMessageBox::StartHiding() {
-    Updater = TWidgetUpdater::Create(shared_from_this(), 1);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartHiding();
-    fade_state = 2;
+    Updater = StartDialogHiding(shared_from_this(), 1);
     return 0;
 }
 

@@ -104,3 +104,19 @@ int TWidgetUpdater::UpdateHiding(float dt) {
     if (Accel && Accel->IsDeath()) Death = 1;
     return 0;
 }
+
+TWidgetUpdaterPtr StartDialogShow(const TWidgetPtr& dialog, int sound) {
+    TWidgetUpdaterPtr u = TWidgetUpdater::Create(dialog, sound);
+    u->Init(0, 1, 0.9f, 1.5f);
+    u->StartShow(4, 0.6f, 0.15f);
+    dialog->fade_state = 1;
+    return u;
+}
+
+TWidgetUpdaterPtr StartDialogHiding(const TWidgetPtr& dialog, int sound) {
+    TWidgetUpdaterPtr u = TWidgetUpdater::Create(dialog, sound);
+    u->Init(0, 1, 0.9f, 1.5f);
+    u->StartHiding();
+    dialog->fade_state = 2;
+    return u;
+}

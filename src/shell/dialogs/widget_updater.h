@@ -73,3 +73,10 @@ private:
     void Move(float dt, int dir);
 };
 using TWidgetUpdaterPtr = std::shared_ptr<TWidgetUpdater>;
+
+// The slide most dialogs make anew for each move: vertical, between the
+// screen's centre and just above its top edge, accelerating by 0.9 on the way
+// in and 1.5 on the way out, arriving with a bounce of 4 pixels. Each starts
+// the dialog's veil rising (show) or falling (hide) and returns the updater.
+TWidgetUpdaterPtr StartDialogShow(const TWidgetPtr& dialog, int sound);
+TWidgetUpdaterPtr StartDialogHiding(const TWidgetPtr& dialog, int sound);
