@@ -72,8 +72,8 @@ void SeedTestRandom(uint32_t seed = 12345);
 
 // The folder of small fixture files.
 std::string FixturePath(const std::string& name);
-// Where tests keep pictures that show a result: build/artefacts/<name>, the
-// folder created when missing.
+
+// Where a test saves a picture that shows its result (build/artefacts/name).
 std::string ArtefactPath(const std::string& name);
 
 // Removes a folder and everything in it.
