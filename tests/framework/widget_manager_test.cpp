@@ -13,7 +13,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
 
@@ -492,6 +492,14 @@ TEST_F(WidgetManagerTest, AddingBeforeAndRemovingFollowTheListRules) {
     m.RemoveWidget(stray);  // not listed: still told it was removed
     EXPECT_EQ(Count(log_, "stray.Removed"), 1);
     EXPECT_EQ(m.WidgetsList.Count(), 2u);
+
+    // A widget listed twice leaves by its first entry, then by the other.
+    m.AddWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{b, a, b}));
+    m.RemoveWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{a, b}));
+    m.RemoveWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{a}));
 }
 
 TEST_F(WidgetManagerTest, ModalWaitRunsFramesUntilAResultAndSkipsOneSample) {

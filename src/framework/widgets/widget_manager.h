@@ -48,8 +48,14 @@ public:
     virtual int RemoveWidget(const TWidgetPtr& w);
 
 private:
+    // Keeps the widget's first live entry for removal without a search.
+    static void Enrolled(const TWidgetPtr& w, const TList<TWidget>::LinkPtr& link);
     // Entries from the top modal widget on are eligible for hits and updates.
     bool ModalEligible(const TWidgetPtr& w, bool& reached) const;
 };
 
 extern std::shared_ptr<TWidgetManager> gWidgetManager;
+
+// A new, empty widget manager and no widget offset. Part of
+// ResetFrameworkGlobals().
+void ResetWidgetGlobals();
