@@ -38,6 +38,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
@@ -104,7 +105,7 @@ void DrawPauseFrame(const TImagePtr& picture) {
 void CreateSingletons() {
     gWorld = std::make_shared<TWorld>();
     // gFade (constant, first in gVisualsList) exists from load on.
-    // FIXME(typewriter): TAuthor::Init once the speakers land.
+    TAuthor::Init();
     gStrings = std::make_shared<TStrings>();
     gStrings->LoadStrings();
     gPlayer = std::make_shared<TPlayer>();
@@ -126,13 +127,13 @@ void CreateScreens() {
     gMapMode = std::make_shared<TMapMode>();
 }
 
-// Opens the display. FIXME(options): LoadOptions, then SetFullScreen or
-// SetWindowed with their retries and software fallback, once options land.
+// Reads the saved options, then opens the display full screen or in a
+// window as they say, with the retries and the software fall-back.
 bool OpenDisplay() {
-    if (Graphics(kScreenW, kScreenH)) return true;
-    SetGraphicsDriver("dx7");
-    gRenderer = 1;
-    return static_cast<bool>(Graphics(kScreenW, kScreenH));
+    TOptions::LoadOptions();
+    if (gFullScreenOption) TOptions::SetFullScreen();
+    else TOptions::SetWindowed();
+    return GraphicsOpen();
 }
 
 // The window title: entry 53 of the interface texts, or the game's name
