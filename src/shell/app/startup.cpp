@@ -5,6 +5,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/window_helpers.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
@@ -128,10 +129,13 @@ void CreateScreens() {
 // Opens the display. FIXME(options): LoadOptions, then SetFullScreen or
 // SetWindowed with their retries and software fallback, once options land.
 bool OpenDisplay() {
-    if (Graphics(kScreenW, kScreenH)) return true;
-    SetGraphicsDriver("dx7");
-    gRenderer = 1;
-    return static_cast<bool>(Graphics(kScreenW, kScreenH));
+    if (!Graphics(kScreenW, kScreenH)) {
+        SetGraphicsDriver("dx7");
+        gRenderer = 1;
+        Graphics(kScreenW, kScreenH);
+    }
+    TakeDisplayGlobals();
+    return GraphicsOpen();
 }
 
 // The window title: entry 53 of the interface texts, or the game's name
