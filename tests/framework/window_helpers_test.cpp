@@ -1,4 +1,4 @@
-// The window helpers: the display globals and the icon file reader.
+// The window helpers: the icon file reader.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 
 #include "framework/core/window_helpers.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
 #include "platform/stream.h"
 #include "support/test_env.h"
 
@@ -72,25 +71,6 @@ std::string WriteTemp(const TTempDir& dir, const std::string& name, const std::v
 }
 
 }  // namespace
-
-TEST(WindowHelpers, DisplayGlobalsFollowTheDisplay) {
-    struct Case {
-        const char* name;
-        int depth;  // 0 windowed, 32 full screen, -1 closed
-        TWindowHandle handle;
-        int fullScreen;
-    } cases[] = {{"windowed", 0, 1, 0}, {"full screen", 32, 1, 1}, {"closed", -1, 0, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.depth < 0) CloseGraphics();
-        else ASSERT_TRUE(Graphics(800, 600, c.depth, 60));
-        gWindowHandle = 77;
-        gFullScreen = 77;
-        TakeDisplayGlobals();
-        EXPECT_EQ(gWindowHandle, c.handle);
-        EXPECT_EQ(gFullScreen, c.fullScreen);
-    }
-}
 
 TEST(WindowHelpers, IconFilesGiveTheirFirstImage) {
     TTempDir dir;

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
     }
     if (!png.empty() && frames <= 0) frames = 100;
     std::string out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
+    if (!out.empty()) CreateDir(ExtractDir(out), true);
     if (!ChangeDir(LUMO_GAME_DIR)) {
         std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
         return 1;
@@ -193,7 +194,10 @@ int main(int argc, char** argv) {
         Cls();
         DrawBoard(board);
         if (!out.empty() && frame == frames - 1) {
-            if (!SaveScreenPNG(out)) std::fprintf(stderr, "could not write %s\n", out.c_str());
+            if (!SaveScreenPNG(out)) {
+                std::fprintf(stderr, "could not write %s\n", out.c_str());
+                return 1;
+            }
         }
         Flip(0);
     }

@@ -96,11 +96,6 @@ TPixmapPtr LoadIconPixmap(const std::string& path) {
 
 TWindowHandle GetActiveWindowHandle() { return GraphicsOpen() ? 1 : 0; }
 
-void TakeDisplayGlobals() {
-    gWindowHandle = GetActiveWindowHandle();
-    gFullScreen = gWindowHandle && WindowFullScreen() ? 1 : 0;
-}
-
 int SetWindowIconFromFile(const std::string& iconFile, TWindowHandle window) {
     if (!window) return 0;
     // Files on disk are lower-case; the name may come in its display spelling.

@@ -11,10 +11,6 @@
 
 // The game window while the display is open, else 0.
 TWindowHandle GetActiveWindowHandle();
-// Sets gWindowHandle to the active window and gFullScreen to the display's
-// mode (0 and 0 with no display). Whoever opens or closes the display calls
-// it, so that the globals never disagree with the display.
-void TakeDisplayGlobals();
 
 // Sets icon 0 of an icon file (a .ico holding PNG or 24/32-bit bitmap icons,
 // or any picture file) as the window's icon. Nothing when the file or the

@@ -5,7 +5,6 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
-#include "framework/core/window_helpers.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
@@ -39,6 +38,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
@@ -55,6 +55,7 @@ const int gPlayUrlAtExit = 0;
 int gPauseStartTime = 0;
 TImagePtr gPauseScreenCopy;
 int gTotalPlayTime = 0;
+int gStartupWorkMillis = 0;
 TLoopFrameObserver gLoopFrameObserver;
 
 namespace {
@@ -104,7 +105,7 @@ void DrawPauseFrame(const TImagePtr& picture) {
 void CreateSingletons() {
     gWorld = std::make_shared<TWorld>();
     // gFade (constant, first in gVisualsList) exists from load on.
-    // FIXME(typewriter): TAuthor::Init once the speakers land.
+    TAuthor::Init();
     gStrings = std::make_shared<TStrings>();
     gStrings->LoadStrings();
     gPlayer = std::make_shared<TPlayer>();
@@ -126,15 +127,12 @@ void CreateScreens() {
     gMapMode = std::make_shared<TMapMode>();
 }
 
-// Opens the display. FIXME(options): LoadOptions, then SetFullScreen or
-// SetWindowed with their retries and software fallback, once options land.
+// Reads the saved options, then opens the display full screen or in a
+// window as they say, with the retries and the software fall-back.
 bool OpenDisplay() {
-    if (!Graphics(kScreenW, kScreenH)) {
-        SetGraphicsDriver("dx7");
-        gRenderer = 1;
-        Graphics(kScreenW, kScreenH);
-    }
-    TakeDisplayGlobals();
+    TOptions::LoadOptions();
+    if (gFullScreenOption) TOptions::SetFullScreen();
+    else TOptions::SetWindowed();
     return GraphicsOpen();
 }
 
@@ -495,9 +493,9 @@ void StartUpGame(int argc, char** argv) {
 
     LoadGameResources();
     gMouse->Show();
-    LogWrite("start-up took " + std::to_string((beforeSplash - begun) + (CurrentMillis() - afterSplash)) +
-                 " ms besides the splash logos",
-             LOG_MESSAGE, "resources");
+    gStartupWorkMillis = static_cast<int>((beforeSplash - begun) + (CurrentMillis() - afterSplash));
+    LogWrite("start-up took " + std::to_string(gStartupWorkMillis) + " ms besides the splash logos", LOG_MESSAGE,
+             "resources");
 }
 
 void ResetStartupGlobals() {
