@@ -4,10 +4,14 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
     ResetSoundGlobals();
     ResetOptionGlobals();
     ResetLanguage();
     ResetDialogScript();
+    ResetVisualsGlobals();
+    ResetCloudGlobals();
 }
