@@ -1,15 +1,11 @@
-// Lumo: start-up. For now it starts the framework, opens the 800x600 window
-// and runs the main loop over an empty screen until Escape or a close
-// request; the game's own start-up takes over once the shell exists.
+// Lumo: makes the program folder the working folder and hands over to the
+// game's start-up, which runs the game until it ends the process.
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "framework/core/main_loop.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/system.h"
+#include "shell/app/startup.h"
 
 namespace {
 
@@ -26,21 +22,9 @@ std::string ProgramFolder(const char* argv0) {
     return LUMO_GAME_DIR;
 }
 
-int Quit() { ShutdownFramework(); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
     ChangeDir(ProgramFolder(argc > 0 ? argv[0] : nullptr));
-    FrameworkInit();
-    gFrameSync->TargetFPS = 60;
-    gFrameTimer = CreateTimer(55);
-    gTerminateHook = Quit;
-    gFrameHook = [] { return KeyHit(KEY_ESCAPE) ? Quit() : 0; };
-    if (!Graphics(800, 600)) {
-        Notify("The display could not be opened.", true);
-        return 1;
-    }
-    RunMainLoop();
-    ShutdownFramework();
+    return GameStartup(argc, argv);
 }

@@ -80,3 +80,11 @@ bool InjectQuit() {
     e.type = SDL_QUIT;
     return Push(e);
 }
+
+bool InjectFocus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId();
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    return Push(e);
+}

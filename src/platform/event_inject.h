@@ -14,3 +14,5 @@ bool InjectMouseMove(int x, int y);
 bool InjectMouseButton(int button, bool down, int x, int y);
 // A close request of the window.
 bool InjectQuit();
+// The window gaining (true) or losing (false) the keyboard focus.
+bool InjectFocus(bool gained);

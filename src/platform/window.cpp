@@ -92,6 +92,11 @@ int DesktopHeight() {
     return DesktopMode(mode) ? mode.h : 0;
 }
 
+int DesktopRefreshRate() {
+    SDL_DisplayMode mode;
+    return DesktopMode(mode) ? mode.refresh_rate : 0;
+}
+
 void SetSystemCursor(int windowsCursorId) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;

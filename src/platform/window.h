@@ -16,6 +16,8 @@ bool GetWindowClientRect(int& x, int& y, int& w, int& h);
 // Desktop size in pixels (0 when unknown).
 int DesktopWidth();
 int DesktopHeight();
+// The desktop's refresh rate in Hz (0 when unknown).
+int DesktopRefreshRate();
 // The system pointer shapes the game asks for, by Windows cursor id
 // (32512 arrow, 32649 hand, 32514 wait, 32648 no entry); others give the arrow.
 void SetSystemCursor(int windowsCursorId);

@@ -1,5 +1,7 @@
 #include "shell/shell_globals.h"
 
+#include "shell/app/resource_binding.h"
+#include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
@@ -14,4 +16,6 @@ void ResetShellGlobals() {
     ResetDialogScript();
     ResetVisualsGlobals();
     ResetCloudGlobals();
+    ResetStartupGlobals();
+    ResetResourceBinding();
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/text/xml.h"
+#include "manifest/manifest.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
 
@@ -87,10 +88,9 @@ TEST_F(DataGenTest, IndexIsPlainAsciiWithQuotedValues) {
 }
 
 TEST_F(DataGenTest, PicturesOpenedByNameLoadWithTheirSizes) {
-    for (int level = 1; level <= 67; ++level) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/data/img/gui/level_select/%03d.jpg", level);
-        TPixmapPtr p = LoadPixmap(kGame + name);
+    for (int level = 1; level <= LevelCount(); ++level) {
+        std::string name = LevelThumbnail(level);
+        TPixmapPtr p = LoadPixmap(kGame + "/" + name);
         ASSERT_TRUE(p) << name;
         EXPECT_EQ(p->Width(), 320) << name;  // the size of the locked picture drawn in its place
         EXPECT_EQ(p->Height(), 240) << name;
@@ -138,9 +138,10 @@ TEST_F(DataGenTest, CheckerPassesAndNamesADeletedPicture) {
     EXPECT_NE(out.find("IMAGE_FLASH"), std::string::npos) << out;
 
     // A picture opened by file name, outside the index, is named too.
-    ASSERT_EQ(std::remove((copy + "/data/img/gui/level_select/067.jpg").c_str()), 0);
+    const std::string last = LevelThumbnail(LevelCount());
+    ASSERT_EQ(std::remove((copy + "/" + last).c_str()), 0);
     EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
-    EXPECT_NE(out.find("level_select/067.jpg is missing"), std::string::npos) << out;
+    EXPECT_NE(out.find(last + " is missing"), std::string::npos) << out;
 }
 
 TEST_F(DataGenTest, CheckerRejectsWrongFrameCounts) {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "../gen/continuous_effects.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
+#include "manifest/manifest.h"
 #include "platform/files.h"
 
 namespace {
@@ -36,30 +36,16 @@ std::string Upper(std::string s) {
     return s;
 }
 
-// Ids the code builds from a prefix and a number, never spelled whole.
-std::vector<std::string> BuiltIds() {
-    std::vector<std::string> ids;
-    for (int i = 1; i <= 5; ++i) ids.push_back("IMAGE_CLOUD_0" + std::to_string(i));
-    for (int i = 1; i <= 3; ++i) ids.push_back("IMAGE_SKIP" + std::to_string(i));
-    for (int i = 2; i <= 9; ++i) ids.push_back("IMAGE_GUI_N" + std::to_string(i));
-    for (int i = 1; i <= 7; ++i) ids.push_back("IMAGE_GUI_U0" + std::to_string(i));
-    for (int i = 1; i <= 3; ++i) ids.push_back("IMAGE_GUI_SNOW_U" + std::to_string(i));
-    for (const char* c : {"RED", "GREEN", "BLUE", "ORANGE", "PURPLE", "BROWN", "SKY"}) ids.push_back(std::string("IMAGE_BLOCK_") + c);
-    for (int i = 1; i <= 8; ++i) {
-        std::string n = i == 1 ? "" : std::to_string(i);
-        ids.push_back("IMAGE_CREATURE" + n);
-        if (i < 8) ids.push_back("IMAGE_CREATURE" + n + "_BACK");
-    }
-    for (int i = 1; i <= 3; ++i) ids.push_back("DIALOG_FRAME_0" + std::to_string(i));
-    return ids;
-}
-
-// Literals that are only prefixes the code completes with a number or name.
+// Literals that are only prefixes the code completes with a number or name:
+// the families of the manifest and the kind prefixes.
 const std::set<std::string>& PrefixOnly() {
-    static const std::set<std::string> s = {"IMAGE_CLOUD_0", "IMAGE_GUI_N", "IMAGE_BLOCK_", "IMAGE_GUI_U0",
-                                            "IMAGE_GUI_SNOW_U", "IMAGE_CREATURE", "DIALOG_FRAME_0", "DIALOG_FRAME_",
-                                            "TROPHY_", "IMAGE_", "SOUND_", "MUSIC_", "FONT_", "EFFECT_", "DIALOG_",
-                                            "IMAGE_GUI_U", "IMAGE_CLOUD_", "IMAGE_SCORES_", "IMAGE_BOXPART"};
+    static const std::set<std::string> s = [] {
+        std::set<std::string> p = {"DIALOG_FRAME_", "TROPHY_",      "IMAGE_",       "SOUND_",        "MUSIC_",
+                                   "FONT_",         "EFFECT_",      "DIALOG_",      "IMAGE_GUI_U",   "IMAGE_CLOUD_",
+                                   "IMAGE_SCORES_", "IMAGE_BOXPART"};
+        for (const TIdFamily& f : IdFamilies()) p.insert(f.prefix);
+        return p;
+    }();
     return s;
 }
 
@@ -265,7 +251,7 @@ int main(int argc, char** argv) {
 
     // Ids the code names and builds.
     for (auto& [id, where] : CodeIds(src)) check(id, where);
-    for (const std::string& id : BuiltIds()) check(id, "the table of built ids");
+    for (const std::string& id : BuiltIds()) check(id, "the manifest of built ids");
     for (const TFrames& f : ExpectedFrames()) {
         auto it = byId.find(LowerCase(f.id));
         if (it == byId.end()) {
@@ -322,12 +308,10 @@ int main(int argc, char** argv) {
     }
 
     // Polygon animations name pictures too.
-    for (const char* p : {"data/img/levels/desert/polyanim_ingame.xml", "data/img/levels/desert/polyanim_water.xml",
-                          "data/img/villages/desert/polyanim.xml", "data/img/villages/snow/polyanim.xml",
-                          "data/img/gui/main_menu/main_menu_anim.xml"}) {
+    for (const std::string& p : PolyAnimFiles()) {
         nxXMLnodePtr root = XMLLoad(dir + "/" + p);
         if (!root) {
-            Problem(std::string("polygon animation ") + p + " is missing or does not parse");
+            Problem("polygon animation " + p + " is missing or does not parse");
             continue;
         }
         for (nxXMLnodePtr poly = root->firstchild; poly; poly = poly->NextNode) {
@@ -336,16 +320,14 @@ int main(int argc, char** argv) {
         }
     }
     // Pictures the code opens by file name.
-    for (int level = 1; level <= 67; ++level) {
-        char name[48];
-        std::snprintf(name, sizeof name, "data/img/gui/level_select/%03d.jpg", level);
+    for (int level = 1; level <= LevelCount(); ++level) {
         int w = 0, h = 0;
-        if (!ImageSize(dir + "/" + name, w, h)) Problem(std::string("level thumbnail ") + name + " is missing or unreadable");
+        if (!ImageSize(dir + "/" + LevelThumbnail(level), w, h))
+            Problem("level thumbnail " + LevelThumbnail(level) + " is missing or unreadable");
     }
-    for (const char* p : {"data/img/game/gamecomplete.jpg", "data/img/villages/desert/walkability.jpg",
-                          "data/img/villages/snow/walkability.jpg"}) {
+    for (const std::string& p : LoosePictures()) {
         int w = 0, h = 0;
-        if (!ImageSize(dir + "/" + p, w, h)) Problem(std::string("picture ") + p + " is missing or unreadable");
+        if (!ImageSize(dir + "/" + p, w, h)) Problem("picture " + p + " is missing or unreadable");
     }
     int sw = 0, sh = 0;
     if (ImageSize(dir + "/data/img/villages/snow/walkability.jpg", sw, sh) && sw < 2100)

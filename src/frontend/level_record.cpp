@@ -1,0 +1,5 @@
+#include "frontend/level_record.h"
+
+TList<TLevelRecord> gLevelRecords;
+
+int TLevelRecord::Load() { return 0; }

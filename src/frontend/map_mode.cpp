@@ -1,0 +1,3 @@
+#include "frontend/map_mode.h"
+
+std::shared_ptr<TMapMode> gMapMode;

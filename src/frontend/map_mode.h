@@ -1,0 +1,10 @@
+// The island map. STAND-IN: a screen that can be sized and hidden.
+#pragma once
+
+#include <memory>
+
+#include "framework/widgets/widget.h"
+
+class TMapMode : public TWidget {};
+
+extern std::shared_ptr<TMapMode> gMapMode;

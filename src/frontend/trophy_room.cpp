@@ -1,0 +1,4 @@
+#include "frontend/trophy_room.h"
+
+std::shared_ptr<TTrophyRoom> gTrophyRoom;
+TList<TTrophy> gTrophyList;

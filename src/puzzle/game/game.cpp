@@ -1,0 +1,19 @@
+#include "puzzle/game/game.h"
+
+#include <string>
+
+#include "framework/text/log.h"
+
+std::shared_ptr<TGame> gGame;
+
+int TGame::Pause(int on) { return 0; }
+int TGame::StartText() { return 0; }
+int TGame::EndText() { return 0; }
+
+int TGame::Start() {
+    LogWrite("level " + std::to_string(Level) + " would start here (the puzzle screen is not built yet)",
+             LOG_WARNING, "game");
+    return 0;
+}
+
+int TGame::SetHided(int hidden) { return TWidget::SetHided(hidden); }

@@ -1,0 +1,3 @@
+#include "puzzle/world/player.h"
+
+std::shared_ptr<TPlayer> gPlayer;

@@ -1,0 +1,3 @@
+#include "puzzle/world/world.h"
+
+std::shared_ptr<TWorld> gWorld;

@@ -1,0 +1,42 @@
+#include "shell/app/single_instance.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "shell/app/data_folder.h"
+
+namespace {
+
+int gLockFd = -1;
+
+}  // namespace
+
+std::string SingleInstanceLockPath() { return ProfileFolder() + "lumo.lock"; }
+
+bool AcquireSingleInstance() {
+    if (gLockFd >= 0) return true;
+    const std::string path = SingleInstanceLockPath();
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        std::fprintf(stderr, "lumo: cannot create the lock file %s (%s); not checking for another copy\n",
+                     path.c_str(), std::strerror(errno));
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    gLockFd = fd;
+    return true;
+}
+
+void ReleaseSingleInstance() {
+    if (gLockFd < 0) return;
+    flock(gLockFd, LOCK_UN);
+    close(gLockFd);
+    gLockFd = -1;
+}

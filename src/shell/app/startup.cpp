@@ -1,0 +1,509 @@
+#include "shell/app/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
+#include "framework/text/log.h"
+#include "framework/text/xml.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/level_record.h"
+#include "frontend/main_menu.h"
+#include "frontend/map_mode.h"
+#include "frontend/profile.h"
+#include "frontend/scores.h"
+#include "frontend/trophy_room.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
+#include "shell/app/data_folder.h"
+#include "shell/app/resource_binding.h"
+#include "shell/app/single_instance.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/options.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
+#include "shell/visuals/visuals.h"
+#include "village/tutorial.h"
+#include "village/village_mode.h"
+
+int gRenderer = 2;
+int gColorDepth = 32;
+int gDesktopHz = 60;
+std::string gBrandingFile = "screenbranding/config.xml";
+std::string gVersionText = "ver. 1.32";
+int gStartLevel = 1;
+const int gPortalBuild = 0;
+const int gStatsPageAtExit = 0;
+const int gPlayUrlAtExit = 0;
+int gPauseStartTime = 0;
+TImagePtr gPauseScreenCopy;
+int gTotalPlayTime = 0;
+TLoopFrameObserver gLoopFrameObserver;
+
+namespace {
+
+bool gStarted = false;
+
+
+void NotifyFrame(const char* loop) {
+    if (gLoopFrameObserver) gLoopFrameObserver(loop);
+}
+
+// Redraws the widgets as the last frame showed them (without updating them),
+// so a grab does not depend on what the back buffer holds after a flip.
+void RedrawLastFrame() {
+    Cls();
+    if (gAltScreen && gAltScreenImage) {
+        DrawImage(gAltScreenImage, 0, 0);
+    } else if (gWidgetManager) {
+        gWidgetManager->Draw();
+    }
+}
+
+TImagePtr GrabWholeScreen() {
+    TImagePtr image = CreateImage(kScreenW, kScreenH, 1, DYNAMICIMAGE);
+    GrabImage(image, 0, 0);
+    return image;
+}
+
+// One frame of the pause veil over `picture`, with "Paused" on it.
+void DrawPauseFrame(const TImagePtr& picture) {
+    if (gFrameTimer) WaitTimer(*gFrameTimer);
+    Cls();
+    PollSystem();
+    gFade->Update(1);
+    DrawImage(picture, 0, 0);
+    gFade->Draw();
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetBMFont(gFontHi);
+    BMDrawText("Paused", static_cast<float>(400 - BMTextWidth("Paused") / 2), 300);
+    NotifyFrame("pause");
+    Flip(gFlipSync);
+}
+
+// Builds what the start-up creates before it reads the command line, in
+// the game's order. Lists are globals of their modules and start empty.
+void CreateSingletons() {
+    gWorld = std::make_shared<TWorld>();
+    // gFade (constant, first in gVisualsList) exists from load on.
+    // FIXME(typewriter): TAuthor::Init once the speakers land.
+    gStrings = std::make_shared<TStrings>();
+    gStrings->LoadStrings();
+    gPlayer = std::make_shared<TPlayer>();
+    gInGameInterface = std::make_shared<TInGameInterface>();
+    gRedLine = std::make_shared<TRedLine>();
+    gThermometer = std::make_shared<TThermometer>();
+    gUpgradeList.Clear();
+    gLevel = std::make_shared<TLevel>();
+    LoadLanguageTexts();
+    gTutorial = std::make_shared<TTutorial>();
+    gStaticPath = TStaticPath::Create();
+}
+
+void CreateScreens() {
+    gVillage = std::make_shared<TVillageMode>();
+    gTrophyRoom = std::make_shared<TTrophyRoom>();
+    gGame = std::make_shared<TGame>();
+    gMainMenu = std::make_shared<TMainMenu>();
+    gMapMode = std::make_shared<TMapMode>();
+}
+
+// Opens the display. FIXME(options): LoadOptions, then SetFullScreen or
+// SetWindowed with their retries and software fallback, once options land.
+bool OpenDisplay() {
+    if (Graphics(kScreenW, kScreenH)) return true;
+    SetGraphicsDriver("dx7");
+    gRenderer = 1;
+    return static_cast<bool>(Graphics(kScreenW, kScreenH));
+}
+
+// The window title: entry 53 of the interface texts, or the game's name
+// when the language file lacks it.
+std::string GameTitle() {
+    if (!gStringText[53].empty()) return gStringText[53];
+    LogWrite("the interface texts have no title (entry 53)", LOG_WARNING, "resources");
+    return "Lumo";
+}
+
+bool SafeLogoPath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// One logo: fade in, hold, fade out; a key or click (when skippable) goes
+// straight to the fade-out from wherever it is.
+void ShowLogo(const TSplashLogo& logo) {
+    TImagePtr image = LoadImage(logo.image);
+    if (!image) {
+        LogWrite("splash logo not found: " + logo.image, LOG_WARNING, "resources");
+        return;
+    }
+    MidHandleImage(image);
+    SetClsColor(logo.r, logo.g, logo.b);
+    int state = 0;
+    float alpha = 0;
+    uint32_t heldSince = 0;
+    for (;;) {
+        Cls();
+        SetAlpha(alpha);
+        SetScale(logo.scale, logo.scale);
+        DrawImage(image, 400, 300);
+        NotifyFrame("splash");
+        Flip();
+        PollSystem();
+        if ((logo.skip & 0xFF) != 0 && (AnyKeyDown() || MouseHit(1) || MouseHit(2))) state = 2;
+        if (state == 0) {
+            alpha += 0.02f;
+            if (!(alpha < 1)) {
+                alpha = 1;
+                heldSince = CurrentMillis();
+                state = 1;
+            }
+        } else if (state == 1) {
+            if (static_cast<int32_t>(CurrentMillis() - (heldSince + static_cast<uint32_t>(logo.time))) > 0) state = 2;
+        } else {
+            alpha -= 0.02f;
+            if (!(alpha > 0)) break;
+        }
+        if (gFrameTimer) WaitTimer(*gFrameTimer);
+    }
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
+    TCommandLine cl;
+    const std::string first = words.size() > 0 ? LowerCase(words[0]) : std::string();
+    const std::string second = words.size() > 1 ? LowerCase(words[1]) : std::string();
+    cl.renderer = first == "ogl" ? 0 : 2;
+    if (first == "dx7") cl.renderer = 1;
+    if (second == "16") cl.colorDepth = 16;
+    return cl;
+}
+
+std::string PlayTimeLine(int totalMs) {
+    return "Total play time: " + std::to_string(totalMs / 60000) + " min " + std::to_string((totalMs / 1000) % 60) +
+           " sec";
+}
+
+int AnyKeyDown() {
+    for (int key = 1; key <= 191; ++key)
+        if (KeyDown(key)) return 1;
+    return 0;
+}
+
+int FlushInput() {
+    if (gMouse) {
+        gMouse->Hide();
+        gMouse->Flush();
+    }
+    FlushKeys();
+    FlushMouse();
+    return 0;
+}
+
+int IdleHook() { return 0; }
+
+std::vector<TSplashLogo> ReadSplashConfig(const std::string& path) {
+    std::vector<TSplashLogo> logos;
+    if (FileType(path) != FILETYPE_FILE) {
+        LogWrite("no splash configuration at " + path, LOG_WARNING, "resources");
+        return logos;
+    }
+    nxXMLnodePtr root = XMLLoad(path);
+    if (!root) {
+        LogWrite("the splash configuration " + path + " cannot be read", LOG_WARNING, "resources");
+        return logos;
+    }
+    for (nxXMLnodePtr node = root->firstchild; node; node = node->NextNode) {
+        if (LowerCase(node->Tag) != "logo") continue;
+        TSplashLogo logo;
+        logo.image = XMLGetAttr(node, "image", "");
+        std::replace(logo.image.begin(), logo.image.end(), '\\', '/');
+        if (!SafeLogoPath(logo.image)) {
+            LogWrite("splash logo path refused (absolute, empty or outside the program folder): " + logo.image,
+                     LOG_WARNING, "resources");
+            continue;
+        }
+        logo.r = XMLGetAttrInt(node, "r", 0);
+        logo.g = XMLGetAttrInt(node, "g", 0);
+        logo.b = XMLGetAttrInt(node, "b", 0);
+        logo.time = XMLGetAttrInt(node, "time", 0);
+        logo.scale = XMLGetAttrFloat(node, "scale", 0);
+        logo.skip = XMLGetAttrInt(node, "skip", 0);
+        logos.push_back(logo);
+    }
+    return logos;
+}
+
+int ShowSplashLogos() {
+    const std::vector<TSplashLogo> logos = ReadSplashConfig(gBrandingFile);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    SetScale(1, 1);
+    SetAlpha(0);
+    if (!logos.empty()) DelayMillis(1500);
+    for (const TSplashLogo& logo : logos) {
+        ShowLogo(logo);
+        FlushInput();
+    }
+    SetAlpha(1);
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+    SetClsColor(0, 0, 0);
+    FlushKeys();
+    return 0;
+}
+
+int LoadResources() {
+    LogWrite("loading resources", LOG_DIVIDER, "resources");
+    std::string title = "Lumo: Fenwold";
+    title.resize(std::max<size_t>(title.size(), 40), ' ');
+    LogWrite(title + gVersionText, LOG_MESSAGE);
+    LogWrite(CurrentDate() + ". " + CurrentTime(), LOG_MESSAGE);
+    LoadResourceDescriptions("res.xml");
+    gResManager->LoadScope("Init");
+    GetInitResources();
+    MidHandleImage(gImageLight);
+    MidHandleImage(gImageShadow);
+    MidHandleImage(gImageHoverup);
+    MoveMouse(320, 240);
+    SetMaskColor(255, 0, 255);
+    gParticleImage = gResManager->GetImage("IMAGE_FLASH");
+    TLevel::CountLevels();
+    gInGameInterface->Load();
+    return 0;
+}
+
+int PauseScreen(int on) {
+    const int now = static_cast<int>(CurrentMillis());
+    if (on) gPauseStartTime = now;
+    else gStartTime += now - gPauseStartTime;
+    if (WindowMinimized()) return 0;
+    SetBlend(ALPHABLEND);
+    if (on) {
+        RedrawLastFrame();
+        gAltScreenImage = GrabWholeScreen();
+        gPauseScreenCopy = GrabWholeScreen();
+        // A screen change under way goes on after the pause.
+        gFade->SetPaused(1);
+        gFade->Init(0, 0.08f, 1);
+        while (gFade->alpha < 0.7f) DrawPauseFrame(gAltScreenImage);
+        // The frozen picture the main loop shows for the whole pause.
+        gAltScreenImage = GrabWholeScreen();
+        return 0;
+    }
+    if (!gPauseScreenCopy) return 0;
+    gFade->Init(0.7f, -0.08f, 1);
+    while (gFade->alpha > 0) DrawPauseFrame(gPauseScreenCopy);
+    gFade->SetPaused(0);
+    return 0;
+}
+
+int CheckFocus() {
+    const bool away = !WindowHasFocus() || AppSuspended();
+    if (!gAltScreen && away) {
+        gPauseScreenCopy = nullptr;
+        gAltScreen = 1;
+        if (gMouse && gMouse->custom) ShowMouse();
+        PauseAllSounds(1);
+        PauseScreen(1);
+    } else if (gAltScreen && !away) {
+        ResumeAllSounds(1);
+        gAltScreen = 0;
+        PauseScreen(0);
+        if (gMouse && gMouse->custom) HideMouse();
+    }
+    return 0;
+}
+
+void ExitGame() {
+    if (!WindowMinimized() && GraphicsOpen()) {
+        const float target = gAltScreen ? 0.3f : 1.0f;
+        RedrawLastFrame();
+        TImagePtr picture = GrabWholeScreen();
+        gFade->Init(0, 0.04f, 1);
+        while (gFade->alpha < target) {
+            if (gFrameTimer) WaitTimer(*gFrameTimer);
+            Cls();
+            PollSystem();
+            gFade->Update(1);
+            DrawImage(picture, 0, 0);
+            gFade->Draw();
+            NotifyFrame("exit");
+            Flip(gFlipSync);
+        }
+    }
+    LogWrite(PlayTimeLine(gTotalPlayTime), LOG_DIVIDER, "resources");
+    SubmitScore();
+    // The distributor flags are all 0: nothing is opened or launched here.
+    ReleaseSingleInstance();
+    ShutdownFramework();
+}
+
+void SetUpScreens() {
+    gTrophyRoom->Resize(0, 0, kScreenW, kScreenH);
+    const TWidgetPtr screens[] = {gMapMode, gMainMenu, gVillage, gTrophyRoom, gGame};
+    for (const TWidgetPtr& screen : screens) {
+        if (screen != gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
+        gWidgetManager->AddWidget(screen);
+        // The trophy room places its back button in Resize, which needs the
+        // button its AddedToManager creates.
+        if (screen == gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
+    }
+    TLevel::SetLevel(gStartLevel);
+    gMapMode->SetHided(1);
+    gTrophyRoom->SetHided(1);
+    gVillage->SetHided(1);
+    gVillage->PlayTime = gTime;
+    TProfile::LoadProfiles();
+    if (gStartLevel == 1) {
+        gGame->SetHided(1);
+        gMainMenu->SetHided(0);
+    } else {
+        // A first run has no profile yet: the level still starts, with
+        // nothing to erase or save.
+        if (const auto& profile = gPlayer->Profile) {
+            if (!profile->data) profile->data = std::make_shared<TGameData>();
+            profile->data->EraseData();
+            profile->data->Level = gStartLevel;
+            profile->data->Stage = TLevel::GetInfo(gStartLevel, 0);
+            TLevel::SetLevel(gStartLevel);
+            profile->Save();
+        } else {
+            LogWrite("no profile yet: level " + std::to_string(gStartLevel) + " starts without saving",
+                     LOG_WARNING, "game");
+        }
+        gMainMenu->SetHided(1);
+        gGame->SetHided(0);
+        gGame->Start();
+    }
+}
+
+void RunGame() {
+    SetUpScreens();
+    RunMainLoop();
+    ReleaseSingleInstance();
+    ShutdownFramework();
+}
+
+int GameStartup(int argc, char** argv) {
+    if (gStarted) return 0;
+    gStarted = true;
+    StartUpGame(argc, argv);
+    RunGame();
+}
+
+void StartUpGame(int argc, char** argv) {
+    const uint32_t begun = CurrentMillis();
+    FrameworkInit();
+    CreateSingletons();
+
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
+    const TCommandLine cl = ParseCommandLine(words);
+    gColorDepth = cl.colorDepth;
+
+    LoadDialogs();
+
+    if (!AcquireSingleInstance()) {
+        // The running copy owns log.xml: opening the log here would empty it.
+        std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
+        EndProgram(0);
+    }
+    SetAppTitle(GameTitle());
+
+    gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
+
+    gIdleHook = IdleHook;
+    gFrameHook = CheckFocus;
+    gTerminateHook = []() -> int { ExitGame(); };
+    gPlaySoundHook = [](const std::string& id, float volumeOffset, int allowDuplicate) {
+        return PlaySound(id, volumeOffset, allowDuplicate);
+    };
+    gFrameSync->TargetFPS = 60;
+    gFrameTimer = CreateTimer(55);
+
+    if (const int hz = DesktopRefreshRate(); hz > 0) gDesktopHz = hz;
+    SeedRnd(CurrentMillis());
+
+    gRenderer = cl.renderer;
+    SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
+
+    LogOpen(DataFolder());
+    TLevelRecord::Load();
+    LoadResources();
+
+    if (!OpenDisplay()) {
+        const std::string why = "The display could not be opened (800x600, any renderer).";
+        LogWrite(why, LOG_ERROR, "resources");
+        Notify(why, true);
+        ReleaseSingleInstance();
+        LogClose();
+        EndProgram(1);
+    }
+    SetWindowTitle(AppTitle());
+
+    if (gCustomCursorOption) {
+        gMouse->custom = 0;
+        gMouse->system = 0;
+        gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
+    } else {
+        gMouse->custom = 1;
+        gMouse->SystemInit();
+    }
+    gMouse->Center();
+
+    CreateScreens();
+
+    const uint32_t beforeSplash = CurrentMillis();
+    FlushKeys();
+    FlushMouse();
+    gMouse->Hide();
+    ShowSplashLogos();
+    FlushKeys();
+    FlushMouse();
+    const uint32_t afterSplash = CurrentMillis();
+
+    LoadGameResources();
+    gMouse->Show();
+    LogWrite("start-up took " + std::to_string((beforeSplash - begun) + (CurrentMillis() - afterSplash)) +
+                 " ms besides the splash logos",
+             LOG_MESSAGE, "resources");
+}
+
+void ResetStartupGlobals() {
+    gRenderer = 2;
+    gColorDepth = 32;
+    gDesktopHz = 60;
+    gBrandingFile = "screenbranding/config.xml";
+    gStartLevel = 1;
+    gPauseStartTime = 0;
+    gPauseScreenCopy = nullptr;
+    gTotalPlayTime = 0;
+    gLoopFrameObserver = nullptr;
+}

@@ -1,0 +1,157 @@
+// Pictures the game opens by file name rather than through res.xml: the
+// level-select thumbnails, the game-complete screen and the villages'
+// walkability maps.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "manifest/manifest.h"
+#include "pictures/art.h"
+#include "pictures/shapes.h"
+
+namespace {
+
+// Levels 1-31 play on the desert island, the rest in the snow.
+bool SnowLevel(int level) { return level > 31; }
+
+TRgb PileColour(int i) {
+    static const uint32_t c[] = {0xE23B3B, 0x4DBB3A, 0x3A7BE0, 0xF2A22C, 0xA64CD0, 0x9A5E2E, 0x34D2D8};
+    return Hex(c[i % 7]);
+}
+
+// A miniature of a level: its island's scenery, a pile of boxes in colours
+// chosen by the level number and the number on a badge.
+void Thumbnail(cairo_t* cr, double w, double h, int level) {
+    bool snow = SnowLevel(level);
+    std::string kind = snow ? (level % 3 == 0 ? "snow2" : "snow") : "desert";
+    if (level % 10 == 0) kind = snow ? "snow_evil" : "desert_evil";  // boss levels
+    Scenery(cr, w, h, kind, 100 + level);
+    int colours = 3 + (level - 1) % 5;
+    int rows = 2 + level % 3;
+    double bs = h * 0.16;
+    double x0 = w / 2 - bs * 2.5, y0 = h * 0.9;
+    for (int r = 0; r < rows; ++r) {
+        int n = 5 - (r + 1) / 2;
+        for (int i = 0; i < n; ++i) {
+            int k = static_cast<int>(Hash01(level * 7 + i, r, 11) * colours);
+            cairo_save(cr);
+            cairo_translate(cr, x0 + (5 - n) * bs / 2 + i * bs, y0 - (r + 1) * bs * 0.92);
+            JellyBox(cr, bs, bs, PileColour(k), (i + r + level) % 7 == 0 ? 6 : 0);
+            cairo_restore(cr);
+        }
+    }
+    // Level number badge.
+    double br = h * 0.13;
+    cairo_arc(cr, br + 10, br + 10, br, 0, 2 * M_PI);
+    FillRadial(cr, br + 4, br + 4, br * 1.6, Lighter(pal::Honey, 0.5), Darker(pal::Honey, 0.15), 1, 1, true);
+    Stroke(cr, 3, pal::DarkBrown);
+    Caption(cr, std::to_string(level), br + 10, br + 10, br * 1.05, pal::Cream, pal::DarkBrown, 3.5);
+    // Soft frame.
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, h * 0.45, w / 2, h / 2, w * 0.65);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.2, 0.1, 0.05, 0.35);
+    FillWith(cr, p);
+}
+
+// A firework burst: rays of dots around a centre.
+void Burst(cairo_t* cr, double cx, double cy, double r, TRgb c, int seed) {
+    Glow(cr, cx, cy, r * 0.8, c, 0.5);
+    for (int i = 0; i < 18; ++i) {
+        double a = i * 2 * M_PI / 18 + Hash01(i, seed, 5) * 0.2;
+        for (int k = 1; k <= 4; ++k) {
+            double d = r * k / 4.0;
+            cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 1.2 + k * 0.7, 0, 2 * M_PI);
+            SetColor(cr, Lighter(c, 0.1 * k), 1.0 - k * 0.15);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void GameComplete(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillVertical(cr, 0, h, Hex(0x1E1A48), Hex(0xF2A25A));
+    for (int i = 0; i < 120; ++i) {
+        double x = Hash01(i, 1, 91) * w, y = Hash01(i, 2, 91) * h * 0.5;
+        Glow(cr, x, y, 2 + Hash01(i, 3, 91) * 2.5, pal::White, 0.6);
+    }
+    Burst(cr, w * 0.22, h * 0.2, 70, pal::Gold, 1);
+    Burst(cr, w * 0.52, h * 0.12, 55, pal::Rose, 2);
+    Burst(cr, w * 0.8, h * 0.24, 80, pal::Sky, 3);
+    Burst(cr, w * 0.38, h * 0.33, 40, pal::Leaf, 4);
+    // Hills with the village on them.
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.66);
+    cairo_curve_to(cr, w * 0.3, h * 0.56, w * 0.6, h * 0.7, w, h * 0.6);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    FillVertical(cr, h * 0.56, h, Hex(0xE0A25A), Hex(0x8A5230));
+    const uint32_t roofs[] = {0xC7532E, 0x2FA39A, 0x9B59B6, 0xEB7D2F};
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        double x = w * (0.06 + 0.24 * i), y = h * (0.5 + 0.03 * (i % 2));
+        cairo_translate(cr, x, y);
+        Building(cr, 150, 125, Hex(0xF3DDA8), Hex(roofs[i]), false);
+        cairo_restore(cr);
+    }
+    // The heroes and their friends cheering in front.
+    Creature(cr, w * 0.4, h * 0.84, 48, 46, Hex(0xE0503A), 0.2, -0.4, 0);
+    Creature(cr, w * 0.6, h * 0.84, 48, 46, Hex(0xF2C230), -0.2, -0.4, 0);
+    const uint32_t crowd[] = {0x4DBB3A, 0x3A7BE0, 0xA64CD0, 0x34D2D8, 0x9A5E2E, 0xF2A22C};
+    for (int i = 0; i < 6; ++i) {
+        double x = i < 3 ? w * (0.07 + 0.1 * i) : w * (0.73 + 0.1 * (i - 3));
+        Creature(cr, x, h * 0.9, 26, 25, Hex(crowd[i]), 0, -0.5, i % 3 == 1 ? 1 : 0);
+    }
+    Caption(cr, "Well done!", w / 2, h * 0.46, 64, pal::Honey, pal::DarkBrown, 7);
+}
+
+// Walkability: white where villagers may walk, black elsewhere. The walkable
+// ground starts under the cave mouth and runs to the foot of the picture.
+void Walkability(cairo_t* cr, double w, double h, int seed) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    SetColor(cr, {0, 0, 0});
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, h - 4);
+    for (int i = 0; i <= 64; ++i) {
+        double x = w * i / 64.0;
+        double y = 92 + 6 * std::sin(i * 0.7 + seed) + 4 * Hash01(i, seed, 17);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, w, h - 4);
+    cairo_close_path(cr);
+    SetColor(cr, {1, 1, 1});
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void WriteLoosePictures(const std::string& dir) {
+    for (int level = 1; level <= LevelCount(); ++level) {
+        TCanvas c(320, 240);
+        Thumbnail(c.cr(), c.w(), c.h(), level);
+        std::string name = dir + "/" + LevelThumbnail(level);
+        MakeParentDirs(name);
+        if (!c.SaveJpeg(name, 85)) std::fprintf(stderr, "lumo-gen: cannot write %s\n", name.c_str());
+    }
+    {
+        TCanvas c(800, 600);
+        GameComplete(c.cr(), c.w(), c.h());
+        MakeParentDirs(dir + "/data/img/game/gamecomplete.jpg");
+        if (!c.SaveJpeg(dir + "/data/img/game/gamecomplete.jpg"))
+            std::fprintf(stderr, "lumo-gen: cannot write the game-complete picture\n");
+    }
+    // The desert map covers village x 0..1299; the snow map starts at village
+    // x -374 and covers -374..1725.
+    struct {
+        const char* path;
+        int w;
+        int seed;
+    } maps[] = {{"/data/img/villages/desert/walkability.jpg", 1300, 1},
+                {"/data/img/villages/snow/walkability.jpg", 2100, 2}};
+    for (auto& m : maps) {
+        TCanvas c(m.w, 600);
+        Walkability(c.cr(), c.w(), c.h(), m.seed);
+        MakeParentDirs(dir + m.path);
+        if (!c.SaveJpeg(dir + m.path, 75)) std::fprintf(stderr, "lumo-gen: cannot write %s\n", m.path);
+    }
+}

@@ -1,0 +1,154 @@
+// The main menu, the scores, the level select, game over and the credits.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "pictures/figures.h"
+#include "pictures/picture_table.h"
+#include "pictures/screens.h"
+
+void AddMainMenuPictures(TPictureTable& t) {
+    // ---- Main menu.
+    t.Enter("Menu", "data/img/gui/main_menu");
+    t.Add("IMAGE_MAINMENU_LAYER", "layer.png", 800, 600, [](cairo_t* cr, int, double w, double h) {
+        Scenery(cr, w, h, "desert", 11);
+    }).opaque = true;
+    t.Add("IMAGE_MAINMENU_ROPE", "rope.png", 16, 256, [](cairo_t* cr, int, double w, double h) {
+        cairo_rectangle(cr, 4, 0, w - 8, h);
+        FillVertical(cr, 0, h, Hex(0xD8AA6A), Hex(0x9A6A3A));
+        for (int i = 0; i < 32; ++i) {
+            cairo_move_to(cr, 4, i * 8);
+            cairo_line_to(cr, w - 4, i * 8 + 6);
+        }
+        Stroke(cr, 1.2, pal::DarkBrown, 0.6);
+    });
+    t.Add("IMAGE_MAINMENU_LIGHT", "light.png", 256, 256,
+          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); }).midhandle =
+        true;
+    t.Add("IMAGE_MAINMENU_BON", "bon.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
+        Creature(cr, w / 2, h * 0.55, w * 0.34, h * 0.32, Hex(0xE0503A), 0.4, -0.2, 0);
+    });
+    t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 64, 64, 8, 70, [](cairo_t* cr, int f, double w, double h) {
+        double open = std::fabs(std::cos(f * M_PI / 7));
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w * 0.4, h * 0.4 * std::max(0.08, open));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColor(cr, pal::White);
+        cairo_fill_preserve(cr);
+        Stroke(cr, 2.5, pal::Ink);
+        if (open > 0.3) {
+            cairo_arc(cr, w / 2, h / 2, w * 0.14 * open, 0, 2 * M_PI);
+            SetColor(cr, pal::Ink);
+            cairo_fill(cr);
+        }
+    });
+    t.Add("IMAGE_MAINMENU_LOGO", "logo.png", 420, 180, [](cairo_t* cr, int, double w, double h) {
+        // An oval glow that fades out inside the picture's edges.
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, h / w);
+        Glow(cr, 0, 0, w * 0.49, Hex(0xFFE0A0), 0.6);
+        cairo_restore(cr);
+        Caption(cr, "Lumo", w / 2, h * 0.45, h * 0.62, pal::Honey, pal::DarkBrown, 8);
+        Caption(cr, "the orbs of Fenwold", w / 2, h * 0.86, h * 0.14, pal::Cream, pal::DarkBrown, 3);
+    });
+    t.Add("IMAGE_MAINMENU_ZEPPELIN", "zeppelin.png", 200, 110,
+          [](cairo_t* cr, int, double w, double h) { Zeppelin(cr, w, h, false, 0.3); });
+    struct {
+        const char* id;
+        const char* file;
+        const char* text;
+        uint32_t c;
+    } boards[] = {{"IMAGE_MAINMENU_BUTTON_START", "bt_start.png", "Play", 0x7DBF4A},
+                  {"IMAGE_MAINMENU_BUTTON_OPTIONS", "bt_options.png", "Options", 0x2FA39A},
+                  {"IMAGE_MAINMENU_BUTTON_SCORES", "bt_scores.png", "Scores", 0xF4B844},
+                  {"IMAGE_MAINMENU_BUTTON_QUIT", "bt_quit.png", "Quit", 0xC7532E}};
+    for (auto& b : boards) t.Button(b.id, b.file, 220, 64, b.text, Hex(b.c));
+    t.BoardPic("IMAGE_MAINMENU_NAME_FRAME", "name_frame.png", 420, 200, "Your name");
+    t.BoardPic("IMAGE_MAINMENU_USER_FRAME", "user_frame.png", 420, 400, "Players");
+    t.Face("IMAGE_MAINMENU_BUTTON_NEW", "bt_new.png", 120, 44, "New", pal::Leaf, 0);
+    t.Face("IMAGE_MAINMENU_BUTTON_DELETE", "bt_delete.png", 120, 44, "Delete", pal::Terracotta, 0);
+    t.Round("IMAGE_MAINMENU_ARROW_UP", "arrow_up.png", 36, 36, "up", pal::Orange, 0);
+    t.Round("IMAGE_MAINMENU_ARROW_DOWN", "arrow_down.png", 36, 36, "down", pal::Orange, 0);
+    t.Add("IMAGE_MAINMENU_SELECTOR", "selector.png", 300, 32, [](cairo_t* cr, int, double w, double h) {
+        RoundRect(cr, 1, 1, w - 2, h - 2, 10);
+        SetColor(cr, pal::Honey, 0.55);
+        cairo_fill_preserve(cr);
+        Stroke(cr, 2, pal::Orange);
+    });
+    t.BoardPic("IMAGE_MAINMENU_MODE_FRAME", "mode_frame.png", 420, 320, "Choose a mode");
+    t.Button("IMAGE_MAINMENU_BUTTON_NORMAL", "bt_normal.png", 200, 50, "Normal", pal::Orange);
+    t.Button("IMAGE_MAINMENU_BUTTON_RELAXED", "bt_relaxed.png", 200, 50, "Relaxed", pal::Teal);
+    t.Button("IMAGE_MAINMENU_BUTTON_LEVEL", "bt_level.png", 200, 50, "Level select", pal::Honey);
+}
+
+void AddMenuPictures(TPictureTable& t) {
+    // ---- Scores, level select, game over, credits.
+    t.Enter("Menu", "data/img/gui/menu");
+    t.BoardPic("IMAGE_SCORES_FRAME", "scores_frame.png", 520, 460, "Best scores");
+    t.Label("IMAGE_SCORES_Normal", "scores_normal.png", 200, 40, "Normal", pal::Orange);
+    t.Label("IMAGE_SCORES_Relaxed", "scores_relaxed.png", 200, 40, "Relaxed", pal::Teal);
+    t.Scene("IMAGE_LEVEL_BACK", "level_back.jpg", 800, 600, "credits2", 21);
+    t.Add("IMAGE_LEVEL_FRAME", "level_frame.png", 360, 300, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        // The picture well: dark, with a soft inner shadow at its rim.
+        cairo_rectangle(cr, 20, 20, w - 40, h - 40);
+        FillRadial(cr, w / 2, h / 2, w * 0.6, Hex(0x4A3424), pal::Ink);
+        cairo_rectangle(cr, 20, 20, w - 40, h - 40);
+        Stroke(cr, 3, pal::DarkBrown);
+    });
+    t.Add("IMAGE_LEVEL_LOCKED", "level_locked.png", 320, 240, [](cairo_t* cr, int, double w, double h) {
+        // A misted-over slate with a padlock: the level behind is not open yet.
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillRadial(cr, w / 2, h * 0.45, w * 0.7, Hex(0x5A5A78), Hex(0x2A2A40), 0.8, 0.9);
+        for (int i = -8; i < 16; ++i) {
+            cairo_move_to(cr, i * 28, 0);
+            cairo_line_to(cr, i * 28 + h, h);
+        }
+        Stroke(cr, 10, pal::White, 0.05);
+        double cx = w / 2, cy = h * 0.55, bw = h * 0.34, bh = h * 0.27;
+        cairo_arc(cr, cx, cy - bh * 0.5, bw * 0.32, M_PI, 2 * M_PI);
+        cairo_line_to(cr, cx + bw * 0.32, cy - bh * 0.3);
+        cairo_move_to(cr, cx - bw * 0.32, cy - bh * 0.3);
+        cairo_line_to(cr, cx - bw * 0.32, cy - bh * 0.5);
+        SetColor(cr, Hex(0x3A3E44));
+        cairo_set_line_width(cr, bw * 0.16);
+        cairo_stroke_preserve(cr);
+        Stroke(cr, bw * 0.09, Hex(0xC8CED6));
+        Glow(cr, cx, cy, bw, pal::Gold, 0.25);
+        RoundRect(cr, cx - bw / 2, cy - bh / 2, bw, bh, 8);
+        FillVertical(cr, cy - bh / 2, cy + bh / 2, Lighter(pal::Gold, 0.35), Darker(pal::Gold, 0.35), 1, true);
+        Stroke(cr, 3, pal::DarkBrown);
+        cairo_arc(cr, cx, cy - bh * 0.05, bh * 0.11, 0, 2 * M_PI);
+        cairo_move_to(cr, cx - bh * 0.05, cy);
+        cairo_line_to(cr, cx - bh * 0.07, cy + bh * 0.28);
+        cairo_line_to(cr, cx + bh * 0.07, cy + bh * 0.28);
+        cairo_line_to(cr, cx + bh * 0.05, cy);
+        SetColor(cr, pal::DarkBrown);
+        cairo_fill(cr);
+    });
+    t.Add("IMAGE_LEVEL_BORDER", "level_border.png", 340, 260, [](cairo_t* cr, int, double w, double h) {
+        RoundRect(cr, 3, 3, w - 6, h - 6, 12);
+        Stroke(cr, 6, pal::Gold);
+    });
+    t.Add("IMAGE_LEVEL_SELECTOR", "level_selector.png", 64, 64,
+          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.9); });
+    t.Button("IMAGE_BUTTON_PLAY", "bt_play.png", 140, 48, "Play", pal::Leaf);
+    t.Face("IMAGE_BUTTON_PLAY_LOCKED", "bt_play_locked.png", 140, 48, "Play", pal::Leaf, 3);
+    t.Button("IMAGE_BUTTON_RANDOM", "bt_random.png", 140, 48, "Random", pal::Honey);
+    t.Face("IMAGE_BUTTON_RANDOM_LOCKED", "bt_random_locked.png", 140, 48, "Random", pal::Honey, 3);
+    t.Button("IMAGE_BUTTON_BACK", "bt_back.png", 140, 48, "Back", pal::Teal);
+    t.Button("IMAGE_BUTTON_RETRY", "bt_retry.png", 140, 48, "Retry", pal::Orange);
+    t.Button("IMAGE_BUTTON_SKIP", "bt_skip.png", 140, 48, "Skip", pal::Teal);
+    t.Scene("IMAGE_CREDITS_BACK_01", "credits_back_01.jpg", 800, 600, "credits", 31);
+    t.Scene("IMAGE_CREDITS_BACK_02", "credits_back_02.jpg", 800, 600, "credits2", 32);
+    t.Add("IMAGE_CREDITS_TEXT", "credits_text.png", 400, 600, [](cairo_t* cr, int, double w, double h) {
+        const char* lines[] = {"Lumo", "", "Made with love", "by the Lumo team", "", "Drawn in code",
+                               "with Cairo", "", "Thank you", "for playing!"};
+        for (int i = 0; i < 10; ++i)
+            Caption(cr, lines[i], w / 2, 40 + i * 52, i == 0 ? 44 : 26, i == 0 ? pal::Honey : pal::Cream,
+                    pal::DarkBrown, 4);
+    });
+}
