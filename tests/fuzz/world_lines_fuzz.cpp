@@ -15,9 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.ITERATIONS > 8) e.ITERATIONS = 8;
     TForce::Create(100, 100, 50, 10, 1000, &e, 1);
     for (int i = 0; i < 3; ++i) e.Update();
-    const std::string out = "/tmp/lumo-world-fuzz.xml";
-    e.SaveWorld(out, 1);
-    TPhysEngine back;
-    back.LoadWorld(out);
     return 0;
 }

@@ -302,7 +302,7 @@ private:
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
-    void CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2);
+    void CollideGroups(const TPhysGroupPtr& g1, const TPhysGroupPtr& g2);
     void BroadPhase();
     void UpdateCircles();
     // Keeps an object removed during a step alive until the step ends, so

@@ -241,7 +241,9 @@ void TPhysEngine::BroadPhase() {
         std::sort(pairList_.begin() + pairStart_[i], pairList_.begin() + pairStart_[i + 1]);
 }
 
-void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
+void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2) {
+    TPhysEngine_Group& g1 = *s1;
+    TPhysEngine_Group& g2 = *s2;
     bool touched = false;
     for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
         const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
@@ -266,7 +268,7 @@ void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
             } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
                        !TPhysEngine_Constraint::Joined(*p1, *p2)) {
                 if (TPhysConstraintPtr link = TPhysEngine_Constraint::Create(
-                        g1.shared_from_this(), p1->shared_from_this(), p2->shared_from_this(), this))
+                        s1, p1->shared_from_this(), p2->shared_from_this(), this))
                     link->temporary = 1;
             }
         }
@@ -274,8 +276,6 @@ void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
         p1->oy = poy;
     }
     if (!touched) return;
-    auto s1 = g1.shared_from_this();
-    auto s2 = g2.shared_from_this();
     if (g1.class_ == 100) g1.class_ = 200;
     if (g1.class_ != 0 && g2.class_ != 0) {
         for (TPhysEngine_Group* g : {&g1, &g2})
@@ -323,9 +323,9 @@ int TPhysEngine::ParticleCollisions() {
             }
         }
         for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
-            TPhysEngine_Group& g2 = *groups_[pairList_[k]];
-            if (g2.gone_ || g2.docollisions != 1) continue;
-            CollideGroups(g1, g2);
+            const TPhysGroupPtr& g2 = groups_[pairList_[k]];
+            if (g2->gone_ || g2->docollisions != 1) continue;
+            CollideGroups(groups_[i], g2);
         }
     }
     return 0;
