@@ -10,6 +10,9 @@
 
 namespace {
 
+// Twice the area, in square pixels, below which a triangle counts as flat.
+constexpr float kFlatTriangle = 1e-3f;
+
 bool Unrotated(const TDrawState& st) { return st.iy == 0 && st.jx == 0; }
 
 // Screen position of a primitive's local point drawn at (x, y): the point
@@ -28,12 +31,18 @@ void PrepareSolidDrawing() {
     SDL_SetRenderDrawBlendMode(r, SDLBlend(DrawState().blend));
 }
 
-// The triangles of a fan of n vertices from vertex 0.
-std::vector<int> FanIndices(size_t n) {
+// The triangles of a fan from vertex 0, leaving out those without area: a
+// fan may repeat a point (a sector piece ends where it starts), and SDL's
+// software renderer drops a whole draw call that holds a flat triangle.
+std::vector<int> FanIndices(const std::vector<SDL_Vertex>& v) {
     std::vector<int> idx;
-    if (n < 3) return idx;
-    idx.reserve((n - 2) * 3);
-    for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+    if (v.size() < 3) return idx;
+    idx.reserve((v.size() - 2) * 3);
+    const SDL_FPoint o = v[0].position;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
+        const SDL_FPoint a = v[i].position, b = v[i + 1].position;
+        const float twiceArea = (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        if (std::fabs(twiceArea) < kFlatTriangle) continue;
         idx.push_back(0);
         idx.push_back(i);
         idx.push_back(i + 1);
@@ -47,7 +56,8 @@ void FillFan(const std::vector<SDL_FPoint>& pts) {
     SDL_Color c = DrawColor();
     std::vector<SDL_Vertex> verts(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) verts[i] = SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}};
-    const std::vector<int> idx = FanIndices(pts.size());
+    const std::vector<int> idx = FanIndices(verts);
+    if (idx.empty()) return;
     SDL_SetRenderDrawBlendMode(PlatformRenderer(), SDLBlend(DrawState().blend));
     SDL_RenderGeometry(PlatformRenderer(), nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
@@ -208,7 +218,8 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
         verts[i] = SDL_Vertex{Place(v[0], v[1], 0, 0), c,
                               SDL_FPoint{std::clamp(v[2], 0.0f, 1.0f), std::clamp(v[3], 0.0f, 1.0f)}};
     }
-    const std::vector<int> idx = FanIndices(n);
+    const std::vector<int> idx = FanIndices(verts);
+    if (idx.empty()) return;
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
 }

@@ -1,10 +1,11 @@
 // Keyboard, mouse and application state, built from SDL events alone.
 //
-// PollSystem pumps the system's queue; every query first polls too (at most
-// once a millisecond, so that asking about every key code in turn stays
-// cheap) and takes the events queued, so an event pushed by a test or queued
-// during a frame is seen by the next question asked, and a loop that only
-// asks about input (a splash screen waiting for a key) still hears it.
+// A frame takes the queued events once, at its start (BeginInputFrame), and
+// answers from that snapshot until it ends. Outside frames, PollSystem pumps
+// the system's queue and every query first polls too (at most once a
+// millisecond, so that asking about every key code in turn stays cheap) and
+// takes the events queued, so a loop that only asks about input (a splash
+// screen waiting for a key) still hears it.
 #include <algorithm>
 #include <iterator>
 
@@ -30,6 +31,7 @@ struct TInputState {
     bool minimized = false;
     bool eventsStarted = false;
     Uint32 lastPump = 0;  // SDL ticks of the last poll made by a query
+    int frameDepth = 0;   // frames begun and not yet ended: queries use the snapshot
 };
 
 TInputState& State() {
@@ -178,7 +180,8 @@ void DrainQueue(TInputState& s) {
     }
 }
 
-TInputState& Polled() {
+// The state with the queued events taken, also inside a frame.
+TInputState& Drained() {
     TInputState& s = State();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         Uint32 now = SDL_GetTicks();
@@ -189,6 +192,12 @@ TInputState& Polled() {
     }
     DrainQueue(s);
     return s;
+}
+
+// The state a query answers from: the frame's snapshot inside a frame.
+TInputState& Polled() {
+    TInputState& s = State();
+    return s.frameDepth > 0 ? s : Drained();
 }
 
 bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
@@ -204,7 +213,20 @@ void PollSystem() {
     }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_PumpEvents();
-    DrainQueue(s);
+    if (s.frameDepth == 0) DrainQueue(s);
+}
+
+void BeginInputFrame() {
+    TInputState& s = State();
+    const int outer = s.frameDepth;
+    s.frameDepth = 0;
+    PollSystem();
+    s.frameDepth = outer + 1;
+}
+
+void EndInputFrame() {
+    TInputState& s = State();
+    if (s.frameDepth > 0) --s.frameDepth;
 }
 
 int KeyHit(int key) {
@@ -220,7 +242,8 @@ bool KeyDown(int key) {
     return ValidKey(key) && s.keyHeld[key] > 0;
 }
 
-void FlushKeys() { ClearKeys(Polled()); }
+// A flush forgets everything that happened so far, queued events included.
+void FlushKeys() { ClearKeys(Drained()); }
 
 int MouseX() { return Polled().mouseX; }
 int MouseY() { return Polled().mouseY; }
@@ -239,7 +262,7 @@ bool MouseDown(int button) {
     return ValidButton(button) && s.buttonDown[button];
 }
 
-void FlushMouse() { ClearButtons(Polled()); }
+void FlushMouse() { ClearButtons(Drained()); }
 
 void MoveMouse(int x, int y) {
     TInputState& s = Polled();
@@ -253,8 +276,10 @@ void MoveMouse(int x, int y) {
     }
     SDL_WarpMouseInWindow(window, wx, wy);
     // The warp may queue a motion event mapped back with rounding; the
-    // position asked for is the one the game sees.
-    DrainQueue(s);
+    // position asked for is the one the game sees. Inside a frame the other
+    // events wait for the next frame.
+    if (s.frameDepth > 0) SDL_FlushEvent(SDL_MOUSEMOTION);
+    else DrainQueue(s);
     s.mouseX = x;
     s.mouseY = y;
 }

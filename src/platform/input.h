@@ -10,8 +10,19 @@ enum {
     KEY_LSHIFT = 160, KEY_RSHIFT = 161, KEY_LCONTROL = 162, KEY_RCONTROL = 163
 };
 
-// Processes pending system events (input, focus, close requests).
+// Processes pending system events (input, focus, close requests). Inside a
+// frame it only keeps the system responsive: the events wait for the next frame.
 void PollSystem();
+
+// One snapshot of the input per frame. BeginInputFrame takes every event
+// queued so far; until the matching EndInputFrame, the queries answer from
+// that state alone (hits are still counted down as they are taken), so
+// everything that asks during one frame sees the same keys, buttons and
+// position. Frames may nest (a modal wait runs frames inside a frame); each
+// inner frame takes a new snapshot. Outside frames every query takes what
+// is queued, so a loop that only asks about input still hears it.
+void BeginInputFrame();
+void EndInputFrame();
 
 int KeyHit(int key);   // presses since the last query of that key; repeats not counted
 bool KeyDown(int key);

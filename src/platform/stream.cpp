@@ -4,6 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Reads smaller than this are served from the stream's buffer.
+constexpr size_t kFileBufferSize = 64 * 1024;
+
+}  // namespace
+
 std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool read, bool write,
                                                bool truncate) {
     const char* mode = "rb";
@@ -15,43 +22,74 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool rea
     return std::shared_ptr<TFileStream>(new TFileStream(f));
 }
 
+TFileStream::TFileStream(std::FILE* f) : file_(f) {
+    if (fseeko(file_, 0, SEEK_END) == 0) size_ = static_cast<int64_t>(ftello(file_));
+    if (size_ < 0) size_ = 0;
+    fseeko(file_, 0, SEEK_SET);
+}
+
 TFileStream::~TFileStream() { Close(); }
 
-void TFileStream::Turn(int op) {
-    if (lastOp_ != 0 && lastOp_ != op) fseeko(file_, 0, SEEK_CUR);
+bool TFileStream::PlaceFile(int op) {
+    if (filePos_ != pos_ || (lastOp_ != 0 && lastOp_ != op)) {
+        if (fseeko(file_, static_cast<off_t>(pos_), SEEK_SET) != 0) return false;
+        filePos_ = pos_;
+    }
     lastOp_ = op;
+    return true;
 }
 
 size_t TFileStream::Read(void* buf, size_t n) {
     if (!file_ || n == 0) return 0;
-    Turn(1);
-    return std::fread(buf, 1, n, file_);
+    auto* out = static_cast<uint8_t*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        const int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(buffer_.size());
+        if (pos_ >= bufferStart_ && pos_ < bufferEnd) {
+            const size_t take = std::min(n - done, static_cast<size_t>(bufferEnd - pos_));
+            std::memcpy(out + done, buffer_.data() + (pos_ - bufferStart_), take);
+            done += take;
+            pos_ += static_cast<int64_t>(take);
+            continue;
+        }
+        if (!PlaceFile(1)) break;
+        if (n - done >= kFileBufferSize) {
+            // A large read goes straight to the caller's memory.
+            const size_t got = std::fread(out + done, 1, n - done, file_);
+            done += got;
+            pos_ += static_cast<int64_t>(got);
+            filePos_ = pos_;
+            break;
+        }
+        buffer_.resize(kFileBufferSize);
+        const size_t got = std::fread(buffer_.data(), 1, kFileBufferSize, file_);
+        buffer_.resize(got);
+        bufferStart_ = pos_;
+        filePos_ = pos_ + static_cast<int64_t>(got);
+        if (got == 0) break;
+    }
+    return done;
 }
 
 size_t TFileStream::Write(const void* buf, size_t n) {
     if (!file_ || n == 0) return 0;
-    Turn(2);
-    size_t done = std::fwrite(buf, 1, n, file_);
+    buffer_.clear();
+    if (!PlaceFile(2)) {
+        failed_ = true;
+        return 0;
+    }
+    const size_t done = std::fwrite(buf, 1, n, file_);
     if (done != n) failed_ = true;
+    pos_ += static_cast<int64_t>(done);
+    filePos_ = pos_;
+    size_ = std::max(size_, pos_);
     return done;
 }
 
 bool TFileStream::Seek(int64_t pos) {
     if (!file_ || pos < 0) return false;
-    lastOp_ = 0;
-    return fseeko(file_, static_cast<off_t>(pos), SEEK_SET) == 0;
-}
-
-int64_t TFileStream::Pos() const { return file_ ? static_cast<int64_t>(ftello(file_)) : 0; }
-
-int64_t TFileStream::Size() const {
-    if (!file_) return 0;
-    off_t here = ftello(file_);
-    fseeko(file_, 0, SEEK_END);
-    off_t end = ftello(file_);
-    fseeko(file_, here, SEEK_SET);
-    lastOp_ = 0;
-    return static_cast<int64_t>(end);
+    pos_ = pos;
+    return true;
 }
 
 bool TFileStream::Flush() {
@@ -64,6 +102,8 @@ void TFileStream::Close() {
         if (std::fclose(file_) != 0) failed_ = true;
         file_ = nullptr;
     }
+    buffer_.clear();
+    buffer_.shrink_to_fit();
 }
 
 size_t TMemoryStream::Read(void* buf, size_t n) {
@@ -93,7 +133,10 @@ TBoundedStream::TBoundedStream(TStreamPtr base, int64_t offset, int64_t size)
 size_t TBoundedStream::Read(void* buf, size_t n) {
     if (!base_ || pos_ >= size_) return 0;
     int64_t take = std::min<int64_t>(static_cast<int64_t>(n), size_ - pos_);
-    size_t got = base_->Seek(offset_ + pos_) ? base_->Read(buf, static_cast<size_t>(take)) : 0;
+    // Several windows may share a base: place it unless it already stands here.
+    const int64_t at = offset_ + pos_;
+    const bool placed = base_->Pos() == at || base_->Seek(at);
+    size_t got = placed ? base_->Read(buf, static_cast<size_t>(take)) : 0;
     pos_ += static_cast<int64_t>(got);
     // A window reaching past the end of its base (a damaged archive) ends
     // where the data does, so that readers waiting for the end get there.
@@ -179,13 +222,22 @@ std::string ReadString(TStream& s, int n) {
 }
 
 std::string ReadLine(TStream& s) {
+    // Reads a chunk at a time and puts the stream back just after the line's end.
     std::string out;
-    uint8_t c;
-    while (s.Read(&c, 1) == 1) {
-        if (c == '\n' || c == 0) break;
-        if (c != '\r') out.push_back(static_cast<char>(c));
+    char chunk[256];
+    for (;;) {
+        const int64_t start = s.Pos();
+        const size_t got = s.Read(chunk, sizeof chunk);
+        if (got == 0) return out;
+        for (size_t i = 0; i < got; ++i) {
+            const char c = chunk[i];
+            if (c == '\n' || c == 0) {
+                s.Seek(start + static_cast<int64_t>(i) + 1);
+                return out;
+            }
+            if (c != '\r') out.push_back(c);
+        }
     }
-    return out;
 }
 
 std::vector<uint8_t> ReadAllBytes(TStream& s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,9 @@ public:
 using TStreamPtr = std::shared_ptr<TStream>;
 
 // A file on disk. Closed by Close() or when the last owner lets go.
+// Reads go through a buffer of the stream's own, and the position and size
+// are kept here, so small reads, Pos, Size, Eof and seeks to where the
+// stream already stands cost no system call.
 class TFileStream : public TStream {
 public:
     static std::shared_ptr<TFileStream> Open(const std::string& path, bool read, bool write,
@@ -41,19 +45,25 @@ public:
     size_t Read(void* buf, size_t n) override;
     size_t Write(const void* buf, size_t n) override;
     bool Seek(int64_t pos) override;
-    int64_t Pos() const override;
-    int64_t Size() const override;
+    int64_t Pos() const override { return pos_; }
+    int64_t Size() const override { return size_; }
     bool Flush() override;
     void Close() override;
     bool Failed() const { return failed_; }
 
 private:
-    explicit TFileStream(std::FILE* f) : file_(f) {}
-    // The C library needs a seek between reading and writing in turn.
-    void Turn(int op);
+    explicit TFileStream(std::FILE* f);
+    // Puts the C library's file at pos_ for a read (op 1) or a write (op 2);
+    // it needs a seek between reading and writing in turn.
+    bool PlaceFile(int op);
     std::FILE* file_ = nullptr;
     bool failed_ = false;
-    mutable int lastOp_ = 0;  // 0 none or seek, 1 read, 2 write
+    int lastOp_ = 0;         // 0 none or seek, 1 read, 2 write
+    int64_t pos_ = 0;        // the stream's position
+    int64_t filePos_ = 0;    // where the C library's file stands
+    int64_t size_ = 0;
+    std::vector<uint8_t> buffer_;  // bytes [bufferStart_, bufferStart_ + buffer_.size())
+    int64_t bufferStart_ = 0;
 };
 
 // Bytes held in memory; writes past the end grow it.

@@ -21,28 +21,37 @@ TTextStream::TTextStream(TStreamPtr stream) : stream_(std::move(stream)) {
 TTextStream::TTextStream(TStreamPtr stream, TTextEncoding encoding)
     : stream_(std::move(stream)), encoding_(encoding) {}
 
+bool TTextStream::Refill() {
+    if (!stream_) return false;
+    next_ = 0;
+    end_ = stream_->Read(block_, sizeof block_);
+    return end_ > 0;
+}
+
 int TTextStream::ReadUnit() {
-    if (!stream_) return -1;
-    uint8_t b[2];
     switch (encoding_) {
     case TTextEncoding::Latin1:
-        return stream_->Read(b, 1) == 1 ? b[0] : -1;
+        return NextByte();
     case TTextEncoding::Utf8: {
-        if (stream_->Read(b, 1) != 1) return -1;
-        int c = b[0];
+        int c = NextByte();
+        if (c < 0) return -1;
         int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         if (extra == 0) return c;
         int cp = c & (0x3F >> extra);
         for (int i = 0; i < extra; ++i) {
-            if (stream_->Read(b, 1) != 1) return cp;
-            cp = (cp << 6) | (b[0] & 0x3F);
+            int b = NextByte();
+            if (b < 0) return cp;
+            cp = (cp << 6) | (b & 0x3F);
         }
         return cp;
     }
     case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
-        if (stream_->Read(b, 2) != 2) return -1;
-        return encoding_ == TTextEncoding::Utf16LE ? (b[0] | (b[1] << 8)) : ((b[0] << 8) | b[1]);
+    case TTextEncoding::Utf16BE: {
+        int b0 = NextByte();
+        int b1 = b0 < 0 ? -1 : NextByte();
+        if (b1 < 0) return -1;
+        return encoding_ == TTextEncoding::Utf16LE ? (b0 | (b1 << 8)) : ((b0 << 8) | b1);
+    }
     }
     return -1;
 }
@@ -74,7 +83,7 @@ std::string TTextStream::ReadLine() {
     return out;
 }
 
-bool TTextStream::Eof() const { return pending_ < 0 && (!stream_ || stream_->Eof()); }
+bool TTextStream::Eof() const { return pending_ < 0 && next_ == end_ && (!stream_ || stream_->Eof()); }
 
 void AppendUtf8(std::string& out, int cp) {
     if (cp < 0) return;

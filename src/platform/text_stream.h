@@ -3,6 +3,8 @@
 // A stream opened by detection skips the mark; one opened with a given
 // encoding decodes every byte from where it starts, a mark included (as the
 // character U+FEFF).
+// The text stream reads its stream ahead in blocks: once it has been used,
+// the stream's own position is past the characters handed out.
 #pragma once
 
 #include "stream.h"
@@ -24,7 +26,15 @@ public:
 
 private:
     int ReadUnit();
+    // The next byte, or -1 at the end.
+    int NextByte() {
+        if (next_ == end_ && !Refill()) return -1;
+        return block_[next_++];
+    }
+    bool Refill();
     TStreamPtr stream_;
+    uint8_t block_[4096];
+    size_t next_ = 0, end_ = 0;  // bytes read ahead but not yet decoded
     TTextEncoding encoding_ = TTextEncoding::Latin1;
     int pending_ = -1;
 };

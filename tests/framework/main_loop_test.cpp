@@ -167,6 +167,61 @@ TEST_F(MainLoopTest, PausePictureReplacesTheWidgetsAndTheClockResumesWhereItStoo
     FinishFrame(frameStart);
 }
 
+// Input that arrives after the frame has read it waits for the next frame:
+// the mouse object and the widgets agree within a frame.
+TEST_F(MainLoopTest, InputIsReadOnceAtTheStartOfEachFrame) {
+    // A press and a key arrive while the frame is under way, just after the
+    // mouse has read its buttons.
+    class TLateInputMouse : public TMouse {
+    public:
+        bool inject = false;
+        int Update(float dt) override {
+            TMouse::Update(dt);
+            if (inject) {
+                InjectMouseButton(1, true, 50, 50);
+                InjectKeyPress(KEY_SPACE);
+                inject = false;
+            }
+            return 0;
+        }
+    };
+    // Notes what the widget manager and a widget's own questions see.
+    class TWatcher : public TCounter {
+    public:
+        std::vector<int> pressed, spaceHits, mouseDown;
+        int MouseDown(int b) override {
+            pressed.push_back(b);
+            return 0;
+        }
+        int Update(float dt) override {
+            spaceHits.push_back(KeyHit(KEY_SPACE));
+            mouseDown.push_back(gMouse->Bt1Down);
+            return TCounter::Update(dt);
+        }
+    };
+    auto mouse = std::make_shared<TLateInputMouse>();
+    gMouse = mouse;
+    auto watcher = std::make_shared<TWatcher>();
+    watcher->Resize(0, 0, 100, 100);
+    gWidgetManager->AddWidget(watcher);
+    InjectMouseMove(50, 50);
+    RunFrame();
+
+    mouse->inject = true;
+    RunFrame();
+    EXPECT_TRUE(watcher->pressed.empty()) << "the press came after this frame read its input";
+    EXPECT_EQ(watcher->spaceHits.back(), 0);
+    EXPECT_EQ(watcher->mouseDown.back(), 0);
+
+    RunFrame();
+    EXPECT_EQ(watcher->pressed, (std::vector<int>{1}));
+    EXPECT_EQ(watcher->spaceHits.back(), 1);
+    EXPECT_EQ(watcher->mouseDown.back(), 1);
+    // Between frames the queries take what is queued at once.
+    InjectKeyPress(KEY_SPACE);
+    EXPECT_EQ(KeyHit(KEY_SPACE), 1);
+}
+
 TEST_F(MainLoopTest, CloseRequestCallsTheTerminateHookOnce) {
     int frames = 0, idles = 0, terminates = 0;
     gFrameHook = [&] { return ++frames, 0; };

@@ -291,17 +291,32 @@ TEST(SectorImage, PiecesTable) {
     none->Draw();
 }
 
-TEST_F(ScreenTest, SectorImageDrawsItsQuarter) {
-    TVectorPtr pos = CreateVector(200, 200);
-    TSectorImagePtr sector = TSectorImage::Create(SolidImage(64, kWhite), pos);
-    sector->SetDrawSector(0, 90);
-    sector->Draw();
+// Every 45-degree piece is drawn, checked well inside each piece: the piece's
+// fan closes on the centre, and a flat closing triangle must not lose it.
+TEST_F(ScreenTest, SectorImagesDrawEveryPiece) {
+    struct Case {
+        int from, to;
+        int cx;  // centre on screen
+    } cases[] = {{0, 90, 200}, {0, 360, 400}};
+    std::vector<TSectorImagePtr> sectors;
+    for (const auto& c : cases) {
+        auto sector = TSectorImage::Create(SolidImage(64, kWhite), CreateVector(static_cast<float>(c.cx), 200));
+        sector->SetDrawSector(c.from, c.to);
+        sector->Draw();
+    }
     TPixmapPtr s = GrabScreen();
     ASSERT_TRUE(s);
-    EXPECT_EQ(Rgb(s, 215, 185), 0xFFFFFFu);
-    EXPECT_EQ(Rgb(s, 185, 185), 0u);
-    EXPECT_EQ(Rgb(s, 215, 215), 0u);
-    EXPECT_EQ(Rgb(s, 185, 215), 0u);
+    SavePixmapPNG(s, ArtefactPath("sector_pieces.png"));
+    for (const auto& c : cases) {
+        // The middle of each piece, 20 pixels out, clockwise from up.
+        for (int mid = 22; mid < 360; mid += 45) {
+            const float r = mid * 3.14159265f / 180;
+            const int x = c.cx + static_cast<int>(std::lround(20 * std::sin(r)));
+            const int y = 200 - static_cast<int>(std::lround(20 * std::cos(r)));
+            const bool inside = mid >= c.from && mid < c.to;
+            EXPECT_EQ(Rgb(s, x, y), inside ? 0xFFFFFFu : 0u) << c.from << ".." << c.to << " at " << mid;
+        }
+    }
     EXPECT_EQ(Rgb(s, 240, 170), 0u) << "outside the inscribed ellipse";
 }
 

@@ -492,6 +492,14 @@ TEST_F(WidgetManagerTest, AddingBeforeAndRemovingFollowTheListRules) {
     m.RemoveWidget(stray);  // not listed: still told it was removed
     EXPECT_EQ(Count(log_, "stray.Removed"), 1);
     EXPECT_EQ(m.WidgetsList.Count(), 2u);
+
+    // A widget listed twice leaves by its first entry, then by the other.
+    m.AddWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{b, a, b}));
+    m.RemoveWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{a, b}));
+    m.RemoveWidget(b);
+    EXPECT_EQ(m.WidgetsList.ToVector(), (std::vector<TWidgetPtr>{a}));
 }
 
 TEST_F(WidgetManagerTest, ModalWaitRunsFramesUntilAResultAndSkipsOneSample) {

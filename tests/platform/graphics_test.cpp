@@ -365,6 +365,19 @@ TEST_F(Drawing, PrimitivesCoverTheirShapes) {
     EXPECT_EQ(At(612, 103), 0u);
 }
 
+// A fan that repeats a point has a flat triangle; the others still draw.
+TEST_F(Drawing, FansWithARepeatedPointStillDraw) {
+    SetColor(255, 0, 0);
+    DrawPoly({100, 300, 160, 300, 160, 300, 100, 360});
+    SetColor(0, 0, 255);
+    TImagePtr img = SolidImage(4, 4, 0xFFFFFFFFu);
+    DrawImagePoly(img, {300, 300, 0, 0, 360, 300, 1, 0, 360, 300, 1, 0, 360, 360, 1, 1, 300, 300, 0, 0});
+    EXPECT_EQ(At(110, 310), kRed);
+    EXPECT_EQ(At(150, 350), 0u);
+    EXPECT_EQ(At(350, 340), kBlue);
+    EXPECT_EQ(At(310, 350), 0u);
+}
+
 // A line is placed like an image at its first point: scale and rotation turn
 // it about that point, the origin moves it.
 TEST_F(Drawing, LineTurnsAndScalesAboutItsFirstPoint) {

@@ -135,6 +135,30 @@ TEST(List, HandWalkThroughRemovedLinksGoesOn) {
     EXPECT_EQ(Ids(l), (std::vector<int>{1, 4}));
 }
 
+// Removal through the links callers keep: entries ahead of the walk, the
+// current one, and so half of a large list, each visit made once.
+TEST(List, RemovingHalfALargeListThroughItsLinksDuringAWalk) {
+    const int n = 16000;
+    Items l;
+    std::vector<Items::LinkPtr> links;
+    for (int i = 0; i < n; ++i) links.push_back(l.AddLast(std::make_shared<Item>(Item{i})));
+    std::vector<int> visits(n, 0);
+    for (auto it = l.begin(); it != l.end(); ++it) {
+        const int id = (*it)->id;
+        ++visits[id];
+        if (id % 4 == 0) l.RemoveLink(links[id + 1]);  // ahead: never visited
+        if (id % 4 == 2) it.link()->Remove();          // the current entry
+    }
+    std::vector<int> expectedVisits(n), remaining;
+    for (int i = 0; i < n; ++i) {
+        expectedVisits[i] = i % 4 == 1 ? 0 : 1;
+        if (i % 4 == 0 || i % 4 == 3) remaining.push_back(i);
+    }
+    EXPECT_EQ(visits, expectedVisits);
+    EXPECT_EQ(Ids(l), remaining);
+    EXPECT_EQ(l.Count(), static_cast<size_t>(n / 2));
+}
+
 TEST(List, SortKeepsEqualEntriesInOrder) {
     Items l;
     const int keys[] = {3, 1, 2, 1, 3, 2, 1};

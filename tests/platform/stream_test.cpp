@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,55 @@ TEST(TextStream, SurrogatePairsDecodeToOneCodePoint) {
     EXPECT_EQ(t.ReadChar(), 0x1F600);
     EXPECT_EQ(t.ReadChar(), -1);
     EXPECT_EQ(Utf8ToCodePoints("a\xF0\x9F\x98\x80\xC3\xA9"), (std::vector<int>{'a', 0x1F600, 0xE9}));
+}
+
+// Lines longer than the readers' blocks, and characters split across block
+// ends, read the same from a file, a window onto a file and memory.
+TEST(TextStream, LinesReadTheSameFromEverySource) {
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+        // Three bytes of "é€"-like text per step, so some characters straddle
+        // every block boundary; every tenth line is long.
+        std::string line = "line" + std::to_string(i) + ":";
+        for (int k = 0; k < (i % 10 == 0 ? 400 : 20 + i); ++k) line += k % 2 ? "\xC3\xA9" : "x";
+        lines.push_back(line);
+        text += line + (i % 3 ? "\r\n" : "\n");
+    }
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    TTempDir dir;
+    const std::string path = dir.File("lines.txt");
+    {
+        auto out = WriteStream(path);
+        ASSERT_TRUE(out);
+        WriteBytes(*out, "head", 4);
+        WriteBytes(*out, bytes.data(), bytes.size());
+        WriteBytes(*out, "tail", 4);
+        CloseStream(out);
+    }
+    struct Source {
+        const char* name;
+        std::function<TStreamPtr()> open;
+    };
+    const Source sources[] = {
+        {"file window", [&] { return CreateBoundedStream(ReadStream(path), 4, static_cast<int64_t>(bytes.size())); }},
+        {"memory", [&] { return CreateMemoryStream(bytes); }},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        std::vector<std::string> byReadLine, byText;
+        auto s = source.open();
+        while (!s->Eof()) byReadLine.push_back(ReadLine(*s));
+        TTextStream t(source.open(), TTextEncoding::Utf8);
+        while (!t.Eof()) byText.push_back(t.ReadLine());
+        EXPECT_EQ(byReadLine, lines);
+        EXPECT_EQ(byText, lines);
+    }
+    auto file = ReadStream(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(ReadString(*file, 4), "head");
+    EXPECT_EQ(ReadLine(*file), lines[0]);
+    ASSERT_TRUE(file->Seek(file->Size() - 4));
+    EXPECT_EQ(ReadLine(*file), "tail");
+    EXPECT_TRUE(file->Eof());
 }

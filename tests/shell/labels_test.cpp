@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/app/resource_binding.h"
 #include "shell/shell_globals.h"
+#include "shell/visuals/shared_effects.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -203,6 +205,41 @@ TEST_F(LabelsTest, GlintGoesOutButKeepsTurning) {
     EXPECT_NE(blink->angle, before);
     EXPECT_GE(blink->angle, 0);
     EXPECT_LE(blink->angle, 360);
+}
+
+// A data set missing the effects' pictures and fonts: every effect still
+// runs and draws, showing nothing.
+TEST_F(LabelsTest, EffectsWithoutTheirPicturesOrFontsDrawNothing) {
+    if (!OpenTestScreen(0, 0, 0)) GTEST_SKIP() << "no display";
+    gImageFlash = gImageLight = gImageRedLamp = nullptr;
+    gFontHelp = nullptr;
+    SetBMFont(nullptr);
+    TCloud::Create(100, 100, 1, 1);
+    TFlash::CreateFlash(50, 50, 1, 1, gColorWhite, 1, 0);
+    TCount::CreateCount(10, 10, 0, 99, nullptr, 0, 1, 0, 1)->started = 1;
+    TAdvancedMessageLabel::CreateLabel("+5", 10, 10, nullptr, nullptr, 1, 2, 0.1f);
+    TChainLights::CreateChain(0, 0, 100, 0, 3, 0);
+    auto blink = TBlink::Create(300, 300);
+    blink->state = 2;
+    auto pop = TShowImage::Create(nullptr, 10, 10, nullptr);
+    THelpText help;
+    help.Resize(0, 0, 200, 50);
+    TLight light;
+    light.Init2(20, 20, nullptr, 3, 1);
+    for (int i = 0; i < 30; ++i) {
+        TVisuals::UpdateVisuals(1);
+        help.SetText("Hint");
+        help.Update(1);
+        TCloud::DrawClouds(1);
+        TVisuals::DrawVisuals();
+        blink->Draw();
+        pop->Draw();
+        help.Draw();
+        light.Draw(1);
+    }
+    TPixmapPtr screen = GrabScreen();
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 800; x += 7) ASSERT_EQ(screen->ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
 }
 
 }  // namespace

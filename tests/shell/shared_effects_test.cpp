@@ -11,6 +11,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/shell_globals.h"
 #include "support/test_screen.h"
+#include "village/village_mode.h"
 
 namespace {
 
@@ -382,6 +383,30 @@ TEST_F(SharedEffectsTest, LightFollowsItsBoxAndStaysPutOnceRemoved) {
     light.Draw(1);  // no box any more: drawn where it was
     EXPECT_EQ(light.x, 120);
     EXPECT_EQ(light.Color, nullptr);
+}
+
+// Over the zooming village, lights are placed and sized by its zoom.
+TEST_F(SharedEffectsTest, LightFollowsTheVillageZoom) {
+    if (!OpenTestScreen(0, 0, 0)) GTEST_SKIP() << "no display";
+    gImageLight = CreateImage(8, 8);
+    TPixmapPtr pix = LockImage(gImageLight);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
+    UnlockImage(gImageLight);
+    MidHandleImage(gImageLight);
+    auto saved = gVillage;
+    gVillage = std::make_shared<TVillageMode>();
+    gVillage->Closing_scale = 2;
+    TLight light;
+    light.Init2(100, 100, nullptr, 1, 0);
+    light.Draw(1);
+    TPixmapPtr screen = GrabScreen();
+    EXPECT_EQ(screen->ReadPixel(100, 100) & 0xFFFFFF, 0u);
+    EXPECT_EQ(screen->ReadPixel(200, 200) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(screen->ReadPixel(207, 207) & 0xFFFFFF, 0xFFFFFFu);  // 16 pixels wide at zoom 2
+    EXPECT_EQ(screen->ReadPixel(210, 210) & 0xFFFFFF, 0u);
+    gVillage = saved;
+    gImageLight = nullptr;
 }
 
 }  // namespace

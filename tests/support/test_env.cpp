@@ -36,6 +36,12 @@ void SeedTestRandom(uint32_t seed) { SeedRnd(seed); }
 
 std::string FixturePath(const std::string& name) { return std::string(LUMO_FIXTURES) + "/" + name; }
 
+std::string ArtefactPath(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(LUMO_ARTEFACTS, ec);
+    return std::string(LUMO_ARTEFACTS) + "/" + name;
+}
+
 void RemoveTree(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;

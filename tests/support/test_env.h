@@ -73,5 +73,8 @@ void SeedTestRandom(uint32_t seed = 12345);
 // The folder of small fixture files.
 std::string FixturePath(const std::string& name);
 
+// Where a test saves a picture that shows its result (build/artefacts/name).
+std::string ArtefactPath(const std::string& name);
+
 // Removes a folder and everything in it.
 void RemoveTree(const std::string& path);

@@ -61,6 +61,7 @@ void Setup(TBoard& b) {
     b.points = gResManager->GetBMFont("FONT_BLOCK_SCORES");
     b.scores = gResManager->GetBMFont("FONT_SCORES");
     b.popImage = gResManager->GetImage("IMAGE_COMPLETED");
+    MidHandleImage(b.popImage);  // pop-ins grow about their centre
 
     gFade->Init(1, -0.038f, 1);
     gVillageType = 1;
@@ -79,13 +80,13 @@ void Setup(TBoard& b) {
     const TColorPtr tints[3] = {gColorCream, MakeColor(120, 170, 255), MakeColor(140, 255, 150)};
     for (int i = 0; i < 3; ++i) {
         b.lights[i] = std::make_shared<TLight>();
-        b.lights[i]->Init2(470.0f + i * 60, 400, tints[i], 1.2f, 1);
+        b.lights[i]->Init2(470.0f + i * 70, 410, tints[i], 3.0f, 1);
     }
-    b.blink = TBlink::Create(700, 410);
+    b.blink = TBlink::Create(720, 420);
     b.blink->state = 2;
     TChainLights::CreateChain(440, 545, 760, 545, 10, 4);
     TChainLights::Go();
-    b.pop = TShowImage::Create(b.popImage, 500, 470, nullptr);
+    b.pop = TShowImage::Create(b.popImage, 440 - ImageWidth(b.popImage) / 2, 480, nullptr);
     b.count = TCount::CreateCount(700, 232, 0, 12500, b.scores, 10, 1, 0, 1);
     b.count->started = 1;
     b.count->Shadow = 1;
@@ -103,7 +104,7 @@ void Spawn(TBoard& b, int frame) {
         TFlash::CreateFlash(630, 300, 1.3f, 0.9f, MakeColor(90, 140, 255), 1, 0);
     }
     if (frame % 45 == 0) {
-        TAdvancedMessageLabel::CreateLabel("+150", 450, 390, b.points, MakeColor(255, 220, 90), 0.5f, 0.8f, 0.006f);
+        TAdvancedMessageLabel::CreateLabel("+150", 450, 440, b.points, MakeColor(255, 220, 90), 0.5f, 0.8f, 0.006f);
         TAdvancedMessageLabel::CreateLabel2("New house!", 570, 400, b.caption, gColorWhite, 1, 1.2f, 0.004f);
     }
 }
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     }
     if (!png.empty() && frames <= 0) frames = 100;
     std::string out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
+    if (!out.empty()) CreateDir(ExtractDir(out), true);
     if (!ChangeDir(LUMO_GAME_DIR)) {
         std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
         return 1;
@@ -165,11 +167,8 @@ int main(int argc, char** argv) {
     FrameworkInit();
     LoadResourceDescriptions("res.xml");
     gResManager->LoadScope("Init");
-    gImageFlash = gResManager->GetImage("IMAGE_FLASH");
-    gImageLight = gResManager->GetImage("IMAGE_LIGHT");
-    gImageRedLamp = gResManager->GetImage("IMAGE_RED_LAMP");
-    gFontHelp = gResManager->GetBMFont("FONT_HELP");
-    MidHandleImage(gImageLight);
+    GetInitResources();
+    MidHandleImage(gImageLight);  // as the start-up does
     SeedRnd(11);
 
     TBoard board;
@@ -195,7 +194,10 @@ int main(int argc, char** argv) {
         Cls();
         DrawBoard(board);
         if (!out.empty() && frame == frames - 1) {
-            if (!SaveScreenPNG(out)) std::fprintf(stderr, "could not write %s\n", out.c_str());
+            if (!SaveScreenPNG(out)) {
+                std::fprintf(stderr, "could not write %s\n", out.c_str());
+                return 1;
+            }
         }
         Flip(0);
     }

@@ -87,6 +87,9 @@ uint32_t BeginFrame() {
     // The time at which the frame began, before the wait.
     gTime = static_cast<int>(t0 - static_cast<uint32_t>(gStartTime));
     if (gFrameTimer) WaitTimer(*gFrameTimer);
+    // Keys, buttons and the pointer are read once here, so the mouse and
+    // the widgets see the same state in the whole frame.
+    BeginInputFrame();
     Cls();
     // The mouse moves with the dt of the previous frame.
     const float dt = gFrameSync ? gFrameSync->dt : 0.0f;
@@ -111,6 +114,7 @@ uint32_t BeginFrame() {
 
 void FinishFrame(uint32_t frameStart) {
     Flip(gFlipSync);
+    EndInputFrame();
     if (gSkipFPSOnce == 0) {
         const uint32_t elapsed = CurrentMillis() - frameStart;
         // A frame measured at 0 ms has no finite rate: it is sampled as

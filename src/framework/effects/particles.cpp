@@ -281,7 +281,8 @@ void TEmitter::Update(float dt) {
     }
     const bool cutNow = cutable && AverageFPS() < 0.7f * TargetFPS();
     const bool bordered = BorderRect[0] || BorderRect[1] || BorderRect[2] || BorderRect[3];
-    for (const auto& p : Particles) {
+    for (auto it = Particles.begin(); it != Particles.end(); ++it) {
+        const TParticlePtr& p = *it;
         p->Update(dt);
         bool remove = false;
         if (p->Death) {
@@ -296,17 +297,32 @@ void TEmitter::Update(float dt) {
         }
         if (gTime > p->TimeStart + p->Lifetime) remove = true;
         if (cutNow) remove = true;
-        if (remove) RemoveParticle(p);
+        if (remove) RemoveParticle(it.link());
     }
     if (Particles.IsEmpty() && GenerationStop) Death = 1;
 }
 
-void TEmitter::RemoveParticle(const TParticlePtr& particle) {
-    if (particle->Child) {
-        particle->Child->GenerationStop = 1;
-        particle->Child->Particles.Clear();
+namespace {
+
+void StopChild(const TParticle& particle) {
+    if (particle.Child) {
+        particle.Child->GenerationStop = 1;
+        particle.Child->Particles.Clear();
     }
+}
+
+}  // namespace
+
+void TEmitter::RemoveParticle(const TParticlePtr& particle) {
+    if (!particle) return;
+    StopChild(*particle);
     Particles.Remove(particle);
+}
+
+void TEmitter::RemoveParticle(const TList<TParticle>::LinkPtr& link) {
+    if (!link || link->Removed()) return;
+    StopChild(*link->Value());
+    Particles.RemoveLink(link);
 }
 
 void TEmitter::PositionParticles(float px, float py) {

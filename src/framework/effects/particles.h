@@ -139,6 +139,8 @@ public:
     void Update(float dt);
     // Stops and empties the particle's child emitter, then drops the particle.
     void RemoveParticle(const TParticlePtr& particle);
+    // The same through the particle's own link, without searching the list.
+    void RemoveParticle(const TList<TParticle>::LinkPtr& link);
     // Draws the particles as if the emitter had carried them to (x, y).
     void PositionParticles(float px, float py);
     void Draw(float k = 1);

@@ -36,6 +36,9 @@ public:
     int x = 0, y = 0;        // offset inside an owning framework dialog; otherwise free
     TWidgetPtr child;        // drawn immediately beneath this widget
     int drawed = 0;          // set once drawn in the current frame
+    // The widget's entry in the widget manager's list (its first, if added
+    // twice), so that removing it needs no search.
+    std::weak_ptr<TLink<TWidget>> managerLink;
 
     virtual int Update(float dt);
     virtual int Draw();

@@ -199,9 +199,14 @@ int TWidgetManager::DrawWidget(const TWidgetPtr& w) {
     return 0;
 }
 
+void TWidgetManager::Enrolled(const TWidgetPtr& w, const TList<TWidget>::LinkPtr& link) {
+    auto old = w->managerLink.lock();
+    if (!old || old->Removed()) w->managerLink = link;
+}
+
 int TWidgetManager::AddWidget(const TWidgetPtr& w) {
     if (!w) return 0;
-    WidgetsList.AddLast(w);
+    Enrolled(w, WidgetsList.AddLast(w));
     if (w->Modal) TopModalWidget = w;
     w->AddedToManager();
     return 0;
@@ -213,14 +218,17 @@ int TWidgetManager::AddWidgetBefore(const TWidgetPtr& w, const TWidgetPtr& befor
     if (!at) return 0;
     // An inserted widget leaves the top modal widget as it is, even when it
     // is modal itself: only widgets added on top take the modal role.
-    WidgetsList.InsertBeforeLink(w, at);
+    Enrolled(w, WidgetsList.InsertBeforeLink(w, at));
     w->AddedToManager();
     return 0;
 }
 
 int TWidgetManager::RemoveWidget(const TWidgetPtr& w) {
     if (!w) return 0;
-    WidgetsList.Remove(w);
+    auto link = w->managerLink.lock();
+    if (link && !link->Removed()) WidgetsList.RemoveLink(link);
+    // A link of another list is left alone: then the widget is looked up.
+    if (!link || !link->Removed()) WidgetsList.Remove(w);
     if (w == TopModalWidget) {
         TopModalWidget = nullptr;
         for (auto l = WidgetsList.LastLink(); l; l = l->PrevLink()) {

@@ -48,6 +48,8 @@ public:
     virtual int RemoveWidget(const TWidgetPtr& w);
 
 private:
+    // Keeps the widget's first live entry for removal without a search.
+    static void Enrolled(const TWidgetPtr& w, const TList<TWidget>::LinkPtr& link);
     // Entries from the top modal widget on are eligible for hits and updates.
     bool ModalEligible(const TWidgetPtr& w, bool& reached) const;
 };

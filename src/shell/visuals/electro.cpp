@@ -1,7 +1,5 @@
 #include "shell/visuals/electro.h"
 
-#include <cmath>
-
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/helpers.h"

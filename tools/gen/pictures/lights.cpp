@@ -18,11 +18,16 @@ void AddLightPictures(TPictureTable& t) {
         Star(cr, w / 2, h / 2, w * 0.45 * k, w * 0.06, 4, f * 0.1);
         SetColor(cr, Lighter(pal::Gold, 0.6), 0.8 * k);
         cairo_fill(cr);
-    });
-    t.Add("IMAGE_LIGHT", "light.png", 128, 128,
+    }).midhandle = true;  // flashes and sparks are placed and shrink about their centre
+    // Lights are drawn 1.5 to 8 times over: a box's glow (scale 3) reaches
+    // just past its 64-pixel box.
+    t.Add("IMAGE_LIGHT", "light.png", 32, 32,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFF0C0), 0.9); });
-    t.Add("IMAGE_RED_LAMP", "red_lamp.png", 64, 64,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFF4030), 1.0); });
+    // The chase lamps sit about 18 pixels apart along the playfield's frame.
+    t.Add("IMAGE_RED_LAMP", "red_lamp.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
+        Glow(cr, w / 2, h / 2, w / 2, Hex(0xFF4030), 1.0);
+        Glow(cr, w / 2, h / 2, w * 0.2, Hex(0xFFD0B0), 1.0);
+    }).midhandle = true;
     t.Add("IMAGE_TROPHY_LIGHT", "trophy_light.png", 256, 256, [](cairo_t* cr, int, double w, double h) {
         for (int i = 0; i < 12; ++i) {
             double a = i * M_PI / 6;
@@ -32,7 +37,7 @@ void AddLightPictures(TPictureTable& t) {
         }
         FillRadial(cr, w / 2, h / 2, w / 2, Hex(0xFFF2B0), Hex(0xFFF2B0), 0.8, 0.0);
         Glow(cr, w / 2, h / 2, w * 0.25, pal::White, 0.8);
-    });
+    }).midhandle = true;  // the glint turns about its centre
     t.Add("IMAGE_RAY", "ray.png", 64, 256, [](cairo_t* cr, int, double w, double h) {
         cairo_rectangle(cr, 0, 0, w, h);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
