@@ -19,6 +19,7 @@ namespace {
 TButtonWidgetPtr MenuButton(int x, int y, const char* id, int buttonId, const TWidgetPtr& listener) {
     TButtonWidgetPtr bt = CreateButton(x, y, nullptr, "", buttonId, listener, 2, 2);
     bt->SetAnim(TAnimImage::Load2(id, -1));
+    bt->SetPosition(x, y);
     return bt;
 }
 

@@ -37,23 +37,27 @@ void ApplyMaskColor(TPixmap& pix) {
     }
 }
 
-TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags) {
+namespace {
+
+// An image whose one frame is `pixmap` itself: for pixmaps just decoded,
+// which nothing else holds, so copying them would only cost time.
+TImagePtr AdoptPixmap(TPixmapPtr pixmap, int flags) {
     if (!pixmap || pixmap->Width() <= 0 || pixmap->Height() <= 0) return nullptr;
     TImagePtr img = NewImage(pixmap->Width(), pixmap->Height(), flags);
-    img->frames.push_back(pixmap->Copy());
+    img->frames.push_back(std::move(pixmap));
     Changed(img, 0);
     return img;
 }
 
-TImagePtr LoadImage(TStream& stream, int flags) {
-    TPixmapPtr pix = LoadPixmap(stream);
-    return pix ? LoadImage(pix, flags) : nullptr;
+}  // namespace
+
+TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags) {
+    return pixmap ? AdoptPixmap(pixmap->Copy(), flags) : nullptr;
 }
 
-TImagePtr LoadImage(const std::string& path, int flags) {
-    TPixmapPtr pix = LoadPixmap(path);
-    return pix ? LoadImage(pix, flags) : nullptr;
-}
+TImagePtr LoadImage(TStream& stream, int flags) { return AdoptPixmap(LoadPixmap(stream), flags); }
+
+TImagePtr LoadImage(const std::string& path, int flags) { return AdoptPixmap(LoadPixmap(path), flags); }
 
 TImagePtr LoadAnimImage(const TPixmapPtr& sheet, int cellW, int cellH, int first, int count, int flags) {
     if (!sheet || cellW <= 0 || cellH <= 0 || first < 0 || count <= 0) return nullptr;

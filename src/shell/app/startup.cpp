@@ -54,6 +54,7 @@ const int gPlayUrlAtExit = 0;
 int gPauseStartTime = 0;
 TImagePtr gPauseScreenCopy;
 int gTotalPlayTime = 0;
+int gStartupWorkMillis = 0;
 TLoopFrameObserver gLoopFrameObserver;
 
 namespace {
@@ -491,9 +492,9 @@ void StartUpGame(int argc, char** argv) {
 
     LoadGameResources();
     gMouse->Show();
-    LogWrite("start-up took " + std::to_string((beforeSplash - begun) + (CurrentMillis() - afterSplash)) +
-                 " ms besides the splash logos",
-             LOG_MESSAGE, "resources");
+    gStartupWorkMillis = static_cast<int>((beforeSplash - begun) + (CurrentMillis() - afterSplash));
+    LogWrite("start-up took " + std::to_string(gStartupWorkMillis) + " ms besides the splash logos", LOG_MESSAGE,
+             "resources");
 }
 
 void ResetStartupGlobals() {

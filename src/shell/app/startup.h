@@ -37,6 +37,9 @@ extern int gPauseStartTime;
 extern TImagePtr gPauseScreenCopy;
 // Total play time in ms; the puzzle screen and the village add to it.
 extern int gTotalPlayTime;
+// How long the last start-up's own work took in ms: everything but the
+// splash logos (their fades, holds and the wait before them).
+extern int gStartupWorkMillis;
 
 // The command-line words after the program's path: the first selects the
 // back end ("ogl", "dx7", compared lower-cased), the second "16" the colour

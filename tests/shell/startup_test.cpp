@@ -1,0 +1,281 @@
+// The start-up and the application flow: command-line words, the per-user
+// folders, the splash configuration, the play-time line, one copy at a time,
+// a display that cannot open, and the whole start-up run headless through
+// the splash, the loading screen, the main menu, a focus pause and a close.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "framework/core/main_loop.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/main_menu.h"
+#include "frontend/map_mode.h"
+#include "frontend/trophy_room.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
+#include "shell/app/data_folder.h"
+#include "shell/app/single_instance.h"
+#include "shell/app/startup.h"
+#include "support/driver.h"
+#include "support/test_env.h"
+#include "village/village_mode.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ArtefactsFolder() { return ExtractDir(ArtefactPath("startup_menu.png")); }
+
+// Runs the game binary with the environment given (on top of this one) and
+// returns its exit status; -1 when it had to be stopped after `timeoutMs`.
+int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int timeoutMs, std::string* err) {
+    const std::string errFile = TTempDir().Path() + ".stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        if (!freopen(errFile.c_str(), "w", stderr)) _exit(120);
+        const std::string game = std::string(LUMO_TOOLS_DIR) + "/../lumo";
+        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        _exit(121);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (err) *err = ReadText(errFile);
+    DeleteFile(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// Mean brightness (0..255) of a screen rectangle.
+double Brightness(const TPixmapPtr& screen, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = screen->ReadPixel(x, y);
+            sum += ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255);
+        }
+    return sum / (3.0 * (x1 - x0) * (y1 - y0));
+}
+
+}  // namespace
+
+TEST(Startup, CommandLineWords) {
+    const struct {
+        std::vector<std::string> words;
+        int renderer, depth;
+    } cases[] = {
+        {{}, 2, 32},          {{"ogl"}, 0, 32},        {{"OGL"}, 0, 32},      {{"dx7"}, 1, 32},
+        {{"Dx7", "16"}, 1, 16}, {{"16"}, 2, 32},       {{"x", "16"}, 2, 16},  {{"vulkan", "24"}, 2, 32},
+        {{"ogl", "16", "more"}, 0, 16},
+    };
+    for (const auto& c : cases) {
+        const TCommandLine cl = ParseCommandLine(c.words);
+        EXPECT_EQ(cl.renderer, c.renderer) << testing::PrintToString(c.words);
+        EXPECT_EQ(cl.colorDepth, c.depth) << testing::PrintToString(c.words);
+    }
+}
+
+TEST(Startup, PlayTimeLine) {
+    EXPECT_EQ(PlayTimeLine(125000), "Total play time: 2 min 5 sec");
+    EXPECT_EQ(PlayTimeLine(59999), "Total play time: 0 min 59 sec");
+    EXPECT_EQ(PlayTimeLine(0), "Total play time: 0 min 0 sec");
+}
+
+TEST(Startup, ProfilesLiveInTheUserFolderAndEverythingElseOneLevelDown) {
+    TTempHome home;
+    EXPECT_EQ(ProfileFolder(), home.Path() + "/");
+    EXPECT_EQ(DataFolder(), home.Path() + "/data/");
+    EXPECT_EQ(FileType(home.Path() + "/data"), FILETYPE_DIR);
+    RemoveTree(home.Path() + "/data");
+    EXPECT_EQ(DataFolder(), home.Path() + "/data/");  // made again on the next use
+    EXPECT_EQ(FileType(home.Path() + "/data"), FILETYPE_DIR);
+}
+
+TEST(Startup, SplashConfigurationReadsLogosInOrderWithDefaults) {
+    TTempDir dir;
+    WriteText(dir.File("config.xml"),
+              "<whatever>\n"
+              "  <LOGO image=\"screenbranding\\a.png\" r=\"10\" g=\"20\" b=\"30\" time=\"700\" scale=\"0.5\" skip=\"256\"/>\n"
+              "  <picture image=\"b.png\"/>\n"
+              "  <logo image=\"c.png\"/>\n"
+              "</whatever>\n");
+    const auto logos = ReadSplashConfig(dir.File("config.xml"));
+    ASSERT_EQ(logos.size(), 2u);
+    EXPECT_EQ(logos[0].image, "screenbranding/a.png");
+    EXPECT_EQ(logos[0].r + logos[0].g + logos[0].b, 60);
+    EXPECT_EQ(logos[0].time, 700);
+    EXPECT_FLOAT_EQ(logos[0].scale, 0.5f);
+    EXPECT_EQ(logos[0].skip & 0xFF, 0);  // 256 is not skippable: only the low 8 bits count
+    EXPECT_EQ(logos[1].image, "c.png");
+    EXPECT_EQ(logos[1].time, 0);
+    EXPECT_FLOAT_EQ(logos[1].scale, 0);  // no scale: drawn at 0, invisible
+}
+
+TEST(Startup, SplashConfigurationThatIsMissingDamagedOrPointsOutsideShowsNothing) {
+    TTempDir dir;
+    const struct {
+        const char* name;
+        const char* text;  // null: no file
+    } cases[] = {
+        {"missing.xml", nullptr},
+        {"empty.xml", ""},
+        {"binary.xml", "\x89PNG\r\n\x1a\n\xff\xfe"},
+        {"cut.xml", "<branding><logo image=\"a.png"},
+        {"absolute.xml", "<b><logo image=\"/etc/passwd\" scale=\"1\"/></b>"},
+        {"climbing.xml", "<b><logo image=\"screenbranding/../../x.png\" scale=\"1\"/></b>"},
+        {"climbing2.xml", "<b><logo image=\"..\\x.png\" scale=\"1\"/></b>"},
+        {"noimage.xml", "<b><logo scale=\"1\"/></b>"},
+    };
+    for (const auto& c : cases) {
+        if (c.text) WriteText(dir.File(c.name), c.text);
+        EXPECT_TRUE(ReadSplashConfig(dir.File(c.name)).empty()) << c.name;
+    }
+    // A name that merely starts with two dots stays inside the folder.
+    WriteText(dir.File("dots.xml"), "<b><logo image=\"..logo.png\"/></b>");
+    EXPECT_EQ(ReadSplashConfig(dir.File("dots.xml")).size(), 1u);
+}
+
+TEST(Startup, ASecondCopyEndsAtOnceWithExitCodeZero) {
+    TTempHome home;
+    ASSERT_TRUE(AcquireSingleInstance());
+    std::string err;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = RunGame({{"LUMO_HOME", home.Path()}}, 20000, &err);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    ReleaseSingleInstance();
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(err.find("already running"), std::string::npos) << err;
+    EXPECT_LT(ms, 10000);
+    // It left the running copy's log alone.
+    EXPECT_EQ(FileType(home.File("data/log.xml")), FILETYPE_NONE);
+}
+
+TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
+    TTempHome home;
+    std::string err;
+    const int rc = RunGame({{"LUMO_HOME", home.Path()}, {"SDL_VIDEODRIVER", "no-such-driver"}}, 60000, &err);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("display could not be opened"), std::string::npos) << err;
+    EXPECT_NE(ReadText(home.File("data/log.xml")).find("display could not be opened"), std::string::npos);
+}
+
+// The child's part of the run below; ends the process through the game's
+// own exit sequence.
+[[noreturn]] void RunWholeGame(const std::string& art, const std::string& report) {
+    TFakeClockScope clock;
+    ChangeDir(LUMO_GAME_DIR);
+    std::map<std::string, int> frames;
+    gLoopFrameObserver = [&](const char* loop) {
+        const int n = ++frames[loop];
+        if (std::string(loop) == "splash" && n == 60) SaveScreenPNG(art + "/startup_splash.png");
+        if (std::string(loop) == "loading" && n == 80) SaveScreenPNG(art + "/startup_loading.png");
+        if (std::string(loop) == "pause" && n == 9) SaveScreenPNG(art + "/startup_paused.png");
+    };
+    char prog[] = "lumo";
+    char* argv[] = {prog, nullptr};
+    StartUpGame(1, argv);
+    SetUpScreens();
+    StartMainLoop();
+    TScriptedDriver driver(false);
+    driver.Add({10, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
+    driver.Run(20);
+
+    std::ofstream out(report);
+    out << "splash " << frames["splash"] << "\nloading " << frames["loading"] << "\n";
+    out << "menu " << (gMainMenu->Visible && !gGame->Visible) << "\n";
+    const TPixmapPtr before = GrabScreen();
+    const int timeBefore = gTime;
+    InjectFocus(false);
+    driver.Run(1);  // the frame hook pauses
+    out << "paused " << gAltScreen << "\n";
+    clock->Advance(10000);  // ten seconds away
+    driver.Run(5);
+    const TPixmapPtr frozen = GrabScreen();
+    out << "darker " << (Brightness(frozen, 0, 0, 800, 280) < Brightness(before, 0, 0, 800, 280) * 0.5)
+        << "\n";
+    out << "text " << (Brightness(frozen, 360, 300, 440, 330) > Brightness(frozen, 360, 340, 440, 370))
+        << "\n";
+    InjectFocus(true);
+    driver.Run(2);  // the frame hook resumes
+    out << "resumed " << (gAltScreen == 0) << "\n";
+    out << "held " << (gTime - timeBefore < 1000) << "\n";
+    out.close();
+    InjectQuit();
+    driver.Run(1);  // the close request ends the game here
+    std::_Exit(3);
+}
+
+// The real start-up, headless on a fake clock, in a child process (the game
+// ends the process on close): splash, loading screen, main menu, a focus
+// pause, a close request. Pictures go to build/artefacts.
+TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TTempHome home;
+    const std::string art = ArtefactsFolder();
+    for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
+        DeleteFile(art + "/" + f);
+    const std::string report = home.File("report.txt");
+
+    EXPECT_EXIT(RunWholeGame(art, report), ::testing::ExitedWithCode(0), "");
+
+    std::map<std::string, int> r;
+    std::istringstream lines(ReadText(report));
+    for (std::string key; lines >> key;) lines >> r[key];
+    EXPECT_GT(r["splash"], 100);  // two fades of 50 frames and the hold
+    EXPECT_GT(r["loading"], 80);  // one frame per resource of the five groups
+    EXPECT_EQ(r["menu"], 1);
+    EXPECT_EQ(r["paused"], 1);
+    EXPECT_EQ(r["darker"], 1);
+    EXPECT_EQ(r["text"], 1);
+    EXPECT_EQ(r["resumed"], 1);
+    EXPECT_EQ(r["held"], 1);
+    const std::string log = ReadText(home.File("data/log.xml"));
+    EXPECT_NE(log.find("<divider>Total play time: 0 min 0 sec</divider>"), std::string::npos) << log;
+    EXPECT_NE(log.find("</log>"), std::string::npos);
+    for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
+        EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
+}
+
+TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
+    FrameworkInit();
+    gWidgetManager = std::make_shared<TWidgetManager>();
+    gPlayer = std::make_shared<TPlayer>();
+    gVillage = std::make_shared<TVillageMode>();
+    gTrophyRoom = std::make_shared<TTrophyRoom>();
+    gGame = std::make_shared<TGame>();
+    gMainMenu = std::make_shared<TMainMenu>();
+    gMapMode = std::make_shared<TMapMode>();
+    gStartLevel = 3;
+    SetUpScreens();  // no profile has been made yet: nothing to erase or save
+    EXPECT_EQ(gGame->Level, 3);
+    EXPECT_TRUE(gGame->Visible);
+    EXPECT_FALSE(gMainMenu->Visible);
+    EXPECT_FALSE(gVillage->Visible);
+    EXPECT_EQ(gWidgetManager->WidgetsList.Count(), 5);
+    ResetStartupGlobals();
+    gWidgetManager = std::make_shared<TWidgetManager>();
+}
