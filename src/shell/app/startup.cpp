@@ -126,13 +126,13 @@ void CreateScreens() {
     gMapMode = std::make_shared<TMapMode>();
 }
 
-// Opens the display. FIXME(options): LoadOptions, then SetFullScreen or
-// SetWindowed with their retries and software fallback, once options land.
+// Reads the saved options, then opens the display full screen or in a
+// window as they say, with the retries and the software fall-back.
 bool OpenDisplay() {
-    if (Graphics(kScreenW, kScreenH)) return true;
-    SetGraphicsDriver("dx7");
-    gRenderer = 1;
-    return static_cast<bool>(Graphics(kScreenW, kScreenH));
+    TOptions::LoadOptions();
+    if (gFullScreenOption) TOptions::SetFullScreen();
+    else TOptions::SetWindowed();
+    return GraphicsOpen();
 }
 
 // The window title: entry 53 of the interface texts, or the game's name
