@@ -6,6 +6,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/text/typewriter.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/visuals.h"
 
@@ -14,6 +15,7 @@ void ResetShellGlobals() {
     ResetOptionGlobals();
     ResetLanguage();
     ResetDialogScript();
+    ResetTypewriter();
     ResetVisualsGlobals();
     ResetCloudGlobals();
     ResetStartupGlobals();

@@ -275,7 +275,12 @@ TEST(LanguageTexts, ShippedFilesLoadWhole) {
         ASSERT_FALSE(list->empty());
         EXPECT_NE(list->front().compare(0, 3, "\xEF\xBB\xBF"), 0) << list->front();
     }
-    for (int id : kPuzzleDialogIds) EXPECT_FALSE(gDialogText[id - FIRST_DIALOG_ID].empty()) << id;
+    auto heroPhrases = [](int id) {
+        return SplitPhrases(gDialogText[id - FIRST_DIALOG_ID], {"Redrice", "Ello"}).size();
+    };
+    for (int id : kPuzzleDialogIds) EXPECT_GE(heroPhrases(id), 1u) << id;
+    EXPECT_GE(heroPhrases(1004), 8u);  // the first level's tutorial points at phrases 3 to 8
+    EXPECT_GE(heroPhrases(2006), 7u);  // the first snow level's at phrases 6 and 7
     for (int id : kVillageDialogIds) EXPECT_FALSE(gDialogText[id - FIRST_DIALOG_ID].empty()) << id;
     ResetLanguage();
     ResetDialogScript();

@@ -38,6 +38,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
+#include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
@@ -104,7 +105,7 @@ void DrawPauseFrame(const TImagePtr& picture) {
 void CreateSingletons() {
     gWorld = std::make_shared<TWorld>();
     // gFade (constant, first in gVisualsList) exists from load on.
-    // FIXME(typewriter): TAuthor::Init once the speakers land.
+    TAuthor::Init();
     gStrings = std::make_shared<TStrings>();
     gStrings->LoadStrings();
     gPlayer = std::make_shared<TPlayer>();

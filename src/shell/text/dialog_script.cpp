@@ -95,6 +95,31 @@ void ReadDialogScript(TTextStream& in, TTextTable& table) {
     if (inside) ReportLanguageFault("Dialog script: the last dialog is never closed and is dropped");
 }
 
+std::vector<TScriptPhrase> SplitPhrases(const std::string& body, const std::vector<std::string>& speakers) {
+    std::vector<TScriptPhrase> phrases;
+    size_t pos = 0;
+    while ((pos = body.find('<', pos)) != std::string::npos) {
+        const std::string* speaker = nullptr;
+        for (const std::string& s : speakers) {
+            if (body.compare(pos + 1, s.size(), s) == 0 && body.compare(pos + 1 + s.size(), 1, ">") == 0) {
+                speaker = &s;
+                break;
+            }
+        }
+        if (!speaker) {
+            ++pos;
+            continue;
+        }
+        size_t from = pos + speaker->size() + 2;
+        std::string closing = "</" + *speaker + ">";
+        size_t to = body.find(closing, from);
+        if (to == std::string::npos) break;
+        phrases.push_back({*speaker, body.substr(from, to - from)});
+        pos = to + closing.size();
+    }
+    return phrases;
+}
+
 int LoadDialogs() {
     TTextStreamPtr in = TextFileReader::CreateStream(kDialogsPath, 1, 0);
     if (!in) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text_stream.h"
 #include "shell/text/text_table.h"
@@ -45,6 +46,18 @@ int LoadDialogs();
 // with a log line; the table never shrinks, so numbers out of order keep
 // every dialog; a dialog left open at the end is dropped.
 void ReadDialogScript(TTextStream& in, TTextTable& table);
+
+// One phrase of a dialog's text: "<Speaker>" text "</Speaker>".
+struct TScriptPhrase {
+    std::string speaker;
+    std::string text;
+};
+
+// The phrases of a dialog's text in order, for the given speakers: a phrase
+// opens at the first of their opening tags and runs to the speaker's closing
+// tag; what stands between phrases is ignored, and a phrase never closed is
+// dropped. Texts of any length are read whole.
+std::vector<TScriptPhrase> SplitPhrases(const std::string& body, const std::vector<std::string>& speakers);
 
 // A language file fault: written to the log and to stderr, since the
 // language files are read before the log opens.
