@@ -1,5 +1,6 @@
 #include "shell/shell_globals.h"
 
+#include "framework/core/framework_globals.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
@@ -11,6 +12,7 @@
 #include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
+    ResetFrameworkGlobals();
     ResetSoundGlobals();
     ResetOptionGlobals();
     ResetLanguage();

@@ -2,6 +2,8 @@
 // the game more than once in one process.
 #pragma once
 
-// Puts every global of the shell back to its start value. Each room adds the
-// reset of its own globals here, next to where they are defined.
+// Puts every global of the game back to its start value: first the
+// framework's (ResetFrameworkGlobals), then the shell's. Each room adds the
+// reset of its own globals here, next to where they are defined; the puzzle
+// and the village add theirs the same way.
 void ResetShellGlobals();

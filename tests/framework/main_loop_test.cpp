@@ -15,7 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/stream.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 #include "support/test_env.h"
 
 namespace {

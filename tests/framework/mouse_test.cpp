@@ -12,7 +12,7 @@
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 #include "support/test_env.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
 

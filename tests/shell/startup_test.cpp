@@ -25,7 +25,7 @@
 #include "shell/app/data_folder.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/startup.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 #include "support/test_env.h"
 #include "village/village_mode.h"
 

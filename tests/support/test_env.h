@@ -7,40 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-
-// A clock the test moves by hand; Delay advances it, so timer waits finish
-// at once and land exactly on their deadlines.
-class TFakeClock : public TClockSource {
-public:
-    explicit TFakeClock(uint32_t start = 1000000) : now_(start) {}
-    uint32_t Millis() override { return now_; }
-    void Delay(int ms) override {
-        if (ms > 0) now_ += static_cast<uint32_t>(ms);
-        ++delays_;
-    }
-    void Advance(uint32_t ms) { now_ += ms; }
-    void Set(uint32_t ms) { now_ = ms; }
-    int Delays() const { return delays_; }
-
-private:
-    uint32_t now_;
-    int delays_ = 0;
-};
-
-// Installs a fake clock for the test's lifetime.
-class TFakeClockScope {
-public:
-    explicit TFakeClockScope(uint32_t start = 1000000) : clock_(std::make_shared<TFakeClock>(start)) {
-        SetClockSource(clock_);
-    }
-    ~TFakeClockScope() { SetClockSource(nullptr); }
-    TFakeClock& operator*() { return *clock_; }
-    TFakeClock* operator->() { return clock_.get(); }
-
-private:
-    std::shared_ptr<TFakeClock> clock_;
-};
+#include "driver/fake_clock.h"
 
 // A fresh, empty per-user folder ($LUMO_HOME) for one test; removed afterwards.
 class TTempHome {

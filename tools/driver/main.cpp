@@ -1,13 +1,13 @@
 // lumo-driver <frames> [script]: runs that many frames of the main loop
 // headless (unless SDL_VIDEODRIVER says otherwise), feeding the script's
-// timed input events and writing its screenshots. See tests/support/driver.h
+// timed input events and writing its screenshots. See scripted_driver.h
 // for the script lines. Exit code 0 when every screenshot was written.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/system.h"
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::atoi(argv[1]) <= 0) {

@@ -134,3 +134,18 @@ void ShutdownFramework() {
     LogClose();
     EndProgram(0);
 }
+
+void ResetMainLoopGlobals() {
+    gStartTime = 0;
+    gFrameSync = std::make_shared<TFrameSync>();
+    gFrameSync->TargetFPS = 60;
+    gFrameTimer = CreateTimer(55);
+    gAltScreen = 0;
+    gAltScreenImage = nullptr;
+    gFlipSync = 0;
+    gSkipFPSOnce = 0;
+    gFrameHook = DefaultFrameHook;
+    gIdleHook = DefaultIdleHook;
+    gTerminateHook = DefaultTerminateHook;
+    gPlaySoundHook = DefaultPlaySound;
+}

@@ -43,6 +43,12 @@ extern TFrameHookFn gIdleHook;       // second in every main-loop pass
 extern TFrameHookFn gTerminateHook;  // on a close request of the window
 extern TPlaySoundHookFn gPlaySoundHook;  // the framework's only way to play a sound
 
+// Puts the loop's globals back to their start values: hooks at their
+// defaults, a fresh frame sync at 60 frames a second and a fresh 55 Hz frame
+// timer, no other screen, no pending flip or skip. Part of
+// ResetFrameworkGlobals().
+void ResetMainLoopGlobals();
+
 // Creates the framework's singletons (each only when missing); runs once.
 int FrameworkInit();
 // Sets the loop up, then runs passes (hooks, close check, frame) while

@@ -208,3 +208,8 @@ int TMouse::Draw() {
     }
     return 0;
 }
+
+void ResetMouseGlobals() {
+    gMouse = std::make_shared<TMouse>();
+    gFullScreen = 0;
+}

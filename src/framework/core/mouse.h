@@ -88,3 +88,7 @@ private:
 };
 
 extern std::shared_ptr<TMouse> gMouse;
+
+// A new pointer object and the windowed flag cleared. Part of
+// ResetFrameworkGlobals().
+void ResetMouseGlobals();

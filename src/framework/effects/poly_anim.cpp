@@ -143,3 +143,5 @@ void TPolyAnim::DebugDraw() {
     DrawPoly(xy);
     PopGraphicsState();
 }
+
+void ResetPolyAnimGlobals() { gPolyAnimList = nullptr; }

@@ -66,3 +66,6 @@ public:
 
 // Null until the first polygon is created.
 extern std::shared_ptr<TList<TPolyAnim>> gPolyAnimList;
+
+// No polygon animation running. Part of ResetFrameworkGlobals().
+void ResetPolyAnimGlobals();

@@ -241,3 +241,8 @@ int TWidgetManager::RemoveWidget(const TWidgetPtr& w) {
     w->RemovedFromManager();
     return 0;
 }
+
+void ResetWidgetGlobals() {
+    gWidgetManager = std::make_shared<TWidgetManager>();
+    gWidgetOffsetX = gWidgetOffsetY = 0;
+}

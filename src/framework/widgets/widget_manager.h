@@ -55,3 +55,7 @@ private:
 };
 
 extern std::shared_ptr<TWidgetManager> gWidgetManager;
+
+// A new, empty widget manager and no widget offset. Part of
+// ResetFrameworkGlobals().
+void ResetWidgetGlobals();

@@ -1,35 +1,19 @@
-#include "support/driver.h"
+#include "driver/scripted_driver.h"
 
 #include <sstream>
 
 #include "framework/core/main_loop.h"
-#include "framework/core/mouse.h"
-#include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/stream.h"
+#include "shell/shell_globals.h"
 
 bool ResetFramework() {
     FrameworkInit();
     if (!GraphicsOpen() && !Graphics(800, 600)) return false;
-    gWidgetManager = std::make_shared<TWidgetManager>();
-    gMouse = std::make_shared<TMouse>();
-    gFrameSync = std::make_shared<TFrameSync>();
-    gFrameSync->TargetFPS = 60;
-    gFrameTimer = CreateTimer(55);
-    gStartTime = 0;
-    gAltScreen = 0;
-    gAltScreenImage = nullptr;
-    gFlipSync = 0;
-    gSkipFPSOnce = 0;
-    gWidgetOffsetX = gWidgetOffsetY = 0;
-    gFullScreen = 0;
-    gFrameHook = DefaultFrameHook;
-    gIdleHook = DefaultIdleHook;
-    gTerminateHook = DefaultTerminateHook;
-    gPlaySoundHook = DefaultPlaySound;
+    ResetShellGlobals();
     PollSystem();
     FlushKeys();
     FlushMouse();

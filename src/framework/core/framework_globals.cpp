@@ -1,0 +1,13 @@
+#include "framework/core/framework_globals.h"
+
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/effects/poly_anim.h"
+#include "framework/widgets/widget_manager.h"
+
+void ResetFrameworkGlobals() {
+    ResetMainLoopGlobals();
+    ResetMouseGlobals();
+    ResetWidgetGlobals();
+    ResetPolyAnimGlobals();
+}

@@ -1,0 +1,64 @@
+// The scripted driver: runs the main loop headless, frame by frame, feeding
+// timed input events through the real input path and writing PNG
+// screenshots at chosen frames. The lumo-driver tool and the end-to-end
+// tests use it; it does not depend on the test framework.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/fake_clock.h"
+
+// Opens the 800x600 display and the framework as the game does (idempotent),
+// then gives the run a clean slate: every global of the game back to its
+// start value through ResetShellGlobals() (which starts with
+// ResetFrameworkGlobals(): a new widget manager and mouse, the loop's globals
+// and hooks, TargetFPS 60, a fresh 55 Hz frame timer), the input queue
+// emptied and the main loop started. Call with the clock the run should use
+// already installed.
+bool ResetFramework();
+
+struct TDriverEvent {
+    enum Kind { KEY_DOWN, KEY_UP, KEY_PRESS, MOUSE_MOVE, BUTTON_DOWN, BUTTON_UP, QUIT, SHOT };
+    int frame = 0;
+    Kind kind = KEY_PRESS;
+    int a = 0, b = 0, c = 0;  // keys: a the code; mouse: a, b the point, c the button
+    std::string path;         // SHOT: the PNG file
+};
+
+class TScriptedDriver {
+public:
+    // With fakeClock the run uses its own clock, so that every frame lasts
+    // exactly one timer period and runs as fast as the machine allows.
+    explicit TScriptedDriver(bool fakeClock = true);
+    ~TScriptedDriver();
+
+    // Script lines, one event each ('#' starts a comment):
+    //   <frame> key <code> down|up|press
+    //   <frame> move <x> <y>
+    //   <frame> button <1|2|3> down|up <x> <y>
+    //   <frame> click <x> <y>          (left button down at frame, up at frame + 1)
+    //   <frame> quit
+    //   <frame> shot <file.png>     (relative to the folder current when parsed)
+    // False, with the line in error, for a line it cannot read.
+    bool ParseScript(const std::string& text, std::string& error);
+    bool LoadScript(const std::string& path, std::string& error);
+    void Add(const TDriverEvent& e);
+
+    // Whether the loop's hooks run before each frame (as in the main loop).
+    bool hooks = true;
+
+    // Runs frames 0 .. frames - 1. Events of frame n are queued before frame
+    // n runs; shots of frame n are taken of its finished picture, before the
+    // flip. Returns how many shots were written.
+    int Run(int frames);
+    const std::vector<std::string>& ShotsWritten() const { return written_; }
+    const std::vector<std::string>& ShotsFailed() const { return failed_; }
+
+private:
+    std::unique_ptr<TFakeClockScope> clock_;
+    std::vector<TDriverEvent> events_;
+    std::vector<std::string> written_, failed_;
+    int frame_ = 0;  // the next frame to run; Run may be called again to go on
+};
