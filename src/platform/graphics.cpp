@@ -13,7 +13,7 @@
 
 namespace {
 
-SDL_Window* gWindowHandle = nullptr;
+SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRendererHandle = nullptr;
 TGraphicsPtr gDisplay;
 std::string gBackend;
@@ -82,7 +82,7 @@ void UpdateMatrix() {
 TDrawState& DrawState() { return gState; }
 uint64_t RendererSerial() { return gCurrentSerial; }
 
-SDL_Window* PlatformWindow() { return gWindowHandle; }
+SDL_Window* PlatformWindow() { return gWindow; }
 SDL_Renderer* PlatformRenderer() { return gRendererHandle; }
 void PlatformTexturesLost() { ++gTextureEpoch; }
 
@@ -106,30 +106,30 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
         return nullptr;
     }
     const bool fullScreen = depth != 0;
-    const bool reuse = gWindowHandle && gRendererHandle && gRendererName == gBackend;
+    const bool reuse = gWindow && gRendererHandle && gRendererName == gBackend;
     if (reuse) {
         // Same renderer: switch the window's mode; textures stay valid.
-        SDL_SetWindowFullscreen(gWindowHandle, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowFullscreen(gWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!fullScreen) {
-            SDL_SetWindowSize(gWindowHandle, width, height);
-            SDL_SetWindowPosition(gWindowHandle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_SetWindowSize(gWindow, width, height);
+            SDL_SetWindowPosition(gWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     } else {
         CloseGraphics();
         Uint32 flags = SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (gBackend == "ogl" && !std::getenv("SDL_RENDER_DRIVER")) flags |= SDL_WINDOW_OPENGL;
         const std::string& title = AppTitle();
-        gWindowHandle = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        gWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                          width, height, flags);
-        if (!gWindowHandle) {
+        if (!gWindow) {
             std::fprintf(stderr, "Graphics: window failed: %s\n", SDL_GetError());
             return nullptr;
         }
-        gRendererHandle = MakeRenderer(gWindowHandle, gBackend);
+        gRendererHandle = MakeRenderer(gWindow, gBackend);
         if (!gRendererHandle) {
             std::fprintf(stderr, "Graphics: no renderer: %s\n", SDL_GetError());
-            SDL_DestroyWindow(gWindowHandle);
-            gWindowHandle = nullptr;
+            SDL_DestroyWindow(gWindow);
+            gWindow = nullptr;
             return nullptr;
         }
         gRendererName = gBackend;
@@ -148,9 +148,9 @@ void CloseGraphics() {
     // Destroying the renderer destroys its textures; images notice by the
     // serial number and make new ones.
     if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);
-    if (gWindowHandle) SDL_DestroyWindow(gWindowHandle);
+    if (gWindow) SDL_DestroyWindow(gWindow);
     gRendererHandle = nullptr;
-    gWindowHandle = nullptr;
+    gWindow = nullptr;
     gCurrentSerial = 0;
     gDisplay.reset();
 }

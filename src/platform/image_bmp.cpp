@@ -4,11 +4,9 @@
 #include <cstdlib>
 
 #include "image_codecs.h"
+#include "stream.h"
 
 namespace {
-
-uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 
 // Extracts a channel given by a bit mask, scaled to 0..255.
 uint32_t Channel(uint32_t v, uint32_t mask) {
@@ -23,13 +21,13 @@ uint32_t Channel(uint32_t v, uint32_t mask) {
 
 TPixmapPtr DecodeBMP(const uint8_t* d, size_t n) {
     if (n < 54 || d[0] != 'B' || d[1] != 'M') return nullptr;
-    const uint32_t dataOffset = Get32(d + 10);
-    const uint32_t headerSize = Get32(d + 14);
+    const uint32_t dataOffset = GetLE32(d + 10);
+    const uint32_t headerSize = GetLE32(d + 14);
     if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > n) return nullptr;
-    const int32_t width = static_cast<int32_t>(Get32(d + 18));
-    const int32_t rawHeight = static_cast<int32_t>(Get32(d + 22));
-    const int bpp = static_cast<int>(Get16(d + 28));
-    const uint32_t compression = Get32(d + 30);
+    const int32_t width = static_cast<int32_t>(GetLE32(d + 18));
+    const int32_t rawHeight = static_cast<int32_t>(GetLE32(d + 22));
+    const int bpp = static_cast<int>(GetLE16(d + 28));
+    const uint32_t compression = GetLE32(d + 30);
     const bool topDown = rawHeight < 0;
     const int64_t height = std::llabs(static_cast<int64_t>(rawHeight));
     if (!ImageSizeAcceptable(width, height)) return nullptr;
@@ -46,14 +44,14 @@ TPixmapPtr DecodeBMP(const uint8_t* d, size_t n) {
     if (compression == 3) {
         // The masks follow a 40-byte header, or sit inside a larger one.
         if (14 + 40 + 12 > n) return nullptr;
-        rMask = Get32(d + 54);
-        gMask = Get32(d + 58);
-        bMask = Get32(d + 62);
-        aMask = headerSize >= 56 && 14 + 56 <= n ? Get32(d + 66) : 0;
+        rMask = GetLE32(d + 54);
+        gMask = GetLE32(d + 58);
+        bMask = GetLE32(d + 62);
+        aMask = headerSize >= 56 && 14 + 56 <= n ? GetLE32(d + 66) : 0;
     }
     uint32_t palette[256] = {};
     if (bpp == 8) {
-        uint32_t colours = Get32(d + 46);
+        uint32_t colours = GetLE32(d + 46);
         if (colours == 0 || colours > 256) colours = 256;
         size_t at = 14 + headerSize;
         for (uint32_t i = 0; i < colours && at + 4 <= n; ++i, at += 4)
@@ -76,7 +74,7 @@ TPixmapPtr DecodeBMP(const uint8_t* d, size_t n) {
                 const uint8_t* p = src + x * 3;
                 dst[x] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
             } else {
-                uint32_t v = Get32(src + x * 4);
+                uint32_t v = GetLE32(src + x * 4);
                 uint32_t a = Channel(v, aMask);
                 if (a) anyAlpha = true;
                 dst[x] = (a << 24) | (Channel(v, rMask) << 16) | (Channel(v, gMask) << 8) | Channel(v, bMask);

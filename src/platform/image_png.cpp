@@ -21,7 +21,7 @@ TPixmapPtr DecodePNG(const uint8_t* data, size_t size) {
     }
     // B, G, R, A bytes in memory are the little-endian words 0xAARRGGBB.
     image.format = PNG_FORMAT_BGRA;
-    auto pix = std::make_shared<TPixmap>(static_cast<int>(image.width), static_cast<int>(image.height));
+    TPixmapPtr pix = TPixmap::Uninitialized(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, pix->Row(0), pix->Pitch() * 4, nullptr)) {
         std::fprintf(stderr, "PNG: %s\n", image.message);
         png_image_free(&image);

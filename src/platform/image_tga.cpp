@@ -3,16 +3,17 @@
 #include <cstdio>
 
 #include "image_codecs.h"
+#include "stream.h"
 
 TPixmapPtr DecodeTGA(const uint8_t* d, size_t n) {
     if (n < 18) return nullptr;
     const int idLength = d[0];
     const int mapType = d[1];
     const int type = d[2];
-    const int mapLength = d[5] | (d[6] << 8);
+    const int mapLength = static_cast<int>(GetLE16(d + 5));
     const int mapEntryBits = d[7];
-    const int width = d[12] | (d[13] << 8);
-    const int height = d[14] | (d[15] << 8);
+    const int width = static_cast<int>(GetLE16(d + 12));
+    const int height = static_cast<int>(GetLE16(d + 14));
     const int bpp = d[16];
     const int descriptor = d[17];
     if ((type != 2 && type != 10) || (bpp != 24 && bpp != 32) || mapType > 1) return nullptr;

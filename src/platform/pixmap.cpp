@@ -11,9 +11,19 @@ TPixmap::TPixmap(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pitch_(std::max(0, width)),
-      storage_(std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0u)),
+      storage_(new uint32_t[static_cast<size_t>(width_) * height_]()),
       version_(std::make_shared<uint32_t>(0)) {
-    pixels_ = storage_->data();
+    pixels_ = storage_.get();
+}
+
+TPixmapPtr TPixmap::Uninitialized(int width, int height) {
+    TPixmapPtr pix(new TPixmap());
+    pix->width_ = pix->pitch_ = std::max(0, width);
+    pix->height_ = std::max(0, height);
+    pix->storage_.reset(new uint32_t[static_cast<size_t>(pix->width_) * pix->height_]);
+    pix->pixels_ = pix->storage_.get();
+    pix->version_ = std::make_shared<uint32_t>(0);
+    return pix;
 }
 
 uint32_t TPixmap::ReadPixel(int x, int y) const {
@@ -43,7 +53,7 @@ TPixmapPtr TPixmap::Window(int x, int y, int w, int h) {
 }
 
 TPixmapPtr TPixmap::Copy() const {
-    auto out = std::make_shared<TPixmap>(width_, height_);
+    TPixmapPtr out = Uninitialized(width_, height_);
     for (int y = 0; y < height_; ++y) std::memcpy(out->Row(y), Row(y), sizeof(uint32_t) * width_);
     return out;
 }

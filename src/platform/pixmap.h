@@ -16,7 +16,11 @@ using TPixmapPtr = std::shared_ptr<TPixmap>;
 
 class TPixmap {
 public:
+    // A pixmap of transparent black pixels.
     TPixmap(int width, int height);
+    // A pixmap whose pixels are left as the allocator gives them, for
+    // decoders that write every pixel at once.
+    static TPixmapPtr Uninitialized(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Format() const { return PF_RGBA8888; }
@@ -37,7 +41,7 @@ public:
 private:
     TPixmap() = default;
     int width_ = 0, height_ = 0, pitch_ = 0;
-    std::shared_ptr<std::vector<uint32_t>> storage_;
+    std::shared_ptr<uint32_t[]> storage_;
     uint32_t* pixels_ = nullptr;
     std::shared_ptr<uint32_t> version_;
 };

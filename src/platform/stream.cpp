@@ -196,14 +196,13 @@ int ReadByte(TStream& s) {
 int ReadShort(TStream& s) {
     uint8_t b[2];
     ReadExact(s, b, 2);
-    return b[0] | (b[1] << 8);
+    return static_cast<int>(GetLE16(b));
 }
 
 int32_t ReadInt(TStream& s) {
     uint8_t b[4];
     ReadExact(s, b, 4);
-    uint32_t v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(GetLE32(b));
 }
 
 float ReadFloat(TStream& s) {

@@ -111,6 +111,12 @@ inline TStreamPtr OpenFileWrite(const std::string& path) { return WriteStream(pa
 TStreamPtr CreateMemoryStream(std::vector<uint8_t> data = {});
 TStreamPtr CreateBoundedStream(TStreamPtr base, int64_t offset, int64_t size);
 
+// Little-endian values in memory, for readers that hold a whole file.
+inline uint32_t GetLE16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
+inline uint32_t GetLE32(const uint8_t* p) {
+    return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 // Little-endian reads; each throws TStreamError at the end of data.
 int ReadByte(TStream& s);    // 0..255
 int ReadShort(TStream& s);   // 0..65535

@@ -21,8 +21,6 @@ namespace {
 // 'B' (6, blue), U+00E9 (7, white); kerning A,V -2; one 100x60 page.
 TBMFontPtr LoadFixtureFont() { return TBMFont::Load(FixturePath("fonts/fixture.xml")); }
 
-uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
-
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -17,6 +17,7 @@
 #include "driver/scripted_driver.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 using TEventLog = std::vector<std::string>;
 
@@ -52,17 +53,6 @@ private:
 };
 
 // A picture filled with one colour per frame (0xAARRGGBB).
-inline TImagePtr SolidImage(int w, int h, std::vector<uint32_t> colours) {
-    TImagePtr img = CreateImage(w, h, static_cast<int>(colours.size()), 0);
-    for (size_t f = 0; f < colours.size(); ++f) {
-        TPixmapPtr px = LockImage(img, static_cast<int>(f));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) px->WritePixel(x, y, colours[f]);
-        UnlockImage(img, static_cast<int>(f));
-    }
-    return img;
-}
-inline TImagePtr SolidImage(int w, int h, uint32_t colour) { return SolidImage(w, h, std::vector<uint32_t>{colour}); }
 
 // A bitmap font whose printable characters are solid 6x12 blocks on an
 // 8-pixel pitch; its line height is 20.
@@ -86,7 +76,6 @@ inline TBMFontPtr BlockFont() {
     return font;
 }
 
-inline uint32_t Rgb(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y) & 0xFFFFFF; }
 // Whether the pixel is the colour within `tolerance` per channel (widgets are
 // drawn tinted by the manager's 254-white).
 inline bool Near(uint32_t rgb, uint32_t want, int tolerance = 2) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/helpers.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -84,16 +85,8 @@ TEST(GraphicsState, TextMeasuresLeaveTheStateAlone) {
 
 // Opens the display cleared to black, drawing solid white at rest.
 bool OpenSolidScreen() {
-    if (!Graphics(800, 600)) return false;
+    if (!OpenTestScreen()) return false;
     SetBlend(SOLIDBLEND);
-    SetRotation(0);
-    SetScale(1, 1);
-    SetAlpha(1);
-    SetColor(255, 255, 255);
-    SetOrigin(0, 0);
-    SetViewport(0, 0, 800, 600);
-    SetClsColor(0, 0, 0);
-    Cls();
     return true;
 }
 

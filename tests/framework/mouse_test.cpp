@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "driver/scripted_driver.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ public:
         ++sets;
     }
 };
-
-TImagePtr SolidImage(int w, int h, uint32_t argb) {
-    TImagePtr img = CreateImage(w, h, 1, DYNAMICIMAGE);
-    TPixmapPtr pix = LockImage(img);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pix->WritePixel(x, y, argb);
-    UnlockImage(img);
-    return img;
-}
 
 // Registers a loaded still-image resource.
 void AddImageResource(const std::string& id, const TImagePtr& img) {
@@ -82,7 +74,7 @@ protected:
 
     // Selects a 4x4 red custom pointer with id 1.
     void UseCustomPointer() {
-        AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000));
+        AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000, DYNAMICIMAGE));
         mouse_->DefaultInit();
         ASSERT_EQ(mouse_->custom, 1);
     }
@@ -206,8 +198,8 @@ TEST_F(MouseTest, WindowedCustomPointerHandsOverAtTheEdgeAndTakesBackOnReturn) {
 }
 
 TEST_F(MouseTest, PointerSelectionByIdImageAndSystemFlag) {
-    AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000));
-    AddImageResource("IMAGE_HAND", SolidImage(4, 4, 0xFF00FF00));
+    AddImageResource("IMAGE_GUI_CURSOR_01", SolidImage(4, 4, 0xFFFF0000, DYNAMICIMAGE));
+    AddImageResource("IMAGE_HAND", SolidImage(4, 4, 0xFF00FF00, DYNAMICIMAGE));
 
     mouse_->Init(CURSOR_HAND, "IMAGE_HAND", 2);
     EXPECT_EQ(mouse_->custom, 1);

@@ -34,21 +34,10 @@ TImagePtr QuadrantImage() {
     return img;
 }
 
-TImagePtr SolidImage(int size, uint32_t argb) {
-    TImagePtr img = CreateImage(size, size, 1, FILTEREDIMAGE);
-    TPixmapPtr px = LockImage(img, 0);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) px->WritePixel(x, y, argb);
-    UnlockImage(img, 0);
-    return img;
-}
-
 // x, y, u, v of a square with the whole texture on it.
 std::vector<float> Square(float x, float y, float side) {
     return {x, y, 0, 0, x + side, y, 1, 0, x + side, y + side, 1, 1, x, y + side, 0, 1};
 }
-
-uint32_t Rgb(const TPixmapPtr& s, int x, int y) { return s->ReadPixel(x, y) & 0xFFFFFF; }
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -118,7 +107,7 @@ TEST_F(ScreenTest, TexturedPolyIsScaledAndTurnedAboutTheOrigin) {
 }
 
 TEST_F(ScreenTest, TexturedPolyTakesTheColourAndTheVertexCount) {
-    TImagePtr img = SolidImage(4, kWhite);
+    TImagePtr img = SolidImage(4, 4, kWhite, FILTEREDIMAGE);
     SetColor(255, 0, 0);
     DrawTexturedPoly(img, Square(100, 100, 40), 0, 3);  // the upper-right half only
     SetColor(255, 255, 255);
@@ -141,7 +130,7 @@ TEST_F(ScreenTest, TexturedPolyTakesTheColourAndTheVertexCount) {
 }
 
 TEST_F(ScreenTest, TexturedPolyDrawsNothingWithoutImageOrVertices) {
-    TImagePtr img = SolidImage(4, kWhite);
+    TImagePtr img = SolidImage(4, 4, kWhite, FILTEREDIMAGE);
     DrawTexturedPoly(nullptr, Square(100, 100, 40));
     DrawTexturedPoly(img, {100, 100, 0, 0, 140});
     DrawTexturedPoly(img, {});
@@ -263,7 +252,7 @@ TEST(SectorImage, PiecesTable) {
         {0, 400, {{0, 45}, {45, 90}, {90, 135}, {135, 180}, {180, 225}, {225, 270}, {270, 315}, {315, 360}}},
     };
     TVectorPtr pos = CreateVector(200, 150);
-    TSectorImagePtr sector = TSectorImage::Create(SolidImage(64, kWhite), pos);
+    TSectorImagePtr sector = TSectorImage::Create(SolidImage(64, 64, kWhite, FILTEREDIMAGE), pos);
     for (const auto& c : cases) {
         sector->SetDrawSector(c.from, c.to);
         std::string what = std::to_string(c.from) + ".." + std::to_string(c.to);
@@ -300,7 +289,7 @@ TEST_F(ScreenTest, SectorImagesDrawEveryPiece) {
     } cases[] = {{0, 90, 200}, {0, 360, 400}};
     std::vector<TSectorImagePtr> sectors;
     for (const auto& c : cases) {
-        auto sector = TSectorImage::Create(SolidImage(64, kWhite), CreateVector(static_cast<float>(c.cx), 200));
+        auto sector = TSectorImage::Create(SolidImage(64, 64, kWhite, FILTEREDIMAGE), CreateVector(static_cast<float>(c.cx), 200));
         sector->SetDrawSector(c.from, c.to);
         sector->Draw();
     }

@@ -16,6 +16,7 @@
 #include "driver/scripted_driver.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -103,8 +104,6 @@ int Count(const TLog& log, const std::string& entry) {
     for (const auto& e : log) n += e == entry;
     return n;
 }
-
-uint32_t Rgb(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y) & 0xFFFFFF; }
 
 class WidgetManagerTest : public ::testing::Test, protected TFrameSteps {
 protected:

@@ -1,4 +1,7 @@
+#include <cstdio>
+#include <ctime>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +121,20 @@ TEST(System, EnvironmentDateAndTime) {
     setenv("LUMO_TEST_VALUE", "abc", 1);
     EXPECT_EQ(GetEnvString("LUMO_TEST_VALUE"), "abc");
     EXPECT_EQ(GetEnvString("LUMO_TEST_UNSET_VALUE"), "");
-    EXPECT_EQ(CurrentDate().size(), 11u);
-    EXPECT_EQ(CurrentTime().size(), 8u);
+    // "14 Dec 2026" and "21:05:09", the local date and time of now.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%d %b %Y", &local);  // month names of the C locale
+    EXPECT_EQ(CurrentDate(), date);
+    const std::string time = CurrentTime();
+    ASSERT_EQ(time.size(), 8u);
+    int h = -1, m = -1, s = -1;
+    ASSERT_EQ(std::sscanf(time.c_str(), "%2d:%2d:%2d", &h, &m, &s), 3) << time;
+    const int seconds = h * 3600 + m * 60 + s;
+    const int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    EXPECT_LE((seconds - expected + 86400) % 86400, 2) << time;
     EXPECT_TRUE(DialogsSuppressed());
     Notify("headless notices go to the error stream");
 }

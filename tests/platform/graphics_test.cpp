@@ -6,17 +6,11 @@
 #include "platform/graphics.h"
 #include "platform/sdl_internal.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
-
-TImagePtr SolidImage(int w, int h, uint32_t argb, int flags = 0) {
-    TPixmapPtr pix = CreatePixmap(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pix->WritePixel(x, y, argb);
-    return LoadImage(pix, flags);
-}
 
 // Left half red, right half blue.
 TImagePtr HalvesImage(int w, int h) {

@@ -171,9 +171,13 @@ TEST_F(InputTest, MoveMouseSetsThePositionAtOnce) {
     MoveMouse(400, 300);
     EXPECT_EQ(MouseX(), 400);
     EXPECT_EQ(MouseY(), 300);
-    ShowMouse();
     HideMouse();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     ShowMouse();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    // Showing or hiding the pointer leaves its position alone.
+    EXPECT_EQ(MouseX(), 400);
+    EXPECT_EQ(MouseY(), 300);
 }
 
 TEST_F(InputTest, PointerIsKeptInScreenSpaceWhateverTheWindowSize) {

@@ -1,4 +1,6 @@
 // The window helpers and full-screen display, headless.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
@@ -18,16 +20,32 @@ TEST(Window, TitleIconAndStateQueries) {
     TPixmapPtr icon = CreatePixmap(16, 16);
     SetWindowIcon(icon);
     SetWindowIcon(nullptr);
+    // Centring puts the window's middle on the desktop's middle.
+    SDL_SetWindowPosition(PlatformWindow(), 0, 0);
     CenterWindow();
+    int wx = -1, wy = -1, ww = 0, wh = 0;
+    ASSERT_TRUE(GetWindowClientRect(wx, wy, ww, wh));
+    EXPECT_EQ(ww, 800);
+    EXPECT_EQ(wh, 600);
+    EXPECT_EQ(wx, (DesktopWidth() - ww) / 2);
+    EXPECT_EQ(wy, (DesktopHeight() - wh) / 2);
     EXPECT_FALSE(WindowMinimized());
     EXPECT_TRUE(WindowHasFocus());
     EXPECT_FALSE(WindowFullScreen());
     EXPECT_GT(DesktopWidth(), 0);
     EXPECT_GT(DesktopHeight(), 0);
-    for (int id : {32512, 32649, 32514, 1}) SetSystemCursor(id);
-    int x = -1, y = -1;
-    GetGlobalMouse(x, y);
-    SetGlobalMouse(10, 10);
+    // The dummy display has no system pointer shapes and no desktop
+    // pointer: asking for them changes nothing, and the position reads 0, 0.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "dummy") == 0) {
+        SDL_Cursor* before = SDL_GetCursor();
+        for (int id : {32512, 32649, 32514, 1}) SetSystemCursor(id);
+        EXPECT_EQ(SDL_GetCursor(), before);
+        SetGlobalMouse(10, 10);
+        int x = -1, y = -1;
+        GetGlobalMouse(x, y);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+    }
     CloseGraphics();
     EXPECT_FALSE(WindowHasFocus());
     EXPECT_FALSE(PlatformWindow());

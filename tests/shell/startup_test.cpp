@@ -201,6 +201,8 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     StartMainLoop();
     TScriptedDriver driver(false);
     driver.Add({10, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
+    std::string error;
+    driver.ParseScript("14 move 400 330\n16 click 400 330\n", error);  // the Play button
     driver.Run(20);
 
     std::ofstream out(report);
@@ -256,6 +258,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     const std::string log = ReadText(home.File("data/log.xml"));
     EXPECT_NE(log.find("<divider>Total play time: 0 min 0 sec</divider>"), std::string::npos) << log;
     EXPECT_NE(log.find("</log>"), std::string::npos);
+    EXPECT_NE(log.find("level 1 would start"), std::string::npos);
     for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
         EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
 }

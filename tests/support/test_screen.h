@@ -1,6 +1,9 @@
 // The headless display for tests that draw and read the screen back.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/graphics.h"
 
 // Opens the 800x600 display cleared to (r, g, b), with the drawing state at
@@ -13,8 +16,28 @@ inline bool OpenTestScreen(int r = 0, int g = 0, int b = 0) {
     SetScale(1, 1);
     SetRotation(0);
     SetOrigin(0, 0);
+    SetViewport(0, 0, 800, 600);
     SetColor(255, 255, 255);
     SetAlpha(1);
     SetBlend(ALPHABLEND);
     return true;
 }
+
+// A w x h image with one frame per colour (ARGB), each frame filled with it.
+inline TImagePtr SolidImage(int w, int h, const std::vector<uint32_t>& colours, int flags = 0) {
+    TImagePtr img = CreateImage(w, h, static_cast<int>(colours.size()), flags);
+    for (size_t f = 0; f < colours.size(); ++f) {
+        TPixmapPtr px = LockImage(img, static_cast<int>(f));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) px->WritePixel(x, y, colours[f]);
+        UnlockImage(img, static_cast<int>(f));
+    }
+    return img;
+}
+inline TImagePtr SolidImage(int w, int h, uint32_t colour, int flags = 0) {
+    return SolidImage(w, h, std::vector<uint32_t>{colour}, flags);
+}
+
+// A colour without its alpha, as 0xRRGGBB.
+inline uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
+inline uint32_t Rgb(const TPixmapPtr& p, int x, int y) { return Rgb(p->ReadPixel(x, y)); }

@@ -19,6 +19,7 @@ constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
 
 // The game window: 0 while there is none. There is only ever one window.
+// Both globals are written by the code that opens the display.
 using TWindowHandle = long;
 extern TWindowHandle gWindowHandle;
 // 1 in full-screen mode, 0 in a window.

@@ -16,27 +16,21 @@ std::shared_ptr<TDesktopSource>& DesktopSource() {
     return source;
 }
 
-uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // An icon stored as a bitmap without its file header: a 40-byte header with
 // the height doubled, the colour rows bottom-up, then the 1-bit transparency
 // mask. 24- and 32-bit icons only.
 TPixmapPtr DecodeIconBitmap(const uint8_t* data, size_t size) {
-    if (size < 40 || Le32(data) < 40) return nullptr;
-    const int32_t w = static_cast<int32_t>(Le32(data + 4));
-    const int32_t h2 = static_cast<int32_t>(Le32(data + 8));
-    const int bpp = static_cast<int>(Le16(data + 14));
-    const uint32_t compression = Le32(data + 16);
+    if (size < 40 || GetLE32(data) < 40) return nullptr;
+    const int32_t w = static_cast<int32_t>(GetLE32(data + 4));
+    const int32_t h2 = static_cast<int32_t>(GetLE32(data + 8));
+    const int bpp = static_cast<int>(GetLE16(data + 14));
+    const uint32_t compression = GetLE32(data + 16);
     if (w <= 0 || w > 1024 || h2 <= 0 || h2 > 2048 || compression != 0) return nullptr;
     if (bpp != 24 && bpp != 32) return nullptr;
     const int h = h2 / 2 > 0 ? h2 / 2 : h2;
     const size_t colorStride = ((static_cast<size_t>(w) * bpp / 8) + 3) & ~size_t(3);
     const size_t maskStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
-    const size_t colorAt = Le32(data);
+    const size_t colorAt = GetLE32(data);
     const size_t maskAt = colorAt + colorStride * h;
     if (maskAt > size) return nullptr;
     const bool hasMask = maskAt + maskStride * h <= size;
@@ -69,8 +63,9 @@ TPixmapPtr DecodeIconBitmap(const uint8_t* data, size_t size) {
     return pix;
 }
 
-// Icon 0 of an icon file, or the picture itself when the file is a plain image.
-TPixmapPtr LoadIcon0(const std::string& path) {
+}  // namespace
+
+TPixmapPtr LoadIconPixmap(const std::string& path) {
     TStreamPtr in = ReadStream(path);
     if (!in) return nullptr;
     std::vector<uint8_t> bytes;
@@ -80,15 +75,15 @@ TPixmapPtr LoadIcon0(const std::string& path) {
         bytes.clear();
     }
     CloseStream(in);
-    const bool isIco = bytes.size() >= 6 && Le16(&bytes[0]) == 0 && Le16(&bytes[2]) == 1 && Le16(&bytes[4]) > 0;
+    const bool isIco = bytes.size() >= 6 && GetLE16(&bytes[0]) == 0 && GetLE16(&bytes[2]) == 1 && GetLE16(&bytes[4]) > 0;
     if (!isIco) {
         TMemoryStream mem(std::move(bytes));
         return LoadPixmap(mem);
     }
     if (bytes.size() < 6 + 16) return nullptr;
     const uint8_t* entry = &bytes[6];
-    const size_t size = Le32(entry + 8);
-    const size_t offset = Le32(entry + 12);
+    const size_t size = GetLE32(entry + 8);
+    const size_t offset = GetLE32(entry + 12);
     if (offset >= bytes.size() || size > bytes.size() - offset) return nullptr;
     const uint8_t* data = &bytes[offset];
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -99,15 +94,13 @@ TPixmapPtr LoadIcon0(const std::string& path) {
     return DecodeIconBitmap(data, size);
 }
 
-}  // namespace
-
 TWindowHandle GetActiveWindowHandle() { return GraphicsOpen() ? 1 : 0; }
 
 int SetWindowIconFromFile(const std::string& iconFile, TWindowHandle window) {
     if (!window) return 0;
     // Files on disk are lower-case; the name may come in its display spelling.
-    TPixmapPtr icon = LoadIcon0(iconFile);
-    if (!icon && LowerCase(iconFile) != iconFile) icon = LoadIcon0(LowerCase(iconFile));
+    TPixmapPtr icon = LoadIconPixmap(iconFile);
+    if (!icon && LowerCase(iconFile) != iconFile) icon = LoadIconPixmap(LowerCase(iconFile));
     if (icon) SetWindowIcon(icon);
     return 0;
 }

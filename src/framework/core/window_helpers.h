@@ -16,6 +16,9 @@ TWindowHandle GetActiveWindowHandle();
 // or any picture file) as the window's icon. Nothing when the file or the
 // window is missing.
 int SetWindowIconFromFile(const std::string& iconFile, TWindowHandle window);
+// Icon 0 of an icon file, or the picture itself when the file is a plain
+// image; null when the file is missing or damaged.
+TPixmapPtr LoadIconPixmap(const std::string& path);
 // Puts the window's centre on the desktop's centre, keeping its size.
 int CenterWindow(TWindowHandle window);
 int CenterActiveWindow();

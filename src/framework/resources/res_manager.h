@@ -125,18 +125,14 @@ public:
 // ("image", "animimage", "sound", "music", "bmfont", "effect") that loads a
 // record's file and returns the object (empty on failure; the manager then
 // reports the missing file). Images, strips, sounds and music have loaders
-// from the start; the font and effect modules install theirs, either from
-// start-up code or with a TResLoaderRegistration in the loader's own file.
+// from the start; the font and effect modules install theirs from start-up
+// code (InstallBMFontLoader, InstallEffectLoader).
 // The object must be stored as the exact type its getter asks for (TImage,
 // TBMFont, TEffect, TSound, std::string for music): GetImage of an object
 // stored as another type gives null.
 using TResLoader = std::function<TResObject(TRes& res)>;
 void SetResLoader(const std::string& kind, TResLoader loader);
 TResLoader GetResLoader(const std::string& kind);  // empty when none is installed
-
-struct TResLoaderRegistration {
-    TResLoaderRegistration(const std::string& kind, TResLoader loader) { SetResLoader(kind, std::move(loader)); }
-};
 
 // ---- The manager ----
 class TResManager {
