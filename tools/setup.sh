@@ -11,6 +11,7 @@ PACKAGES=(
   libfreetype-dev libcairo2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue
   libgtest-dev
+  libbox2d-dev
   xvfb xauth
 )
 

@@ -331,6 +331,16 @@ TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
                                                     std::hypot(a->x - b->x, a->y - b->y));
     EXPECT_LT(deepest, 1.0f);
     EXPECT_LT(travel, 0.5f);
+
+    // Sticky links came and went all along; the list is still longest first.
+    float previous = 1e9f;
+    size_t sticky = 0;
+    for (const auto& c : e.Constraints) {
+        EXPECT_LE(c->length, previous);
+        previous = c->length;
+        sticky += c->temporary;
+    }
+    EXPECT_GT(sticky, 0u);
 }
 
 }  // namespace

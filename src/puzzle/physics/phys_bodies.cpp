@@ -11,14 +11,42 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-// The first free candidate of base, base(2), base(3), ... as judged by taken.
-template <class Taken>
-std::string UniqueName(const std::string& base, Taken taken) {
-    if (!taken(base)) return base;
-    for (int i = 2;; ++i) {
-        std::string candidate = base + "(" + std::to_string(i) + ")";
-        if (!taken(candidate)) return candidate;
+// The first of base, base(2), base(3), ... that no member of the chain
+// starting at head carries. One pass over the chain marks the numbers taken.
+template <class T>
+std::string UniqueName(const std::string& base, const T* head) {
+    std::vector<char> taken;
+    auto mark = [&](size_t n) {
+        if (n >= taken.size()) taken.resize(n + 1, 0);
+        taken[n] = 1;
+    };
+    for (const T* o = head; o; o = o->nxt.get()) {
+        const std::string& n = o->name;
+        if (n == base) {
+            mark(1);
+            continue;
+        }
+        // base "(" digits ")", written the way the candidates are.
+        if (n.size() < base.size() + 3 || n.compare(0, base.size(), base) != 0 || n[base.size()] != '(' ||
+            n.back() != ')')
+            continue;
+        const size_t first = base.size() + 1, len = n.size() - first - 1;
+        if (len > 9 || n[first] == '0') continue;
+        size_t value = 0;
+        bool digits = true;
+        for (size_t i = first; i < first + len; ++i) {
+            if (n[i] < '0' || n[i] > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + static_cast<size_t>(n[i] - '0');
+        }
+        if (digits && value >= 2 && value <= 1000000) mark(value);
     }
+    if (taken.size() < 2 || !taken[1]) return base;
+    size_t i = 2;
+    while (i < taken.size() && taken[i]) ++i;
+    return base + "(" + std::to_string(i) + ")";
 }
 
 // A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked anywhere.
@@ -83,7 +111,7 @@ TPhysParticlePtr TPhysEngine_Particle::Find(const TPhysGroupPtr& group, const st
 
 int TPhysEngine_Particle::Rename(const std::string& newName) {
     TPhysGroupPtr g = grp.lock();
-    name = UniqueName(newName, [&](const std::string& n) { return Find(g, n) != nullptr; });
+    name = UniqueName(newName, g ? g->frstp.get() : static_cast<TPhysEngine_Particle*>(nullptr));
     return 0;
 }
 
@@ -115,7 +143,7 @@ int TPhysEngine_Particle::Translate(float dx, float dy) {
 int TPhysEngine_Particle::Remove() {
     auto self = shared_from_this();
     std::vector<TPhysConstraintPtr> through;
-    for (TPhysEngine_Constraint* c : links_) through.push_back(c->shared_from_this());
+    for (const LinkEnd& l : links_) through.push_back(l.link->shared_from_this());
     for (auto& c : through) c->Remove();
     if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstp, this);
     if (Physics) {
@@ -140,11 +168,7 @@ int TPhysEngine_Particle::Del() {
 TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, const TPhysParticlePtr& p1,
                                                   const TPhysParticlePtr& p2, TPhysEngine* engine) {
     if (!engine || !group || !p1 || !p2 || p1 == p2) return nullptr;
-    // The links of the rarer end decide whether the pair is joined already.
-    const auto& links = p1->links_.size() <= p2->links_.size() ? p1->links_ : p2->links_;
-    for (const TPhysEngine_Constraint* c : links)
-        if (c->Physics == engine && ((c->p1 == p1 && c->p2 == p2) || (c->p1 == p2 && c->p2 == p1)))
-            return nullptr;
+    if (Joined(*p1, *p2)) return nullptr;
     auto c = std::make_shared<TPhysEngine_Constraint>();
     c->Physics = engine;
     c->ctype = TPhysEngine::PULLPUSH;
@@ -155,12 +179,21 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     c->length = std::sqrt(dx * dx + dy * dy);
     c->order_ = c->length;
     engine->InsertConstraint(c);
-    p1->links_.push_back(c.get());
-    p2->links_.push_back(c.get());
+    p1->links_.push_back({c.get(), p2.get()});
+    p2->links_.push_back({c.get(), p1.get()});
     AppendToChain(group->frstc, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
+}
+
+bool TPhysEngine_Constraint::Joined(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
+    // The links of the end with fewer decide.
+    const bool fromA = a.links_.size() <= b.links_.size();
+    const TPhysEngine_Particle* other = fromA ? &b : &a;
+    for (const auto& l : fromA ? a.links_ : b.links_)
+        if (l.other == other) return true;
+    return false;
 }
 
 TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, const std::string& name) {
@@ -172,7 +205,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, cons
 
 int TPhysEngine_Constraint::Rename(const std::string& newName) {
     TPhysGroupPtr g = grp.lock();
-    name = UniqueName(newName, [&](const std::string& n) { return Find(g, n) != nullptr; });
+    name = UniqueName(newName, g ? g->frstc.get() : static_cast<TPhysEngine_Constraint*>(nullptr));
     return 0;
 }
 
@@ -182,12 +215,12 @@ int TPhysEngine_Constraint::Remove() {
     for (const TPhysParticlePtr& p : {p1, p2}) {
         if (!p) continue;
         auto& l = p->links_;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
+        l.erase(std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; }), l.end());
     }
     if (Physics) {
         if (listLink_) Physics->Constraints.RemoveLink(listLink_);
         else Physics->Constraints.Remove(self);
-        ++Physics->revConstraints_;
+        if (!gone_) ++Physics->goneConstraints_;
         Physics->Bury(self);
     }
     listLink_ = nullptr;
@@ -205,8 +238,19 @@ int TPhysEngine_Constraint::Del() {
 
 void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
     // Longest first, equal lengths in creation order: the new link goes just
-    // before the first one strictly shorter. Searching from the tail finds the
-    // same place quickly, since new links (sticky ones) are mostly short.
+    // before the first one strictly shorter.
+    if (ConstraintsInStep()) {
+        // The flat copy is in list order: search it, and link the new one
+        // after the nearest live entry before its place.
+        const auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c->order_,
+                                         [](float len, const TPhysConstraintPtr& k) { return k->order_ < len; });
+        auto before = at;
+        while (before != constraints_.begin() && (*(before - 1))->gone_) --before;
+        c->listLink_ = before == constraints_.begin() ? Constraints.AddFirst(c)
+                                                      : Constraints.InsertAfterLink(c, (*(before - 1))->listLink_);
+        constraints_.insert(at, c);
+        return;
+    }
     TList<TPhysEngine_Constraint>::LinkPtr at = Constraints.LastLink();
     while (at && at->Value()->order_ < c->order_) at = at->PrevLink();
     c->listLink_ = at ? Constraints.InsertAfterLink(c, at) : Constraints.AddFirst(c);

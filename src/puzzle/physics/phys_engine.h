@@ -82,7 +82,12 @@ public:
 private:
     friend class TPhysEngine;
     friend class TPhysEngine_Constraint;
-    std::vector<TPhysEngine_Constraint*> links_;  // the engine's constraints through it
+    friend class TPhysEngine_Constraint;
+    struct LinkEnd {
+        TPhysEngine_Constraint* link;
+        const TPhysEngine_Particle* other;  // the link's other end
+    };
+    std::vector<LinkEnd> links_;  // the engine's constraints through it
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
     bool gone_ = false;  // taken out of its engine
 };
@@ -105,6 +110,8 @@ public:
     static TPhysConstraintPtr Create(const TPhysGroupPtr& group, const TPhysParticlePtr& p1,
                                      const TPhysParticlePtr& p2, TPhysEngine* engine);
     static TPhysConstraintPtr Find(const TPhysGroupPtr& group, const std::string& name);
+    // True when the engine already has a constraint between a and b.
+    static bool Joined(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
     int Rename(const std::string& newName);
     // Allowed while a relaxation pass visits it; the pass goes on with the next.
     int Remove();
@@ -295,7 +302,7 @@ private:
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
-    void CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2);
+    void CollideGroups(const TPhysGroupPtr& g1, const TPhysGroupPtr& g2);
     void BroadPhase();
     void UpdateCircles();
     // Keeps an object removed during a step alive until the step ends, so
@@ -307,7 +314,15 @@ private:
     uint64_t revParticles_ = 0, revConstraints_ = 0, revGroups_ = 0, revStatics_ = 0;
     Flat flatParticles_, flatConstraints_, flatGroups_, flatStatics_;
     std::vector<TPhysEngine_Particle*> particles_;
-    std::vector<TPhysEngine_Constraint*> constraints_;
+    // In list order; removed links stay (flagged gone_) until the next
+    // relaxation drops them, so insertions can search it by length.
+    std::vector<TPhysConstraintPtr> constraints_;
+    size_t goneConstraints_ = 0;
+    // True while constraints_ mirrors the Constraints list.
+    bool ConstraintsInStep() const {
+        return flatConstraints_.rev == revConstraints_ &&
+               constraints_.size() == Constraints.Count() + goneConstraints_;
+    }
     std::vector<TPhysGroupPtr> groups_;
     std::vector<TPhysEngine_Static*> statics_;
     // Candidate group pairs of the broad phase: for group i, the indices of
@@ -315,6 +330,7 @@ private:
     std::vector<uint32_t> pairStart_, pairList_;
     std::vector<uint32_t> sweepOrder_;
     std::vector<uint64_t> pairScratch_;
+    std::vector<uint32_t> pairFill_;
     bool stepping_ = false;
     std::vector<std::shared_ptr<void>> graveyard_;
 };

@@ -17,9 +17,18 @@ void TPhysEngine::FlattenParticles() {
 }
 
 void TPhysEngine::FlattenConstraints() {
-    if (flatConstraints_.rev == revConstraints_ && flatConstraints_.count == Constraints.Count()) return;
+    if (ConstraintsInStep()) {
+        if (goneConstraints_ != 0) {
+            constraints_.erase(std::remove_if(constraints_.begin(), constraints_.end(),
+                                              [](const TPhysConstraintPtr& c) { return c->gone_; }),
+                               constraints_.end());
+            goneConstraints_ = 0;
+        }
+        return;
+    }
     constraints_.clear();
-    for (const auto& c : Constraints) constraints_.push_back(c.get());
+    for (const auto& c : Constraints) constraints_.push_back(c);
+    goneConstraints_ = 0;
     flatConstraints_ = {revConstraints_, Constraints.Count()};
 }
 
@@ -109,7 +118,7 @@ int TPhysEngine::SatisfyConstraints(float) {
         // Links removed during the pass stay in the flat copy (kept alive
         // until the step ends) and are skipped; none are created here.
         for (size_t i = 0; i < constraints_.size(); ++i) {
-            TPhysEngine_Constraint* c = constraints_[i];
+            TPhysEngine_Constraint* c = constraints_[i].get();
             if (c->gone_) continue;
             TPhysEngine_Particle* a = c->p1.get();
             TPhysEngine_Particle* b = c->p2.get();
@@ -218,18 +227,23 @@ void TPhysEngine::BroadPhase() {
             if (!wild[b]) consider(a, b);
         }
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    // Each group's candidates, in list order: counted into place, then the
+    // few per group sorted.
     pairStart_.assign(n + 1, 0);
-    pairList_.resize(pairs.size());
-    for (size_t k = 0; k < pairs.size(); ++k) {
-        ++pairStart_[(pairs[k] >> 32) + 1];
-        pairList_[k] = static_cast<uint32_t>(pairs[k]);
-    }
+    for (uint64_t pr : pairs) ++pairStart_[(pr >> 32) + 1];
     for (uint32_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
+    pairList_.resize(pairs.size());
+    std::vector<uint32_t>& fill = pairFill_;
+    fill.assign(pairStart_.begin(), pairStart_.end() - 1);
+    for (uint64_t pr : pairs) pairList_[fill[pr >> 32]++] = static_cast<uint32_t>(pr);
+    // (The sweep meets each pair once, so there are no duplicates.)
+    for (uint32_t i = 0; i < n; ++i)
+        std::sort(pairList_.begin() + pairStart_[i], pairList_.begin() + pairStart_[i + 1]);
 }
 
-void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
+void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2) {
+    TPhysEngine_Group& g1 = *s1;
+    TPhysEngine_Group& g2 = *s2;
     bool touched = false;
     for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
         const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
@@ -251,9 +265,10 @@ void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
                     g2.fall = 0;
                 }
                 ContactPush(*p1, *p2, dx, dy, d);
-            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0) {
+            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
+                       !TPhysEngine_Constraint::Joined(*p1, *p2)) {
                 if (TPhysConstraintPtr link = TPhysEngine_Constraint::Create(
-                        g1.shared_from_this(), p1->shared_from_this(), p2->shared_from_this(), this))
+                        s1, p1->shared_from_this(), p2->shared_from_this(), this))
                     link->temporary = 1;
             }
         }
@@ -261,8 +276,6 @@ void TPhysEngine::CollideGroups(TPhysEngine_Group& g1, TPhysEngine_Group& g2) {
         p1->oy = poy;
     }
     if (!touched) return;
-    auto s1 = g1.shared_from_this();
-    auto s2 = g2.shared_from_this();
     if (g1.class_ == 100) g1.class_ = 200;
     if (g1.class_ != 0 && g2.class_ != 0) {
         for (TPhysEngine_Group* g : {&g1, &g2})
@@ -310,9 +323,9 @@ int TPhysEngine::ParticleCollisions() {
             }
         }
         for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
-            TPhysEngine_Group& g2 = *groups_[pairList_[k]];
-            if (g2.gone_ || g2.docollisions != 1) continue;
-            CollideGroups(g1, g2);
+            const TPhysGroupPtr& g2 = groups_[pairList_[k]];
+            if (g2->gone_ || g2->docollisions != 1) continue;
+            CollideGroups(groups_[i], g2);
         }
     }
     return 0;

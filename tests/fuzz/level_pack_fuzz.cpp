@@ -1,0 +1,70 @@
+// Fuzzes the level-pack reader as the game uses it: the input is a pack file
+// (or, when the first byte is odd, a pack stored inside the archive). Any
+// bytes must give either no members or members whose streams stay inside
+// the pack and end at their own size.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/resources/archive.h"
+#include "platform/files.h"
+#include "puzzle/level/level_pack.h"
+
+namespace {
+
+void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
+    TStreamPtr s = WriteStream(path);
+    if (!s) std::abort();
+    if (!bytes.empty()) WriteBytes(*s, bytes.data(), bytes.size());
+    CloseStream(s);
+}
+
+std::string Trimmed(std::string name) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char dir[] = "/tmp/lumo-lvl-fuzz-XXXXXX";
+    if (!mkdtemp(dir) || !ChangeDir(dir) || !CreateDir("data/levels", true)) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const bool inArchive = size > 0 && (data[0] & 1);
+    const std::vector<uint8_t> pack(data + (size > 0 ? 1 : 0), data + size);
+    DeleteFile("data/data.pak");
+    DeleteFile("data/levels/level001.lvl");
+    if (inArchive) {
+        auto out = std::make_shared<TMemoryStream>();
+        WritePakArchive(*out, {{"data/filler.bin", {1, 2, 3}}, {"data/levels/level001.lvl", pack}});
+        Put("data/data.pak", out->Data());
+    } else {
+        Put("data/levels/level001.lvl", pack);
+    }
+    ResetPakDirectory();
+    ResetLevelPacks();
+    gSmallPakName = "data/levels/level001.lvl";
+    TPak::Init();
+    for (const auto& entry : gSmallPakList) {
+        if (entry->Size < 0 || entry->Offset < 0 ||
+            static_cast<size_t>(entry->Offset) + static_cast<size_t>(entry->Size) > pack.size())
+            std::abort();
+        const std::string name = Trimmed(entry->FileName);
+        if (name.empty() || name.find('\0') != std::string::npos) continue;
+        // Names that would be looked up as loose files of their own are skipped:
+        // only the pack's own members are under test.
+        if (FileType(name) != FILETYPE_NONE || name.find("..") != std::string::npos) continue;
+        TStreamPtr member = TPak::PakSmall(name);
+        if (!member) continue;
+        const std::vector<uint8_t> got = ReadAllBytes(*member);
+        if (got.size() > static_cast<size_t>(entry->Size)) std::abort();
+    }
+    TPak::PakSmall("data/levels/level001_world.xml");
+    return 0;
+}
