@@ -37,7 +37,8 @@ if [ "$SAN_LABELS" != none ]; then
     for label in $SAN_LABELS; do
       for src in tests/"$label"/*_test.cpp; do targets+=("${label}_$(basename "$src" .cpp)"); done
     done
-    # The headless demos some labels run as tests.
+    # The game and the headless demos, which some labels' tests run.
+    targets+=(lumo)
     for demo in tools/*demo; do targets+=("lumo-$(basename "$demo")"); done
     cmake --build "$SAN_DIR" -j"$(nproc)" --target "${targets[@]}"
     ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)" -L "^(${SAN_LABELS// /|})\$"
