@@ -21,9 +21,10 @@ fi
 
 # The sanitizer pass, in its own build folder, reading the program folder the
 # first build generated; any report fails the test that caused it. It covers
-# the labels that read files (LUMO_SANITIZE_LABELS, "all" for every one, "none"
-# to skip): the whole suite twice would take CI past its time on two cores.
-SAN_LABELS="${LUMO_SANITIZE_LABELS:-platform framework shell}"
+# the labels of the file readers (pictures, streams, XML, effects, fonts,
+# archive) by default; LUMO_SANITIZE_LABELS names others, "all" every one,
+# "none" skips it: the whole suite twice would take CI past its time on two cores.
+SAN_LABELS="${LUMO_SANITIZE_LABELS:-platform framework}"
 if [ "$SAN_LABELS" != none ]; then
   SAN_DIR="${BUILD_DIR}-sanitize"
   cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMO_SANITIZE=ON -DLUMO_BUILD_DATA=OFF \
@@ -37,9 +38,11 @@ if [ "$SAN_LABELS" != none ]; then
     for label in $SAN_LABELS; do
       for src in tests/"$label"/*_test.cpp; do targets+=("${label}_$(basename "$src" .cpp)"); done
     done
-    # The game and the headless demos, which some labels' tests run.
-    targets+=(lumo)
-    for demo in tools/*demo; do targets+=("lumo-$(basename "$demo")"); done
+    # The game and the headless demos, which the shell's tests run.
+    if [[ " $SAN_LABELS " == *" shell "* ]]; then
+      targets+=(lumo)
+      for demo in tools/*demo; do targets+=("lumo-$(basename "$demo")"); done
+    fi
     cmake --build "$SAN_DIR" -j"$(nproc)" --target "${targets[@]}"
     ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)" -L "^(${SAN_LABELS// /|})\$"
   fi
