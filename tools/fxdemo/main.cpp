@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/resources/archive.h"
+#include "../demo_start.h"
 #include "framework/text/bmfont.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/particles.h"
@@ -19,22 +20,10 @@
 #include "platform/random.h"
 
 int main(int argc, char** argv) {
-    std::string png;
-    int frames = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-    }
-    if (!png.empty() && frames <= 0) frames = 120;
-    std::string out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
-    if (!ChangeDir(LUMO_GAME_DIR)) {
-        std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
-        return 1;
-    }
-    if (!Graphics(800, 600)) return 1;
-    FrameworkInit();
-    LoadResourceDescriptions("res.xml");
-    gResManager->LoadScope("Init");
+    TDemoRun run;
+    if (!StartDemo(argc, argv, 120, run)) return 1;
+    const std::string& out = run.out;
+    const int frames = run.frames;
     gParticleImage = gResManager->GetImage("IMAGE_FLASH");
     SeedRnd(5);
     SetBMFont(gResManager->GetBMFont("FONT_POPUP"));
@@ -55,7 +44,7 @@ int main(int argc, char** argv) {
     auto timer = CreateTimer(55);
     gTime = 1;
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-        if (png.empty()) {
+        if (out.empty()) {
             WaitTimer(*timer);
             PollSystem();
             if (AppTerminate() || KeyHit(27)) break;

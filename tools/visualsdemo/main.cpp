@@ -2,6 +2,8 @@
 // over a board of the shared effects (flashes, arcs in their four styles,
 // lights, chase lamps, a glint, floating labels, a rolling counter, a pop-in
 // image and a help text), in a window or headless.
+#include "../demo_start.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,23 +152,10 @@ void DrawBoard(TBoard& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string png;
-    int frames = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-    }
-    if (!png.empty() && frames <= 0) frames = 100;
-    std::string out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
-    if (!out.empty()) CreateDir(ExtractDir(out), true);
-    if (!ChangeDir(LUMO_GAME_DIR)) {
-        std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
-        return 1;
-    }
-    if (!Graphics(800, 600)) return 1;
-    FrameworkInit();
-    LoadResourceDescriptions("res.xml");
-    gResManager->LoadScope("Init");
+    TDemoRun run;
+    if (!StartDemo(argc, argv, 100, run)) return 1;
+    const std::string& out = run.out;
+    const int frames = run.frames;
     GetInitResources();
     MidHandleImage(gImageLight);  // as the start-up does
     SeedRnd(11);
@@ -176,7 +165,7 @@ int main(int argc, char** argv) {
     auto timer = CreateTimer(55);
     gTime = 1;
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-        if (png.empty()) {
+        if (out.empty()) {
             WaitTimer(*timer);
             PollSystem();
             if (AppTerminate() || KeyHit(27)) break;

@@ -1,0 +1,47 @@
+// What the headless demos share: their command line (--png out.png,
+// --frames n) and opening the game's program folder, display and "Init"
+// resources.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "framework/core/main_loop.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+
+struct TDemoRun {
+    std::string out;  // the PNG to save (absolute), empty for a window run
+    int frames = 0;   // frames to run, 0 for until closed
+};
+
+// Reads the command line (a PNG run lasts pngFrames unless --frames says
+// otherwise), makes the PNG's folder, enters the program folder, opens the
+// 800x600 display and the framework and loads the "Init" resources. False,
+// with a line on stderr, when the program folder or the display is missing.
+inline bool StartDemo(int argc, char** argv, int pngFrames, TDemoRun& run) {
+    std::string png;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) run.frames = std::atoi(argv[++i]);
+    }
+    if (!png.empty() && run.frames <= 0) run.frames = pngFrames;
+    run.out = png.empty() || png[0] == '/' ? png : JoinPath(CurrentDir(), png);
+    if (!run.out.empty()) CreateDir(ExtractDir(run.out), true);
+    if (!ChangeDir(LUMO_GAME_DIR)) {
+        std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
+        return false;
+    }
+    if (!Graphics(800, 600)) {
+        std::fprintf(stderr, "no display\n");
+        return false;
+    }
+    FrameworkInit();
+    LoadResourceDescriptions("res.xml");
+    gResManager->LoadScope("Init");
+    return true;
+}
