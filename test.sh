@@ -6,13 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
+# LUMO_JOBS caps the build and test jobs (all cores by default).
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software LUMO_NO_DIALOGS=1
 LUMO_HOME="$(mktemp -d)"
 export LUMO_HOME
 trap 'rm -rf "$LUMO_HOME"' EXIT
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}"
 
 # The data checker: every resource the code asks for exists in the program folder.
 if [ -x "$BUILD_DIR/tools/datacheck/lumo-datacheck" ]; then
@@ -31,8 +32,8 @@ if [ "$SAN_LABELS" != none ]; then
     -DLUMO_GAME_DIR="$(cd "$BUILD_DIR" && pwd)/game" >/dev/null
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
   if [ "$SAN_LABELS" = all ]; then
-    cmake --build "$SAN_DIR" -j"$(nproc)"
-    ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)"
+    cmake --build "$SAN_DIR" -j"${LUMO_JOBS:-$(nproc)}"
+    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}"
   else
     targets=()
     for label in $SAN_LABELS; do
@@ -43,7 +44,7 @@ if [ "$SAN_LABELS" != none ]; then
       targets+=(lumo)
       for demo in tools/*demo; do targets+=("lumo-$(basename "$demo")"); done
     fi
-    cmake --build "$SAN_DIR" -j"$(nproc)" --target "${targets[@]}"
-    ctest --test-dir "$SAN_DIR" --output-on-failure -j"$(nproc)" -L "^(${SAN_LABELS// /|})\$"
+    cmake --build "$SAN_DIR" -j"${LUMO_JOBS:-$(nproc)}" --target "${targets[@]}"
+    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -L "^(${SAN_LABELS// /|})\$"
   fi
 fi

@@ -31,4 +31,4 @@ fi
 
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-Release}" ${LUMO_CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+cmake --build "$BUILD_DIR" -j"${LUMO_JOBS:-$(nproc)}"

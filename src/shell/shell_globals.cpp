@@ -1,6 +1,7 @@
 #include "shell/shell_globals.h"
 
 #include "framework/core/framework_globals.h"
+#include "puzzle/puzzle_globals.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
@@ -22,4 +23,5 @@ void ResetShellGlobals() {
     ResetCloudGlobals();
     ResetStartupGlobals();
     ResetResourceBinding();
+    ResetPuzzleGlobals();
 }

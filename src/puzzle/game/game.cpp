@@ -7,6 +7,14 @@
 std::shared_ptr<TGame> gGame;
 
 int TGame::Pause(int on) { return 0; }
+int TGame::FadeCheck() { return 0; }
+int TGame::TimeCheck() { return 0; }
+int TGame::CompleteCheck() { return 0; }
+int TGame::LevelCompleteForm() { return 0; }
+int TGame::LevelComplete() { return 0; }
+int TGame::Clear() { return 0; }
+int TGame::Restart() { return 0; }
+int TGame::Skip() { return 0; }
 int TGame::StartText() { return 0; }
 int TGame::EndText() { return 0; }
 

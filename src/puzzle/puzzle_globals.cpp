@@ -1,0 +1,5 @@
+#include "puzzle/puzzle_globals.h"
+
+// Each puzzle module adds a call to its own reset function here, defined
+// next to its globals.
+void ResetPuzzleGlobals() {}
