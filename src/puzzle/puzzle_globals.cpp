@@ -1,5 +1,11 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/effects/removal_effects.h"
+#include "puzzle/effects/state_effects.h"
+
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
-void ResetPuzzleGlobals() {}
+void ResetPuzzleGlobals() {
+    ResetRemovalEffects();
+    ResetStateEffects();
+}
