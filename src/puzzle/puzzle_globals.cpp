@@ -2,10 +2,14 @@
 
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/obstacles.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
     ResetRemovalEffects();
     ResetStateEffects();
+    ResetBrickGlobals();
+    ResetObstacleGlobals();
 }
