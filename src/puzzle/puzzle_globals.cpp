@@ -4,6 +4,7 @@
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
@@ -12,4 +13,5 @@ void ResetPuzzleGlobals() {
     ResetStateEffects();
     ResetBrickGlobals();
     ResetObstacleGlobals();
+    ResetTrolleyGlobals();
 }
