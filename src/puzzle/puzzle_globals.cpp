@@ -1,9 +1,15 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/obstacles.h"
 #include "puzzle/world/pushers.h"
+#include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetBrickGlobals();
+    ResetObstacleGlobals();
+    ResetTrolleyGlobals();
     ResetPusherGlobals();
 }
