@@ -5,7 +5,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/physics/phys_engine.h"
 #include "puzzle/world/floors.h"
-#include "support/test_env.h"
+#include "support/puzzle_harness.h"
 
 namespace {
 
@@ -13,19 +13,7 @@ TStreamPtr Text(const std::string& s) { return CreateMemoryStream(std::vector<ui
 
 class FloorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SeedTestRandom();
-        savedGame_ = gGame;
-        gGame = std::make_shared<TGame>();
-        savedTime_ = gTime;
-        gTime = 1000000;
-    }
-    void TearDown() override {
-        gGame = savedGame_;
-        gTime = savedTime_;
-    }
-    std::shared_ptr<TGame> savedGame_;
-    int savedTime_ = 0;
+    TPuzzleHarness h;
 };
 
 TEST_F(FloorTest, ElementsAttachOnlyExactlyEqualSegments) {
@@ -72,7 +60,7 @@ std::vector<float> Course(TFloor& f, int frames, const std::vector<int>& removal
             if (r == i) f.SlowDown(0, 0.03f);
         f.Update(1);
         ys.push_back(f.y);
-        gTime += 18;
+        gTime += 18;  // one frame
     }
     return ys;
 }
@@ -99,6 +87,9 @@ TEST_F(FloorTest, RisesAtItsModesSpeedAndResumesAfterASlowDown) {
         EXPECT_NEAR(ys[95] - ys[94], -c.rise, 1e-5f) << c.mode;
         EXPECT_EQ(f->Slow, 0);
         EXPECT_FLOAT_EQ(f->dy, -c.rise);
+        // At the start and when it resumes; the restarted slow-down ends once.
+        EXPECT_EQ(h.Played("SOUND_FLOOR"), 2) << c.mode;
+        h.ClearRecords();
     }
 }
 
