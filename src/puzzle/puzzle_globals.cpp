@@ -1,5 +1,13 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/world_image.h"
+
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
-void ResetPuzzleGlobals() {}
+void ResetPuzzleGlobals() {
+    ResetLevelGlobals();
+    ResetWorldImageGlobals();
+    ResetStaticPathGlobals();
+}
