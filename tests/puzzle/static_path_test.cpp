@@ -7,7 +7,7 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "puzzle/level/static_path.h"
-#include "support/test_env.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -148,10 +148,8 @@ TEST_F(StaticPath, BadPathFilesLeaveNoWaypoints) {
         path_->CreateNode(1, 2, 3, 0, 1);  // a previous level's waypoint
         EXPECT_EQ(path_->Load(c.stream), 0) << c.what;
         EXPECT_TRUE(path_->Waypoints.IsEmpty()) << c.what;
+        EXPECT_NE(TakeLog(logDir.Path()).find("TStaticPath"), std::string::npos) << c.what;
         LogClose();
-        TStreamPtr log = ReadStream(logDir.File("log.xml"));
-        const std::vector<uint8_t> text = ReadAllBytes(*log);
-        EXPECT_NE(std::string(text.begin(), text.end()).find("TStaticPath"), std::string::npos) << c.what;
     }
     // Statics of a path without waypoints stay where the world put them.
     TPhysStaticPtr s = AddStatic(1, 2, 3, 4);
