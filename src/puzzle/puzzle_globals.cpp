@@ -3,6 +3,8 @@
 #include "puzzle/level/level.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/obstacles.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
@@ -10,4 +12,6 @@ void ResetPuzzleGlobals() {
     ResetLevelGlobals();
     ResetWorldImageGlobals();
     ResetStaticPathGlobals();
+    ResetBrickGlobals();
+    ResetObstacleGlobals();
 }
