@@ -5,15 +5,12 @@
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/world/obstacles.h"
 
 TList<TWorldImage> gWorldImageList;
 int gWorldImageCount = 0;
 
-namespace {
-
-// Level files name their pictures; only pictures inside the data folder
-// are opened: a relative path under "data/" without ".." parts.
-bool InsideDataFolder(const std::string& path) {
+bool IsDataFolderPath(const std::string& path) {
     std::string p = path;
     for (char& c : p)
         if (c == '\\') c = '/';
@@ -27,6 +24,8 @@ bool InsideDataFolder(const std::string& path) {
         start = end + 1;
     }
 }
+
+namespace {
 
 // rock.png -> rock_.png
 std::string MaskPath(const std::string& path) {
@@ -52,7 +51,7 @@ int TWorldImage::Del() {
 }
 
 TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
-    if (!InsideDataFolder(path)) {
+    if (!IsDataFolderPath(path)) {
         LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
         return nullptr;
     }
@@ -110,6 +109,7 @@ int TWorldImage::Draw(int layer) {
         SetRotation(img.angle);
         DrawImage(img.Image, img.x, img.DrawY(0, 0), 0);
     }
+    TObstacle::Draw(layer);
     PopGraphicsState();
     return 0;
 }

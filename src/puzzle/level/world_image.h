@@ -48,6 +48,10 @@ public:
     float DrawY(int hasFloor, float floorY2) const;
 };
 
+// Level files name pictures; only a relative path under "data/" without ".."
+// parts may be opened (no absolute path, no drive, no climbing out).
+bool IsDataFolderPath(const std::string& path);
+
 extern TList<TWorldImage> gWorldImageList;
 extern int gWorldImageCount;
 
