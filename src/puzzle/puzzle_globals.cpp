@@ -3,8 +3,11 @@
 #include "puzzle/level/level.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/effects/removal_effects.h"
+#include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
@@ -12,6 +15,9 @@ void ResetPuzzleGlobals() {
     ResetLevelGlobals();
     ResetWorldImageGlobals();
     ResetStaticPathGlobals();
+    ResetRemovalEffects();
+    ResetStateEffects();
     ResetBrickGlobals();
     ResetObstacleGlobals();
+    ResetTrolleyGlobals();
 }
