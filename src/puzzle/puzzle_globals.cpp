@@ -7,6 +7,7 @@
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/pushers.h"
 #include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
@@ -20,4 +21,5 @@ void ResetPuzzleGlobals() {
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();
+    ResetPusherGlobals();
 }
