@@ -1,5 +1,8 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/world_image.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
@@ -10,6 +13,9 @@
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetLevelGlobals();
+    ResetWorldImageGlobals();
+    ResetStaticPathGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBrickGlobals();
