@@ -4,6 +4,11 @@
 
 #include <memory>
 
-class TWorld {};
+#include "puzzle/physics/phys_engine.h"
+
+class TWorld {
+public:
+    TPhysEngine Physics;  // the puzzle's engine: boxes, claw, scenery
+};
 
 extern std::shared_ptr<TWorld> gWorld;
