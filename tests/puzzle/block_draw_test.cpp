@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
 #include "platform/graphics.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/blocks/block_draw.h"
@@ -14,24 +17,13 @@
 #include "puzzle/world/world.h"
 #include "shell/app/resource_binding.h"
 #include "support/data_set.h"
+#include "support/box_world.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
 namespace {
 
-class BlockDrawTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetBlockGlobals();
-        SeedTestRandom();
-        gWorld = std::make_shared<TWorld>();
-        gTime = 1000000;
-    }
-    void TearDown() override {
-        ResetBlockGlobals();
-        gWorld = nullptr;
-    }
-};
+using BlockDrawTest = TBoxWorldTest;
 
 TEST_F(BlockDrawTest, ArmourGlintShowsThreeFramesThenRests) {
     auto b = TBlock::Create(100, 100, 0, 0);
@@ -217,6 +209,127 @@ TEST_F(BlockDrawTest, RopeCorners) {
     EXPECT_NEAR(std::fabs(wrap[0].end), 180, 0.1);
     // A group without links draws nothing.
     EXPECT_TRUE(RopeSegments(*TPhysEngine_Group::Create(&e)).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A box standing upright at (x, y), its corners h from the centre.
+TBlockPtr PlaceBox(float x, float y, int kind, int bonus = 0, int boss = 0, int armour = 0) {
+    auto b = TBlock::Create(x, y, 0, 0);
+    b->class_ = kind;
+    b->bonus_class = bonus;
+    b->boss_class = boss;
+    b->armor = armour;
+    const float h = 20;
+    b->UpLeft->Position(x - h, y - h);
+    b->UpRight->Position(x + h, y - h);
+    b->DownLeft->Position(x - h, y + h);
+    b->DownRight->Position(x + h, y + h);
+    b->Center->Position(x, y);
+    b->RenderX = x;
+    b->RenderY = y;
+    return b;
+}
+
+TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
+    const std::string game = LUMO_GAME_DIR;
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
+    ASSERT_TRUE(OpenTestScreen(34, 44, 70));
+    InstallBMFontLoader();
+    InstallEffectLoader();
+    LoadResourceDescriptions("res.xml");
+    gResManager->LoadScope("Init");
+    GetInitResources();
+    TBlock::Init();
+
+    std::vector<TBlockPtr> shown;
+    for (int k = 1; k <= 7; ++k) {
+        auto b = PlaceBox(50.0f + 80 * (k - 1), 60, k);
+        b->State = k - 1;  // neutral, the four looks, ouch, shut
+        shown.push_back(b);
+    }
+    shown.push_back(PlaceBox(610, 60, TBlock::PARAZITE));
+    auto blinking = PlaceBox(690, 60, TBlock::PARAZITE);
+    blinking->Blink = 1;
+    shown.push_back(blinking);
+
+    const int armoured[][2] = {{TBlock::BLUE, 1}, {TBlock::RED, 2}, {TBlock::GREEN, 3}, {TBlock::PARAZITE, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto b = PlaceBox(50.0f + 80 * i, 165, armoured[i][0], 0, 0, armoured[i][1]);
+        b->BoxBlinkFrame = i;
+        shown.push_back(b);
+    }
+    const int animated[] = {TBlock::EXPLOSION, TBlock::PARABOMB, TBlock::TIME_FREEZE, TBlock::RESIZE, TBlock::RAY};
+    for (int i = 0; i < 5; ++i) {
+        auto b = PlaceBox(370.0f + 80 * i, 165, TBlock::BONUS, animated[i]);
+        b->BonusAnimFrame = 2;
+        shown.push_back(b);
+    }
+    const int chests[][2] = {{TBlock::CHEST_01, 0}, {TBlock::CHEST_01, 1}, {TBlock::CHEST_02, 0}, {TBlock::CHEST_02, 1},
+                             {TBlock::CHEST_02, 2}, {TBlock::ICE, 0},      {TBlock::ICE, 1},      {TBlock::ICE, 2}};
+    for (int i = 0; i < 8; ++i)
+        shown.push_back(PlaceBox(50.0f + 80 * i, 270, TBlock::BONUS, chests[i][0], 0, chests[i][1]));
+
+    const float health[] = {1.0f, 0.7f, 0.5f, 0.2f, 0.05f, 0.0f, 0.5f};
+    std::vector<TBlockPtr> bosses;
+    for (int k = 1; k <= 7; ++k) {
+        const int full = 20;
+        auto b = PlaceBox(60.0f + 100 * (k - 1), k == TBlock::SMALL_ELITE ? 420.0f : 430.0f, TBlock::BOSS, 0, k,
+                          static_cast<int>(health[k - 1] * full));
+        b->max_armor = full;
+        b->Blink = k == TBlock::ELITE;
+        bosses.push_back(b);
+        shown.push_back(b);
+    }
+    // A boss copied onto a trolley has no maximum armour: no bar, no crash.
+    auto copied = PlaceBox(400, 540, TBlock::BOSS, 0, TBlock::PARAZ, 5);
+    shown.push_back(copied);
+    auto hidden = PlaceBox(500, 540, TBlock::RED);
+    hidden->hided = 1;
+
+    // A rope hanging from the top right, swinging out a little at the bottom.
+    TPhysGroupPtr rope = TPhysEngine_Group::Create(gWorld->Physics.get());
+    TPhysParticlePtr prev;
+    for (int i = 0; i <= 8; ++i) {
+        const float t = static_cast<float>(i) / 8;
+        TPhysParticlePtr p =
+            TPhysEngine_Particle::Create(rope, 760 - 40 * t * t, 10 + 560 * t, gWorld->Physics.get());
+        if (prev) TPhysEngine_Constraint::Create(rope, prev, p, gWorld->Physics.get());
+        prev = p;
+    }
+
+    SetColor(255, 255, 255);
+    TBlock::DrawBlockLights();
+    TBlock::DrawBlocks();
+    DrawRope(rope, gImageRopeTex, nullptr);
+    TPixmapPtr screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    SaveScreenPNG(ArtefactPath("boxes.png"));
+
+    const uint32_t background = 0x222C46;
+    for (const TBlockPtr& b : shown)
+        EXPECT_NE(Rgb(screen, static_cast<int>(b->RenderX), static_cast<int>(b->RenderY)), background)
+            << "kind " << b->class_ << " bonus " << b->bonus_class << " boss " << b->boss_class;
+    EXPECT_EQ(Rgb(screen, 500, 540), background) << "a hidden box draws nothing";
+    EXPECT_NE(Rgb(screen, 750, 290), background) << "the rope";
+    // Health bars: green at full armour, yellow, red, dark when empty.
+    struct BarPixel {
+        int boss;
+        uint32_t colour;
+    } bars[] = {{0, 0x149614}, {1, 0x149614}, {2, 0xDEC918}, {3, 0xB61322}, {4, 0xB61322}, {5, 0x141414}};
+    for (const BarPixel& p : bars) {
+        const TBlockPtr& b = bosses[static_cast<size_t>(p.boss)];
+        TBossBar bar{};
+        ASSERT_TRUE(BossBarRect(b->boss_class, bar));
+        EXPECT_EQ(Rgb(screen, static_cast<int>(b->RenderX + bar.x + 1), static_cast<int>(b->RenderY + bar.y + 2)),
+                  p.colour)
+            << "boss " << b->boss_class;
+    }
+    CloseGraphics();
 }
 
 }  // namespace

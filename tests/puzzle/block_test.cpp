@@ -7,25 +7,12 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/world.h"
+#include "support/box_world.h"
 #include "support/test_env.h"
 
 namespace {
 
-class BlockTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetBlockGlobals();
-        SeedTestRandom();
-        gWorld = std::make_shared<TWorld>();
-        gGame = std::make_shared<TGame>();
-        gTime = 1000000;
-    }
-    void TearDown() override {
-        ResetBlockGlobals();
-        gGame = nullptr;
-        gWorld = nullptr;
-    }
-};
+using BlockTest = TBoxWorldTest;
 
 TEST_F(BlockTest, SetClassSplitsKindAndArmour) {
     struct Case {
@@ -103,11 +90,11 @@ TEST_F(BlockTest, DelTwiceLeavesTheBoxReadable) {
     auto b = TBlock::Create(300, 300, 0, 0);
     b->RenderX = 300;
     b->armor = 2;
-    const size_t groups = gWorld->Physics.Groups.Count();
+    const size_t groups = gWorld->Physics->Groups.Count();
     EXPECT_EQ(b->Del(), 0);
     EXPECT_EQ(b->Del(), 0);
-    EXPECT_EQ(gWorld->Physics.Groups.Count(), groups - 1);
-    EXPECT_EQ(gWorld->Physics.Particles.Count(), 0u);
+    EXPECT_EQ(gWorld->Physics->Groups.Count(), groups - 1);
+    EXPECT_EQ(gWorld->Physics->Particles.Count(), 0u);
     EXPECT_FALSE(b->Group);
     EXPECT_FALSE(b->Center);
     EXPECT_EQ(b->RenderX, 300);
@@ -151,7 +138,7 @@ TEST_F(BlockTest, ClearBlocksEmptiesListAndEngine) {
     auto held = gBlockList.First();
     TBlock::ClearBlocks();
     EXPECT_TRUE(gBlockList.IsEmpty());
-    EXPECT_EQ(gWorld->Physics.Groups.Count(), 0u);
+    EXPECT_EQ(gWorld->Physics->Groups.Count(), 0u);
     EXPECT_FALSE(held->Light);
     EXPECT_FALSE(held->Group);
 }
@@ -199,10 +186,14 @@ TEST_F(BlockTest, NextColourFollowsTheColoursOnTheField) {
             const int k = TBlock::GenerateClass();
             EXPECT_GE(k, c.lo) << "type " << c.type;
             EXPECT_LE(k, c.hi) << "type " << c.type;
-            if (c.onlyColour) EXPECT_EQ(k, c.onlyColour) << "type " << c.type;
+            if (c.onlyColour) {
+                EXPECT_EQ(k, c.onlyColour) << "type " << c.type;
+            }
             seen = seen || k == c.mustSee;
         }
-        if (c.mustSee) EXPECT_TRUE(seen) << "type " << c.type;
+        if (c.mustSee) {
+            EXPECT_TRUE(seen) << "type " << c.type;
+        }
     }
 }
 

@@ -8,23 +8,13 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/world.h"
+#include "support/box_world.h"
 #include "support/test_env.h"
 
 namespace {
 
-class BlocksFileTest : public ::testing::Test {
+class BlocksFileTest : public TBoxWorldTest {
 protected:
-    void SetUp() override {
-        ResetBlockGlobals();
-        SeedTestRandom();
-        gWorld = std::make_shared<TWorld>();
-        gGame = std::make_shared<TGame>();
-    }
-    void TearDown() override {
-        ResetBlockGlobals();
-        gGame = nullptr;
-        gWorld = nullptr;
-    }
     int LoadText(const std::string& text) {
         const std::string path = dir_.File("level_blocks.xml");
         std::ofstream(path, std::ios::binary) << text;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "framework/core/main_loop.h"
-#include "framework/resources/archive.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
@@ -48,7 +47,7 @@ void MakeBlockColors() {
 // The colours exist from start-up on, before any reset runs.
 const bool kColorsMade = (MakeBlockColors(), true);
 
-TPhysEngine* WorldEngine() { return gWorld ? &gWorld->Physics : nullptr; }
+TPhysEngine* WorldEngine() { return gWorld ? gWorld->Physics.get() : nullptr; }
 
 }  // namespace
 
@@ -101,7 +100,8 @@ TBlockPtr TBlock::Create(float x, float y, float vx, float vy) {
     auto box = std::make_shared<TBlock>();
     box->class_ = Rand(1, 4);
     box->BlinkTime = gTime + Rand(2000, 6000);
-    box->Load(OpenResourceStream("data/world/box.xml"));
+    // The box's shape is built in code; no scene file is read for it.
+    box->Load(nullptr);
     if (box->Group) box->Group->class_ = box->class_;
     box->Position(x, y, 0);
     box->Move(vx, vy);

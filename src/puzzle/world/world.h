@@ -8,7 +8,8 @@
 
 class TWorld {
 public:
-    TPhysEngine Physics;  // the puzzle's engine: boxes, claw, scenery
+    // The puzzle's engine: boxes, claw, scenery.
+    std::shared_ptr<TPhysEngine> Physics = std::make_shared<TPhysEngine>();
 };
 
 extern std::shared_ptr<TWorld> gWorld;
