@@ -6,6 +6,7 @@
 #include "framework/text/log.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
+#include "puzzle/world/bricks.h"
 #include "puzzle/world/world.h"
 
 TList<TBlock> gBlockList;
@@ -287,7 +288,7 @@ bool AnyPresentUpTo(int n) {
 constexpr int kMaxDraws = 1000;
 
 // The brick wall lets any colour come while at most one kind is left.
-int BrickWallPresent() { return 0; }
+int BrickWallPresent() { return gBrickWallActive != 0; }
 
 }  // namespace
 
