@@ -6,6 +6,7 @@
 #include "framework/core/main_loop.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/world/bricks.h"
 #include "puzzle/world/world.h"
 #include "support/box_world.h"
 #include "support/test_env.h"
@@ -157,23 +158,25 @@ TEST_F(BlockTest, NextColourFollowsTheColoursOnTheField) {
         int type;
         int released;
         std::initializer_list<int> present;
-        int parasite, boss;
+        int parasite, boss, wall;
         int lo, hi;      // every draw lies in [lo, hi]
         int mustSee;     // 0, or a colour the draws must include
         int onlyColour;  // 0, or the one colour every draw gives
     } cases[] = {
-        {1, 0, {}, 0, 0, 1, 5, 5, 0},           // nothing released: free draw
-        {2, 5, {3}, 0, 0, 1, 5, 5, 0},          // filling levels are free
-        {20, 5, {3}, 0, 0, 1, 6, 6, 0},         // six colours
-        {200, 5, {3}, 0, 0, 1, 7, 7, 0},        // seven colours
-        {1, 5, {3}, 0, 0, 3, 3, 0, 3},          // only blue left
-        {100, 5, {2, 7}, 0, 0, 2, 7, 0, 0},     // green or sky
-        {4, 5, {3, 8}, 0, 0, 3, 3, 0, 3},       // blue and a parasite kind: two present, blue
-        {1, 5, {3}, 1, 0, 1, 5, 5, 0},          // one colour and a parasite: any colour
-        {6, 5, {3, 4}, 0, 1, 1, 5, 5, 0},       // a boss: any colour
-        {1, 5, {}, 0, 0, 1, 5, 5, 0},           // only chests left: free draw
-        {1, 5, {7}, 0, 0, 1, 5, 0, 0},          // only sky in a five colour level: returns
-        {10, 5, {8}, 0, 0, 1, 6, 0, 0},         // only parasites, no parasite flag: returns
+        {1, 0, {}, 0, 0, 0, 1, 5, 5, 0},           // nothing released: free draw
+        {2, 5, {3}, 0, 0, 0, 1, 5, 5, 0},          // filling levels are free
+        {20, 5, {3}, 0, 0, 0, 1, 6, 6, 0},         // six colours
+        {200, 5, {3}, 0, 0, 0, 1, 7, 7, 0},        // seven colours
+        {1, 5, {3}, 0, 0, 0, 3, 3, 0, 3},          // only blue left
+        {100, 5, {2, 7}, 0, 0, 0, 2, 7, 0, 0},     // green or sky
+        {4, 5, {3, 8}, 0, 0, 0, 3, 3, 0, 3},       // blue and a parasite kind: two present, blue
+        {1, 5, {3}, 1, 0, 0, 1, 5, 5, 0},          // one colour and a parasite: any colour
+        {6, 5, {3, 4}, 0, 1, 0, 1, 5, 5, 0},       // a boss: any colour
+        {1, 5, {}, 0, 0, 0, 1, 5, 5, 0},           // only chests left: free draw
+        {1, 5, {7}, 0, 0, 0, 1, 5, 0, 0},          // only sky in a five colour level: returns
+        {10, 5, {8}, 0, 0, 0, 1, 6, 0, 0},         // only parasites, no parasite flag: returns
+        {1, 5, {3}, 0, 0, 1, 1, 5, 5, 0},          // one colour and the brick wall: any colour
+        {1, 5, {3, 4}, 0, 0, 1, 3, 4, 0, 0},       // two colours: the wall does not matter
     };
     for (const Case& c : cases) {
         gGame->GameType = c.type;
@@ -181,6 +184,7 @@ TEST_F(BlockTest, NextColourFollowsTheColoursOnTheField) {
         SetPresent(c.present);
         gParasitePresent = c.parasite;
         gBossPresent = c.boss;
+        gBrickWallActive = static_cast<unsigned char>(c.wall);
         bool seen = false;
         for (int i = 0; i < 300; ++i) {
             const int k = TBlock::GenerateClass();

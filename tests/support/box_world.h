@@ -10,20 +10,21 @@
 #include "framework/core/main_loop.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/puzzle_globals.h"
 #include "puzzle/world/world.h"
 #include "support/test_env.h"
 
 class TBoxWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetBlockGlobals();
+        ResetPuzzleGlobals();
         SeedTestRandom();
         gWorld = std::make_shared<TWorld>();
         gGame = std::make_shared<TGame>();
         gTime = 1000000;
     }
     void TearDown() override {
-        ResetBlockGlobals();
+        ResetPuzzleGlobals();
         gGame = nullptr;
         gWorld = nullptr;
     }
