@@ -3,6 +3,7 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
@@ -10,4 +11,5 @@ void ResetPuzzleGlobals() {
     ResetBlockGlobals();
     ResetBrickGlobals();
     ResetObstacleGlobals();
+    ResetTrolleyGlobals();
 }
