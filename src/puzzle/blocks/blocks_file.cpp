@@ -10,6 +10,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
+#include "puzzle/world/trolleys.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void ReadBlockLine(TBlock& b, const std::string& line, int lineNo) {
         b.scale = kDefaultScale;
     }
     const int trolley = IntAttr(line, "trolley");
-    (void)trolley;
+    if (trolley != 0) TTrolley::AddTrolleyBlock(trolley, b.shared_from_this());
     if (b.Group) {
         b.Group->Scale(b.scale);
         b.Group->Released = 1;
