@@ -2,6 +2,7 @@
 
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/trolleys.h"
@@ -11,6 +12,7 @@
 void ResetPuzzleGlobals() {
     ResetRemovalEffects();
     ResetStateEffects();
+    ResetBlockGlobals();
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();
