@@ -1,5 +1,9 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/hud/game_interface.h"
+
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
-void ResetPuzzleGlobals() {}
+void ResetPuzzleGlobals() {
+    ResetGameInterfaceGlobals();
+}
