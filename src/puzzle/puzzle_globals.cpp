@@ -1,6 +1,8 @@
 #include "puzzle/puzzle_globals.h"
 
 #include "puzzle/blocks/block.h"
+#include "puzzle/effects/removal_effects.h"
+#include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/trolleys.h"
@@ -9,6 +11,8 @@
 // next to its globals.
 void ResetPuzzleGlobals() {
     ResetBlockGlobals();
+    ResetRemovalEffects();
+    ResetStateEffects();
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();
