@@ -1,8 +1,8 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/blocks/block.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
-#include "puzzle/blocks/block.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
@@ -13,9 +13,9 @@
 // next to its globals.
 void ResetPuzzleGlobals() {
     ResetGameInterfaceGlobals();
+    ResetBlockGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
-    ResetBlockGlobals();
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();
