@@ -1,6 +1,9 @@
 #include "puzzle/puzzle_globals.h"
 
 #include "puzzle/blocks/block.h"
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/world_image.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/hud/game_interface.h"
@@ -14,6 +17,9 @@
 void ResetPuzzleGlobals() {
     ResetGameInterfaceGlobals();
     ResetBlockGlobals();
+    ResetLevelGlobals();
+    ResetWorldImageGlobals();
+    ResetStaticPathGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBrickGlobals();
