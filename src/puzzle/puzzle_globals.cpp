@@ -6,6 +6,7 @@
 #include "puzzle/level/world_image.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/pushers.h"
@@ -14,6 +15,7 @@
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetGameInterfaceGlobals();
     ResetBlockGlobals();
     ResetLevelGlobals();
     ResetWorldImageGlobals();
