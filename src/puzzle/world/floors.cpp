@@ -9,6 +9,7 @@
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
@@ -20,7 +21,9 @@ namespace {
 void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 
 // Dust emitters go to the game interface, which plays and drops them.
-void HandEmitter(const TEmitterPtr& emitter) { (void)emitter; }
+void HandEmitter(const TEmitterPtr& emitter) {
+    if (emitter && gGameInterface) gGameInterface->AddEmitter(emitter);
+}
 
 // The engine the level's world lives in.
 TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }

@@ -10,6 +10,8 @@
 #include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/world/fish.h"
 #include "shell/app/resource_binding.h"
 
@@ -17,12 +19,15 @@ namespace {
 constexpr float kCrestHalfWidth = 4;
 
 // Splash emitters go to the game interface, which plays and drops them.
-void HandEmitter(const TEmitterPtr& emitter) { (void)emitter; }
+void HandEmitter(const TEmitterPtr& emitter) {
+    if (emitter && gGameInterface) gGameInterface->AddEmitter(emitter);
+}
 
 // Calls f with the body of every listed box.
 template <class F>
 void ForEachBoxGroup(F&& f) {
-    (void)f;
+    for (const TBlockPtr& box : gBlockList)
+        if (box && box->Group) f(*box->Group);
 }
 }  // namespace
 
