@@ -1,11 +1,17 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/effects/removal_effects.h"
+#include "puzzle/effects/state_effects.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetRemovalEffects();
+    ResetStateEffects();
     ResetBrickGlobals();
     ResetObstacleGlobals();
+    ResetTrolleyGlobals();
 }

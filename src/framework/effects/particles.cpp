@@ -211,7 +211,7 @@ void TEmitter::Spawn() {
     p->oy = y;
     p->x = x + RndRange(c.PosX) + _x;
     p->y = y + RndRange(c.PosY) + _y;
-    p->SpeedX = RndRange(c.SpeedX);
+    p->SpeedX = OwnSpeedX ? RndRange(SpeedXRange) : RndRange(c.SpeedX);
     p->SpeedY = RndRange(c.SpeedY);
     p->angleSpeed = RndRange(c.Rotation);
     p->Speed = RndRange(c.Speed);

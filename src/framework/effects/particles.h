@@ -134,6 +134,16 @@ public:
 
     // A new emitter of the effect at (x, y); registered nowhere, its creator keeps it.
     static TEmitterPtr Create(float x, float y, const TEffectPtr& effect, int drawUnder = 0);
+    // Gives this emitter its own range of horizontal particle speeds in place
+    // of the effect's (sparks flying to one side).
+    void SetSpeedXRange(float lo, float hi) {
+        OwnSpeedX = 1;
+        SpeedXRange[0] = lo;
+        SpeedXRange[1] = hi;
+    }
+    int OwnSpeedX = 0;
+    float SpeedXRange[2] = {0, 0};
+
     void cut() { cutable = 1; }
     void uncut() { cutable = 0; }
     void Update(float dt);

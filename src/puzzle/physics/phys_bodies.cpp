@@ -364,6 +364,56 @@ int TPhysEngine_Group::Remove() {
     return Del();
 }
 
+int TPhysEngine_Group::Detach() {
+    if (!Physics || !listLink_) return 0;
+    auto self = shared_from_this();
+    for (TPhysConstraintPtr c = frstc; c; c = c->nxt) {
+        if (!c->listLink_) continue;
+        Physics->Constraints.RemoveLink(c->listLink_);
+        c->listLink_ = nullptr;
+        if (!c->gone_) ++Physics->goneConstraints_;
+        c->gone_ = true;
+        Physics->Bury(c);
+    }
+    for (TPhysParticlePtr p = frstp; p; p = p->nxt) {
+        if (!p->listLink_) continue;
+        Physics->Particles.RemoveLink(p->listLink_);
+        p->listLink_ = nullptr;
+        p->gone_ = true;
+        Physics->Bury(p);
+    }
+    ++Physics->revParticles_;
+    Physics->Groups.RemoveLink(listLink_);
+    listLink_ = nullptr;
+    gone_ = true;
+    ++Physics->revGroups_;
+    Physics->Bury(self);
+    return 0;
+}
+
+int TPhysEngine_Group::Attach() {
+    if (!Physics || listLink_) return 0;
+    auto self = shared_from_this();
+    gone_ = false;
+    listLink_ = Physics->Groups.AddLast(self);
+    ++Physics->revGroups_;
+    for (TPhysParticlePtr p = frstp; p; p = p->nxt) {
+        if (p->listLink_) continue;
+        p->gone_ = false;
+        p->listLink_ = Physics->Particles.AddLast(p);
+    }
+    ++Physics->revParticles_;
+    // The flat copy may still hold these links as gone entries: have the
+    // next step rebuild it from the list rather than insert beside them.
+    ++Physics->revConstraints_;
+    for (TPhysConstraintPtr c = frstc; c; c = c->nxt) {
+        if (c->listLink_) continue;
+        c->gone_ = false;
+        Physics->InsertConstraint(c);
+    }
+    return 0;
+}
+
 int TPhysEngine_Group::Scale(float f) {
     for (TPhysEngine_Constraint* c = frstc.get(); c; c = c->nxt.get()) c->length *= f;
     for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) p->radius *= f;
@@ -438,6 +488,13 @@ int TPhysEngine_Static::Remove() {
         Physics->Bury(self);
     }
     listLink_ = nullptr;
+    return 0;
+}
+
+int TPhysEngine_Static::Add() {
+    if (!Physics || listLink_) return 0;
+    listLink_ = Physics->Statics.AddLast(shared_from_this());
+    ++Physics->revStatics_;
     return 0;
 }
 

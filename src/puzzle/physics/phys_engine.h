@@ -82,7 +82,7 @@ public:
 private:
     friend class TPhysEngine;
     friend class TPhysEngine_Constraint;
-    friend class TPhysEngine_Constraint;
+    friend class TPhysEngine_Group;  // Detach and Attach
     struct LinkEnd {
         TPhysEngine_Constraint* link;
         const TPhysEngine_Particle* other;  // the link's other end
@@ -119,6 +119,7 @@ public:
 
 private:
     friend class TPhysEngine;
+    friend class TPhysEngine_Group;  // Detach and Attach
     float order_ = 0;  // the length at creation, which decides the list position
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
     bool gone_ = false;
@@ -166,6 +167,13 @@ public:
     int Position(float px, float py, int stop);
     int Translate(float dx, float dy);
     int Remove();
+    // Takes the group, its particles and its constraints out of the engine's
+    // lists, keeping the body whole, so Attach can put it back. Nothing when
+    // it is not listed.
+    int Detach();
+    // Lists a detached body again: the group and particles last, the
+    // constraints at their length's place. Nothing when it is listed.
+    int Attach();
     int Save(const std::string& path, int overwrite);
     int Scale(float f);       // lengths and radii; positions follow in the next steps
     int Turn(float angle);    // rotation by swept moves, kept as velocity
@@ -206,6 +214,8 @@ public:
     int Position(float px, float py);  // Move by (px - ox, py - oy)
     int Update();                      // bounding box from the end points and radius
     int Remove();
+    // Puts a removed static back, last in its engine's list; nothing when listed.
+    int Add();
 
 private:
     friend class TPhysEngine;

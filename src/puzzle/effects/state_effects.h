@@ -1,0 +1,123 @@
+// Effects that show the state of boxes on the pile: parasite smoke, ice
+// vapour, the pulse before a capture, the ring of a capture, the arc between
+// two boxes of a matched group, and the red pulse while a box stands above
+// the critical line.
+#pragma once
+
+#include <memory>
+
+#include "framework/effects/particles.h"
+#include "platform/graphics.h"
+#include "shell/visuals/electro.h"
+#include "shell/visuals/visuals.h"
+
+class TBlock;
+using TBlockRef = std::shared_ptr<TBlock>;
+
+// Smoke rising from a box that touches a parasite. Its emitters live in the
+// game interface's emitter list.
+class TEvilSmoke : public TVisuals {
+public:
+    TBlockRef Block;
+    TEmitterPtr Emitter;   // the thick smoke, cutable
+    TEmitterPtr Emitter2;  // the thin smoke, whose rate rises
+    int Paused = 0;
+
+    int Update(float dt) override;
+    int Draw() override { return 0; }
+    // Every smoke follows the game screen's pause.
+    static int GamePause();
+    virtual int Init(const TBlockRef& box);
+    // Moves the emitters (and the thin smoke's particles) to the box.
+    virtual int Update2();
+    virtual int Kill();
+    virtual int Pause(int flag);
+    static std::shared_ptr<TEvilSmoke> Create(const TBlockRef& box);
+};
+
+// Ice vapour on a box that touches an ice boss.
+class TFreezeEffect : public TVisuals {
+public:
+    TBlockRef Block;
+    TEmitterPtr Emitter;
+    int Paused = 0;
+
+    int Update(float dt) override;
+    int Draw() override { return 0; }
+    static int GamePause();
+    virtual int Init(const TBlockRef& box);
+    virtual int Update2();
+    virtual int Kill();
+    virtual int Pause(int flag);
+    static std::shared_ptr<TFreezeEffect> Create(const TBlockRef& box);
+};
+
+// Swells and shrinks a box about to be captured; ended by its owner.
+class TPulser : public TVisuals {
+public:
+    TBlockRef Block;
+    float speed = 0;
+    float ammount = 0;
+    float scale = 1.0f;
+
+    int Update(float dt) override;
+    int Draw() override { return 0; }
+    static std::shared_ptr<TPulser> Create(const TBlockRef& box, float speed, float ammount);
+};
+
+// The ring that spreads from a captured box.
+class TRing : public TVisuals {
+public:
+    TBlockRef Block;
+    TImagePtr img;
+    float speed = 0;
+    float alpha_speed = 0;
+    float scale = 0.5f;
+    float alpha = 0.8f;
+    float angle = 0;
+    float angle_speed = 0;
+
+    int Update(float dt) override;
+    int Draw() override;
+    static std::shared_ptr<TRing> Create(const TBlockRef& box, float speed, float alphaSpeed);
+};
+
+// Time of the last arc sound (at most one per 80 ms).
+extern int gBlockElectroSoundTime;
+
+// The crackling arc between two boxes of a group waiting for removal.
+class TBlockElectro : public TVisuals {
+public:
+    TBlockRef Block1, Block2;
+    TElectroPtr Electro;
+    int evil = 0;
+
+    int Update(float dt) override;
+    int Draw() override;
+    // Removes, without sparks, every arc that ends at the box.
+    static int Destroy(const TBlockRef& box);
+    static std::shared_ptr<TBlockElectro> Create(const TBlockRef& first, const TBlockRef& second, int evil);
+    virtual int Remove();
+};
+
+// The red full-screen pulse while a box stands above the critical line.
+class TAlarm : public TVisuals {
+public:
+    int width = 0, height = 0;
+    int paused = 0;
+    int off = 0;  // 1: neither updated nor drawn
+    float speed = 0.1f;
+    float alpha = 0;
+    int upd_time = 0;
+    int blink_time = 130;
+    int state = 0;  // 1 up, 2 bright, 3 down, 4 dark
+
+    int Update(float dt) override;
+    int Draw() override;
+    static std::shared_ptr<TAlarm> Create(int state, float speed);
+    virtual int Remove();
+    virtual int Init(int state, float speed);
+    virtual int Pause(int flag);
+};
+
+void ResetStateEffects();

@@ -1,0 +1,173 @@
+#include "puzzle/world/floors.h"
+
+#include "framework/core/graphics_state.h"
+#include "framework/core/helpers.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/string_fields.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/log.h"
+#include "framework/text/xml.h"
+#include "platform/files.h"
+#include "puzzle/game/game.h"
+#include "puzzle/level/level_pack.h"
+#include "puzzle/level/tag_line.h"
+#include "shell/app/resource_binding.h"
+#include "shell/audio/sound_manager.h"
+
+namespace {
+
+void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
+
+// Dust emitters go to the game interface, which plays and drops them.
+void HandEmitter(const TEmitterPtr& emitter) { (void)emitter; }
+
+// The engine the level's world lives in.
+TPhysEngine* WorldPhysics() { return nullptr; }
+
+// Read as the world file reads its statics, so equal texts give equal numbers.
+float Number(const std::string& text) { return StringToFloat(text); }
+
+bool Relaxed() { return gGame && gGame->GameMode == TGame::RELAXED; }
+
+// Attaches every static of the engine whose end points are exactly these.
+void Attach(TFloor& floor, TPhysEngine* engine, float x1, float y1, float x2, float y2) {
+    if (!engine) return;
+    for (const auto& s : engine->Statics)
+        if (s->x1 == x1 && s->y1 == y1 && s->x2 == x2 && s->y2 == y2) floor.Static.AddLast(s);
+}
+
+}  // namespace
+
+int TFloor::Init(float ndx, float ndy) {
+    dx = _dx = ndx;
+    dy = _dy = ndy;
+    sound = 0;
+    Image = gResManager ? gResManager->GetImage("IMAGE_FLOOR") : nullptr;
+    Leg = gResManager ? gResManager->GetImage("IMAGE_FLOOR_LEG") : nullptr;
+    return 0;
+}
+
+int TFloor::Add(float x1, float y1, float x2, float y2) {
+    if (TPhysStaticPtr s = TPhysEngine_Static::Create(x1, y1, x2, y2, 0.1f, 1.0f, 1, WorldPhysics()))
+        Static.AddLast(s);
+    return 0;
+}
+
+int TFloor::Move(float mx, float my) {
+    x += mx;
+    y += my;
+    for (const auto& s : Static) s->Move(mx, my);
+    return 0;
+}
+
+int TFloor::SlowDown(float slowDx, float slowDy) {
+    Slow = 1;
+    if (slowDy > dy) dy = slowDy;
+    dx = slowDx;
+    SlowStartTime = gTime;
+    return 0;
+}
+
+int TFloor::Update(float dt) {
+    if (gGame && gGame->Paused) return 0;
+    if (sound == 0) {
+        PlaySound("SOUND_FLOOR");
+        sound = 1;
+    }
+    if (gTime >= DustTime + 8 && dy < -0.04f) {
+        DustTime = gTime;
+        const TPhysStaticPtr first = Static.First();
+        if (RandScaled(1, 30, dt) == 1 && first) {
+            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, gEffectFloorDust, 0));
+            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, gEffectFloorDust, 0));
+        }
+    }
+    if (Slow == 1 && gTime >= SlowStartTime + SlowLifeTime) {
+        Slow = 0;
+        dy = _dy;
+        dx = _dx;
+        PlaySound("SOUND_FLOOR");
+    }
+    Move(dx * dt, dy * dt);
+    return 0;
+}
+
+int TFloor::Draw() {
+    const TPhysStaticPtr first = Static.First();
+    if (!first) return 0;
+    PushGraphicsState();
+    SetBlend(ALPHABLEND);
+    SetAlpha(1);
+    SetScale(1, 1);
+    SetColor(255, 255, 255);
+    if (Leg) DrawImage(Leg, static_cast<float>(static_cast<int>(first->x1 + 159)), first->y1 + 70);
+    if (Image) DrawImage(Image, static_cast<float>(static_cast<int>(first->x1 - 43)), first->y1 - 3);
+    PopGraphicsState();
+    return 0;
+}
+
+int TFloor::Remove() {
+    Static.Clear();
+    sound = 0;
+    return 0;
+}
+
+TFloorPtr TFloor::Create(float ndx, float ndy) {
+    auto f = std::make_shared<TFloor>();
+    f->Init(ndx, ndy);
+    return f;
+}
+
+TFloorPtr TFloor::Load(const std::string& url) { return Load(TPak::PakSmall(url)); }
+
+TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
+    if (!source) {
+        Report("[TFloor ERROR : Load] Failed to load the specified path!");
+        return nullptr;
+    }
+    if (!engine) engine = WorldPhysics();
+    TFloorPtr floor;
+    try {
+        const std::string first = ReadTagLine(*source);
+        if (GetLineTag(first) != "floor") {
+            Report("[TFloor ERROR : Load] The file does not begin with a floor tag!");
+            CloseStream(source);
+            return nullptr;
+        }
+        floor = Create(0, Number(GetLineAttribute(first, "dy")));
+        if (Relaxed()) {
+            floor->dy *= 2;
+            floor->_dy *= 2;
+        }
+        for (std::string line = ReadTagLine(*source); GetLineTag(line) == "element"; line = ReadTagLine(*source))
+            Attach(*floor, engine, Number(GetLineAttribute(line, "x1")), Number(GetLineAttribute(line, "y1")),
+                   Number(GetLineAttribute(line, "x2")), Number(GetLineAttribute(line, "y2")));
+    } catch (const std::exception& e) {
+        Report(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what());
+    }
+    CloseStream(source);
+    return floor;
+}
+
+TFloorPtr TFloor::LoadNew(const std::string& url) {
+    const TStreamPtr source = TPak::PakSmall(url);
+    if (!source) {
+        Report("[TFloor ERROR : Load] Failed to load the specified path!");
+        return nullptr;
+    }
+    nxXMLnodePtr root = XMLLoad(source);
+    CloseStream(source);
+    if (!root || LowerCase(root->Tag) != "floor") {
+        Report("[TFloor ERROR : Load] The file does not begin with a floor tag!");
+        return nullptr;
+    }
+    TFloorPtr floor = Create(0, XMLGetAttrFloat(root, "dy", 0));
+    TPhysEngine* engine = WorldPhysics();
+    for (nxXMLnodePtr child = root->firstchild; child; child = child->NextNode) {
+        if (LowerCase(child->Tag) != "element") continue;
+        Attach(*floor, engine, XMLGetAttrFloat(child, "x1", 0), XMLGetAttrFloat(child, "y1", 0),
+               XMLGetAttrFloat(child, "x2", 0), XMLGetAttrFloat(child, "y2", 0));
+    }
+    return floor;
+}
