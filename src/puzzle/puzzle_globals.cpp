@@ -2,6 +2,7 @@
 
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/trolleys.h"
@@ -9,6 +10,7 @@
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetGameInterfaceGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBrickGlobals();
