@@ -3,6 +3,7 @@
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/hud/game_interface.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/trolleys.h"
@@ -13,6 +14,7 @@ void ResetPuzzleGlobals() {
     ResetGameInterfaceGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
+    ResetBlockGlobals();
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();

@@ -4,6 +4,12 @@
 
 #include <memory>
 
-class TWorld {};
+#include "puzzle/physics/phys_engine.h"
+
+class TWorld {
+public:
+    // The puzzle's engine: boxes, claw, scenery.
+    std::shared_ptr<TPhysEngine> Physics = std::make_shared<TPhysEngine>();
+};
 
 extern std::shared_ptr<TWorld> gWorld;
