@@ -6,6 +6,7 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/pushers.h"
 #include "puzzle/world/trolleys.h"
 
 // Each puzzle module adds a call to its own reset function here, defined
@@ -18,4 +19,5 @@ void ResetPuzzleGlobals() {
     ResetBrickGlobals();
     ResetObstacleGlobals();
     ResetTrolleyGlobals();
+    ResetPusherGlobals();
 }
