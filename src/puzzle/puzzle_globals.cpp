@@ -1,5 +1,8 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/world_image.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/hud/game_interface.h"
@@ -13,6 +16,9 @@
 // next to its globals.
 void ResetPuzzleGlobals() {
     ResetGameInterfaceGlobals();
+    ResetLevelGlobals();
+    ResetWorldImageGlobals();
+    ResetStaticPathGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBlockGlobals();
