@@ -8,6 +8,7 @@ namespace {
 struct TRandomState {
     uint32_t seed = 0x1234567;
     std::mt19937 engine{0x1234567};
+    TRandHook hook;
 };
 
 TRandomState& State() {
@@ -24,8 +25,11 @@ void SeedRnd(uint32_t seed) {
 
 uint32_t RndSeed() { return State().seed; }
 
+void SetRandHook(TRandHook hook) { State().hook = std::move(hook); }
+
 int Rand(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
+    if (State().hook) return State().hook(lo, hi);
     std::uniform_int_distribution<int> dist(lo, hi);
     return dist(State().engine);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 void SeedRnd(uint32_t seed);
 uint32_t RndSeed();
@@ -9,3 +10,8 @@ uint32_t RndSeed();
 int Rand(int lo, int hi);
 // Uniform float between the bounds.
 double Rnd(double a = 0.0, double b = 1.0);
+
+// While set, Rand returns what the hook gives for the (ordered) bounds instead
+// of drawing: tests script the draws with it. Null restores the generator.
+using TRandHook = std::function<int(int lo, int hi)>;
+void SetRandHook(TRandHook hook);

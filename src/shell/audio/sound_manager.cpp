@@ -16,6 +16,7 @@ int gMusicPending = 0;
 std::string gPendingMusicName;
 int gPendingMusicLoop = 0;
 int gMusicStopping = 0;
+TSoundTap gSoundTap;
 
 namespace {
 
@@ -60,6 +61,7 @@ int PruneSounds() {
 }
 
 int PlaySound(const std::string& id, float volumeOffset, int allowDuplicate) {
+    if (gSoundTap) gSoundTap(id, allowDuplicate, 0);
     if (!gAudioEnabled) return 0;
     if (!PruneSounds()) return 0;
     TSoundPtr sound = LookUpSound(id);
@@ -72,6 +74,7 @@ int PlaySound(const std::string& id, float volumeOffset, int allowDuplicate) {
 }
 
 int StopSound(const std::string& id) {
+    if (gSoundTap) gSoundTap(id, 0, 1);
     if (!gAudioEnabled) return 0;
     TSoundPtr sound = LookUpSound(id);
     if (!sound) return 0;

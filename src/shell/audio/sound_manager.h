@@ -14,6 +14,7 @@
 // QueueMusic only set their variables).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ extern int gMusicPending;               // 1 while a queued track waits
 extern std::string gPendingMusicName;
 extern int gPendingMusicLoop;
 extern int gMusicStopping;  // 1 from StopMusic until its fade-out has ended
+
+// Sees every PlaySound (stop 0) and StopSound (stop 1) request first, even
+// with audio off, so tests can record the sounds the game asks for. Empty
+// by default.
+using TSoundTap = std::function<void(const std::string& id, int allowDuplicate, int stop)>;
+extern TSoundTap gSoundTap;
 
 // Starts the sound of that id. Nothing happens when 16 sounds still play,
 // when no loaded sound has that id, or (allowDuplicate 0) when the sound the

@@ -1,0 +1,152 @@
+#include "support/puzzle_harness.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/main_loop.h"
+#include "framework/resources/res_index.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/log.h"
+#include "platform/random.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/shell_globals.h"
+#include "shell/visuals/labels.h"
+#include "support/data_set.h"
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool SameId(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+}  // namespace
+
+TPuzzleHarness::TPuzzleHarness() : clock_(static_cast<uint32_t>(kStart)) {
+    ResetShellGlobals();
+    gStartTime = 0;
+    gTime = kStart;
+
+    // Every id of the program folder is known; effects are blank (no file is
+    // read), the rest loads on demand only where a test asks for it.
+    if (TDataSetScope::Available(LUMO_GAME_DIR)) {
+        data_ = std::make_unique<TDataSetScope>(LUMO_GAME_DIR);
+        if (data_->Entered()) {
+            LoadResourceDescriptions("res.xml");
+            for (const TResPtr& r : gResManager->Resources)
+                if (std::string(r->Kind()) == "effect") r->Data = std::make_shared<TEffect>();
+        }
+    }
+    if (!gResManager) gResManager = std::make_shared<TResManager>();
+
+    gGame = std::make_shared<TGame>();
+    gPlayer = std::make_shared<TPlayer>();
+    gWorld = std::make_shared<TWorld>();
+
+    SetRandHook([this](int lo, int hi) { return Draw(lo, hi); });
+    gSoundTap = [this](const std::string& id, int allowDuplicate, int stop) {
+        sounds_.push_back({id, allowDuplicate, stop});
+    };
+    LogOpen(logDir_.Path());
+}
+
+TPuzzleHarness::~TPuzzleHarness() {
+    LogClose();
+    gSoundTap = nullptr;
+    SetRandHook(nullptr);
+    ResetShellGlobals();
+    data_.reset();
+}
+
+int TPuzzleHarness::Now() const { return gTime; }
+
+void TPuzzleHarness::SetTime(int ms) {
+    gTime = ms;
+    clock_->Set(static_cast<uint32_t>(ms + gStartTime));
+}
+
+void TPuzzleHarness::Advance(int ms) { SetTime(gTime + ms); }
+
+void TPuzzleHarness::ScriptRand(std::initializer_list<int> values) {
+    script_.insert(script_.end(), values.begin(), values.end());
+}
+
+void TPuzzleHarness::ScriptRand(const std::vector<int>& values) {
+    script_.insert(script_.end(), values.begin(), values.end());
+}
+
+void TPuzzleHarness::Seed(uint32_t seed) { generator_.seed(seed); }
+
+int TPuzzleHarness::Draw(int lo, int hi) {
+    ranges_.emplace_back(lo, hi);
+    if (!script_.empty()) {
+        int v = script_.front();
+        script_.pop_front();
+        if (v < lo || v > hi) {
+            ++misfits_;
+            v = std::clamp(v, lo, hi);
+        }
+        return v;
+    }
+    return std::uniform_int_distribution<int>(lo, hi)(generator_);
+}
+
+int TPuzzleHarness::Played(const std::string& id) const {
+    return static_cast<int>(
+        std::count_if(sounds_.begin(), sounds_.end(), [&](const TSoundCall& c) { return !c.stop && SameId(c.id, id); }));
+}
+
+int TPuzzleHarness::Stopped(const std::string& id) const {
+    return static_cast<int>(
+        std::count_if(sounds_.begin(), sounds_.end(), [&](const TSoundCall& c) { return c.stop && SameId(c.id, id); }));
+}
+
+std::vector<std::string> TPuzzleHarness::PlayedIds() const {
+    std::vector<std::string> out;
+    for (const TSoundCall& c : sounds_)
+        if (!c.stop) out.push_back(c.id);
+    return out;
+}
+
+std::string TPuzzleHarness::EffectId(const TEffectPtr& effect) const {
+    if (!effect || !gResManager) return std::string();
+    for (const TResPtr& r : gResManager->Resources)
+        if (std::string(r->Kind()) == "effect" && r->Data == TResObject(effect)) return Upper(r->Name);
+    return std::string();
+}
+
+std::vector<std::string> TPuzzleHarness::EmitterIds(const TList<TEmitter>& emitters) const {
+    std::vector<std::string> out;
+    for (const TEmitterPtr& e : emitters) out.push_back(e ? EffectId(e->Config) : std::string());
+    return out;
+}
+
+int TPuzzleHarness::CountOf(const std::vector<std::string>& ids, const std::string& id) const {
+    return static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](const std::string& s) { return SameId(s, id); }));
+}
+
+std::vector<std::string> TPuzzleHarness::Labels() const {
+    std::vector<std::string> out;
+    for (const auto& l : Visuals<TAdvancedMessageLabel>()) out.push_back(l->text);
+    return out;
+}
+
+std::string TPuzzleHarness::LogText() const {
+    std::ifstream in(logDir_.File("log.xml"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TPuzzleHarness::ClearRecords() {
+    sounds_.clear();
+    ranges_.clear();
+    misfits_ = 0;
+}
