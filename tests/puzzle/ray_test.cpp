@@ -15,6 +15,7 @@
 #include "puzzle/world/ray.h"
 #include "puzzle/world/world.h"
 #include "shell/visuals/electro.h"
+#include "support/test_claw.h"
 #include "support/test_env.h"
 
 namespace {
@@ -28,15 +29,7 @@ protected:
         gWorld = std::make_shared<TWorld>();
         gWorld->Physics = std::make_shared<TPhysEngine>();
         gPlayer = std::make_shared<TPlayer>();
-        auto h = std::make_shared<THandle>();
-        TPhysEngine* e = gWorld->Physics.get();
-        h->Group = TPhysEngine_Group::Create(e);
-        h->Connector = TPhysEngine_Particle::Create(h->Group, 300, 40, e);
-        h->RightClaw = TPhysEngine_Particle::Create(h->Group, 320, 70, e);
-        h->LeftClaw = TPhysEngine_Particle::Create(h->Group, 280, 70, e);
-        h->LeftElectro = TElectro::Create(280, 70, 280, 170, 4);
-        h->RightElectro = TElectro::Create(320, 70, 320, 170, 4);
-        gPlayer->Handle = h;
+        gPlayer->Handle = MakeBareClaw(gWorld->Physics.get(), 300, 40);
     }
     void TearDown() override {
         TElectro::Clear();

@@ -20,6 +20,7 @@
 #include "shell/visuals/electro.h"
 #include "shell/visuals/visuals.h"
 #include "support/data_set.h"
+#include "support/test_claw.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 #include "village/village_mode.h"
@@ -54,13 +55,7 @@ TEST(WallPicture, TheRayFiresOverTheBrickWall) {
     gWorld->Physics = std::make_shared<TPhysEngine>();
     TPhysEngine* e = gWorld->Physics.get();
     gPlayer = std::make_shared<TPlayer>();
-    auto claw = std::make_shared<THandle>();
-    claw->Group = TPhysEngine_Group::Create(e);
-    claw->Connector = TPhysEngine_Particle::Create(claw->Group, 400, 40, e);
-    claw->RightClaw = TPhysEngine_Particle::Create(claw->Group, 418, 66, e);
-    claw->LeftClaw = TPhysEngine_Particle::Create(claw->Group, 382, 66, e);
-    claw->LeftElectro = TElectro::Create(382, 66, 382, 166, 4);
-    claw->RightElectro = TElectro::Create(418, 66, 418, 166, 4);
+    auto claw = MakeBareClaw(e, 400, 40);
     gPlayer->Handle = claw;
 
     // The wall with a burst brick, a falling one and a few worn ones.
