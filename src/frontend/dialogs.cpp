@@ -1,6 +1,18 @@
 #include "frontend/dialogs.h"
 
+#include <algorithm>
+#include <string>
+
+#include "framework/core/mouse.h"
 #include "framework/text/log.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/game_menu.h"
+#include "puzzle/world/player.h"
+#include "frontend/profile.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/widget_updater.h"
+#include "shell/text/language.h"
+#include "shell/visuals/visuals.h"
 
 namespace {
 
@@ -9,13 +21,79 @@ int NotBuilt(const char* what) {
     return 0;
 }
 
+// Entries of the interface texts the boxes show.
+constexpr int kTextLevelComplete = 4;
+constexpr int kTextLost = 42;
+constexpr int kTextScore = 57;
+constexpr int kTextCoins = 58;
+
+// True once the box has slid out after a button; the message box has left
+// the widget manager by then.
+bool SlidOut(const TMessageBox& box) { return box.Updater && box.Updater->IsHiding() && box.Updater->IsDeath(); }
+
+TGameData* CurrentData() {
+    if (!gPlayer || !gPlayer->Profile) return nullptr;
+    return gPlayer->Profile->data.get();
+}
+
 }  // namespace
+
+int TLevelComplete::Update(float dt) {
+    TWidgetPtr self = shared_from_this();  // alive through its removal
+    TMessageBox::Update(dt);
+    if (!faded_ && SlidOut(*this)) {
+        faded_ = true;
+        if (gFade) gFade->Init(0, 0.008f, 1);
+    }
+    return 0;
+}
+
+int TGameOver::Update(float dt) {
+    TWidgetPtr self = shared_from_this();
+    TMessageBox::Update(dt);
+    if (answered_ || !SlidOut(*this) || !gGame) return 0;
+    answered_ = true;
+    if (PressedID == Button_2_ID) {
+        if (TGameData* data = CurrentData()) data->Skips = static_cast<uint8_t>(std::max(0, data->Skips - 1));
+        gGame->Skip();
+    } else {
+        gGame->Clear();
+        gGame->Restart();
+    }
+    return 0;
+}
 
 int ShowUserOptions() { return NotBuilt("the profile manager"); }
 int ShowCredits() { return NotBuilt("the credits"); }
+
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {
-    NotBuilt("the level-complete tally");
-    return nullptr;
+    if (gMouse) {
+        gMouse->Position(400, 300);
+        gMouse->Show();
+    }
+    auto tally = std::make_shared<TLevelComplete>();
+    std::string text = gStringText[kTextLevelComplete];
+    if (gGame) {
+        gGame->BonusTime = std::min(gGame->BonusTime, 1.0f);
+        gGame->OrbicsReleased = 0;
+        text += "\n" + gStringText[kTextScore] + " " + std::to_string(0);
+        text += "\n" + gStringText[kTextCoins] + " " + std::to_string(gGame->LevelMoney);
+    }
+    OpenMessageBox(tally, 1, nullptr, text, 1, "IMAGE_GUI_BT_OK", "", 0);
+    return tally;
 }
-int ShowGameOver() { return NotBuilt("the game-over dialog"); }
-int ShowHelp() { return NotBuilt("the help panel"); }
+
+int ShowGameOver() {
+    StopSound("SOUND_REDLINE_WARNING");
+    const TGameData* data = CurrentData();
+    const bool canSkip = gGame && !gGame->CustomLevel && data && data->Skips > 0;
+    OpenMessageBox(std::make_shared<TGameOver>(), 1, nullptr, gStringText[kTextLost], canSkip ? 2 : 1,
+                   "IMAGE_BUTTON_RETRY", "IMAGE_BUTTON_SKIP", 0);
+    return 0;
+}
+
+int ShowHelp() {
+    NotBuilt("the help panel");
+    if (gGame) ShowGameMenu(gGame);
+    return 0;
+}

@@ -25,3 +25,11 @@ int TGame::Start() {
 }
 
 int TGame::SetHided(int hidden) { return TWidget::SetHided(hidden); }
+int TGame::Update(float) { return 0; }
+int TGame::Draw() { return 0; }
+int TGame::DePress(int) { return 0; }
+int TGame::AddedToManager() { return 0; }
+void TGame::Finish() {}
+float TGame::TimeRatio() const { return 1.0f; }
+void TGame::LeaveToMainMenu() {}
+void TGame::DrawAim() {}

@@ -1,7 +1,11 @@
-// The puzzle screen: runs one level (a round) at a time, keeps its clock and
-// pause, detects loss and completion and hands over to the next screen.
-// STAND-IN insides until the game screen is built: the fields and operations
-// below are the ones the rest of the game uses, with their final names.
+// The puzzle screen: runs one level (a round) at a time. It starts the level
+// through the level catalogue, holds play through the opening (story dialog
+// or titles) until the critical line has drawn itself, steps boxes, bricks,
+// player, frame and world every frame, keeps the level clock net of pauses,
+// detects loss (critical line, time out) and completion per game type, plays
+// the end title and dialog, and hands over to the tally, the next level or
+// the game-over box. Its pause is shared by the in-game menu, the dialogs
+// and the tally.
 #pragma once
 
 #include <memory>
@@ -55,6 +59,12 @@ public:
     int TimeFreeze = 0;      // 1 while a time freeze holds the clock
     int LevelCompleted = 0;
 
+    int Update(float dt) override;
+    int Draw() override;
+    // The in-game menu's choices and its two confirmation boxes' answers.
+    int DePress(int id) override;
+    // Creates the head-up display gGameInterface right after the screen.
+    int AddedToManager() override;
     int SetHided(int hidden) override;
 
     // 1 starts a pause of the level (menus, dialogs), 0 ends it.
@@ -72,6 +82,15 @@ public:
     virtual int EndText();
     // Starts the current level (gLevel).
     virtual int Start();
+
+private:
+    // Marks the level complete from now: what a reached goal and a skip share.
+    void Finish();
+    // The share of the time limit the round has taken so far, net of pauses;
+    // 1 for a level without a limit.
+    float TimeRatio() const;
+    void LeaveToMainMenu();
+    void DrawAim();
 };
 
 extern std::shared_ptr<TGame> gGame;

@@ -128,7 +128,13 @@ int TMessageBox::StartHiding() {
 TMessageBoxPtr ShowMessageBox(int id, const std::shared_ptr<TWidget>& listener, const std::string& text,
                               int buttonCount, const std::string& button1Id, const std::string& button2Id,
                               int options) {
-    auto box = std::make_shared<TMessageBox>();
+    return OpenMessageBox(std::make_shared<TMessageBox>(), id, listener, text, buttonCount, button1Id, button2Id,
+                          options);
+}
+
+TMessageBoxPtr OpenMessageBox(const TMessageBoxPtr& box, int id, const std::shared_ptr<TWidget>& listener,
+                              const std::string& text, int buttonCount, const std::string& button1Id,
+                              const std::string& button2Id, int options) {
     box->SetImage(gImageGuiMessageBox);
     box->Listener = listener;
     box->ID = id;

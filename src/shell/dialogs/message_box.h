@@ -59,3 +59,7 @@ using TMessageBoxPtr = std::shared_ptr<TMessageBox>;
 TMessageBoxPtr ShowMessageBox(int id, const std::shared_ptr<TWidget>& listener, const std::string& text,
                               int buttonCount, const std::string& button1Id, const std::string& button2Id,
                               int options);
+// The same for a box of a kind built on the message box, made by the caller.
+TMessageBoxPtr OpenMessageBox(const TMessageBoxPtr& box, int id, const std::shared_ptr<TWidget>& listener,
+                              const std::string& text, int buttonCount, const std::string& button1Id,
+                              const std::string& button2Id, int options);

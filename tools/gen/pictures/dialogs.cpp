@@ -39,11 +39,14 @@ void AddDialogPictures(TPictureTable& t) {
     }
     t.Add("DIALOG_GLOW", "glow.png", 160, 160,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); }).midhandle = true;
-    t.Button("DIALOG_BT_SKIP", "bt_skip.png", 100, 36, "Skip", pal::Teal);
-    t.Button("DIALOG_BT_CLOSE", "bt_close.png", 100, 36, "Close", pal::Leaf);
-    t.Face("DIALOG_BT_CLOSE_LOCKED", "bt_close_locked.png", 100, 36, "Close", pal::Leaf, 3);
-    t.list.back().frames = 3;  // used as a button animation like the others
-    t.list.back().draw = [](cairo_t* cr, int, double w, double h) { ButtonFace(cr, w, h, "Close", pal::Leaf, 3); };
+    // Round icons: the puzzle's talk sets them 35 pixels apart beside the
+    // speech cloud, the comics 50 pixels apart in a corner.
+    t.Anim("DIALOG_BT_SKIP", "bt_skip.png", 34, 34, 3, -1,
+           [](cairo_t* cr, int f, double w, double h) { RoundButton(cr, w, h, "right", pal::Teal, f); });
+    t.Anim("DIALOG_BT_CLOSE", "bt_close.png", 34, 34, 3, -1,
+           [](cairo_t* cr, int f, double w, double h) { RoundButton(cr, w, h, "cross", pal::Leaf, f); });
+    t.Anim("DIALOG_BT_CLOSE_LOCKED", "bt_close_locked.png", 34, 34, 3, -1,
+           [](cairo_t* cr, int, double w, double h) { RoundButton(cr, w, h, "cross", pal::Leaf, 3); });
     struct {
         const char* id;
         const char* file;
