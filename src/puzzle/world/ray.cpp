@@ -148,7 +148,7 @@ TRayPtr TRay::Create() {
 
 int TRay::Update(float dt) {
     float cx = 0, cy = 0;
-    if (!ConnectorAt(cx, cy)) return 0;
+    if (Death || !Light || !Light2 || !ConnectorAt(cx, cy)) return 0;  // ended, or no claw to hang from
     if (Effect) {
         if (Effect->Magnet) {
             (*Effect->Magnet)[1] = cx;
