@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "puzzle/level/world_image.h"
 #include "support/program_folder.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -91,6 +92,48 @@ TEST_F(WorldImage, ImagesAreNumberedInListOrderAndClearedAtALevelLoad) {
     TWorldImage::Clear();
     EXPECT_TRUE(gWorldImageList.IsEmpty());
     EXPECT_EQ(TWorldImage::Create("data/img/a.png", 0, 0)->ID, 1);
+}
+
+// Layers on the headless screen: only the asked layer, hidden images left
+// out, opacity and scale applied.
+TEST_F(WorldImage, DrawingALayerShowsItsVisibleImages) {
+    if (!OpenTestScreen(20, 40, 60)) GTEST_SKIP() << "no display";
+    struct Entry {
+        uint32_t colour;
+        float x, y, scale, alpha;
+        int layer, hided;
+    } entries[] = {
+        {0xFFE04020u, 40, 40, 1, 1, 0, 0},     // layer 0, opaque
+        {0xFF20C040u, 160, 40, 2, 1, 0, 0},    // twice the size
+        {0xFFFFFFFFu, 400, 40, 1, 0.5f, 0, 0}, // half transparent white
+        {0xFF4060FFu, 40, 200, 1, 1, 1, 0},    // another layer
+        {0xFFFFFF00u, 160, 200, 1, 1, 0, 1},   // hidden
+    };
+    for (const Entry& e : entries) {
+        auto img = std::make_shared<TWorldImage>();
+        img->Image = SolidImage(40, 40, e.colour);
+        img->x = e.x;
+        img->y = e.y;
+        img->scale = e.scale;
+        img->alpha = e.alpha;
+        img->layer = e.layer;
+        img->hided = e.hided;
+        gWorldImageList.AddLast(img);
+    }
+    TWorldImage::Draw(0);
+    TPixmapPtr screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    SavePixmapPNG(screen, ArtefactPath("world_image_layer0.png"));
+    EXPECT_EQ(Rgb(screen, 60, 60), 0xE04020u);
+    EXPECT_EQ(Rgb(screen, 230, 110), 0x20C040u);  // inside the doubled square only
+    const uint32_t half = Rgb(screen, 420, 60);
+    EXPECT_NEAR(static_cast<int>(half >> 16), (255 + 20) / 2, 3);
+    EXPECT_EQ(Rgb(screen, 60, 220), 0x14283Cu);   // layer 1 not drawn
+    EXPECT_EQ(Rgb(screen, 180, 220), 0x14283Cu);  // hidden
+    TWorldImage::Draw(1);
+    EXPECT_EQ(Rgb(GrabScreen(), 60, 220), 0x4060FFu);
+    // The drawing state is as it was.
+    EXPECT_FLOAT_EQ(GetAlpha(), 1);
 }
 
 }  // namespace
