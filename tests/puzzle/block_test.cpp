@@ -5,6 +5,7 @@
 
 #include "framework/core/main_loop.h"
 #include "puzzle/blocks/block.h"
+#include "puzzle/effects/state_effects.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/world.h"
@@ -91,6 +92,10 @@ TEST_F(BlockTest, DelTwiceLeavesTheBoxReadable) {
     auto b = TBlock::Create(300, 300, 0, 0);
     b->RenderX = 300;
     b->armor = 2;
+    auto smoke = std::make_shared<TEvilSmoke>();
+    auto ice = std::make_shared<TFreezeEffect>();
+    b->EvilSmoke = smoke;
+    b->FreezeEffect = ice;
     const size_t groups = gWorld->Physics->Groups.Count();
     EXPECT_EQ(b->Del(), 0);
     EXPECT_EQ(b->Del(), 0);
@@ -98,6 +103,9 @@ TEST_F(BlockTest, DelTwiceLeavesTheBoxReadable) {
     EXPECT_EQ(gWorld->Physics->Particles.Count(), 0u);
     EXPECT_FALSE(b->Group);
     EXPECT_FALSE(b->Center);
+    EXPECT_EQ(smoke->Death, 1);
+    EXPECT_EQ(ice->Death, 1);
+    EXPECT_FALSE(b->EvilSmoke);
     EXPECT_EQ(b->RenderX, 300);
     EXPECT_EQ(b->armor, 2);
     // Operations on a removed box do nothing.

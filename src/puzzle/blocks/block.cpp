@@ -5,6 +5,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
+#include "puzzle/effects/state_effects.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/world.h"
@@ -230,6 +231,8 @@ int TBlock::Translate(float dx, float dy) { return Group ? Group->Translate(dx, 
 int TBlock::Move(float dx, float dy) { return Group ? Group->Move(dx, dy) : 0; }
 
 int TBlock::Del() {
+    if (EvilSmoke) EvilSmoke->Kill();
+    if (FreezeEffect) FreezeEffect->Kill();
     EvilSmoke = nullptr;
     FreezeEffect = nullptr;
     Center = Align = UpLeft = UpRight = DownLeft = DownRight = nullptr;

@@ -11,6 +11,7 @@
 #include "framework/effects/textured_poly.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
+#include "puzzle/effects/state_effects.h"
 #include "shell/app/resource_binding.h"
 
 namespace {
@@ -221,6 +222,8 @@ int TBlock::Draw() {
     if (l.plain) DrawTexturedPoly(l.plain, gQuad, 0);
     if (l.anim) DrawTexturedPoly(l.anim->Image, gQuad, l.frame);
     if (l.overlay) DrawTexturedPoly(l.overlay->Image, gQuad, ClampFrame(l.overlay, BoxBlinkFrame));
+    if (EvilSmoke) EvilSmoke->Update2();
+    if (FreezeEffect) FreezeEffect->Update2();
     return 0;
 }
 
