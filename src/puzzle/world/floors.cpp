@@ -9,6 +9,7 @@
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
+#include "puzzle/world/world.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
@@ -23,7 +24,7 @@ void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 void HandEmitter(const TEmitterPtr& emitter) { (void)emitter; }
 
 // The engine the level's world lives in.
-TPhysEngine* WorldPhysics() { return nullptr; }
+TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
 
 // Read as the world file reads its statics, so equal texts give equal numbers.
 float Number(const std::string& text) { return StringToFloat(text); }
