@@ -13,7 +13,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
-#include "shell/app/resource_binding.h"
+#include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
 
 namespace {
@@ -46,6 +46,7 @@ int TFloor::Init(float ndx, float ndy) {
     sound = 0;
     Image = gResManager ? gResManager->GetImage("IMAGE_FLOOR") : nullptr;
     Leg = gResManager ? gResManager->GetImage("IMAGE_FLOOR_LEG") : nullptr;
+    dust_ = gResManager ? gResManager->GetEffect("EFFECT_FLOOR_DUST") : nullptr;
     return 0;
 }
 
@@ -80,8 +81,8 @@ int TFloor::Update(float dt) {
         DustTime = gTime;
         const TPhysStaticPtr first = Static.First();
         if (RandScaled(1, 30, dt) == 1 && first) {
-            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, gEffectFloorDust, 0));
-            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, gEffectFloorDust, 0));
+            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, dust_, 0));
+            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, dust_, 0));
         }
     }
     if (Slow == 1 && gTime >= SlowStartTime + SlowLifeTime) {
