@@ -6,6 +6,7 @@
 #include "puzzle/level/world_image.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/pushers.h"
@@ -18,6 +19,7 @@ void ResetPuzzleGlobals() {
     ResetLevelGlobals();
     ResetWorldImageGlobals();
     ResetStaticPathGlobals();
+    ResetGameInterfaceGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBrickGlobals();
