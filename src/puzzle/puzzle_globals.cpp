@@ -15,11 +15,11 @@
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetGameInterfaceGlobals();
     ResetBlockGlobals();
     ResetLevelGlobals();
     ResetWorldImageGlobals();
     ResetStaticPathGlobals();
-    ResetGameInterfaceGlobals();
     ResetRemovalEffects();
     ResetStateEffects();
     ResetBrickGlobals();
