@@ -10,6 +10,7 @@
 #include "framework/text/xml.h"
 #include "platform/files.h"
 #include "puzzle/hud/game_interface.h"
+#include "puzzle/world/world.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
