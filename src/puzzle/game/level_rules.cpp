@@ -1,5 +1,7 @@
 #include "puzzle/game/level_rules.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr int kStartDelay = 1500;
@@ -30,7 +32,7 @@ constexpr int kNormalOnlyDialog = 2036;
 // round's closing title.
 constexpr int kShortEndDialog = 1034;
 
-template <size_t N>
+template <std::size_t N>
 int Find(const TDialogRow (&rows)[N], int stage, int round) {
     for (const TDialogRow& r : rows)
         if (r.stage == stage && r.round == round) return r.id;
