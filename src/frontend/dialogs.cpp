@@ -76,7 +76,7 @@ std::shared_ptr<TLevelComplete> ShowLevelComplete() {
     if (gGame) {
         gGame->BonusTime = std::min(gGame->BonusTime, 1.0f);
         gGame->OrbicsReleased = 0;
-        text += "\n" + gStringText[kTextScore] + " " + std::to_string(0);
+        text += "\n" + gStringText[kTextScore] + " " + std::to_string(gPlayer ? gPlayer->scores : 0);
         text += "\n" + gStringText[kTextCoins] + " " + std::to_string(gGame->LevelMoney);
     }
     OpenMessageBox(tally, 1, nullptr, text, 1, "IMAGE_GUI_BT_OK", "", 0);

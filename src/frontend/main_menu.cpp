@@ -61,8 +61,12 @@ int TMainMenu::Draw() {
 
 int TMainMenu::DePress(int id) {
     if (id == BT_START) {
+        SetHided(1);
         TLevel::SetLevel(1);
-        if (gGame) gGame->Start();
+        if (gGame) {
+            gGame->SetHided(0);
+            gGame->Start();
+        }
     } else if (id == BT_QUIT) {
         ExitGame();
     }

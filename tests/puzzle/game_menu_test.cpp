@@ -32,6 +32,12 @@ TEST_F(GameMenuTest, OpensPausedAboveTheScreenAndButtonsFollowThePanel) {
         EXPECT_EQ(buttons[i]->_y, static_cast<int>(menu->_y + dy[i])) << i;
         EXPECT_FALSE(buttons[i]->locked);
     }
+    Frame(20);  // the veil has risen
+    TPixmapPtr pic = FramePicture();
+    ASSERT_TRUE(pic);
+    ASSERT_TRUE(SavePixmapPNG(pic, ArtefactPath("game_menu.png")));
+    for (const auto& b : buttons)
+        EXPECT_NE(Rgb(pic, static_cast<int>(b->_x) + b->_width / 2, static_cast<int>(b->_y) + b->_height / 2), 0u);
 }
 
 TEST_F(GameMenuTest, ChoiceIsReportedAfterTheSlideOutAndTheLastOneWins) {

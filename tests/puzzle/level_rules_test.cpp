@@ -1,7 +1,5 @@
-// The rules of a round that need no running level: the time limit by skill,
-// the time ratio and skill update (never a NaN, even without a limit), and
-// which story dialog opens or closes a round.
-#include <cmath>
+// The rules of a round that need no running level: the time limit by skill
+// (never a NaN) and which story dialog opens or closes a round.
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -20,19 +18,6 @@ TEST(LevelRules, TimeLimitFollowsTheSkill) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AdjustLevelTime(c.limit, c.skill), c.expected) << "skill " << c.skill << ", limit " << c.limit;
-}
-
-TEST(LevelRules, RatioAndSkillStayNumbersWithoutALimit) {
-    EXPECT_FLOAT_EQ(PlayRatio(30000, 60000), 0.5f);
-    EXPECT_FLOAT_EQ(PlayRatio(90000, 60000), 1.5f);
-    for (int limit : {0, -5000}) EXPECT_FLOAT_EQ(PlayRatio(45000, limit), 1.0f) << limit;
-
-    EXPECT_FLOAT_EQ(NextSkill(0, 0.6f), 0.6f) << "a first round takes the ratio";
-    EXPECT_FLOAT_EQ(NextSkill(-1, 0.6f), 0.6f);
-    EXPECT_FLOAT_EQ(NextSkill(0.8f, 0.6f), 0.7f);
-    const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_FLOAT_EQ(NextSkill(std::nanf(""), 0.4f), 0.4f) << "a damaged skill starts over";
-    EXPECT_FLOAT_EQ(NextSkill(0.8f, inf), 0.9f) << "a ratio that is no number counts as on time";
 }
 
 TEST(LevelRules, StoryDialogsOfTheRounds) {

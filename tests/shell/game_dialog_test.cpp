@@ -59,6 +59,10 @@ TEST_F(GameDialogTest, CloseEndsAtAnyPhraseAndHidesThePointer) {
     ASSERT_TRUE(FramesUntilTalking(d));
     for (int i = 0; i < 200 && !d->ButtonSkip->Visible; ++i) Frame();
     ASSERT_TRUE(d->ButtonClose->Visible);
+    TPixmapPtr pic = FramePicture();
+    ASSERT_TRUE(pic);
+    ASSERT_TRUE(SavePixmapPNG(pic, ArtefactPath("game_dialog.png")));
+    EXPECT_NE(Rgb(pic, static_cast<int>(d->ButtonClose->_x) + 17, static_cast<int>(d->ButtonClose->_y) + 17), 0u);
     ClickCentre(d->ButtonClose);
     EXPECT_FALSE(Listed(d));
     EXPECT_TRUE(d->Dialog->Phrases.IsEmpty()) << "the phrases left are never shown";

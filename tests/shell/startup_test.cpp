@@ -21,6 +21,12 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/hud/red_line.h"
+#include "puzzle/hud/thermometer.h"
+#include "puzzle/level/level.h"
+#include "puzzle/world/world.h"
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/single_instance.h"
@@ -203,12 +209,15 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     driver.Add({10, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
     std::string error;
     driver.ParseScript("14 move 400 330\n16 click 400 330\n", error);  // the Play button
-    driver.Run(20);
+    driver.Run(12);
+    const bool menuShown = gMainMenu->Visible && !gGame->Visible;
+    const TPixmapPtr before = GrabScreen();  // the lit menu: the game opens from black
+    driver.Run(8);
 
     std::ofstream out(report);
     out << "splash " << frames["splash"] << "\nloading " << frames["loading"] << "\n";
-    out << "menu " << (gMainMenu->Visible && !gGame->Visible) << "\n";
-    const TPixmapPtr before = GrabScreen();
+    out << "menu " << menuShown << "\n";
+    out << "played " << (!gMainMenu->Visible && gGame->Visible) << "\n";
     const int timeBefore = gTime;
     InjectFocus(false);
     driver.Run(1);  // the frame hook pauses
@@ -250,6 +259,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     EXPECT_GT(r["splash"], 100);  // two fades of 50 frames and the hold
     EXPECT_GT(r["loading"], 80);  // one frame per resource of the five groups
     EXPECT_EQ(r["menu"], 1);
+    EXPECT_EQ(r["played"], 1) << "Play leaves the menu for the game screen";
     EXPECT_EQ(r["paused"], 1);
     EXPECT_EQ(r["darker"], 1);
     EXPECT_EQ(r["text"], 1);
@@ -258,7 +268,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     const std::string log = ReadText(home.File("data/log.xml"));
     EXPECT_NE(log.find("<divider>Total play time: 0 min 0 sec</divider>"), std::string::npos) << log;
     EXPECT_NE(log.find("</log>"), std::string::npos);
-    EXPECT_NE(log.find("level 1 would start"), std::string::npos);
+    EXPECT_NE(log.find("<divider>Game Mode</divider>"), std::string::npos) << "the game screen was shown";
     for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
         EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
 }
@@ -267,6 +277,11 @@ TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
     FrameworkInit();
     gWidgetManager = std::make_shared<TWidgetManager>();
     gPlayer = std::make_shared<TPlayer>();
+    gWorld = std::make_shared<TWorld>();
+    gLevel = std::make_shared<TLevel>();
+    gInGameInterface = std::make_shared<TInGameInterface>();
+    gRedLine = std::make_shared<TRedLine>();
+    gThermometer = std::make_shared<TThermometer>();
     gVillage = std::make_shared<TVillageMode>();
     gTrophyRoom = std::make_shared<TTrophyRoom>();
     gGame = std::make_shared<TGame>();
@@ -278,7 +293,7 @@ TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
     EXPECT_TRUE(gGame->Visible);
     EXPECT_FALSE(gMainMenu->Visible);
     EXPECT_FALSE(gVillage->Visible);
-    EXPECT_EQ(gWidgetManager->WidgetsList.Count(), 5);
+    EXPECT_TRUE(gWidgetManager->WidgetsList.Contains(gGameInterface)) << "the game's head-up display is listed";
     ResetStartupGlobals();
     gWidgetManager = std::make_shared<TWidgetManager>();
 }

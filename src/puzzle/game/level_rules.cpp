@@ -1,6 +1,6 @@
 #include "puzzle/game/level_rules.h"
 
-#include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr int kNormalOnlyDialog = 2036;
 // round's closing title.
 constexpr int kShortEndDialog = 1034;
 
-template <size_t N>
+template <std::size_t N>
 int Find(const TDialogRow (&rows)[N], int stage, int round) {
     for (const TDialogRow& r : rows)
         if (r.stage == stage && r.round == round) return r.id;
@@ -48,17 +48,6 @@ int AdjustLevelTime(int limit, float skill) {
     const double s = skill, l = limit;
     const double grow = s > 0.8 ? (5.0 * s - 4.0) : (1.25 * s - 1.0);
     return static_cast<int>(l + l * grow / 2.0);
-}
-
-float PlayRatio(int played, int limit) {
-    if (limit <= 0) return 1.0f;
-    return static_cast<float>(played) / static_cast<float>(limit);
-}
-
-float NextSkill(float skill, float ratio) {
-    if (!std::isfinite(ratio)) ratio = 1.0f;
-    if (!std::isfinite(skill) || skill <= 0.0f) return ratio;
-    return (skill + ratio) / 2.0f;
 }
 
 TRoundDialog StartDialogFor(int stage, int round, int gameMode) {

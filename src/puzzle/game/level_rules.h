@@ -1,21 +1,11 @@
 // The fixed rules of a round that need no running level: the time limit
-// after the player's skill, the share of the limit a round took, and which
-// story dialog opens or closes a round.
+// after the player's skill and which story dialog opens or closes a round.
 #pragma once
 
 // The time limit in ms for a player of the given skill: a skill of 0.8 keeps
 // the limit, faster players (smaller skill) get up to half less, slower ones
 // up to half more. A skill outside (0, 1), or not a number, keeps the limit.
 int AdjustLevelTime(int limit, float skill);
-
-// The share of the limit that `played` ms of play took. Without a limit
-// (0 or below) every round counts as exactly on time: 1.
-float PlayRatio(int played, int limit);
-
-// The profile's skill after a completed round that took `ratio` of its
-// limit: the ratio itself for a first round (skill 0 or below, or not a
-// number), else the mean of the two.
-float NextSkill(float skill, float ratio);
 
 // A story dialog of a round: its number in the dialog script, the delay
 // before it shows and what the game screen does when it closes.

@@ -123,8 +123,10 @@ void AddInterfacePictures(TPictureTable& t) {
 void AddGameMenuPictures(TPictureTable& t) {
     // ---- In-game menu.
     t.Enter("Init", "data/img/gui/gamemenu");
-    t.Add("IMAGE_GAMEMENU_MESSAGE_BOX", "gamemenu_box.png", 300, 380,
-          [](cairo_t* cr, int, double w, double h) { Board(cr, w, h, "Paused"); });
+    // The five buttons stand 47 pixels in from the left, from 45 to 311
+    // pixels down: the board frames them evenly, with no title to cover.
+    t.Add("IMAGE_GAMEMENU_MESSAGE_BOX", "gamemenu_box.png", 294, 356,
+          [](cairo_t* cr, int, double w, double h) { Board(cr, w, h, ""); });
     t.Button("IMAGE_GAMEMENU_BT_RESUME", "bt_resume.png", 200, 46, "Resume", pal::Leaf);
     t.Button("IMAGE_GAMEMENU_BT_OPTIONS", "bt_options.png", 200, 46, "Options", pal::Teal);
     t.Button("IMAGE_GAMEMENU_BT_TOISLAND", "bt_toisland.png", 200, 46, "To the island", pal::Orange);
