@@ -9,6 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "frontend/dialogs.h"
 #include "puzzle/blocks/block.h"
+#include "puzzle/effects/removal_effects.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/in_game_interface.h"
@@ -106,6 +107,20 @@ TEST_F(GameScreen, LeavingDuringTheOpeningHandsNoPauseToTheNextLevel) {
     game->Pause(0);
     EXPECT_EQ(game->PausedTime, 1800) << "only the new opening counts as paused";
     EXPECT_EQ(gTrolleyTimeShift, 1800);
+}
+
+TEST_F(GameScreen, ATimeFreezeCaughtByTheLevelsEndLeavesTheNextLevelsClockRunning) {
+    TTimeFreeze::Create();
+    EXPECT_EQ(game->TimeFreeze, 1);
+    h.Advance(5000);
+    game->Clear();  // the level ends while the clock is frozen
+    Playing();
+    game->GameMode = TGame::NORMAL;
+    game->LevelLengthTime = 60000;
+    h.Advance(61000);
+    game->TimeCheck();
+    EXPECT_EQ(game->TimeFreeze, 0);
+    EXPECT_EQ(game->Over, 1);
 }
 
 TEST_F(GameScreen, TheClockRunsOutOnlyInNormalModeWithALimit) {

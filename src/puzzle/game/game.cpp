@@ -419,6 +419,9 @@ int TGame::Clear() {
     // pause) must not hand its pause on to the next level's clock.
     Paused = 0;
     PauseState = 0;
+    // A time freeze caught by the level's end never reaches its own end, which
+    // would clear the flag: without this the clock of every later level stood still.
+    TimeFreeze = 0;
     gInGameInterface->ClockLight = nullptr;
     TBlock::ClearBlocks();
     TVisuals::ClearVisuals();
