@@ -1,8 +1,13 @@
 #include "puzzle/hud/in_game_interface.h"
 
-std::shared_ptr<TInGameInterface> gInGameInterface;
-std::shared_ptr<TRedLine> gRedLine;
-std::shared_ptr<TThermometer> gThermometer;
+TInGameInterfacePtr gInGameInterface;
 
-int TInGameInterface::Load() { return 0; }
+const char* TInGameInterface::BackgroundId(int) { return "IMAGE_BACK"; }
 int TInGameInterface::SetVillage() { return 0; }
+int TInGameInterface::Load() { return 0; }
+int TInGameInterface::UpdateSwing(float) { return 0; }
+int TInGameInterface::UpdateGears() { return 0; }
+int TInGameInterface::Update(float) { return 0; }
+int TInGameInterface::Draw(int) { return 0; }
+void TInGameInterface::DrawRopeMachine() {}
+void TInGameInterface::DrawClock() {}
