@@ -8,8 +8,11 @@
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/bricks.h"
+#include "puzzle/world/claw.h"
+#include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
 #include "support/box_world.h"
+#include "support/puzzle_harness.h"
 #include "support/test_env.h"
 
 namespace {
@@ -229,3 +232,73 @@ TEST_F(BlockTest, KindColours) {
 }
 
 }  // namespace
+
+// The draws of the next-colour rule, one by one.
+TEST(BlockNextColour, DrawsUntilAColourOnTheFieldComes) {
+    struct Case {
+        int type;
+        std::initializer_list<int> present;
+        std::vector<int> script;
+        int result;
+        int left;  // script values not drawn
+    } cases[] = {
+        {1, {3}, {1, 2, 4, 3, 5}, 3, 1},     // first draw, then until blue
+        {100, {7}, {7, 6, 7}, 7, 0},         // seven colours: sky counts
+        {1, {7}, {2, 7, 7}, 2, 2},           // sky out of range: the first draw stands
+        {2, {3}, {4, 3}, 4, 1},              // filling level: the first draw
+        {1, {}, {4, 1}, 1, 0},               // nothing of a colour kind: a second free draw
+    };
+    for (const Case& c : cases) {
+        TPuzzleHarness h;
+        gGame->GameType = c.type;
+        gBlockReleasedCount = 3;
+        for (int& e : gBlockColorsPresent) e = 0;
+        for (int k : c.present) gBlockColorsPresent[k - 1] = 1;
+        h.ScriptRand(c.script);
+        EXPECT_EQ(TBlock::GenerateClass(), c.result) << c.type;
+        EXPECT_EQ(h.ScriptLeft(), c.left) << c.type;
+    }
+}
+
+// The claw's held and next box keep to the colours still on the field.
+TEST(BlockClawColours, HeldAndNextBoxFollowTheField) {
+    struct Case {
+        const char* what;
+        int type;
+        std::initializer_list<int> present;
+        int parasite;
+        int held, next;
+        std::vector<int> script;
+        int result, wantHeld, wantNext;
+        bool lampBlue;
+    } cases[] = {
+        {"held and next recoloured", 1, {3}, 0, 4, 2, {1, 3, 2, 3}, 1, 3, 3, true},
+        {"only the next one", 1, {3}, 0, 3, 5, {2, 3}, 1, 3, 3, true},
+        {"filling levels keep theirs", 2, {3}, 0, 4, 2, {}, 1, 4, 2, false},
+        {"a parasite lets any colour come", 1, {3}, 1, 4, 2, {}, 0, 4, 2, false},
+        {"nothing of a colour kind left", 1, {}, 0, 4, 2, {}, 1, 4, 2, false},
+        {"only colours out of range", 1, {7}, 0, 4, 2, {}, 1, 4, 2, false},
+    };
+    for (const Case& c : cases) {
+        TPuzzleHarness h;
+        gGame->GameType = c.type;
+        gBlockReleasedCount = 4;
+        for (int& e : gBlockColorsPresent) e = 0;
+        for (int k : c.present) gBlockColorsPresent[k - 1] = 1;
+        gParasitePresent = c.parasite;
+        gPlayer->box = TBlock::Create(300, 100, 0, 0);
+        gPlayer->box->class_ = c.held;
+        gPlayer->Handle = std::make_shared<THandle>();
+        gPlayer->CurrentBlockClass = c.held;
+        gPlayer->NextBlockClass = c.next;
+        h.ScriptRand(c.script);
+        EXPECT_EQ(TBlock::UpdateClawColors(), c.result) << c.what;
+        EXPECT_EQ(gPlayer->box->class_, c.wantHeld) << c.what;
+        EXPECT_EQ(gPlayer->box->Group->class_, c.wantHeld == c.held ? gPlayer->box->Group->class_ : c.wantHeld)
+            << c.what;
+        EXPECT_EQ(gPlayer->CurrentBlockClass, c.wantHeld) << c.what;
+        EXPECT_EQ(gPlayer->NextBlockClass, c.wantNext) << c.what;
+        EXPECT_EQ(gPlayer->Handle->Color == gColorBlue, c.lampBlue) << c.what;
+        EXPECT_EQ(h.ScriptLeft(), 0) << c.what;
+    }
+}

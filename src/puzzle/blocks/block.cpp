@@ -8,6 +8,8 @@
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/bricks.h"
+#include "puzzle/world/claw.h"
+#include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
 
 TList<TBlock> gBlockList;
@@ -319,4 +321,71 @@ int TBlock::GenerateClass() {
     return c;
 }
 
-int TBlock::UpdateClawColors() { return 1; }
+namespace {
+
+bool KindPresent(int kind) {
+    // Only colour and parasite kinds have an entry; other kinds are left alone.
+    if (kind < 1 || kind > 8) return true;
+    return gBlockColorsPresent[kind - 1] == 1;
+}
+
+// Some kind left on the field lets any colour come: the fix-up waits.
+bool AnyColourAllowed(int p) { return p >= 1 && (BrickWallPresent() || gParasitePresent || gBossPresent); }
+
+// A colour of 1..n that is on the field, drawn at random; 0 when none is.
+int DrawPresentColour(int n) {
+    if (!AnyPresentUpTo(n)) return 0;
+    for (int i = 0; i < kMaxDraws; ++i) {
+        const int c = Rand(1, n);
+        if (gBlockColorsPresent[c - 1] == 1) return c;
+    }
+    for (int c = 1; c <= n; ++c)
+        if (gBlockColorsPresent[c - 1] == 1) return c;
+    return 0;
+}
+
+void ShowNextColour(TPlayer& player) {
+    const int k = player.NextBlockClass;
+    if (k >= TBlock::RED && k <= TBlock::SKY && player.Handle) player.Handle->Color = TBlock::ColorOfClass(k);
+}
+
+}  // namespace
+
+int TBlock::UpdateClawColors() {
+    if (!gPlayer || !gPlayer->box) return 1;
+    TPlayer& player = *gPlayer;
+    const int type = GameType();
+    const bool recolour = type == 1 || type == 10 || type == 100;
+    const int n = type == 100 ? 7 : type == 10 ? 6 : 5;
+    // The held box.
+    if (player.NextBlockClass >= 1 && !KindPresent(player.box->class_) && gBlockReleasedCount > 0) {
+        const int p = PresentCount();
+        if (AnyColourAllowed(p)) return 0;
+        if (p > 0 && recolour) {
+            // Nothing of the level's range left: the box keeps its colour.
+            const int c = DrawPresentColour(n);
+            if (c != 0) {
+                player.box->class_ = c;
+                if (player.box->Group) player.box->Group->class_ = c;
+                player.CurrentBlockClass = c;
+                player.NextBlockClass = GenerateClass();
+                ShowNextColour(player);
+            }
+        }
+    }
+    // The next box.
+    if (player.box && player.NextBlockClass >= 1 && !KindPresent(player.NextBlockClass) &&
+        gBlockReleasedCount > 0) {
+        const int p = PresentCount();
+        if (AnyColourAllowed(p)) return 0;
+        // With nothing of a colour kind left there is nothing to draw toward.
+        if (p > 0 && recolour) {
+            const int c = DrawPresentColour(n);
+            if (c != 0) {
+                player.NextBlockClass = c;
+                ShowNextColour(player);
+            }
+        }
+    }
+    return 1;
+}
