@@ -10,7 +10,10 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
+#include "puzzle/blocks/matching.h"
+#include "puzzle/effects/flying_letters.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
@@ -49,6 +52,7 @@ TPuzzleHarness::TPuzzleHarness() : clock_(static_cast<uint32_t>(kStart)) {
     gGame = std::make_shared<TGame>();
     gPlayer = std::make_shared<TPlayer>();
     gWorld = std::make_shared<TWorld>();
+    gGameInterface = std::make_shared<TGameInterface>();
 
     SetRandHook([this](int lo, int hi) { return Draw(lo, hi); });
     gSoundTap = [this](const std::string& id, int allowDuplicate, int stop) {
@@ -132,6 +136,17 @@ int TPuzzleHarness::CountOf(const std::vector<std::string>& ids, const std::stri
     return static_cast<int>(std::count_if(ids.begin(), ids.end(), [&](const std::string& s) { return SameId(s, id); }));
 }
 
+std::vector<std::string> TPuzzleHarness::InterfaceEmitters() const {
+    return gGameInterface ? EmitterIds(gGameInterface->Emitters) : std::vector<std::string>();
+}
+
+std::string TPuzzleHarness::FlyingText() const {
+    std::string text;
+    for (const auto& c : Visuals<TFlyingChar>())
+        if (c->xPlode != 2) text += c->Char;
+    return text;
+}
+
 std::vector<std::string> TPuzzleHarness::Labels() const {
     std::vector<std::string> out;
     for (const auto& l : Visuals<TAdvancedMessageLabel>()) out.push_back(l->text);
@@ -150,3 +165,68 @@ void TPuzzleHarness::ClearRecords() {
     ranges_.clear();
     misfits_ = 0;
 }
+
+// ---- TBoxScene ----
+
+TBoxScene::TBoxScene(TPuzzleHarness& harness) : h_(harness) {
+    if (!gWorld) gWorld = std::make_shared<TWorld>();
+    if (!gWorld->Physics) gWorld->Physics = std::make_shared<TPhysEngine>();
+    gWorld->Physics->GRAVITY = 0;
+    gWorld->CriticalLine = 200;
+}
+
+TBlockPtr TBoxScene::Box(int cls, float x, float y, int released) {
+    TBlockPtr b = TBlock::Create(x, y, 0, 0);
+    if (!b) return nullptr;
+    b->class_ = cls;
+    b->Released = released;
+    if (b->Group) {
+        b->Group->class_ = cls;
+        b->Group->Released = released;
+    }
+    b->RenderX = x;
+    b->RenderY = y;
+    // The engine finds touching bodies by the circles of its last step: one
+    // step places the new box there; its contacts are left for the frames.
+    if (gWorld && gWorld->Physics) {
+        gWorld->Physics->Update();
+        for (const TBlockPtr& other : gBlockList) {
+            ClearBlockContacts(*other);
+            if (other->Group) other->Group->ParaziteOnBoard = other->Group->ParaziteOnBoardTime = 0;
+        }
+    }
+    return b;
+}
+
+TBlockPtr TBoxScene::Bonus(int bonusClass, float x, float y) {
+    TBlockPtr b = Box(TBlock::BONUS, x, y);
+    b->bonus_class = bonusClass;
+    return b;
+}
+
+TBlockPtr TBoxScene::Boss(int bossClass, int armor, float x, float y) {
+    TBlockPtr b = Box(TBlock::BOSS, x, y);
+    b->boss_class = bossClass;
+    b->armor = b->max_armor = armor;
+    if (b->Group) b->Group->boss_class = bossClass;
+    return b;
+}
+
+void TBoxScene::Frame(int n, float dt, int stepMs) {
+    for (int i = 0; i < n; ++i) {
+        if (gWorld && gWorld->Physics) gWorld->Physics->Update();
+        TBlock::UpdateBlocks(dt);
+        h_.Advance(stepMs);
+    }
+}
+
+void TBoxScene::Run(int ms, float dt, int stepMs) {
+    const int end = gTime + ms;
+    while (gTime < end) Frame(1, dt, stepMs);
+}
+
+void TBoxScene::Shift(const TBlockPtr& box, float dx, float dy) {
+    if (box && box->Group) box->Group->Translate(dx, dy);
+}
+
+bool TBoxScene::Listed(const TBlockPtr& box) { return gBlockList.Contains(box); }

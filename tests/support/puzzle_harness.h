@@ -22,6 +22,7 @@
 
 #include "framework/effects/particles.h"
 #include "platform/list.h"
+#include "puzzle/blocks/block.h"
 #include "shell/visuals/visuals.h"
 #include "support/test_env.h"
 
@@ -78,6 +79,9 @@ public:
     // an effect the resource manager did not give out.
     std::string EffectId(const TEffectPtr& effect) const;
     std::vector<std::string> EmitterIds(const TList<TEmitter>& emitters) const;
+    // The ids of the emitters the game interface holds (those handed to it
+    // and not yet dropped), in the order they were handed over.
+    std::vector<std::string> InterfaceEmitters() const;
     int CountOf(const std::vector<std::string>& ids, const std::string& id) const;
 
     // ---- Visual effects (gVisualsList) ----
@@ -90,6 +94,9 @@ public:
     }
     // Texts of the floating labels ("+10"), oldest first.
     std::vector<std::string> Labels() const;
+    // The letters of every flying text still in flight, joined in the order
+    // they were made (falling copies left out): "Too high!".
+    std::string FlyingText() const;
 
     // ---- Log ----
     // Everything written to the log so far.
@@ -110,3 +117,36 @@ private:
     int misfits_ = 0;
     std::mt19937 generator_{12345};
 };
+
+// ---- Boxes on the pile ----
+// A few boxes in the world's engine, without gravity, so they stay where a
+// test puts them: boxes whose centres lie kGap apart (side by side or one
+// above the other) touch, boxes twice as far apart do not. Frame runs what
+// the game screen runs each frame for the pile: a physics step (the contacts),
+// the box update, then the clock moves on.
+class TBoxScene {
+public:
+    static constexpr float kGap = 100;
+    static constexpr int kFrameMs = 18;
+
+    // A fresh world engine; the critical line at 200.
+    explicit TBoxScene(TPuzzleHarness& harness);
+
+    // A released box of that kind centred on (x, y) (released 0: a box not
+    // yet on the pile, like the one in the claw).
+    TBlockPtr Box(int cls, float x, float y, int released = 1);
+    TBlockPtr Bonus(int bonusClass, float x, float y);
+    TBlockPtr Boss(int bossClass, int armor, float x, float y);
+
+    // n frames of dt; the clock moves kFrameMs (or stepMs) after each.
+    void Frame(int n = 1, float dt = 1.0f, int stepMs = kFrameMs);
+    // Frames until the clock has moved at least ms.
+    void Run(int ms, float dt = 1.0f, int stepMs = kFrameMs);
+    // Moves a box by (dx, dy) without touching anything on the way.
+    void Shift(const TBlockPtr& box, float dx, float dy);
+    static bool Listed(const TBlockPtr& box);
+
+private:
+    TPuzzleHarness& h_;
+};
+

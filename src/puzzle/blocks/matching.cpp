@@ -1,10 +1,287 @@
-// STAND-IN bodies until the matching is built: tickets as the box needs
-// them, and a frame update that keeps the box timers and positions going.
+// The heart of the pile, once per frame before the claw and the physics move
+// anything: group sizes from the contacts of the last physics step, removal
+// tickets for groups of three or more, removal with its points, chains and
+// praise, and the critical line.
 #include "puzzle/blocks/matching.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "framework/core/color.h"
 #include "framework/core/main_loop.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
+#include "framework/text/log.h"
+#include "platform/random.h"
+#include "puzzle/blocks/bonuses.h"
+#include "puzzle/effects/flying_letters.h"
+#include "puzzle/effects/state_effects.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/red_line.h"
+#include "puzzle/world/floors.h"
+#include "puzzle/world/obstacles.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/trolleys.h"
+#include "puzzle/world/world.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/text/language.h"
+#include "shell/visuals/labels.h"
+
+namespace {
+
+// Groups the flood fill has marked since the counting pass last cleared them.
+std::vector<TPhysEngine_Group*> gMarked;
+
+// Parasites, bonuses and bosses never match by colour.
+bool IsSpecialKind(int cls) { return cls == TBlock::PARAZITE || cls == TBlock::BONUS || cls == TBlock::BOSS; }
+
+int PausedTime() { return gGame ? gGame->PausedTime : 0; }
+
+void UpdateCriticalLine(TBlock& box);
+
+// Shows text as flying letters centred on cx (the callers give the centre).
+void FlyText(const std::string& text, int cx, int y, int hangTime, int xPlode, int sound) {
+    TBMFontPtr font = gResManager ? gResManager->GetBMFont("FONT_02") : nullptr;
+    SetBMFont(font);
+    TFlyingChar::CreateFlyingText(text, cx - BMTextWidth(text) / 2, y, hangTime, 0.02f, font, xPlode, 0, sound);
+}
+
+}  // namespace
+
+TBlockPtr BlockOfGroup(const TPhysGroupPtr& group) {
+    if (!group) return nullptr;
+    for (const TBlockPtr& b : gBlockList)
+        if (b->Group == group) return b;
+    return nullptr;
+}
+
+bool BlockRemoved(const TBlock& box) { return !box.Group; }
+
+void ClearBlockContacts(TBlock& box) {
+    if (!box.Group) return;
+    TPhysEngine_Group& g = *box.Group;
+    g.CollidedObjects = 0;
+    g.inClosedList = 0;
+    g.CollideList.Clear();
+    g.CollideList2.Clear();
+    g.CollideList3.Clear();
+    g.CollideListBonus.Clear();
+}
+
+int TBlock::MarkCollideGroup(const TPhysGroupPtr& group) {
+    if (!group) return 0;
+    group->inOpenList = 1;
+    group->inClosedList = 1;
+    gMarked.push_back(group.get());
+    for (const TPhysGroupPtr& g : group->CollideList)
+        if (g && g->inClosedList == 0) MarkCollideGroup(g);
+    return 0;
+}
+
+int TBlock::UpdateBlocks(float dt) {
+    gParasitePresent = 0;
+    gBossPresent = 0;
+    UpdateChestCoins();
+
+    // Group sizes: one flood fill per box, counted over the listed boxes.
+    for (const TBlockPtr& b : gBlockList) {
+        if (!b->Group) continue;
+        gMarked.clear();
+        MarkCollideGroup(b->Group);
+        for (const TBlockPtr& d : gBlockList) {
+            if (!d->Group) continue;
+            if (d->Group->inClosedList != 0) b->Group->CollidedObjects += 1;
+            d->Group->inClosedList = 0;
+        }
+        // A contact with a group no listed box owns must not stay marked.
+        for (TPhysEngine_Group* g : gMarked) g->inClosedList = 0;
+    }
+    gMarked.clear();
+
+    for (const TBlockPtr& b : gBlockList) b->Update(dt);
+
+    // Arcs between the members of ticketed groups, and the danger test.
+    int danger = 0;
+    const int now = gTime;
+    for (const TBlockPtr& b : gBlockList) {
+        for (const TBlockPtr& d : gBlockList) {
+            if (b == d || b->bonus_apply != 0 || d->bonus_apply != 0) continue;
+            if (b->class_ != d->class_ || IsSpecialKind(b->class_)) continue;
+            if (b->TicketElectro == 0 || d->TicketElectro == 0) continue;
+            if (b->Electro != 0 && d->Electro != 0) continue;
+            TBlockElectro::Create(b, d, 0);
+            b->Electro = 1;
+            d->Electro = 1;
+        }
+        if (b->CriticalTime != 0 && now - PausedTime() > b->CriticalTime + gRedLineLimit / 2 && gGame &&
+            gGame->SkipRound == 0)
+            danger = 1;
+    }
+
+    if (gGame && gGame->Alarm) {
+        if (!danger && gGame->Alarm->paused == 0) gGame->Alarm->Pause(1);
+        else if (danger && gGame->Alarm->paused != 0) gGame->Alarm->Pause(0);
+    }
+
+    // The chain ends once no ticket was given for 900 x dt ms.
+    if (static_cast<float>(now) >= static_cast<float>(gChainTime) + 900.0f * dt) {
+        int entry = 0;
+        if (gBlockChain > 9) entry = Rand(46, 47);
+        else if (gBlockChain > 6) entry = Rand(48, 49);
+        else if (gBlockChain > 3) entry = Rand(50, 52);
+        const std::string text = entry ? gStringText[entry] : std::string();
+        if (!text.empty()) {
+            FlyText(text, gChainX, gChainY, 1000, 1, 0);
+            if (gGame) gGame->Combos += 1;
+        }
+        gBlockChain = 0;
+    }
+
+    // What is on the field.
+    gBlockReleasedCount = 0;
+    std::fill(std::begin(gBlockColorsPresent), std::end(gBlockColorsPresent), 0);
+    for (const TBlockPtr& b : gBlockList) {
+        if (b->Released != 0 && b->class_ >= 1 && b->class_ <= 8) gBlockColorsPresent[b->class_ - 1] = 1;
+        const bool chest = b->bonus_class == CHEST_01 || b->bonus_class == CHEST_02;
+        if (b->Released != 0 && (b->class_ != BONUS || chest)) gBlockReleasedCount += 1;
+        if (b->Light) b->Light->Update(dt);
+    }
+
+    // While a trolley stands, only its boxes say what is present.
+    if (gCurrentTrolley && gCurrentTrolley->deleted == 0) {
+        gParasitePresent = 0;
+        gBossPresent = 0;
+        std::fill(std::begin(gBlockColorsPresent), std::end(gBlockColorsPresent), 0);
+        for (const TBlockPtr& b : gCurrentTrolley->Blocks) {
+            if (b->class_ == PARAZITE || (b->class_ == BOSS && IsParasiteLikeBoss(b->boss_class)))
+                gParasitePresent = 1;
+            if (b->class_ == BOSS) gBossPresent = 1;
+            if (b->Released != 0 && b->class_ >= 1 && b->class_ <= 8) gBlockColorsPresent[b->class_ - 1] = 1;
+        }
+    }
+
+    return UpdateClawColors();
+}
+
+int TBlock::Update(float dt) {
+    if (class_ == PARAZITE || IsParasiteLikeBoss(boss_class)) gParasitePresent = 1;
+    if (class_ == BOSS) gBossPresent = 1;
+    if (!Group || !Center || !Align) return 0;  // gone from the pile
+
+    const int now = gTime;
+    if (Group->Active != 0 && Group->ActiveStartTime != 0 &&
+        static_cast<float>(now) > static_cast<float>(Group->ActiveStartTime) + 1000.0f * dt) {
+        Group->Active = 0;
+        Group->ActiveStartTime = 0;
+    }
+
+    UpdateBoxBlink();
+    BlinkUpdate();
+    StateUpdate();
+
+    RenderX = Center->x;
+    RenderY = Center->y;
+    Angle = std::atan2(Center->y - Align->y, Center->x - Align->x) * 57.29578f + 180.0f - 45.0f;
+
+    if (!gGame || gGame->Paused == 0) UpdateParaziteEffects(dt);
+    if (BlockRemoved(*this)) return 0;  // a capture or a bonus can end the box
+    UpdateCollisions(dt);
+    UpdateCriticalLine(*this);
+    CheckTicket();
+    if (!BlockRemoved(*this)) CheckOffScreen();
+    return 0;
+}
+
+namespace {
+
+// A released box above the critical line starts the warning and, held there
+// too long, loses the level.
+void UpdateCriticalLine(TBlock& box) {
+    int& CriticalTime = box.CriticalTime;
+    const float line = static_cast<float>((gWorld ? gWorld->CriticalLine : 0) + 20);
+    const TAnimImagePtr marker = gRedLine ? gRedLine->Pimpo : nullptr;
+    const int now = gTime;
+    if (box.RenderY >= line && CriticalTime != 0) {
+        CriticalTime = 0;
+        if (marker) {
+            marker->Paused = 1;
+            marker->Frame = 0;
+        }
+    }
+    if (box.RenderY < line && box.Released != 0 && gGame && gGame->SkipRound == 0) {
+        if (marker && marker->Paused != 0) {
+            marker->Paused = 0;
+            marker->UpdTime = now;
+        }
+        box.State = TBlock::OUCH;
+        if (CriticalTime == 0) CriticalTime = now;
+        // Stamped with the plain clock, compared net of the level's pauses.
+        const int net = now - PausedTime();
+        if (gGame->Over == 0 && net > CriticalTime + 3000) PlaySound("SOUND_REDLINE_WARNING");
+        if (net > CriticalTime + gRedLineLimit && gGame->Over == 0) {
+            FlyText(gStringText[9], 380, 260, 1200, 0, 1);
+            gGame->Timer = now;
+            gGame->Over = 1;
+            StopSound("SOUND_REDLINE_WARNING");
+            if (gPlayer) gPlayer->enabled = 0;
+            CriticalTime = 0;
+            LogWrite("Player looses", LOG_MESSAGE, "");
+        }
+    }
+}
+
+}  // namespace
+
+int TBlock::UpdateCollisions(float dt) {
+    if (!Group) return 0;
+    const int now = gTime;
+    // Still inside the window after its last ticket (or take-back).
+    auto waiting = [&](const TBlock& x) {
+        return static_cast<float>(now) <=
+               static_cast<float>(x.TicketTime) + static_cast<float>(x.TicketRemoveTime) + 100.0f * dt;
+    };
+
+    if (Group->CollideList2.Count() == 0 && Group->ParaziteOnBoard != 2) {
+        Group->ParaziteOnBoardTime = 0;
+        Group->ParaziteOnBoard = 0;
+    }
+
+    if (!IsSpecialKind(class_) && Group->CollidedObjects >= gMinGroupSize) {
+        // Parasites, bosses and bonuses touching a matched group go with it.
+        for (TList<TPhysEngine_Group>* list : {&Group->CollideList2, &Group->CollideListBonus}) {
+            for (const TPhysGroupPtr& g : *list) {
+                TBlockPtr other = BlockOfGroup(g);
+                if (!other || waiting(*other)) continue;
+                other->GiveTicket(0);
+                ClearBlockContacts(*other);
+            }
+        }
+        GiveTicketElectro();
+        // While it waits its contacts are kept, so its count only grows and a
+        // ticketed box cannot drop below the limit before it goes.
+        if (!waiting(*this)) {
+            GiveTicket(0);
+            ClearBlockContacts(*this);
+        }
+        return 0;
+    }
+
+    if (!IsSpecialKind(class_) && bonus_apply == 0 && Group->CollidedObjects < gMinGroupSize && Ticket != 0) {
+        // The group broke up in the frame after its tickets: all are taken back.
+        for (TList<TPhysEngine_Group>* list : {&Group->CollideList2, &Group->CollideListBonus}) {
+            for (const TPhysGroupPtr& g : *list) {
+                TBlockPtr other = BlockOfGroup(g);
+                if (other && other->Ticket != 0) other->TakeTicket();
+            }
+        }
+        TakeTicket();
+    }
+
+    ClearBlockContacts(*this);
+    return 0;
+}
 
 int TBlock::GiveTicket(int fromBonus) {
     if (Ticket != 0) return 0;
@@ -18,53 +295,88 @@ int TBlock::GiveTicket(int fromBonus) {
     return 0;
 }
 
-int TBlock::TakeTicket() {
-    TicketTime = gTime;
-    Ticket = 0;
-    TicketElectro = 0;
-    bonus_apply = 0;
-    if (Group) {
-        Group->CollidedObjects = 0;
-        Group->inClosedList = 0;
-        Group->CollideList.Clear();
-        Group->CollideList2.Clear();
-        Group->CollideList3.Clear();
-        Group->CollideListBonus.Clear();
-    }
-    return 0;
-}
-
 int TBlock::GiveTicketElectro() {
     TicketElectro = 1;
     return 0;
 }
 
-int TBlock::UpdateBlocks(float dt) {
-    for (const TBlockPtr& b : gBlockList) b->Update(dt);
-    return UpdateClawColors();
-}
-
-int TBlock::MarkCollideGroup(const TPhysGroupPtr&) { return 0; }
-
-int TBlock::Update(float) {
-    UpdateBoxBlink();
-    BlinkUpdate();
-    StateUpdate();
-    if (Center && Align) {
-        RenderX = Center->x;
-        RenderY = Center->y;
-        Angle = std::atan2(Center->y - Align->y, Center->x - Align->x) * 57.29578f + 180.0f - 45.0f;
-    }
+int TBlock::TakeTicket() {
+    TicketTime = gTime;
+    Ticket = 0;
+    TicketElectro = 0;
+    bonus_apply = 0;
+    ClearBlockContacts(*this);
+    TBlockElectro::Destroy(shared_from_this());
     return 0;
 }
 
-int TBlock::UpdateCollisions(float) { return 0; }
-int TBlock::CheckTicket() { return 0; }
+int TBlock::CheckTicket() {
+    if (Ticket == 0 || gTime < TicketTime + TicketRemoveTime) return 0;
+    TakeTicket();
+    if (armor == 0 && class_ != PARAZITE && class_ != BONUS) gBlockChain += 1;
+    return Remove(shared_from_this());
+}
+
 int TBlock::Remove(const TBlockPtr& box) {
-    if (!box) return 0;
+    // A box can be reached again by a removal nested in its own (a bonus, a
+    // boss's death): only the first one counts.
+    if (!box || BlockRemoved(*box)) return 0;
+    const int now = gTime;
+
+    int m = 1;
+    if (gBlockChain > 3) {
+        m = (gBlockChain + 2) / 3;
+        if (gGame && m > gGame->MaxCombo) gGame->MaxCombo = m;
+    }
+
+    const bool ice = box->class_ == BONUS && box->bonus_class == ICE;
+    if (box->armor == 0 && !ice && now > gLastRemoveSoundTime + 80) {
+        const char* sound = gBlockChain > 9   ? "SOUND_BLOCK_REMOVE_04"
+                            : gBlockChain > 6 ? "SOUND_BLOCK_REMOVE_03"
+                            : gBlockChain > 3 ? "SOUND_BLOCK_REMOVE_02"
+                                              : "SOUND_BLOCK_REMOVE_01";
+        PlaySound(sound, 0, 1);
+        gLastRemoveSoundTime = now;
+    }
+
+    if (box->class_ == BONUS) box->BonusApply();
+    if (BlockRemoved(*box)) return 0;
+
+    const bool parasiteOrBoss = box->class_ == PARAZITE || box->class_ == BOSS;
+    if (gWorld && gWorld->MovingFloor) gWorld->MovingFloor->SlowDown(0, parasiteOrBoss ? 0.05f : 0.03f);
+
+    const int points = (parasiteOrBoss || box->class_ == BONUS) ? 0 : 10 * m;
+    if (gPlayer) gPlayer->scores += points;
+    if (points > 0) {
+        TAdvancedMessageLabel::CreateLabel("+" + std::to_string(points), box->RenderX, box->RenderY,
+                                           gResManager ? gResManager->GetBMFont("FONT_BLOCK_SCORES") : nullptr,
+                                           gColorWhite, 0.2f, 0.6f, 0.015f);
+    }
+
+    box->Explode(m);
+    if (BlockRemoved(*box)) return 0;
+
+    if (box->armor > 0) {
+        box->armor -= 1;
+        PlaySound(ice ? "SOUND_BLOCK_ICE" : "SOUND_BLOCK_ARMOR", 0, 1);
+        return 0;
+    }
+
+    if (box->Center) TObstacle::Hit(box->Center->x, box->Center->y, box->scale * 72.73f, 1.0f);
+    if (gPlayer) gPlayer->ReleasedCreatures += 1;
+    DropBlock(box);
+    if (gCurrentTrolley) gCurrentTrolley->Blocks.Remove(box);
+    return 0;
+}
+
+int TBlock::CheckOffScreen() {
+    if (RenderX > 850 || RenderX < -250 || RenderY > 650 || RenderY < -50) DropBlock(shared_from_this());
+    return 0;
+}
+
+void DropBlock(const TBlockPtr& box) {
     box->Del();
+    if (box->Light) box->Light->Remove();
     box->Light = nullptr;
     gBlockList.Remove(box);
-    return 0;
 }
-int TBlock::CheckOffScreen() { return 0; }
