@@ -9,6 +9,7 @@
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
+#include "puzzle/world/world.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
