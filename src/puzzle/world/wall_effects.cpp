@@ -2,11 +2,13 @@
 
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
+#include "puzzle/hud/game_interface.h"
 
 void WallEmitter(const std::string& effect, float x, float y, int under) {
-    auto config = gResManager ? gResManager->GetEffect(effect) : nullptr;
+    if (!gGameInterface || !gResManager) return;
+    auto config = gResManager->GetEffect(effect);
     if (!config) return;
-    TEmitter::Create(x, y, config, under);  // handed to the game interface once it lands
+    gGameInterface->AddEmitter(TEmitter::Create(x, y, config, under));
 }
 
-void WallDust(int, int, int) {}
+void WallDust(int x, int y, int under) { EmitDust(x, y, under); }

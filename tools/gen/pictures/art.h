@@ -39,5 +39,8 @@ bool WriteContactSheet(const std::string& programDir, const std::vector<TPicture
 // screen and the villages' walkability maps.
 void WriteLoosePictures(const std::string& programDir);
 
+// The breakable scenery of the levels and the damage strips beside it.
+void WriteObstaclePictures(const std::string& programDir);
+
 // The splash logo (screenbranding/lumo_logo.png) and the window icon lumo.png.
 void WriteBrandingPictures(const std::string& programDir);

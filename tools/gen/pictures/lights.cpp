@@ -55,7 +55,7 @@ void AddLightPictures(TPictureTable& t) {
     t.Anim("IMAGE_LAZER", "lazer.png", 64, 64, 4, 60, [](cairo_t* cr, int f, double w, double h) {
         Glow(cr, w / 2, h / 2, w * (0.35 + 0.05 * f), Hex(0xFF5A4A), 0.9);
         Glow(cr, w / 2, h / 2, w * 0.15, pal::White, 1);
-    });
+    }).midhandle = true;  // the ray's emitter hangs centred under the claw
     t.Anim("IMAGE_AIM", "aim.png", 64, 64, 0, -1, [](cairo_t* cr, int, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * M_PI);
         Stroke(cr, 3, pal::Gold, 0.9);
