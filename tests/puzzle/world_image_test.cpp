@@ -3,6 +3,8 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/world/floors.h"
+#include "puzzle/world/world.h"
 #include "support/program_folder.h"
 #include "support/test_screen.h"
 
@@ -134,6 +136,26 @@ TEST_F(WorldImage, DrawingALayerShowsItsVisibleImages) {
     EXPECT_EQ(Rgb(GrabScreen(), 60, 220), 0x4060FFu);
     // The drawing state is as it was.
     EXPECT_FLOAT_EQ(GetAlpha(), 1);
+}
+
+TEST_F(WorldImage, FloorLinkedImagesKeepTheirDistanceToTheFloor) {
+    gWorld = std::make_shared<TWorld>();
+    gWorld->MovingFloor = std::make_shared<TFloor>();
+    TPhysStaticPtr segment = TPhysEngine_Static::Create(0, 500, 100, 400, 1, 1, 0, gWorld->Physics.get());
+    gWorld->MovingFloor->Static.AddLast(segment);
+    auto linked = std::make_shared<TWorldImage>(), still = std::make_shared<TWorldImage>();
+    linked->y = still->y = 350;
+    linked->moving_floor = 1;
+    gWorldImageList.AddLast(linked);
+    gWorldImageList.AddLast(still);
+    TWorldImage::Init();
+    EXPECT_FLOAT_EQ(linked->floor_dy, 50);
+    segment->y2 = 350;
+    segment->y1 = 900;  // the first end point plays no part
+    EXPECT_FLOAT_EQ(linked->DrawY(1, segment->y2), 300);
+    EXPECT_FLOAT_EQ(still->DrawY(1, segment->y2), 350);
+    EXPECT_FLOAT_EQ(linked->DrawY(0, 0), 350);  // no floor: where it was put
+    gWorld.reset();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/core/string_fields.h"
+#include "framework/effects/poly_anim.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
 #include "frontend/main_menu.h"
@@ -14,7 +15,12 @@
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/floors.h"
+#include "puzzle/world/obstacles.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/trolleys.h"
+#include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
 #include "village/village_mode.h"
@@ -243,7 +249,18 @@ int TLevel::Load(int n) {
     TPak::Init();
     TWorldImage::Clear();
     LoadLevel(TPak::PakSmall(base + ".xml"));
+    // A level whose world cannot be read gets none of the world's movers.
+    if (gWorld && gWorld->LoadOld(base + "_world.xml")) {
+        gWorld->MovingFloor = TFloor::Load(base + "_floor.xml");
+        TBrick::Clear();
+        TBrick::Load(base + "_bricks.xml");
+        TTrolley::LoadTrolley(base + "_trolley.xml");
+        TObstacle::Load();
+    }
     TWorldImage::Init();
+    TTrolley::Reset();
+    TPolyAnim::ClearPoly();
+    TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
     if (!gStaticPath) gStaticPath = TStaticPath::Create();
     gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
     if (gGame) {

@@ -7,6 +7,7 @@
 
 #include "framework/text/log.h"
 #include "platform/graphics.h"
+#include "puzzle/world/world.h"
 
 std::shared_ptr<TStaticPath> gStaticPath;
 int gStaticNodeCount = 0;
@@ -163,8 +164,8 @@ int TStaticPath::MoveStatic(const TPhysStaticPtr& s, float dt) {
 }
 
 int TStaticPath::Update(float dt) {
-    (void)dt;  // the puzzle world's engine arrives with the world
-    return 0;
+    if (!gWorld || !gWorld->Physics) return 0;
+    return Update(*gWorld->Physics, dt);
 }
 
 int TStaticPath::Update(TPhysEngine& engine, float dt) {

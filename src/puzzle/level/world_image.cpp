@@ -5,7 +5,9 @@
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/world/floors.h"
 #include "puzzle/world/obstacles.h"
+#include "puzzle/world/world.h"
 
 TList<TWorldImage> gWorldImageList;
 int gWorldImageCount = 0;
@@ -95,19 +97,37 @@ int TWorldImage::Clear() {
     return 0;
 }
 
-int TWorldImage::Init() { return 0; }
+namespace {
+
+// The second end point of the moving floor's first segment; null when the
+// world has no moving floor (or it has no segment).
+const TPhysEngine_Static* FloorAnchor() {
+    if (!gWorld || !gWorld->MovingFloor) return nullptr;
+    auto first = gWorld->MovingFloor->Static.FirstLink();
+    return first ? first->Value().get() : nullptr;
+}
+
+}  // namespace
+
+int TWorldImage::Init() {
+    const TPhysEngine_Static* anchor = FloorAnchor();
+    if (!anchor) return 0;
+    for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->floor_dy = anchor->y2 - l->Value()->y;
+    return 0;
+}
 
 int TWorldImage::Draw(int layer) {
     PushGraphicsState();
     SetBlend(ALPHABLEND);
     SetColor(255, 255, 255);
+    const TPhysEngine_Static* anchor = FloorAnchor();
     for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) {
         const TWorldImage& img = *l->Value();
         if (img.layer != layer || img.hided || !img.Image) continue;
         SetAlpha(img.alpha);
         SetScale(img.scale, img.scale);
         SetRotation(img.angle);
-        DrawImage(img.Image, img.x, img.DrawY(0, 0), 0);
+        DrawImage(img.Image, img.x, img.DrawY(anchor != nullptr, anchor ? anchor->y2 : 0), 0);
     }
     TObstacle::Draw(layer);
     PopGraphicsState();
