@@ -12,6 +12,10 @@ public:
     std::shared_ptr<TProfile> Profile;
     // 1 while the claw follows the mouse.
     int enable_hover = 1;
+    float speed = 0;              // claw speed in pixels per frame, positive to the right
+    int scores = 0;
+    int money = 0;
+    float ReleasedCreatures = 0;  // creatures released in the level
 };
 
 extern std::shared_ptr<TPlayer> gPlayer;

@@ -4,6 +4,10 @@
 
 #include <memory>
 
-class TWorld {};
+class TWorld {
+public:
+    float CreaturesToRelease = 0;  // the level's goal for the fill gauge
+    int CriticalLine = 0;          // y of the critical line
+};
 
 extern std::shared_ptr<TWorld> gWorld;
