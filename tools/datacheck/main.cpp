@@ -319,6 +319,19 @@ int main(int argc, char** argv) {
                 if (LowerCase(c->Tag) == "image") check(XMLGetAttr(c, "value", "0"), p, "image");
         }
     }
+    // Physics groups the code opens by file name, with the particles it looks up.
+    for (const TGroupFile& g : GroupFiles()) {
+        nxXMLnodePtr root = XMLLoad(dir + "/" + g.path);
+        if (!root || LowerCase(root->Tag) != "group") {
+            Problem("physics group " + g.path + " is missing or is not a group");
+            continue;
+        }
+        std::set<std::string> names;
+        for (nxXMLnodePtr c = root->firstchild; c; c = c->NextNode)
+            if (LowerCase(c->Tag) == "particle") names.insert(XMLGetAttr(c, "name", ""));
+        for (const std::string& n : g.particles)
+            if (!names.count(n)) Problem("physics group " + g.path + " has no particle named " + n);
+    }
     // Pictures the code opens by file name.
     for (int level = 1; level <= LevelCount(); ++level) {
         int w = 0, h = 0;

@@ -65,6 +65,14 @@ const std::vector<std::string>& PolyAnimFiles() {
     return files;
 }
 
+const std::vector<TGroupFile>& GroupFiles() {
+    static const std::vector<TGroupFile> files = {
+        {"data/world/handle.xml", {"particle", "particle(2)", "particle(3)"}},
+        {"data/world/cable.xml", {"particle", "particle(11)"}},
+        {"data/world/box.xml", {"center", "align", "particle", "particle(2)", "particle(3)"}}};
+    return files;
+}
+
 const std::vector<std::string>& ContinuousEffects() {
     static const std::vector<std::string> ids = {
         "EFFECT_FREEZE02", "EFFECT_SMOKE01", "EFFECT_SMOKE02", "EFFECT_BUBBLE", "EFFECT_RAIN", "EFFECT_SNOW",

@@ -33,6 +33,14 @@ const std::vector<std::string>& LoosePictures();
 // Polygon-animation descriptions the game opens by file name.
 const std::vector<std::string>& PolyAnimFiles();
 
+// Physics group files the game opens by name, each with the particle names
+// the code looks up in it.
+struct TGroupFile {
+    std::string path;
+    std::vector<std::string> particles;
+};
+const std::vector<TGroupFile>& GroupFiles();
+
 // Effects that run until their owner stops them; every other effect is a
 // one-shot burst and carries a time-out so that its emitter ends by itself.
 const std::vector<std::string>& ContinuousEffects();

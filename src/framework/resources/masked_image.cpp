@@ -4,8 +4,6 @@
 #include "platform/pixmap.h"
 #include "platform/system.h"
 
-namespace {
-
 TPixmapPtr LoadResourcePixmap(const std::string& path) {
     TStreamPtr s = OpenResourceStream(path);
     if (!s) return nullptr;
@@ -18,6 +16,8 @@ TPixmapPtr LoadResourcePixmap(const std::string& path) {
     CloseStream(s);
     return pix;
 }
+
+namespace {
 
 // Loads both pictures; null with the caller's message when one is missing.
 bool LoadPair(const std::string& colorPath, const std::string& maskPath, const char* who, TPixmapPtr& color,
@@ -53,6 +53,11 @@ void Combine(const TPixmap& color, const TPixmap& mask, TPixmap& out) {
 TImagePtr LoadMaskedImage(const std::string& colorPath, const std::string& maskPath) {
     TPixmapPtr color, mask;
     if (!LoadPair(colorPath, maskPath, "LoadMaskedImage", color, mask)) return nullptr;
+    return LoadMaskedImage(color, mask);
+}
+
+TImagePtr LoadMaskedImage(const TPixmapPtr& color, const TPixmapPtr& mask) {
+    if (!color || !mask) return nullptr;
     TImagePtr img = CreateImage(color->Width(), color->Height(), 1, DEFAULT_IMAGE_FLAGS);
     if (!img) return nullptr;
     TPixmapPtr frame = LockImage(img, 0);

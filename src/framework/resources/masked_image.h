@@ -12,6 +12,11 @@
 // colour picture a white mask gives 255, black 0, grey its brightness. Mask
 // pixels outside the mask picture read as black.
 TImagePtr LoadMaskedImage(const std::string& colorPath, const std::string& maskPath);
+// A picture decoded from OpenResourceStream(path); null, quietly, when it is
+// missing or cannot be decoded.
+TPixmapPtr LoadResourcePixmap(const std::string& path);
+// The same from pictures already decoded; null (quietly) when either is null.
+TImagePtr LoadMaskedImage(const TPixmapPtr& color, const TPixmapPtr& mask);
 // The same combined picture cut into count cells of cellW x cellH, row by
 // row, from cell first.
 TImagePtr LoadMaskedImageAnim(const std::string& colorPath, const std::string& maskPath, int cellW, int cellH,

@@ -1,29 +1,308 @@
 #include "puzzle/level/level.h"
 
-#include <string>
+#include <cmath>
+#include <cstring>
 
-#include "platform/files.h"
+#include "framework/core/string_fields.h"
+#include "framework/resources/archive.h"
+#include "framework/text/log.h"
+#include "frontend/main_menu.h"
+#include "frontend/profile.h"
+#include "platform/input.h"
 #include "puzzle/game/game.h"
+#include "puzzle/level/level_pack.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/tag_line.h"
+#include "puzzle/level/world_image.h"
+#include "puzzle/world/player.h"
+#include "shell/app/startup.h"
+#include "shell/visuals/visuals.h"
+#include "village/village_mode.h"
 
-int TLevel::LevelsCount = 0;
-int gCurrentLevel = 0;
 std::shared_ptr<TLevel> gLevel;
+int gLevelCount = 0;
+int gLevelInfo[LEVEL_INFO_ROWS][2] = {};
 
-int TLevel::SetLevel(int level) {
-    gCurrentLevel = level;
-    if (gGame) gGame->Level = level;
+namespace {
+
+// The level whose island is desert whatever its description says.
+constexpr int kDesertOverrideLevel = 32;
+
+// The pack path without ".lvl": the stem every member name starts with.
+std::string PackBase(const std::string& pack) { return pack.substr(0, pack.size() - 4); }
+
+// Makes pack the current small pack; a different pack's directory is read
+// again on its first member lookup.
+void SelectPack(const std::string& pack) {
+    if (gSmallPakName != pack) gSmallPakLoaded = 0;
+    gSmallPakName = pack;
+}
+
+// The stage now being played, 0 before the game screen exists.
+int CurrentStage() { return gGame ? gGame->Stage : 0; }
+
+int VillageTypeOf(const std::string& tileset) {
+    std::string t = tileset;
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "desert") return 1;
+    if (t == "snow") return 2;
     return 0;
 }
 
+// The "params" line of level n's description, which the catalogue reads
+// right after the "level" line; "" when there is none. When loud, failures
+// are logged as the stage lookup logs them.
+std::string ReadParamsLine(int n, bool loud) {
+    const std::string pack = LevelPackPath(n);
+    SelectPack(pack);
+    TStreamPtr s = TPak::PakSmall(PackBase(pack) + ".xml");
+    if (!s) {
+        if (loud) LogWrite("[GetStage ERROR] Failed to load the specified url!", LOG_MESSAGE);
+        return "";
+    }
+    std::string params;
+    if (GetLineTag(ReadTagLine(s)) != "level") {
+        if (loud) LogWrite("[Level ERROR] The file does not begin with a level tag!", LOG_MESSAGE);
+    } else {
+        const std::string line = ReadTagLine(s);
+        if (GetLineTag(line) == "params") params = line;
+    }
+    CloseStream(s);
+    return params;
+}
+
+void ReadParams(TLevel& level, const std::string& line) {
+    auto number = [&line](const char* name) { return StringToInt(GetLineAttribute(line, name)); };
+    level.num = number("num");
+    level.stage = number("stage");
+    level.time = number("time");
+    level.GenTime = number("gentime");
+    level.parazite = number("parazite");
+    level.gametype = number("gametype");
+    level.blocks = number("blocks");
+    level.water = number("water");
+    level.waterlevel = number("waterlevel");
+    level.tileset = GetLineAttribute(line, "tileset");
+    if (gGame && gGame->GameMode == TGame::RELAXED)
+        level.GenTime = static_cast<int>(std::trunc(level.GenTime * 1.5));
+    const int village = VillageTypeOf(level.tileset);
+    if (village != 0 && gVillage) gVillage->Load(village);
+}
+
+void ReadImage(const std::string& line) {
+    TWorldImagePtr img = TWorldImage::Create(GetLineAttribute(line, "path"), 0, 0);
+    if (!img) return;
+    auto number = [&line](const char* name) { return StringToInt(GetLineAttribute(line, name)); };
+    auto real = [&line](const char* name) { return StringToFloat(GetLineAttribute(line, name)); };
+    img->layer = number("layer");
+    img->moving_floor = number("floor");
+    img->x = static_cast<float>(number("x"));
+    img->y = static_cast<float>(number("y"));
+    img->scale = real("scale");
+    img->alpha = real("alpha");
+    img->angle = real("angle");
+    img->obstacle = number("obstacle");
+}
+
+// Level-select play that has run past the player's saved progress.
+bool PastSavedProgress(int level) {
+    if (!gGame || !gGame->CustomLevel) return false;
+    const auto profile = gPlayer ? gPlayer->Profile : nullptr;
+    if (!profile || !profile->data) return true;
+    // The last level of a completed game leads back too: there is no level
+    // after it to start.
+    if (profile->data->GameCompleted) return level >= gLevelCount;
+    return level >= profile->data->Level;
+}
+
+// Leaves level-select play for the main menu with the saved progress back.
+void ReturnToMainMenu() {
+    const auto profile = gPlayer ? gPlayer->Profile : nullptr;
+    if (profile) {
+        if (TStreamPtr s = ReadStream(profile->path)) profile->LoadHeader(s, 1);
+        if (profile->data && gVillage) gVillage->Load(profile->data->Island);
+    }
+    gGame->Pause(0);
+    gGame->SetHided(1);
+    gGame->CustomLevel = 0;
+    if (gMainMenu) gMainMenu->SetHided(0);
+    FlushKeys();
+    FlushMouse();
+    ShowMouse();
+}
+
+// Hands over to the village between stages.
+void GoToVillage() {
+    if (gFade) gFade->pause = 1;
+    gGame->SetHided(1);
+    if (gVillage) gVillage->SetHided(0);
+}
+
+}  // namespace
+
+std::string LevelPackPath(int n) {
+    std::string number = std::to_string(n);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    return "data/levels/level" + number + ".lvl";
+}
+
+std::string LevelBackgroundId(int n) {
+    if (n < 21) return "IMAGE_BACK";
+    if (n < 32) return "IMAGE_BACK_EVIL";
+    if (n < 47) return "IMAGE_SNOW_BACK";
+    if (n < 66) return "IMAGE_SNOW_BACK2";
+    return "IMAGE_SNOW_BACK_EVIL";
+}
+
+float LevelTimeRatio(int netMs, int lengthMs) {
+    if (!LevelHasClock(lengthMs)) return 1.0f;
+    const float r = static_cast<float>(netMs) / static_cast<float>(lengthMs);
+    return std::isfinite(r) ? r : 1.0f;
+}
+
+float NextSkill(float skill, int netMs, int lengthMs) {
+    if (!std::isfinite(skill)) skill = 0;
+    if (!LevelHasClock(lengthMs)) return skill;
+    const float r = LevelTimeRatio(netMs, lengthMs);
+    return skill <= 0 ? r : (skill + r) / 2;
+}
+
 int TLevel::CountLevels() {
-    LevelsCount = 0;
+    gLevelCount = 1;
     for (;;) {
-        std::string number = std::to_string(LevelsCount + 1);
-        number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
-        if (FileType("data/levels/level" + number + ".lvl") != FILETYPE_FILE) break;
-        ++LevelsCount;
+        TStreamPtr probe = OpenResourceStream(LevelPackPath(gLevelCount));
+        if (!probe) break;
+        CloseStream(probe);
+        ++gLevelCount;
+    }
+    for (int n = 1; n <= LEVEL_INFO_FILLED; ++n) {
+        gLevelInfo[n][0] = GetStage(n);
+        gLevelInfo[n][1] = GetIsland(n);
+    }
+    return gLevelCount;
+}
+
+int TLevel::GetStage(int n) {
+    if (n < 1) return -1;
+    if (n >= gLevelCount) return CurrentStage() + 1;
+    const std::string params = ReadParamsLine(n, true);
+    return params.empty() ? 0 : StringToInt(GetLineAttribute(params, "stage"));
+}
+
+int TLevel::GetIsland(int n) {
+    if (n == kDesertOverrideLevel) return 1;
+    if (n < 1 || n > gLevelCount) return 0;
+    const std::string params = ReadParamsLine(n, false);
+    return params.empty() ? 0 : VillageTypeOf(GetLineAttribute(params, "tileset"));
+}
+
+int TLevel::GetInfo(int n, int what) {
+    // Rows past the table read as the unfilled rows do.
+    auto row = [](int n, int column) { return n < LEVEL_INFO_ROWS ? gLevelInfo[n][column] : 0; };
+    if (what == 0) {
+        if (n < 1) return -1;
+        if (n >= gLevelCount) return CurrentStage() + 1;
+        return row(n, 0);
+    }
+    if (what == 1) {
+        if (n == kDesertOverrideLevel) return 1;
+        if (n < 1 || n > gLevelCount) return 0;
+        return row(n, 1);
     }
     return 0;
 }
 
-int TLevel::GetInfo(int level, int field) { return 0; }
+int TLevel::LoadLevel(const TStreamPtr& stream) {
+    if (!stream) {
+        LogWrite("[LoadLevel ERROR] Failed to load the specified url!", LOG_MESSAGE);
+        return 0;
+    }
+    if (GetLineTag(ReadTagLine(stream)) != "level") {
+        LogWrite("[Level ERROR] The file does not begin with a level tag!", LOG_MESSAGE);
+        CloseStream(stream);
+        return 0;
+    }
+    for (;;) {
+        const std::string line = ReadTagLine(stream);
+        const std::string tag = GetLineTag(line);
+        if (tag == "params")
+            ReadParams(*this, line);
+        else if (tag == "image")
+            ReadImage(line);
+        else
+            break;  // any other tag, or the end, ends the description
+    }
+    CloseStream(stream);
+    return 1;
+}
+
+int TLevel::Load(int n) {
+    const std::string pack = LevelPackPath(n);
+    const std::string base = PackBase(pack);
+    SelectPack(pack);
+    TPak::Init();
+    TWorldImage::Clear();
+    LoadLevel(TPak::PakSmall(base + ".xml"));
+    TWorldImage::Init();
+    if (!gStaticPath) gStaticPath = TStaticPath::Create();
+    gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
+    if (gGame) {
+        gGame->GenTime = GenTime;
+        gGame->parazite = parazite;
+        gGame->GameType = gametype;
+    }
+    return 1;
+}
+
+int TLevel::SetLevel(int n) {
+    if (!gGame) return 0;
+    gGame->Level = n;
+    gGame->Stage = GetInfo(n, 0);
+    const int stage = gGame->Stage;
+    auto same = [stage](int level) { return GetInfo(level, 0) == stage; };
+    if (!same(n - 1))
+        gGame->Round = 1;
+    else if (!same(n - 2))
+        gGame->Round = 2;
+    else if (!same(n - 3))
+        gGame->Round = 3;
+    if ((gStartLevel > 1 || gGame->CustomLevel) && gVillage) {
+        const int island = GetInfo(n, 1);
+        if (island != 0) gVillage->Load(island);
+    }
+    return 0;
+}
+
+int TLevel::NextLevel() {
+    if (!gGame) return 0;
+    const int previous = gGame->Level;
+    SetLevel(previous + 1);
+    const int level = gGame->Level;
+    if (PastSavedProgress(level)) {
+        ReturnToMainMenu();
+    } else if (level > gLevelCount) {
+        GoToVillage();
+    } else if (!gGame->CustomLevel && level >= 2 && GetInfo(level, 0) > GetInfo(previous, 0)) {
+        GoToVillage();
+    } else {
+        if (gGame->CustomLevel) {
+            gGame->PlayTime = 0;
+            gGame->PausedTime = 0;
+        }
+        gGame->Start();
+    }
+    return 0;
+}
+
+int TLevel::PrevLevel() {
+    if (!gGame) return 1;
+    int level = gGame->Level;
+    if (gGame->CustomLevel) return level;
+    while (level > 1 && GetInfo(level - 1, 0) == GetInfo(level, 0)) --level;
+    return level;
+}
+
+void ResetLevelGlobals() {
+    gLevelCount = 0;
+    std::memset(gLevelInfo, 0, sizeof gLevelInfo);
+}

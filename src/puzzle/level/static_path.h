@@ -1,12 +1,84 @@
-// Statics that move along paths. STAND-IN: created by the start-up, nothing
-// more yet.
+// Moving static paths: static segments of the puzzle world that carry a
+// non-zero `path` id travel together along a network of waypoints, back and
+// forth, and turn back when a body gets squeezed against them. The level's
+// waypoints come from its "_path.dat" member.
+//
+// The editor operations (mouse, keys, Draw, Save) serve authoring tools; the
+// game never calls them.
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "platform/list.h"
+#include "platform/stream.h"
+#include "puzzle/physics/phys_engine.h"
+
+class TStaticNode;
+using TStaticNodePtr = std::shared_ptr<TStaticNode>;
+
+// A waypoint.
+class TStaticNode {
+public:
+    int x = 0, y = 0;
+    int selectionX = 0, selectionY = 0;  // pointer offset while the editor drags it
+    float speed = 0;   // distance per frame of statics leaving it; also the arrival tolerance
+    int turn = 0;      // non-zero: statics arriving here reverse
+    float radius = 0;  // editor pick radius (10 from Create)
+    int id = 0;        // path id
+    int _id = 0;       // number in the file
+    // Links within the network; the path object's list owns the nodes.
+    std::weak_ptr<TStaticNode> nxt, prev;
+    int nxt_id = 0, prev_id = 0;  // as read from the file
+
+    static TStaticNodePtr Create(int x, int y, float speed, int turn, int id);
+    // a.nxt = b, b.prev = a; b becomes the editor's selection.
+    static int CreateConnection(const TStaticNodePtr& a, const TStaticNodePtr& b);
+    int Draw();
+};
 
 class TStaticPath {
 public:
-    static std::shared_ptr<TStaticPath> Create() { return std::make_shared<TStaticPath>(); }
+    TList<TStaticNode> Waypoints;
+
+    static std::shared_ptr<TStaticPath> Create();
+    // Empties the list and restarts the node numbering.
+    int Clear();
+    // Picks the waypoint the static heads for next, bouncing at path ends.
+    int NextStep(const TPhysStaticPtr& s);
+    // Turns the whole group of s back.
+    int BlockStatic(const TPhysStaticPtr& s);
+    // One frame of travel for s.
+    int MoveStatic(const TPhysStaticPtr& s, float dt);
+    // Moves every path static of the puzzle world's engine.
+    int Update(float dt);
+    // Moves every path static of engine.
+    int Update(TPhysEngine& engine, float dt);
+    // A new waypoint (radius 10) appended to the list.
+    TStaticNodePtr CreateNode(int x, int y, float speed, int turn, int id);
+
+    int Input_MOUSEDOWN(int button, int x, int y);
+    int Input_MOUSEUP(int button, int x, int y);
+    int Input_MOUSEMOVE(int x, int y);
+    int Input_KEYDOWN(int key, int x, int y);
+    // Writes the waypoints as a path file. 0 when written, -1 (logged) when not.
+    int Save(const std::string& path);
+    // Reads a path file, replacing the waypoints. 1 when read; 0 (logged,
+    // no waypoints) for no stream, a first line other than "path" or a file
+    // shorter than its count promises. Closes the stream.
+    int Load(const TStreamPtr& stream);
+    int InputNode();
+    int Draw();
+
+private:
+    void TurnBack(const TPhysStaticPtr& s, int turn);
 };
 
 extern std::shared_ptr<TStaticPath> gStaticPath;
+extern int gStaticNodeCount;
+extern TStaticNodePtr gSelectedNode;
+extern TStaticNodePtr gHoverNode;
+extern int gPathLeftDown, gPathRightDown, gPathLeftReleased, gPathRightReleased;
+
+// Puts the path globals back to their start values.
+void ResetStaticPathGlobals();

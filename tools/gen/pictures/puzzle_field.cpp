@@ -32,17 +32,23 @@ void StraightCracks(cairo_t* cr, double w, double h, int frame) {
 void AddMachineryPictures(TPictureTable& t) {
     // ---- Claw, rails, rope and water (textured polygons: power-of-two sides).
     t.Enter("Init", "data/img/game");
-    t.Add("IMAGE_HOVER", "hover.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
+    // The claw hangs from its cap on the rail; the picture is centred 50
+    // pixels above its tips, and its arms reach down to where the arcs start.
+    t.Add("IMAGE_HOVER", "hover.png", 128, 192, [](cairo_t* cr, int, double w, double h) {
         for (int s = -1; s <= 1; s += 2) {
-            cairo_move_to(cr, w / 2 + s * 8, h * 0.4);
-            cairo_curve_to(cr, w / 2 + s * 26, h * 0.5, w / 2 + s * 26, h * 0.8, w / 2 + s * 14, h * 0.95);
+            cairo_move_to(cr, w / 2 + s * 10, h * 0.5);
+            cairo_curve_to(cr, w / 2 + s * 44, h * 0.58, w / 2 + s * 48, h * 0.82, w / 2 + s * 30, h * 0.96);
             SetColor(cr, pal::DarkBrown);
-            cairo_set_line_width(cr, 7);
+            cairo_set_line_width(cr, 9);
             cairo_stroke_preserve(cr);
-            Stroke(cr, 4, Hex(0xC0C8D0));
+            Stroke(cr, 5, Hex(0xC0C8D0));
+            cairo_arc(cr, w / 2 + s * 30, h * 0.96, 5, 0, 2 * M_PI);
+            SetColor(cr, pal::Gold);
+            cairo_fill_preserve(cr);
+            Stroke(cr, 2, pal::DarkBrown);
         }
-        RoundRect(cr, w * 0.25, h * 0.12, w * 0.5, h * 0.34, 8);
-        FillVertical(cr, 0, h * 0.5, pal::Honey, pal::Orange, 1, true);
+        RoundRect(cr, w * 0.3, h * 0.36, w * 0.4, h * 0.2, 10);
+        FillVertical(cr, h * 0.36, h * 0.56, pal::Honey, pal::Orange, 1, true);
         Stroke(cr, 2.5, pal::DarkBrown);
     }).midhandle = true;
     t.Add("IMAGE_HOVERUP", "hover_up.png", 64, 32, [](cairo_t* cr, int, double w, double h) {
@@ -54,14 +60,14 @@ void AddMachineryPictures(TPictureTable& t) {
             SetColor(cr, pal::Gold);
             cairo_fill(cr);
         }
-    });
+    }).midhandle = true;
     t.Add("IMAGE_HOVER_LAMP", "hover_lamp.png", 32, 32,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xA0FFB0), 1); }).midhandle = true;
-    t.Add("IMAGE_RELS", "rails.png", 64, 32, [](cairo_t* cr, int, double w, double h) {
+    t.Add("IMAGE_RELS", "rails.png", 480, 32, [](cairo_t* cr, int, double w, double h) {
         cairo_rectangle(cr, 0, h * 0.3, w, h * 0.4);
         FillVertical(cr, h * 0.3, h * 0.7, Hex(0xD8DEE4), Hex(0x6A7480));
-        for (int i = 0; i < 4; ++i) {
-            cairo_arc(cr, w * (i + 0.5) / 4, h / 2, 2.5, 0, 2 * M_PI);
+        for (int i = 0; i < 24; ++i) {
+            cairo_arc(cr, w * (i + 0.5) / 24, h / 2, 2.5, 0, 2 * M_PI);
             SetColor(cr, pal::DarkBrown);
             cairo_fill(cr);
         }
@@ -178,12 +184,16 @@ void AddMachineryPictures(TPictureTable& t) {
         cairo_rectangle(cr, 4, 0, w - 8, h);
         FillStops(cr, 4, 0, w - 4, 0, {{0, {0.3, 0.32, 0.36}}, {0.35, {0.85, 0.87, 0.9}}, {1, {0.28, 0.3, 0.34}}});
     });
-    t.Add("IMAGE_TOLKALKA", "pusher.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 4, 8, w - 8, h - 16, 10);
-        FillVertical(cr, 0, h, pal::Honey, pal::Terracotta, 1, true);
-        Stroke(cr, 3, pal::DarkBrown);
-        Symbol(cr, "right", w / 2, h / 2, w * 0.5, pal::Cream);
-    }).midhandle = true;
+    // Drawn by its top-left corner over the arm's two segments: the plate at
+    // x 5 from y 3 to 43, the rod along y 23 to the right.
+    t.Add("IMAGE_TOLKALKA", "pusher.png", 160, 48, [](cairo_t* cr, int, double w, double) {
+        cairo_rectangle(cr, 8, 19, w - 8, 9);
+        FillVertical(cr, 19, 28, Hex(0xD8DEE4), Hex(0x6A7480));
+        Stroke(cr, 1.5, pal::DarkBrown);
+        RoundRect(cr, 1, 1, 10, 45, 4);
+        FillVertical(cr, 0, 46, pal::Honey, pal::Terracotta, 1, true);
+        Stroke(cr, 2, pal::DarkBrown);
+    });
     t.Anim("IMAGE_GEARS", "gears.png", 128, 128, 8, 60, [](cairo_t* cr, int f, double w, double h) {
         Gear(cr, w * 0.38, h * 0.4, w * 0.3, 10, f * M_PI / 40, Hex(0xB08850));
         Gear(cr, w * 0.72, h * 0.72, w * 0.2, 7, -f * M_PI / 28 + 0.2, Hex(0x8C9AA6));

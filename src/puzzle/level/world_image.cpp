@@ -1,0 +1,124 @@
+#include "puzzle/level/world_image.h"
+
+#include "framework/core/graphics_state.h"
+#include "framework/resources/archive.h"
+#include "framework/resources/masked_image.h"
+#include "framework/text/log.h"
+#include "platform/files.h"
+#include "puzzle/world/obstacles.h"
+
+TList<TWorldImage> gWorldImageList;
+int gWorldImageCount = 0;
+
+bool IsDataFolderPath(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty() || p[0] == '/' || p.find(':') != std::string::npos) return false;
+    if (LowerCase(p.substr(0, 5)) != "data/") return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = p.find('/', start);
+        if (p.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+namespace {
+
+// rock.png -> rock_.png
+std::string MaskPath(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + "_";
+    return path.substr(0, dot) + "_." + path.substr(dot + 1);
+}
+
+// Each image gets its running number again, 1, 2, ... in list order.
+void Renumber() {
+    gWorldImageCount = 0;
+    for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->ID = ++gWorldImageCount;
+}
+
+}  // namespace
+
+int TWorldImage::Del() {
+    gWorldImageList.Remove(shared_from_this());
+    Image.reset();
+    Renumber();
+    return 0;
+}
+
+TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
+    if (!IsDataFolderPath(path)) {
+        LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
+        return nullptr;
+    }
+    TPixmapPtr color = LoadResourcePixmap(path);
+    if (!color) {
+        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
+        return nullptr;
+    }
+    TImagePtr picture;
+    const std::string maskPath = MaskPath(path);
+    if (TStreamPtr probe = OpenResourceStream(maskPath)) {
+        CloseStream(probe);
+        picture = LoadMaskedImage(color, LoadResourcePixmap(maskPath));
+        if (!picture)
+            LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
+                     LOG_WARNING);
+    }
+    if (!picture) picture = LoadImage(color);
+    if (!picture) {
+        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
+        return nullptr;
+    }
+    auto img = std::make_shared<TWorldImage>();
+    const size_t slash = path.find_last_of("/\\");
+    img->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    img->path = path;
+    img->Image = picture;
+    img->x = x;
+    img->y = y;
+    img->alpha = 1;
+    img->scale = 1;
+    img->ID = ++gWorldImageCount;
+    gWorldImageList.AddLast(img);
+    return img;
+}
+
+int TWorldImage::Clear() {
+    for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->Del();
+    gWorldImageList.Clear();
+    gWorldImageCount = 0;
+    return 0;
+}
+
+int TWorldImage::Init() { return 0; }
+
+int TWorldImage::Draw(int layer) {
+    PushGraphicsState();
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) {
+        const TWorldImage& img = *l->Value();
+        if (img.layer != layer || img.hided || !img.Image) continue;
+        SetAlpha(img.alpha);
+        SetScale(img.scale, img.scale);
+        SetRotation(img.angle);
+        DrawImage(img.Image, img.x, img.DrawY(0, 0), 0);
+    }
+    TObstacle::Draw(layer);
+    PopGraphicsState();
+    return 0;
+}
+
+float TWorldImage::DrawY(int hasFloor, float floorY2) const {
+    return moving_floor != 0 && hasFloor ? floorY2 - floor_dy : y;
+}
+
+void ResetWorldImageGlobals() {
+    gWorldImageList.Clear();
+    gWorldImageCount = 0;
+}

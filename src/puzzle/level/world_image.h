@@ -1,0 +1,59 @@
+// Decorative level layers: the pictures a level description lists ("image"
+// lines), each with its position, scale, opacity, rotation and drawing layer
+// (0 beneath the pile, 1 to 4 above it). A picture may follow the moving
+// floor vertically, or be taken over by an obstacle as its own picture.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/list.h"
+
+class TWorldImage;
+using TWorldImagePtr = std::shared_ptr<TWorldImage>;
+
+class TWorldImage : public std::enable_shared_from_this<TWorldImage> {
+public:
+    std::string name;      // file name of the picture without its folder
+    int ID = 0;            // running number, 1, 2, ... in list order
+    std::string path;      // path of the picture
+    std::string savepath;  // kept empty
+    TImagePtr Image;
+    float x = 0, y = 0;
+    float scale = 0;       // 1 from Create
+    float alpha = 0;       // 1 from Create
+    float angle = 0;       // degrees
+    int layer = 0;         // 0 to 4
+    int moving_floor = 0;  // non-zero: moves vertically with the moving floor
+    float floor_dy = 0;    // floor's first segment y2 minus y, taken at load
+    int obstacle = 0;      // id of the obstacle that uses the picture (0: none)
+    int hided = 0;         // non-zero: not drawn
+
+    // Takes the image out of the list and drops its picture.
+    int Del();
+    // Loads the picture at path (with its mask companion "name_.ext" when
+    // there is one) and lists it at (x, y) with scale and alpha 1. Null,
+    // with a log line, when the path leaves the data folder or no picture
+    // can be loaded.
+    static TWorldImagePtr Create(const std::string& path, float x, float y);
+    // Del on every listed image.
+    static int Clear();
+    // Links the images to the world's moving floor (floor_dy).
+    static int Init();
+    // Draws one layer, then the obstacles of that layer.
+    static int Draw(int layer);
+    // Where an image is drawn vertically, given the moving floor's first
+    // segment's y2 now (hasFloor 0: there is no moving floor).
+    float DrawY(int hasFloor, float floorY2) const;
+};
+
+// Level files name pictures; only a relative path under "data/" without ".."
+// parts may be opened (no absolute path, no drive, no climbing out).
+bool IsDataFolderPath(const std::string& path);
+
+extern TList<TWorldImage> gWorldImageList;
+extern int gWorldImageCount;
+
+// Puts the layer globals back to their start values.
+void ResetWorldImageGlobals();

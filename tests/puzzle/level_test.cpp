@@ -1,0 +1,336 @@
+// The level catalogue on small fixture packs: counting, stage and island
+// lookups, rounds and backgrounds, the level description, advancing after a
+// won level and the skill a won level leaves.
+#include <cmath>
+#include <limits>
+
+#include "framework/text/log.h"
+#include "frontend/main_menu.h"
+#include "frontend/profile.h"
+#include "platform/files.h"
+#include "puzzle/game/game.h"
+#include "puzzle/level/level.h"
+#include "puzzle/level/level_pack.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/level/world_image.h"
+#include "puzzle/world/player.h"
+#include "shell/app/startup.h"
+#include "shell/visuals/visuals.h"
+#include "support/program_folder.h"
+#include "village/village_mode.h"
+
+namespace {
+
+// Records what the catalogue asks of the screens around it.
+struct TRecordingGame : TGame {
+    int starts = 0;
+    int SetHided(int hidden) override { return TWidget::SetHided(hidden); }
+    int Start() override { return ++starts, 0; }
+    int Pause(int on) override { return Paused = on, 0; }
+};
+struct TRecordingVillage : TVillageMode {
+    int shown = 0, loaded = 0;
+    int SetHided(int hidden) override { return shown += hidden == 0, 0; }
+    int Load(int type) override { return loaded = type, 0; }
+};
+struct TRecordingMenu : TMainMenu {
+    int shown = 0;
+    int SetHided(int hidden) override { return shown += hidden == 0, 0; }
+};
+
+// Runs in a fresh program folder with the catalogue's globals reset and
+// recording screens in place.
+class Level : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetLevelPacks();
+        ResetLevelGlobals();
+        game_ = std::make_shared<TRecordingGame>();
+        village_ = std::make_shared<TRecordingVillage>();
+        menu_ = std::make_shared<TRecordingMenu>();
+        gGame = game_;
+        gVillage = village_;
+        gMainMenu = menu_;
+        gFade = std::make_shared<TFade>();
+        gPlayer = std::make_shared<TPlayer>();
+        gLevel = std::make_shared<TLevel>();
+        gStaticPath = TStaticPath::Create();
+        startLevel_ = gStartLevel;
+        gStartLevel = 1;
+        LogOpen(logDir_.Path());
+    }
+    void TearDown() override {
+        LogClose();
+        gGame.reset();
+        gVillage.reset();
+        gMainMenu.reset();
+        gFade.reset();
+        gPlayer.reset();
+        gLevel.reset();
+        ResetStaticPathGlobals();
+        gStaticPath.reset();
+        ResetWorldImageGlobals();
+        ResetLevelGlobals();
+        ResetLevelPacks();
+        gStartLevel = startLevel_;
+    }
+    // Level n's pack holding its description and any further members.
+    void MakeLevel(int n, const std::string& description,
+                   const std::vector<std::pair<std::string, std::string>>& more = {}) {
+        const std::string pack = LevelPackPath(n), base = pack.substr(0, pack.size() - 4);
+        std::vector<std::pair<std::string, std::string>> members = {{base + ".xml", description}};
+        for (const auto& [suffix, text] : more) members.push_back({base + suffix, text});
+        for (const auto& [name, text] : members) {
+            ASSERT_TRUE(WriteTextFile(name, text));
+            TFile::AddFile(name);
+        }
+        ASSERT_EQ(TFile::Pack(pack), 0);
+        for (const auto& m : members) DeleteFile(m.first);
+    }
+    static std::string Params(int stage, const std::string& tileset) {
+        return "<level>\n<params num=\"1\" stage=\"" + std::to_string(stage) + "\" time=\"60000\" tileset=\"" +
+               tileset + "\"/>\n";
+    }
+    // Levels 1 to stages.size(), each of the given stage, desert.
+    void MakeStages(const std::vector<int>& stages) {
+        for (size_t i = 0; i < stages.size(); ++i) MakeLevel(static_cast<int>(i) + 1, Params(stages[i], "desert"));
+        TLevel::CountLevels();
+    }
+    std::string Log() { return TakeLog(logDir_.Path()); }
+
+    TProgramFolder folder_;
+    TTempDir logDir_;
+    int startLevel_ = 1;
+    std::shared_ptr<TRecordingGame> game_;
+    std::shared_ptr<TRecordingVillage> village_;
+    std::shared_ptr<TRecordingMenu> menu_;
+};
+
+TEST_F(Level, CountingThreePacksNeedsNoGameScreen) {
+    MakeLevel(1, Params(1, "desert"));
+    MakeLevel(2, Params(1, "SNOW"));
+    MakeLevel(3, Params(2, "Desert"));
+    MakeLevel(5, Params(3, "snow"));  // after the gap: not counted
+    gGame.reset();
+    EXPECT_EQ(TLevel::CountLevels(), 4);
+    EXPECT_EQ(gLevelCount, 4);
+    const int rows[][3] = {{1, 1, 1}, {2, 1, 2}, {3, 2, 1}, {4, 1, 0}, {5, 1, 0}, {32, 1, 1}, {67, 1, 0}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(gLevelInfo[r[0]][0], r[1]) << "stage of " << r[0];
+        EXPECT_EQ(gLevelInfo[r[0]][1], r[2]) << "island of " << r[0];
+    }
+    EXPECT_EQ(gLevelInfo[68][0], 0);
+}
+
+TEST_F(Level, StageAndIslandLookups) {
+    MakeLevel(1, Params(1, "desert"));
+    MakeLevel(2, Params(2, "snow"));
+    MakeLevel(3, "<level>\n<image path=\"data/x.png\"/>\n<params stage=\"7\" tileset=\"snow\"/>\n");
+    MakeLevel(4, "<params stage=\"7\"/>\n");
+    MakeLevel(5, Params(4, "jungle"));
+    TLevel::CountLevels();
+    ASSERT_EQ(gLevelCount, 6);
+    game_->Stage = 5;
+    struct Case {
+        int n, what, expected;
+    } cases[] = {
+        {0, 0, -1},  {-4, 0, -1}, {1, 0, 1},   {2, 0, 2},  {3, 0, 0},     {4, 0, 0},      {5, 0, 4},
+        {6, 0, 6},   {99, 0, 6},  {100, 0, 6}, {1, 1, 1},  {2, 1, 2},     {3, 1, 0},      {5, 1, 0},
+        {6, 1, 0},   {7, 1, 0},   {0, 1, 0},   {32, 1, 1}, {1000, 1, 0},  {2, 2, 0},      {2, -1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TLevel::GetInfo(c.n, c.what), c.expected) << c.n << "/" << c.what;
+    EXPECT_EQ(TLevel::GetIsland(32), 1);
+    EXPECT_EQ(TLevel::GetStage(6), 6);
+    EXPECT_NE(Log().find("[Level ERROR] The file does not begin with a level tag!"), std::string::npos);
+
+    // Rows past the table answer as unfilled rows do, however many packs.
+    gLevelCount = 500;
+    EXPECT_EQ(TLevel::GetInfo(150, 0), 0);
+    EXPECT_EQ(TLevel::GetInfo(499, 1), 0);
+    EXPECT_EQ(TLevel::GetInfo(INT32_MAX, 1), 0);
+    EXPECT_EQ(TLevel::GetInfo(INT32_MAX, 0), 6);
+}
+
+TEST_F(Level, RoundsFollowThePlaceInTheStage) {
+    MakeStages({1, 1, 1, 1, 2, 2});
+    const int expected[] = {0, 1, 2, 3, 3, 1, 2};
+    for (int n = 1; n <= 6; ++n) {
+        TLevel::SetLevel(n);
+        EXPECT_EQ(game_->Level, n);
+        EXPECT_EQ(game_->Round, expected[n]) << n;
+    }
+    EXPECT_EQ(game_->Stage, 2);
+    EXPECT_EQ(village_->loaded, 0);
+    // Level-select play loads the level's island.
+    game_->CustomLevel = 1;
+    TLevel::SetLevel(2);
+    EXPECT_EQ(village_->loaded, 1);
+}
+
+TEST_F(Level, BackgroundsByLevelRange) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "IMAGE_BACK"},       {20, "IMAGE_BACK"},        {21, "IMAGE_BACK_EVIL"},  {31, "IMAGE_BACK_EVIL"},
+        {32, "IMAGE_SNOW_BACK"}, {46, "IMAGE_SNOW_BACK"},   {47, "IMAGE_SNOW_BACK2"}, {65, "IMAGE_SNOW_BACK2"},
+        {66, "IMAGE_SNOW_BACK_EVIL"}, {67, "IMAGE_SNOW_BACK_EVIL"},
+    };
+    for (const auto& [n, id] : cases) EXPECT_EQ(LevelBackgroundId(n), id) << n;
+}
+
+TEST_F(Level, TheDescriptionSetsTheLevelsParameters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int mode, result, stage, time, genTime, village;
+    } cases[] = {
+        {"every field", "<level>\n<params stage=\"4\" time=\"70000\" gentime=\"1001\" tileset=\"Snow\"/>\n",
+         TGame::NORMAL, 1, 4, 70000, 1001, 2},
+        {"no time: a level without a clock", "<level>\n<params stage=\"4\"/>\n", TGame::NORMAL, 1, 4, 0, 0, 0},
+        {"relaxed generation", "<level>\n<params gentime=\"1001\" tileset=\"desert\"/>\n", TGame::RELAXED, 1, 0,
+         0, 1501, 1},
+        {"a foreign tag ends the reading", "<level>\n<params stage=\"3\"/>\n<floor/>\n<params stage=\"9\"/>\n",
+         TGame::NORMAL, 1, 3, 0, 0, 0},
+        {"no level tag", "<params stage=\"3\"/>\n", TGame::NORMAL, 0, 1, 90000, 0, 0},
+        {"empty", "", TGame::NORMAL, 0, 1, 90000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TLevel level;
+        village_->loaded = 0;
+        game_->GameMode = c.mode;
+        EXPECT_EQ(level.LoadLevel(CreateMemoryStream({c.text.begin(), c.text.end()})), c.result) << c.what;
+        EXPECT_EQ(level.stage, c.stage) << c.what;
+        EXPECT_EQ(level.time, c.time) << c.what;
+        EXPECT_EQ(level.GenTime, c.genTime) << c.what;
+        EXPECT_EQ(village_->loaded, c.village) << c.what;
+    }
+    TLevel level;
+    EXPECT_EQ(level.LoadLevel(nullptr), 0);
+    EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
+}
+
+TEST_F(Level, ImageLinesMakeLayerImagesUntilAForeignTag) {
+    CreateDir("data/img", true);
+    TPixmapPtr p = CreatePixmap(2, 2);
+    ASSERT_TRUE(SavePixmapPNG(p, "data/img/rock.png"));
+    const std::string text =
+        "<level>\n"
+        "<image path=\"data/img/rock.png\" layer=\"3\" floor=\"1\" x=\"10\" y=\"20\" scale=\"0.5\" alpha=\"0.25\" "
+        "angle=\"45\" obstacle=\"7\"/>\n"
+        "<image path=\"/etc/rock.png\" layer=\"1\"/>\n"
+        "<stop/>\n"
+        "<image path=\"data/img/rock.png\"/>\n";
+    TLevel level;
+    EXPECT_EQ(level.LoadLevel(CreateMemoryStream({text.begin(), text.end()})), 1);
+    ASSERT_EQ(gWorldImageList.Count(), 1u);
+    const TWorldImage& img = *gWorldImageList.FirstLink()->Value();
+    EXPECT_EQ(img.layer, 3);
+    EXPECT_EQ(img.moving_floor, 1);
+    EXPECT_FLOAT_EQ(img.x, 10);
+    EXPECT_FLOAT_EQ(img.y, 20);
+    EXPECT_FLOAT_EQ(img.scale, 0.5f);
+    EXPECT_FLOAT_EQ(img.alpha, 0.25f);
+    EXPECT_FLOAT_EQ(img.angle, 45);
+    EXPECT_EQ(img.obstacle, 7);
+}
+
+TEST_F(Level, WinningALevelLeadsOnwards) {
+    enum Outcome { START, VILLAGE, MENU };
+    struct Case {
+        const char* what;
+        int custom, completed, saved, from;
+        Outcome outcome;
+    } cases[] = {
+        {"same stage", 0, 0, 0, 1, START},
+        {"stage end", 0, 0, 0, 2, VILLAGE},
+        {"the last pack ends its stage", 0, 0, 0, 3, VILLAGE},
+        {"past the last level", 0, 0, 0, 4, VILLAGE},
+        {"level select within the progress", 1, 0, 3, 1, START},
+        {"level select ignores stage ends", 1, 1, 0, 2, START},
+        {"level select reaching the saved level", 1, 0, 2, 1, MENU},
+        {"level select of the last level of a completed game", 1, 1, 0, 3, MENU},
+    };
+    MakeStages({1, 1, 2});
+    ASSERT_EQ(gLevelCount, 4);
+    for (const Case& c : cases) {
+        game_->starts = 0;
+        village_->shown = 0;
+        menu_->shown = 0;
+        gFade->pause = 0;
+        game_->SetHided(0);
+        game_->CustomLevel = c.custom;
+        game_->Level = c.from;
+        game_->Stage = TLevel::GetInfo(c.from, 0);
+        game_->PlayTime = 1234;
+        gPlayer->Profile = std::make_shared<TProfile>();
+        gPlayer->Profile->data = std::make_shared<TGameData>();
+        gPlayer->Profile->data->GameCompleted = c.completed;
+        gPlayer->Profile->data->Level = c.saved;
+        gPlayer->Profile->data->Island = 2;
+        EXPECT_EQ(TLevel::NextLevel(), 0);
+        EXPECT_EQ(game_->Level, c.from + 1) << c.what;
+        EXPECT_EQ(game_->starts, c.outcome == START ? 1 : 0) << c.what;
+        EXPECT_EQ(village_->shown, c.outcome == VILLAGE ? 1 : 0) << c.what;
+        EXPECT_EQ(gFade->pause, c.outcome == VILLAGE ? 1 : 0) << c.what;
+        EXPECT_EQ(menu_->shown, c.outcome == MENU ? 1 : 0) << c.what;
+        EXPECT_EQ(game_->Visible == 0, c.outcome != START) << c.what;
+        if (c.outcome == MENU) EXPECT_EQ(game_->CustomLevel, 0) << c.what;
+        if (c.outcome == START && c.custom) EXPECT_EQ(game_->PlayTime, 0) << c.what;
+    }
+}
+
+TEST_F(Level, AStageRestartsAtItsFirstLevel) {
+    MakeStages({1, 2, 2, 2, 3});
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {4, 2}, {5, 5}, {6, 6}};
+    for (const auto& [from, first] : cases) {
+        game_->Level = from;
+        EXPECT_EQ(TLevel::PrevLevel(), first) << from;
+    }
+    game_->CustomLevel = 1;
+    game_->Level = 4;
+    EXPECT_EQ(TLevel::PrevLevel(), 4);
+}
+
+TEST_F(Level, ALevelWithoutAClockLeavesTheSkillAlone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float skill;
+        int net, length;
+        float expected;
+    } cases[] = {
+        {0, 45000, 90000, 0.5f}, {-1, 90000, 90000, 1.0f}, {0.5f, 45000, 45000, 0.75f},
+        {0.7f, 45000, 0, 0.7f},  {0, 45000, 0, 0},         {0.7f, 45000, -5, 0.7f},
+        {nan, 45000, 90000, 0.5f}, {nan, 45000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const float skill = NextSkill(c.skill, c.net, c.length);
+        EXPECT_TRUE(std::isfinite(skill)) << c.length;
+        EXPECT_FLOAT_EQ(skill, c.expected) << c.skill << " " << c.net << " " << c.length;
+    }
+    EXPECT_FLOAT_EQ(LevelTimeRatio(45000, 0), 1.0f);
+    EXPECT_FLOAT_EQ(LevelTimeRatio(30000, 60000), 0.5f);
+}
+
+TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
+    std::string path("path\r\n\1\0\0\0", 10);
+    for (int v : {1, 4, 10, 20, 0}) path += std::string(reinterpret_cast<const char*>(&v), 4);
+    const float speed = 2;
+    path += std::string(reinterpret_cast<const char*>(&speed), 4) + std::string(8, '\0');
+    MakeLevel(1, "<level>\n<params stage=\"1\" gentime=\"700\" parazite=\"3\" gametype=\"4\"/>\n",
+              {{"_path.dat", path}});
+    MakeLevel(2, "<level>\n<params stage=\"1\" gametype=\"2\"/>\n");
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(game_->GenTime, 700);
+    EXPECT_EQ(game_->parazite, 3);
+    EXPECT_EQ(game_->GameType, 4);
+    ASSERT_EQ(gStaticPath->Waypoints.Count(), 1u);
+    EXPECT_EQ(gStaticPath->Waypoints.FirstLink()->Value()->id, 4);
+    // A pack without a path file leaves no waypoints of the level before.
+    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_EQ(game_->GameType, 2);
+    EXPECT_TRUE(gStaticPath->Waypoints.IsEmpty());
+    // Nor does a missing pack stop anything.
+    EXPECT_EQ(gLevel->Load(9), 1);
+    EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
+}
+
+}  // namespace
