@@ -1,5 +1,6 @@
 #include "puzzle/puzzle_globals.h"
 
+#include "puzzle/blocks/block.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
@@ -15,6 +16,7 @@
 // next to its globals.
 void ResetPuzzleGlobals() {
     ResetGameInterfaceGlobals();
+    ResetBlockGlobals();
     ResetLevelGlobals();
     ResetWorldImageGlobals();
     ResetStaticPathGlobals();

@@ -1,35 +1,369 @@
 #include "puzzle/effects/state_effects.h"
 
-// Being built: the effects' behaviour lands next.
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/color.h"
+#include "framework/core/graphics_state.h"
+#include "framework/core/main_loop.h"
+#include "framework/resources/res_manager.h"
+#include "platform/random.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
+#include "puzzle/physics/phys_engine.h"
+#include "shell/app/resource_binding.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/visuals/flash.h"
+
 int gBlockElectroSoundTime = 0;
+
+namespace {
+
+bool GamePaused() { return gGame && gGame->Paused; }
+
+void HandOver(const TEmitterPtr& e) {
+    if (e && gGameInterface) gGameInterface->AddEmitter(e);
+}
+
+TEmitterPtr EmitterAt(const TEffectPtr& effect, const TBlockRef& box) {
+    if (!effect) return nullptr;
+    return TEmitter::Create(box ? box->RenderX : 0, box ? box->RenderY : 0, effect);
+}
+
+void ScaleGroup(const TBlockRef& box, float f) {
+    if (box && box->Group) box->Group->Scale(f);
+}
+
+// Every listed effect of type T, for the type-wide pause.
+template <class T, class F>
+void ForEachOf(F f) {
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto e = std::dynamic_pointer_cast<T>(v)) f(*e);
+}
+
+// Takes the effect out of gVisualsList (found by identity).
+void RemoveFromVisuals(const TVisuals* self) {
+    for (auto it = gVisualsList.begin(); it != gVisualsList.end(); ++it)
+        if (it->get() == self) {
+            it.link()->Remove();
+            return;
+        }
+}
+
+template <class T>
+void FollowGamePause(T& e) {
+    if (GamePaused()) e.Pause(1);
+    else if (!e.Paused) e.Pause(0);
+}
+
+}  // namespace
+
 void ResetStateEffects() { gBlockElectroSoundTime = 0; }
-int TEvilSmoke::Update(float) { return 0; }
-int TEvilSmoke::GamePause() { return 0; }
-int TEvilSmoke::Init(const TBlockRef&) { return 0; }
-int TEvilSmoke::Update2() { return 0; }
-int TEvilSmoke::Kill() { Death = 1; return 0; }
-int TEvilSmoke::Pause(int) { return 0; }
-std::shared_ptr<TEvilSmoke> TEvilSmoke::Create(const TBlockRef&) { return AddVisual(std::make_shared<TEvilSmoke>()); }
-int TFreezeEffect::Update(float) { return 0; }
-int TFreezeEffect::GamePause() { return 0; }
-int TFreezeEffect::Init(const TBlockRef&) { return 0; }
-int TFreezeEffect::Update2() { return 0; }
-int TFreezeEffect::Kill() { Death = 1; return 0; }
-int TFreezeEffect::Pause(int) { return 0; }
-std::shared_ptr<TFreezeEffect> TFreezeEffect::Create(const TBlockRef&) { return AddVisual(std::make_shared<TFreezeEffect>()); }
-int TPulser::Update(float) { return 0; }
-std::shared_ptr<TPulser> TPulser::Create(const TBlockRef&, float, float) { return AddVisual(std::make_shared<TPulser>()); }
-int TRing::Update(float) { Death = 1; return 0; }
-int TRing::Draw() { return 0; }
-std::shared_ptr<TRing> TRing::Create(const TBlockRef&, float, float) { return AddVisual(std::make_shared<TRing>()); }
-int TBlockElectro::Update(float) { Death = 1; return 0; }
-int TBlockElectro::Draw() { return 0; }
-int TBlockElectro::Destroy(const TBlockRef&) { return 0; }
-std::shared_ptr<TBlockElectro> TBlockElectro::Create(const TBlockRef&, const TBlockRef&, int) { return AddVisual(std::make_shared<TBlockElectro>()); }
-int TBlockElectro::Remove() { return 0; }
-int TAlarm::Update(float) { return 0; }
-int TAlarm::Draw() { return 0; }
-std::shared_ptr<TAlarm> TAlarm::Create(int, float) { return AddVisual(std::make_shared<TAlarm>()); }
-int TAlarm::Remove() { return 0; }
-int TAlarm::Init(int, float) { return 0; }
-int TAlarm::Pause(int) { return 0; }
+
+// ---- parasite smoke ----
+
+int TEvilSmoke::Init(const TBlockRef& box) {
+    Block = box;
+    Emitter = EmitterAt(gEffectSmoke02, box);
+    Emitter2 = EmitterAt(gEffectSmoke01, box);
+    HandOver(Emitter);
+    HandOver(Emitter2);
+    if (Emitter) Emitter->cut();
+    return 0;
+}
+
+std::shared_ptr<TEvilSmoke> TEvilSmoke::Create(const TBlockRef& box) {
+    auto s = std::make_shared<TEvilSmoke>();
+    s->Init(box);
+    if (GamePaused()) s->Pause(1);
+    return AddVisual(s);
+}
+
+int TEvilSmoke::Update(float dt) {
+    if (GamePaused()) return 0;
+    if (Emitter2 && Emitter2->GenSpeed < 30) Emitter2->GenSpeed += 0.006f * dt;
+    return 0;
+}
+
+int TEvilSmoke::Update2() {
+    if (!Block) return 0;
+    for (const TEmitterPtr& e : {Emitter, Emitter2}) {
+        if (!e) continue;
+        e->x = Block->RenderX;
+        e->y = Block->RenderY;
+    }
+    if (Emitter2) Emitter2->PositionParticles(Block->RenderX, Block->RenderY);
+    return 0;
+}
+
+int TEvilSmoke::Pause(int flag) {
+    if (!flag && GamePaused()) return 0;
+    if (Emitter) Emitter->Pause = flag;
+    if (Emitter2) Emitter2->Pause = flag;
+    Paused = flag;
+    return 0;
+}
+
+int TEvilSmoke::Kill() {
+    if (Emitter) Emitter->Death = 1;
+    if (Emitter2) Emitter2->Death = 1;
+    Death = 1;
+    return 0;
+}
+
+int TEvilSmoke::GamePause() {
+    ForEachOf<TEvilSmoke>([](TEvilSmoke& e) { FollowGamePause(e); });
+    return 0;
+}
+
+// ---- ice vapour ----
+
+int TFreezeEffect::Init(const TBlockRef& box) {
+    Block = box;
+    Emitter = EmitterAt(gEffectFreeze02, box);
+    HandOver(Emitter);
+    return 0;
+}
+
+std::shared_ptr<TFreezeEffect> TFreezeEffect::Create(const TBlockRef& box) {
+    auto f = std::make_shared<TFreezeEffect>();
+    f->Init(box);
+    if (GamePaused()) f->Pause(1);
+    return AddVisual(f);
+}
+
+int TFreezeEffect::Update(float dt) {
+    if (GamePaused()) return 0;
+    if (Emitter && Emitter->GenSpeed < 100) Emitter->GenSpeed += 0.01f * dt;
+    return 0;
+}
+
+int TFreezeEffect::Update2() {
+    if (!Block || !Emitter) return 0;
+    Emitter->x = Block->RenderX;
+    Emitter->y = Block->RenderY;
+    Emitter->PositionParticles(Block->RenderX, Block->RenderY);
+    return 0;
+}
+
+int TFreezeEffect::Pause(int flag) {
+    if (!flag && GamePaused()) return 0;
+    if (Emitter) Emitter->Pause = flag;
+    Paused = flag;
+    return 0;
+}
+
+int TFreezeEffect::Kill() {
+    if (Emitter) Emitter->Death = 1;
+    Death = 1;
+    return 0;
+}
+
+int TFreezeEffect::GamePause() {
+    ForEachOf<TFreezeEffect>([](TFreezeEffect& e) { FollowGamePause(e); });
+    return 0;
+}
+
+// ---- pulser and ring ----
+
+std::shared_ptr<TPulser> TPulser::Create(const TBlockRef& box, float speed, float ammount) {
+    auto p = std::make_shared<TPulser>();
+    p->Block = box;
+    p->speed = speed;
+    p->ammount = ammount;
+    return AddVisual(p);
+}
+
+int TPulser::Update(float dt) {
+    scale += speed * dt;
+    if (scale >= 1 + ammount || scale <= 1 - ammount) speed = -speed;
+    ScaleGroup(Block, 1 + speed * dt);
+    return 0;
+}
+
+std::shared_ptr<TRing> TRing::Create(const TBlockRef& box, float speed, float alphaSpeed) {
+    auto r = std::make_shared<TRing>();
+    r->Block = box;
+    r->img = gResManager ? gResManager->GetImage("IMAGE_RING") : nullptr;
+    r->speed = speed;
+    r->alpha_speed = alphaSpeed;
+    r->angle_speed = static_cast<float>(Rnd(-0.8, 0.8));
+    return AddVisual(r);
+}
+
+int TRing::Update(float dt) {
+    scale += speed * dt;
+    alpha -= alpha_speed * dt;
+    angle += angle_speed * dt;
+    if (alpha <= 0) Death = 1;
+    return 0;
+}
+
+int TRing::Draw() {
+    if (!img || !Block) return 0;
+    PushGraphicsState();
+    SetScale(scale, scale);
+    SetRotation(angle);
+    SetAlpha(alpha);
+    DrawImage(img, Block->RenderX, Block->RenderY);
+    PopGraphicsState();
+    return 0;
+}
+
+// ---- arcs between boxes ----
+
+std::shared_ptr<TBlockElectro> TBlockElectro::Create(const TBlockRef& first, const TBlockRef& second, int evil) {
+    if (gTime > gBlockElectroSoundTime + 80) {
+        PlaySound("SOUND_BLOCK_ELECTRO", 0, 1);
+        gBlockElectroSoundTime = gTime;
+    }
+    auto a = std::make_shared<TBlockElectro>();
+    a->Block1 = first;
+    a->Block2 = second;
+    a->evil = evil;
+    a->Electro = TElectro::Create(static_cast<int>(first->RenderX), static_cast<int>(first->RenderY),
+                                  static_cast<int>(second->RenderX), static_cast<int>(second->RenderY), 4);
+    a->Electro->width = 2.0f;
+    a->Electro->hide();
+    return AddVisual(a);
+}
+
+int TBlockElectro::Update(float dt) {
+    if (!Block1 || !Block2) return 0;
+    if (!Block1->Light || !Block2->Light) {
+        Death = 1;
+        Electro.reset();
+        const TBlockRef ends[2] = {Block1, Block2};
+        for (int i = 0; i < 2; ++i) {
+            const TBlockRef& b = ends[i];
+            if (gEffectSparking) {
+                TEmitterPtr e = TEmitter::Create(b->RenderX, b->RenderY, gEffectSparking);
+                // The first box's sparks fly right, the second's left.
+                e->SetSpeedXRange(i == 0 ? 0.5f : -1.0f, i == 0 ? 1.0f : -0.5f);
+                HandOver(e);
+            }
+            TFlash::CreateFlash(static_cast<int>(b->RenderX), static_cast<int>(b->RenderY), 2.0f, 0.25f,
+                                MakeColor(255, 230, 180), 3.0f, 0);
+        }
+        return 0;
+    }
+    if (!Electro) return 0;
+    const float distance = std::hypot(Block2->RenderX - Block1->RenderX, Block2->RenderY - Block1->RenderY);
+    Electro->Position(static_cast<int>(Block1->RenderX), static_cast<int>(Block1->RenderY),
+                      static_cast<int>(Block2->RenderX), static_cast<int>(Block2->RenderY));
+    Electro->radius = std::max(5.0f, distance * 7 / 130);
+    Electro->Update();
+    if (Rand(1, 10) == 1) {
+        for (const TBlockRef& b : {Block1, Block2})
+            TFlash::CreateFlash(static_cast<int>(b->RenderX), static_cast<int>(b->RenderY), 1.0f, 0.2f,
+                                MakeColor(255, 255, 255), 4.0f, 0);
+    }
+    return 0;
+}
+
+int TBlockElectro::Draw() {
+    if (!Electro) return 0;
+    SetBlend(LIGHTBLEND);
+    if (evil) Electro->EvilDraw();
+    else Electro->Draw();
+    return 0;
+}
+
+int TBlockElectro::Destroy(const TBlockRef& box) {
+    for (auto it = gVisualsList.begin(); it != gVisualsList.end(); ++it) {
+        auto a = std::dynamic_pointer_cast<TBlockElectro>(*it);
+        if (a && (a->Block1 == box || a->Block2 == box)) a->Remove();
+    }
+    return 0;
+}
+
+int TBlockElectro::Remove() {
+    RemoveFromVisuals(this);
+    return 0;
+}
+
+// ---- alarm ----
+
+std::shared_ptr<TAlarm> TAlarm::Create(int state, float speed) {
+    auto a = std::make_shared<TAlarm>();
+    a->Init(state, speed);
+    return AddVisual(a);
+}
+
+int TAlarm::Init(int st, float sp) {
+    state = st;
+    speed = sp;
+    alpha = 0;
+    paused = 1;
+    off = 1;
+    Over = 1;
+    width = 800;
+    height = 600;
+    return 0;
+}
+
+int TAlarm::Pause(int flag) {
+    off = 0;
+    paused = flag;
+    if (flag) {
+        state = 3;
+    } else {
+        state = 1;
+        alpha = 0;
+    }
+    return 0;
+}
+
+int TAlarm::Update(float dt) {
+    if (off) return 0;
+    if (gGame && gGame->Over) off = 1;
+    switch (state) {
+    case 1:
+        alpha += speed * dt;
+        if (alpha > 0.4f) {
+            alpha = 0.4f;
+            state = 2;
+            upd_time = gTime;
+        }
+        break;
+    case 2:
+        if (gTime > upd_time + blink_time) state = 3;
+        break;
+    case 3:
+        alpha -= speed * dt;
+        if (alpha < 0) {
+            alpha = 0;
+            state = 4;
+            upd_time = gTime;
+            if (paused) {
+                off = 1;
+                state = 1;
+            }
+        }
+        break;
+    case 4:
+        if (gTime > upd_time + blink_time) state = 1;
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+int TAlarm::Draw() {
+    if (off || alpha <= 0) return 0;
+    PushGraphicsState();
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetBlend(LIGHTBLEND);
+    SetColor(200, 0, 0);
+    SetAlpha(alpha);
+    DrawRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
+    PopGraphicsState();
+    return 0;
+}
+
+int TAlarm::Remove() {
+    RemoveFromVisuals(this);
+    return 0;
+}

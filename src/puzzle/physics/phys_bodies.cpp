@@ -361,6 +361,7 @@ int TPhysEngine_Group::Remove() {
     }
     listLink_ = nullptr;
     gone_ = true;
+    detached_ = false;
     return Del();
 }
 
@@ -386,14 +387,16 @@ int TPhysEngine_Group::Detach() {
     Physics->Groups.RemoveLink(listLink_);
     listLink_ = nullptr;
     gone_ = true;
+    detached_ = true;
     ++Physics->revGroups_;
     Physics->Bury(self);
     return 0;
 }
 
 int TPhysEngine_Group::Attach() {
-    if (!Physics || listLink_) return 0;
+    if (!Physics || !detached_) return 0;
     auto self = shared_from_this();
+    detached_ = false;
     gone_ = false;
     listLink_ = Physics->Groups.AddLast(self);
     ++Physics->revGroups_;

@@ -185,6 +185,7 @@ private:
     int Spin(float angle, bool swept);
     TList<TPhysEngine_Group>::LinkPtr listLink_;
     bool gone_ = false;  // position in the step's flat copy of Groups
+    bool detached_ = false;  // out of the lists by Detach, whole, until Attach or Remove
 };
 
 // A segment thickened by radius: a capsule of the scenery.

@@ -12,7 +12,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
-#include "shell/app/resource_binding.h"
+#include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
 
 namespace {
@@ -23,7 +23,7 @@ void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 void HandEmitter(const TEmitterPtr& emitter) { (void)emitter; }
 
 // The engine the level's world lives in.
-TPhysEngine* WorldPhysics() { return nullptr; }
+TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
 
 // Read as the world file reads its statics, so equal texts give equal numbers.
 float Number(const std::string& text) { return StringToFloat(text); }
@@ -45,6 +45,7 @@ int TFloor::Init(float ndx, float ndy) {
     sound = 0;
     Image = gResManager ? gResManager->GetImage("IMAGE_FLOOR") : nullptr;
     Leg = gResManager ? gResManager->GetImage("IMAGE_FLOOR_LEG") : nullptr;
+    dust_ = gResManager ? gResManager->GetEffect("EFFECT_FLOOR_DUST") : nullptr;
     return 0;
 }
 
@@ -79,8 +80,8 @@ int TFloor::Update(float dt) {
         DustTime = gTime;
         const TPhysStaticPtr first = Static.First();
         if (RandScaled(1, 30, dt) == 1 && first) {
-            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, gEffectFloorDust, 0));
-            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, gEffectFloorDust, 0));
+            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, dust_, 0));
+            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, dust_, 0));
         }
     }
     if (Slow == 1 && gTime >= SlowStartTime + SlowLifeTime) {

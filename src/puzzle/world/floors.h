@@ -12,6 +12,7 @@
 #include "platform/stream.h"
 #include "puzzle/physics/phys_engine.h"
 
+class TEffect;
 class TFloor;
 using TFloorPtr = std::shared_ptr<TFloor>;
 
@@ -50,4 +51,7 @@ public:
     static TFloorPtr Load(const TStreamPtr& source, TPhysEngine* engine = nullptr);
     // The same from the XML tree form; the speed is never doubled.
     static TFloorPtr LoadNew(const std::string& url);
+
+private:
+    std::shared_ptr<TEffect> dust_;  // the dust effect, fetched with the images
 };

@@ -7,6 +7,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/effects/textured_poly.h"
+#include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "puzzle/world/fish.h"
@@ -38,6 +39,10 @@ TWaterPtr TWater::Create(const std::vector<int>& points, int level) {
         w->cH[k] = TVector(0, p.y);
     }
     w->WaterLevel = level;
+    if (gResManager) {
+        w->splash_ = gResManager->GetEffect("EFFECT_WATER");
+        w->splash2_ = gResManager->GetEffect("EFFECT_WATER2");
+    }
     return w;
 }
 
@@ -120,8 +125,8 @@ int TWater::Splash(TPhysEngine_Group& group) {
             const float reach = 2 * p->radius;
             if (std::fabs(p->x - H[k].x) > reach) continue;
             if (std::fabs(p->y - (cH[k].y + static_cast<float>(WaterLevel))) > reach) continue;
-            HandEmitter(TEmitter::Create(p->x, p->y + 14, gEffectWater, 0));
-            HandEmitter(TEmitter::Create(p->x, p->y + 14, gEffectWater2, 0));
+            HandEmitter(TEmitter::Create(p->x, p->y + 14, splash_, 0));
+            HandEmitter(TEmitter::Create(p->x, p->y + 14, splash2_, 0));
             Set(k - 1, -3);
             Set(k, -7);
             Set(k + 1, -3);

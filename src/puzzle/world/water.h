@@ -62,4 +62,5 @@ public:
 
 private:
     std::vector<float> quad_;  // reused by Draw
+    TEffectPtr splash_, splash2_;  // the two splash effects, fetched at creation
 };

@@ -102,28 +102,69 @@ void AddMachineryPictures(TPictureTable& t) {
     t.Add("IMAGE_WATER_BIG_TEX", "water_big.png", 256, 128, water(Hex(0x2E8FC4), 2));
 
     // ---- Puzzle playfield frame and machinery.
-    t.Add("IMAGE_TROLLEY_BACK", "trolley_back.png", 128, 64, [](cairo_t* cr, int, double w, double h) {
-        // The inside of the cart: dark boards in shadow behind the load.
-        Planks(cr, 6, 10, w - 12, h - 20, 8, Darker(pal::Brown, 0.35), 3, false);
-        RoundRect(cr, 6, 10, w - 12, h - 20, 8);
-        FillVertical(cr, 10, h - 10, {0, 0, 0}, {0, 0, 0}, 0.0, true);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 10, 0, h - 10);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.05, 0.02, 0.45);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.05, 0.02, 0.0);
+    // The cart is drawn from 34 px left of and 150 px above its floor's left
+    // end: the floor runs from (34, 150) to (356, 150), the slanted walls
+    // rise to (11, -5) and (379, -5), the wheels turn at (84, 180) and
+    // (304, 180) and the clock sits at (198, 171).
+    t.Add("IMAGE_TROLLEY_BACK", "trolley_back.png", 392, 208, [](cairo_t* cr, int, double, double) {
+        // The inside of the cart: boards in shadow behind the load.
+        Polygon(cr, {{14, 4}, {378, 4}, {354, 150}, {36, 150}});
+        cairo_save(cr);
+        cairo_clip_preserve(cr);
+        FillVertical(cr, 4, 150, Darker(pal::Brown, 0.45), Darker(pal::Brown, 0.2), 1, true);
+        cairo_new_path(cr);
+        for (int i = 1; i < 6; ++i) {
+            cairo_move_to(cr, 0, 4 + i * 146.0 / 6);
+            cairo_line_to(cr, 392, 4 + i * 146.0 / 6);
+        }
+        Stroke(cr, 2, Darker(pal::Brown, 0.65), 0.8);
+        cairo_restore(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 150);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.03, 0.02, 0.5);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.03, 0.02, 0.0);
+        Polygon(cr, {{14, 4}, {378, 4}, {354, 150}, {36, 150}});
         FillWith(cr, p);
     });
-    t.Add("IMAGE_TROLLEY_FRONT", "trolley_front.png", 128, 64, [](cairo_t* cr, int, double w, double h) {
-        Polygon(cr, {{2, h * 0.35}, {w - 2, h * 0.35}, {w - 14, h - 8}, {14, h - 8}});
-        FillVertical(cr, h * 0.35, h, pal::Orange, pal::Terracotta, 1, true);
+    t.Add("IMAGE_TROLLEY_FRONT", "trolley_front.png", 392, 208, [](cairo_t* cr, int, double, double) {
+        // Iron-bound slanted sides and the body under the floor, with the load
+        // showing between them.
+        for (int s = 0; s < 2; ++s) {
+            const double x0 = s == 0 ? 11 : 381, x1 = s == 0 ? 36 : 356, d = s == 0 ? 1 : -1;
+            Polygon(cr, {{x0 - 6 * d, -2}, {x0 + 12 * d, -2}, {x1 + 10 * d, 152}, {x1 - 8 * d, 152}});
+            FillVertical(cr, 0, 152, pal::Orange, pal::Terracotta, 1, true);
+            Stroke(cr, 3, pal::DarkBrown);
+        }
+        RoundRect(cr, 2, 0, 388, 12, 5);
+        FillVertical(cr, 0, 12, Hex(0xE8E2D6), Hex(0x8A9098), 1, true);
+        Stroke(cr, 2.5, pal::DarkBrown);
+        Polygon(cr, {{24, 146}, {368, 146}, {352, 196}, {40, 196}});
+        FillVertical(cr, 146, 196, pal::Orange, pal::Terracotta, 1, true);
         Stroke(cr, 3, pal::DarkBrown);
-        for (int i = 0; i < 5; ++i) {
-            cairo_arc(cr, 18 + i * (w - 36) / 4, h * 0.45, 2.5, 0, 2 * M_PI);
+        RoundRect(cr, 22, 142, 348, 10, 4);
+        FillVertical(cr, 142, 152, Hex(0xE8E2D6), Hex(0x8A9098), 1, true);
+        Stroke(cr, 2, pal::DarkBrown);
+        for (int i = 0; i < 9; ++i) {
+            const double x = 52 + i * 36.0;
+            if (x > 160 && x < 236) continue;  // the clock's place
+            cairo_arc(cr, x, 170, 3, 0, 2 * M_PI);
             SetColor(cr, pal::Gold);
-            cairo_fill(cr);
+            cairo_fill_preserve(cr);
+            Stroke(cr, 1, pal::DarkBrown);
         }
     });
-    t.Add("IMAGE_TROLLEY_WHEEL", "trolley_wheel.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
-        Gear(cr, w / 2, h / 2, w * 0.45, 8, 0, Hex(0x6A6460));
+    t.Add("IMAGE_TROLLEY_WHEEL", "trolley_wheel.png", 48, 48, [](cairo_t* cr, int, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * M_PI);
+        FillRadial(cr, w / 2, h / 2, w / 2, Hex(0x8A8480), Hex(0x4A4440), 1, 1, true);
+        Stroke(cr, 3, pal::DarkBrown);
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * M_PI / 3;
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_line_to(cr, w / 2 + w * 0.38 * std::cos(a), h / 2 + h * 0.38 * std::sin(a));
+        }
+        Stroke(cr, 3, Hex(0xC8C0B8));
+        cairo_arc(cr, w / 2, h / 2, w * 0.12, 0, 2 * M_PI);
+        SetColor(cr, pal::Gold);
+        cairo_fill(cr);
     }).midhandle = true;
     auto clockFace = [](TRgb rim) {
         return [rim](cairo_t* cr, int, double w, double h) {
@@ -173,16 +214,29 @@ void AddMachineryPictures(TPictureTable& t) {
         Symbol(cr, "flake", w / 2, h / 2, w * 0.7, pal::White);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK", "clock.png", 128, 128, clockFace(pal::Brown)).midhandle = true;
-    t.Add("IMAGE_FLOOR", "floor.png", 128, 32, [](cairo_t* cr, int, double w, double h) {
-        Planks(cr, 1, 4, w - 2, h - 8, 6, Hex(0xA87444), 2);
-        // A bright metal edge along the top, where boxes slide.
-        RoundRect(cr, 3, 3, w - 6, 4, 2);
-        FillVertical(cr, 3, 7, Hex(0xE8E2D6), Hex(0x8A9098));
+    // The lift platform, drawn from 43 px left of and 3 px above its first
+    // segment (about 320 px long); its piston, centred under it, hangs from
+    // 159 px right of the segment's start, 70 px down, to below the screen.
+    t.Add("IMAGE_FLOOR", "floor.png", 428, 76, [](cairo_t* cr, int, double w, double) {
+        RoundRect(cr, 6, 2, w - 12, 14, 5);
+        FillVertical(cr, 2, 16, Hex(0xE8E2D6), Hex(0x8A9098), 1, true);
+        Stroke(cr, 2, pal::DarkBrown);
+        Polygon(cr, {{16, 16}, {w - 16, 16}, {w / 2 + 40, 74}, {w / 2 - 40, 74}});
+        FillVertical(cr, 16, 74, Hex(0xA87444), Darker(Hex(0xA87444), 0.4), 1, true);
+        Stroke(cr, 2.5, pal::DarkBrown);
+        for (int i = 0; i < 2; ++i) {
+            cairo_move_to(cr, 40 + i * (w - 80), 18);
+            cairo_line_to(cr, w / 2 + (i == 0 ? -30 : 30), 70);
+        }
+        Stroke(cr, 4, Darker(Hex(0xA87444), 0.6));
     });
-    t.Add("IMAGE_FLOOR_LEG", "floor_leg.png", 16, 64, [](cairo_t* cr, int, double w, double h) {
-        // A round steel post, shaded across so that it repeats seamlessly downward.
+    t.Add("IMAGE_FLOOR_LEG", "floor_leg.png", 24, 420, [](cairo_t* cr, int, double w, double h) {
+        // A round steel piston, shaded across, with a collar on top.
         cairo_rectangle(cr, 4, 0, w - 8, h);
         FillStops(cr, 4, 0, w - 4, 0, {{0, {0.3, 0.32, 0.36}}, {0.35, {0.85, 0.87, 0.9}}, {1, {0.28, 0.3, 0.34}}});
+        RoundRect(cr, 1, 0, w - 2, 14, 4);
+        FillVertical(cr, 0, 14, pal::Honey, pal::Terracotta, 1, true);
+        Stroke(cr, 2, pal::DarkBrown);
     });
     // Drawn by its top-left corner over the arm's two segments: the plate at
     // x 5 from y 3 to 43, the rod along y 23 to the right.
