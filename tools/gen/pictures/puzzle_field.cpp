@@ -285,11 +285,11 @@ void AddMachineryPictures(TPictureTable& t) {
     t.Add("IMAGE_SWING_WHEEL", "swing_wheel.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
         Gear(cr, w / 2, h / 2, w * 0.46, 8, 0, Hex(0x8C9AA6));
     }).midhandle = true;
-    t.Add("IMAGE_SWING_TOP", "swing_top.png", 256, 32, [](cairo_t* cr, int, double w, double h) {
+    t.Add("IMAGE_SWING_TOP", "swing_top.png", 112, 32, [](cairo_t* cr, int, double w, double h) {
         Planks(cr, 2, 8, w - 4, h - 14, 6, Hex(0xC89A64), 1);
     });
-    auto sidePanel = [](bool snow, bool right) {
-        return [snow, right](cairo_t* cr, int, double w, double h) {
+    auto sidePanel = [clockFace](bool snow, bool right) {
+        return [snow, right, clockFace](cairo_t* cr, int, double w, double h) {
             TRgb wood = snow ? Hex(0x8FA8C0) : Hex(0xA0683A);
             double x0 = right ? 40 : 0, pw = w - 40;
             cairo_rectangle(cr, x0, 0, pw, h);
@@ -309,6 +309,13 @@ void AddMachineryPictures(TPictureTable& t) {
             cairo_move_to(cr, ex + 8, 0);
             cairo_line_to(cr, ex + 8, h);
             Stroke(cr, 2.5, pal::DarkBrown);
+            if (!right) {
+                // The level clock's face; its hand and elapsed sector are drawn over it.
+                cairo_save(cr);
+                cairo_translate(cr, 91 - 60, 216 - 60);
+                clockFace(snow ? pal::Ice : pal::Brown)(cr, 0, 120, 120);
+                cairo_restore(cr);
+            }
             if (snow) {
                 cairo_move_to(cr, x0, 0);
                 for (int i = 0; i <= 8; ++i) cairo_line_to(cr, x0 + pw * i / 8, 10 + 6 * std::sin(i * 1.3));

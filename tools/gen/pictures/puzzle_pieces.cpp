@@ -205,13 +205,15 @@ void AddCreaturePictures(TPictureTable& t) {
                   });
     }
     for (int blink = 0; blink < 2; ++blink) {
-        t.Add(std::string("IMAGE_REDRICE") + (blink ? "_BLINK" : ""), blink ? "redrice_blink.png" : "redrice.png", 64,
-              64, [blink](cairo_t* cr, int, double w, double h) {
-                  Creature(cr, w / 2, h * 0.55, w * 0.36, h * 0.36, Hex(0xE0503A), 0.3, 0, blink ? 3 : 0);
+        // The seesaw's heroes, drawn at 0.45 by their top-left corner: the
+        // feet sit near the bottom so they stand on the board.
+        t.Add(std::string("IMAGE_REDRICE") + (blink ? "_BLINK" : ""), blink ? "redrice_blink.png" : "redrice.png", 128,
+              128, [blink](cairo_t* cr, int, double w, double h) {
+                  Creature(cr, w / 2, h * 0.6, w * 0.34, h * 0.3, Hex(0xE0503A), 0.3, 0, blink ? 3 : 0);
               });
-        t.Add(std::string("IMAGE_ELLO") + (blink ? "_BLINK" : ""), blink ? "ello_blink.png" : "ello.png", 64, 64,
+        t.Add(std::string("IMAGE_ELLO") + (blink ? "_BLINK" : ""), blink ? "ello_blink.png" : "ello.png", 128, 128,
               [blink](cairo_t* cr, int, double w, double h) {
-                  Creature(cr, w / 2, h * 0.55, w * 0.36, h * 0.36, Hex(0xF2C230), -0.3, 0, blink ? 3 : 0);
+                  Creature(cr, w / 2, h * 0.6, w * 0.34, h * 0.3, Hex(0xF2C230), -0.3, 0, blink ? 3 : 0);
               });
     }
     t.Anim("IMAGE_PIMPO", "pimpo.png", 64, 64, 8, 80, [](cairo_t* cr, int f, double w, double h) {
