@@ -8,12 +8,14 @@
 #include "frontend/main_menu.h"
 #include "frontend/profile.h"
 #include "platform/files.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
 #include "support/program_folder.h"
@@ -331,6 +333,31 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     // Nor does a missing pack stop anything.
     EXPECT_EQ(gLevel->Load(9), 1);
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
+}
+
+TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\" blocks=\"9\"/>\n",
+              {{"_blocks.xml",
+                "<blocks>\n<block class=\"1\" scale=\"0.55\">\n</block>\n<block class=\"30\" scale=\"0.55\">\n"
+                "</block>\n<block class=\"9\" bonus_class=\"2\" scale=\"0.55\">\n</block>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    // The pack has no world member: the boxes are read all the same, the
+    // world's movers are not.
+    EXPECT_EQ(gWorld->MovingFloor, nullptr);
+    EXPECT_EQ(gBlockList.Count(), 3u);
+    EXPECT_EQ(gBlockReleasedCount, 3);
+    const int present[8] = {1, 0, 1, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(gBlockColorsPresent[k], present[k]) << k;
+    EXPECT_EQ(gWorld->CreaturesToRelease, 2);  // a clearing level: all but one released box
+    // A filling level aims at its "blocks" value instead.
+    MakeLevel(2, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"2\" blocks=\"9\"/>\n");
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_TRUE(gBlockList.IsEmpty());
+    EXPECT_EQ(gWorld->CreaturesToRelease, 9);
+    gWorld = nullptr;
 }
 
 }  // namespace

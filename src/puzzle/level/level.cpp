@@ -6,11 +6,14 @@
 #include "framework/core/string_fields.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/archive.h"
+#include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "frontend/main_menu.h"
 #include "frontend/profile.h"
 #include "platform/input.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/tag_line.h"
@@ -20,7 +23,9 @@
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
+#include "puzzle/world/water.h"
 #include "puzzle/world/world.h"
+#include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
 #include "village/village_mode.h"
@@ -144,6 +149,28 @@ void GoToVillage() {
     if (gVillage) gVillage->SetHided(0);
 }
 
+// The released boxes the level starts with, and which colours they show.
+void CountReleasedBlocks() {
+    gBlockReleasedCount = 0;
+    for (int& present : gBlockColorsPresent) present = 0;
+    for (const TBlockPtr& b : gBlockList) {
+        if (!b->Released) continue;
+        ++gBlockReleasedCount;
+        if (b->class_ >= 1 && b->class_ <= 8) gBlockColorsPresent[b->class_ - 1] = 1;
+    }
+}
+
+// The level's water surface with its bubbles, which rise from the bottom to
+// the surface.
+void MakeWater(int level) {
+    gWorld->Water = TWater::Create(TWater::WaterArray(156, 29, 16), level);
+    TPolyAnim::Load("data/img/levels/desert/polyanim_water.xml");
+    if (!gWorld->Water || !gEffectWaterBubble) return;
+    gWorld->Water->Effect = TEmitter::Create(330, 600, gEffectWaterBubble, 0);
+    gEffectWaterBubble->Lifetime[0] = (600 - level) * 20;
+    gEffectWaterBubble->Lifetime[1] = (600 - level) * 25;
+}
+
 }  // namespace
 
 std::string LevelPackPath(int n) {
@@ -248,6 +275,7 @@ int TLevel::Load(int n) {
     SelectPack(pack);
     TPak::Init();
     TWorldImage::Clear();
+    TBlock::ClearBlocks();
     LoadLevel(TPak::PakSmall(base + ".xml"));
     // A level whose world cannot be read gets none of the world's movers.
     if (gWorld && gWorld->LoadOld(base + "_world.xml")) {
@@ -258,15 +286,23 @@ int TLevel::Load(int n) {
         TObstacle::Load();
     }
     TWorldImage::Init();
+    TBlock::LoadBlocks(base + "_blocks.xml");
+    CountReleasedBlocks();
     TTrolley::Reset();
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
+    if (water != 0 && gWorld) MakeWater(waterlevel);
     if (!gStaticPath) gStaticPath = TStaticPath::Create();
     gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
     if (gGame) {
         gGame->GenTime = GenTime;
         gGame->parazite = parazite;
         gGame->GameType = gametype;
+        if (gWorld) {
+            const int t = gGame->GameType;
+            gWorld->CreaturesToRelease =
+                static_cast<float>(t == 1 || t == 10 || t == 100 ? gBlockReleasedCount - 1 : blocks);
+        }
     }
     return 1;
 }
@@ -275,6 +311,7 @@ int TLevel::SetLevel(int n) {
     if (!gGame) return 0;
     gGame->Level = n;
     gGame->Stage = GetInfo(n, 0);
+    if (gInGameInterface && gResManager) gInGameInterface->Back = gResManager->GetImage(LevelBackgroundId(n));
     const int stage = gGame->Stage;
     auto same = [stage](int level) { return GetInfo(level, 0) == stage; };
     if (!same(n - 1))
