@@ -262,6 +262,8 @@ TEST_F(Level, WinningALevelLeadsOnwards) {
         game_->Level = c.from;
         game_->Stage = TLevel::GetInfo(c.from, 0);
         game_->PlayTime = 1234;
+        gPlayer->scores = 500;
+        gPlayer->money = 70;
         gPlayer->Profile = std::make_shared<TProfile>();
         gPlayer->Profile->data = std::make_shared<TGameData>();
         gPlayer->Profile->data->GameCompleted = c.completed;
@@ -275,7 +277,13 @@ TEST_F(Level, WinningALevelLeadsOnwards) {
         EXPECT_EQ(menu_->shown, c.outcome == MENU ? 1 : 0) << c.what;
         EXPECT_EQ(game_->Visible == 0, c.outcome != START) << c.what;
         if (c.outcome == MENU) EXPECT_EQ(game_->CustomLevel, 0) << c.what;
-        if (c.outcome == START && c.custom) EXPECT_EQ(game_->PlayTime, 0) << c.what;
+        if (c.outcome == START && c.custom) {
+            EXPECT_EQ(game_->PlayTime, 0) << c.what;
+            EXPECT_EQ(gPlayer->scores, 0) << c.what;
+            EXPECT_EQ(gPlayer->money, 0) << c.what;
+        } else {
+            EXPECT_EQ(gPlayer->scores, 500) << c.what;
+        }
     }
 }
 

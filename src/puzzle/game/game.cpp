@@ -146,6 +146,7 @@ int TGame::Start() {
         ResetThermometerBubbles();
     }
     Complete = 0;
+    TimeFreeze = 0;  // a freeze of an earlier level holds no clock of this one
     gFade->set = 0;
     TBrick::Clear();
 

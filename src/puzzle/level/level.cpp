@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/static_path.h"
@@ -27,6 +28,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
+#include "shell/visuals/count.h"
 #include "shell/visuals/visuals.h"
 #include "village/village_mode.h"
 
@@ -340,6 +342,12 @@ int TLevel::NextLevel() {
         GoToVillage();
     } else {
         if (gGame->CustomLevel) {
+            // A level played from level select counts on its own.
+            if (gPlayer) gPlayer->scores = gPlayer->money = 0;
+            if (gGameInterface && gGameInterface->Points) {
+                gGameInterface->Points->Ammount = 0;
+                gGameInterface->Points->StartAmmount = gGameInterface->Points->TargetAmmount = 0;
+            }
             gGame->PlayTime = 0;
             gGame->PausedTime = 0;
         }
