@@ -144,7 +144,8 @@ int TStaticPath::MoveStatic(const TPhysStaticPtr& s, float dt) {
     const TStaticNodePtr next = s->NextNode;
     if (!next) return 0;  // a lone waypoint: nowhere to go
     const TStaticNodePtr& node = s->Node;
-    const float a = std::atan2(static_cast<float>(next->y - node->y), static_cast<float>(next->x - node->x));
+    const float a = std::atan2(static_cast<float>(next->y) - static_cast<float>(node->y),
+                               static_cast<float>(next->x) - static_cast<float>(node->x));
     const float step = node->speed * dt;
     const float mx = step * std::cos(a), my = step * std::sin(a);
     s->Move(mx, my);
