@@ -13,6 +13,7 @@
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
+#include "shell/text/language.h"
 #include "shell/visuals/visuals.h"
 #include "support/puzzle_harness.h"
 
@@ -134,6 +135,8 @@ TEST_F(TrolleyTest, AnEmptiedTrolleyLeavesAtOnceAFullOneOnTime) {
     // Standing with a box: stays until its time is over, then leaves quietly.
     while (first->state == TTrolley::STANDING && gTime < arrived + 6000) Frame();
     EXPECT_EQ(first->state, TTrolley::LEAVING);
+    EXPECT_EQ(h.FlyingText(), "") << "a trolley leaving on time says nothing";
+    EXPECT_EQ(h.Played("SOUND_TROLLEY_OUT"), 1);
     EXPECT_GE(gTime - arrived, 5000);
     EXPECT_LE(gTime - arrived, 5000 + 2 * 18);
     EXPECT_NE(gCurrentTrolley, first);
@@ -145,9 +148,12 @@ TEST_F(TrolleyTest, AnEmptiedTrolleyLeavesAtOnceAFullOneOnTime) {
     ASSERT_TRUE(UntilStanding());
     Frames(10);
     EXPECT_EQ(second->state, TTrolley::STANDING);
+    gStringText.Set(27, "Cart empty!");
     TTrolley::RemoveCurrentBlock(other);
     Frame();
     EXPECT_EQ(second->state, TTrolley::LEAVING);
+    EXPECT_EQ(h.FlyingText(), "Cart empty!");
+    EXPECT_EQ(h.Played("SOUND_TROLLEY_OUT"), 2);
 }
 
 TEST_F(TrolleyTest, AFullGaugeHoldsTheTrolley) {
