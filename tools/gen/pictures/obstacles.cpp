@@ -10,9 +10,10 @@
 namespace {
 
 // A bar from y0 to y1 across the picture, split in 1 + 2 x damage pieces that
-// sag apart as it breaks.
+// sag apart as it breaks; `inside` draws over each piece, kept within it.
 void BrokenBar(cairo_t* cr, double w, double y0, double y1, int damage, int seed, double radius, TRgb top,
-               TRgb bottom, TRgb line, double lineWidth) {
+               TRgb bottom, TRgb line, double lineWidth,
+               void (*inside)(cairo_t*, double x0, double y0, double x1, double y1, int piece) = nullptr) {
     const int pieces = 1 + damage * 2;
     for (int i = 0; i < pieces; ++i) {
         double x0 = w * i / pieces, x1 = w * (i + 1) / pieces;
@@ -21,6 +22,13 @@ void BrokenBar(cairo_t* cr, double w, double y0, double y1, int damage, int seed
         cairo_save(cr);
         RoundRect(cr, x0 + gap / 2, y0 + sag, x1 - x0 - gap, y1 - y0 - sag, radius);
         FillVertical(cr, y0, y1, top, bottom, 1, true);
+        if (inside) {
+            cairo_save(cr);
+            cairo_clip_preserve(cr);
+            cairo_new_path(cr);
+            inside(cr, x0 + gap / 2, y0 + sag, x1 - gap / 2, y1, i);
+            cairo_restore(cr);
+        }
         Stroke(cr, lineWidth, line);
         cairo_restore(cr);
     }
@@ -110,49 +118,82 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
     }
 }
 
-// A bar of ice bristling with violet crystals; breaking splits the bar and
-// snaps the crystals to stumps.
+// Facets of crystal across one piece of a bar: slanted faces, every other
+// one catching the light, and a glint along the top.
+void Facets(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) {
+    // Cuts run from the top edge to the foot, leaning this way and that; each
+    // face between two cuts gets its own light.
+    double top = x0 - 10, foot = x0 - 14;
+    for (int k = 0; top < x1 + 10; ++k) {
+        double nextTop = top + 12 + 12 * Hash01(k, piece, 51);
+        double nextFoot = nextTop + (k % 2 ? -8.0 : 6.0) * (0.6 + 0.6 * Hash01(k, piece, 53));
+        Polygon(cr, {{top, y0}, {nextTop, y0}, {nextFoot, y1}, {foot, y1}});
+        double shade = Hash01(k, piece, 57);
+        SetColor(cr, shade > 0.45 ? Hex(0xFFFFFF) : Hex(0x3A2A8E), shade > 0.45 ? 0.1 + 0.35 * (shade - 0.45) : 0.08 + 0.3 * shade);
+        cairo_fill(cr);
+        cairo_move_to(cr, nextTop, y0);
+        cairo_line_to(cr, nextFoot, y1);
+        Stroke(cr, 1, Hex(0x2A2A6E), 0.3);
+        if (k % 3 == 1) {
+            // A face split again across its middle.
+            double my = y0 + (y1 - y0) * (0.4 + 0.3 * Hash01(k, piece, 59));
+            cairo_move_to(cr, (top + foot) / 2, my);
+            cairo_line_to(cr, (nextTop + nextFoot) / 2, my + 3);
+            Stroke(cr, 1, pal::White, 0.35);
+        }
+        top = nextTop;
+        foot = nextFoot;
+    }
+    cairo_move_to(cr, x0 + 4, y0 + 3);
+    cairo_line_to(cr, x1 - 4, y0 + 3);
+    Stroke(cr, 2, pal::White, 0.7);
+}
+
+// A slab of violet crystal with points hanging under it; its top stays flat
+// for the boxes. Breaking splits the slab and snaps the points.
 void Crystal(cairo_t* cr, double w, double h, int damage) {
     const TRgb line = Hex(0x2A2A6E);
-    BrokenBar(cr, w, h * 0.5, h - 3, damage, 7, damage ? 4 : 8, Hex(0xB8E4FF), Hex(0x5A78C8), line, 2.2);
-    const int n = 8;
+    const double barTop = 6, barFoot = h - 14;
+    // The points under the slab, drawn first so the slab covers their roots.
+    const int n = 6;
     for (int i = 0; i < n; ++i) {
-        double cx = w * (0.08 + 0.84 * i / (n - 1)) + 3 * (Hash01(i, 1, 13) - 0.5);
-        double hw = 6 + 3 * Hash01(i, 2, 13);
-        double tall = h * (0.3 + 0.35 * Hash01(i, 3, 13)) + (i % 3 == 1 ? h * 0.15 : 0);
-        bool snapped = damage > 0 && Hash01(i, damage, 17) < 0.35 * damage + 0.2;
-        if (snapped) tall *= 0.4;
-        double lean = 0.18 * (Hash01(i, 4, 13) - 0.5);
-        double base = h * 0.58, top = base - tall;
+        double cx = w * (0.1 + 0.8 * i / (n - 1)) + 6 * (Hash01(i, 1, 13) - 0.5);
+        double hw = 5 + 3 * Hash01(i, 2, 13);
+        double tip = h - 2 - 6 * Hash01(i, 3, 13);
+        bool snapped = damage > 0 && Hash01(i, damage, 17) < 0.3 * damage + 0.15;
+        if (snapped) tip = barFoot + 3 + 2 * Hash01(i, 4, 13);
+        double lean = 0.25 * (Hash01(i, 5, 13) - 0.5);
         cairo_save(cr);
-        cairo_translate(cr, cx, base);
+        cairo_translate(cr, cx, barFoot);
         cairo_rotate(cr, lean);
-        cairo_translate(cr, -cx, -base);
+        cairo_translate(cr, -cx, -barFoot);
         if (snapped)
-            Polygon(cr, {{cx - hw, base}, {cx - hw, top + 3}, {cx - hw * 0.2, top}, {cx + hw * 0.4, top + 4},
-                         {cx + hw, top + 1}, {cx + hw, base}});
+            Polygon(cr, {{cx - hw, barFoot - 4}, {cx - hw, tip - 1}, {cx - hw * 0.3, tip + 1}, {cx + hw * 0.4, tip - 2},
+                         {cx + hw, tip}, {cx + hw, barFoot - 4}});
         else
-            Polygon(cr, {{cx - hw, base}, {cx - hw, top + hw}, {cx, top}, {cx + hw, top + hw}, {cx + hw, base}});
-        FillStops(cr, cx - hw, 0, cx + hw, 0, {{0, Hex(0x9A8AF0)}, {0.45, Hex(0xE8E0FF)}, {0.55, Hex(0xB8A8FF)},
-                                               {1, Hex(0x5A4AB8)}}, true);
+            Polygon(cr, {{cx - hw, barFoot - 4}, {cx - hw, tip - hw}, {cx, tip}, {cx + hw, tip - hw}, {cx + hw, barFoot - 4}});
+        FillStops(cr, cx - hw, 0, cx + hw, 0,
+                  {{0, Hex(0xC8BCFF)}, {0.48, Hex(0xF0ECFF)}, {0.52, Hex(0x9A8AF0)}, {1, Hex(0x5A4AB8)}}, true);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        Stroke(cr, 1.8, line);
-        cairo_move_to(cr, cx, snapped ? top + 2 : top + 2);
-        cairo_line_to(cr, cx, base - 2);
-        Stroke(cr, 1, pal::White, 0.7);
+        Stroke(cr, 1.6, line);
         cairo_restore(cr);
     }
-    // Cracks across the bar.
+    BrokenBar(cr, w, barTop, barFoot, damage, 7, damage ? 4 : 7, Hex(0xD8D0FF), Hex(0x7A6AD8), line, 2.4, Facets);
+    // Cracks across the slab.
     for (int c = 0; c < damage * 3; ++c) {
-        double cx = w * Hash01(c, damage, 19), cy = h * (0.6 + 0.2 * Hash01(c, damage, 23));
+        double cx = w * Hash01(c, damage, 19), cy = barTop + 4 + 8 * Hash01(c, damage, 23);
         cairo_move_to(cr, cx, cy);
         cairo_line_to(cr, cx + 8 * (Hash01(c, 1, 23) - 0.5), cy + 6);
         cairo_line_to(cr, cx + 10 * (Hash01(c, 2, 29) - 0.5), cy + 12);
         Stroke(cr, 1.6, line, 0.85);
     }
+    // Sparkles while it is whole, fewer as it breaks.
     for (int i = 0; i < 3 - damage; ++i) {
-        double x = w * (0.2 + 0.3 * i), y = h * 0.25 + 6 * Hash01(i, 5, 13);
-        Glow(cr, x, y, 5, pal::White, 0.6);
+        double x = w * (0.18 + 0.32 * i), y = barTop + 6 + 8 * Hash01(i, 5, 13);
+        Glow(cr, x, y, 6, pal::White, 0.7);
+        Star(cr, x, y, 5, 1, 4);
+        SetColor(cr, pal::White);
+        cairo_fill(cr);
     }
 }
 
