@@ -115,6 +115,7 @@ void ReadImage(const std::string& line) {
     img->alpha = real("alpha");
     img->angle = real("angle");
     img->obstacle = number("obstacle");
+    img->follow = number("follow");
 }
 
 // Level-select play that has run past the player's saved progress.
