@@ -17,6 +17,7 @@ std::vector<TGenEntry> Pictures(const TStepContext& c) {
     std::vector<TGenEntry> entries = WritePictures(c.programDir, pictures);
     WriteLoosePictures(c.programDir);
     WriteObstaclePictures(c.programDir);
+    WriteLevelDecorations(c.programDir);
     WriteBrandingPictures(c.programDir);
     if (!WriteContactSheet(c.programDir, pictures, c.workDir + "/contact_sheet.png"))
         std::fprintf(stderr, "lumo-gen: cannot write the contact sheet\n");
