@@ -82,21 +82,6 @@ void Tuft(cairo_t* cr, double x, double y, double s, int seed, TRgb c) {
     }
 }
 
-// The path of a band of snow along the top of the picture, its lower edge
-// hanging in `n` soft scallops around y = base.
-void SnowBrow(cairo_t* cr, double w, int n, double base, double amp, double jitter, int seed, double droop) {
-    TPoints edge;
-    for (int i = 0; i <= n; ++i) edge.push_back({w * i / n, base + (i % 2 ? amp : 0.0) + jitter * Hash01(i, 1, seed)});
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, edge.back().second);
-    for (int i = n - 1; i >= 0; --i) {
-        double mx = (edge[i].first + edge[i + 1].first) / 2;
-        cairo_curve_to(cr, mx, edge[i + 1].second + droop, mx, edge[i].second + droop, edge[i].first, edge[i].second);
-    }
-    cairo_close_path(cr);
-}
-
 // ---- Ground strips: a band of sand or snow along the pit's floor, its top
 // rippled and its ends sloping away.
 
@@ -145,7 +130,7 @@ void Ground(cairo_t* cr, double w, double h, const TLook& k, bool snow) {
         }
     }
     // Pebbles half sunk, and a glint or a tuft here and there.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < (snow ? 4 : 9); ++i) {
         double x = w * (0.06 + 0.88 * Hash01(i, 1, 71));
         double y = GroundTop(x, w, h) + 12 + (h - 26) * Hash01(i, 2, 71);
         Pebble(cr, x, y, 2.5 + 3 * Hash01(i, 3, 71), snow ? kGranite.mid : k.accent, snow ? kGranite.line : k.line);
@@ -287,9 +272,9 @@ void Frond(cairo_t* cr, double x, double y, double a, double len, double droop, 
         double nx = dy, ny = -dx;  // the side facing up
         double wd = width * std::sin(M_PI * std::min(1.0, 0.15 + t)) * (0.85 + 0.3 * Hash01(i, seed, 3));
         double fwd = l * 0.9;
-        upper.push_back({ox + nx * wd * 0.22, oy + ny * wd * 0.22});
+        upper.push_back({ox + nx * wd * 0.4, oy + ny * wd * 0.4});
         upper.push_back({px + nx * wd + dx * fwd, py + ny * wd + dy * fwd});
-        lower.push_back({ox - nx * wd * 0.2, oy - ny * wd * 0.2});
+        lower.push_back({ox - nx * wd * 0.4, oy - ny * wd * 0.4});
         lower.push_back({px - nx * wd * 1.1 + dx * fwd, py - ny * wd * 1.1 + dy * fwd});
     }
     cairo_move_to(cr, x, y);
@@ -300,7 +285,7 @@ void Frond(cairo_t* cr, double x, double y, double a, double len, double droop, 
     FillStops(cr, x, y - width, x + std::cos(a) * len, y + std::sin(a) * len + droop,
               {{0, Hex(0x8BD05A)}, {0.6, Hex(0x5FA63A)}, {1, Hex(0x3F7E2A)}}, true);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Stroke(cr, 1.4, Hex(0x24481C));
+    Stroke(cr, 1.1, Hex(0x2E5A22));
     SmoothPath(cr, spine, false);
     Stroke(cr, 1.6, Hex(0xD8F09A), 0.9);
 }
@@ -338,8 +323,8 @@ void Palm(cairo_t* cr, double w, double h) {
         Stroke(cr, 1.4, pal::DarkBrown);
     }
     // Fronds hanging back, then those in front; coconuts between.
-    const double fronds[][4] = {{-2.7, 58, 40, 11}, {-0.45, 58, 40, 11}, {-2.0, 44, 18, 10},
-                                {-1.1, 44, 18, 10}, {-3.3, 56, 58, 11},  {0.2, 56, 58, 11}};
+    const double fronds[][4] = {{-2.7, 58, 40, 13}, {-0.45, 58, 40, 13}, {-2.0, 44, 18, 12},
+                                {-1.1, 44, 18, 12}, {-3.3, 56, 58, 13},  {0.2, 56, 58, 13}};
     for (int i = 0; i < 4; ++i) Frond(cr, tx, ty, fronds[i][0], fronds[i][1], fronds[i][2], fronds[i][3], i);
     const double nuts[][2] = {{-5, 6}, {4, 7}, {-1, 11}};
     for (const auto& n : nuts) {
@@ -348,9 +333,9 @@ void Palm(cairo_t* cr, double w, double h) {
         Stroke(cr, 1.2, pal::Ink);
     }
     for (int i = 4; i < 6; ++i) Frond(cr, tx, ty, fronds[i][0], fronds[i][1], fronds[i][2], fronds[i][3], i);
-    Frond(cr, tx, ty, -2.35, 48, 36, 10, 7);
-    Frond(cr, tx, ty, -0.75, 50, 36, 10, 8);
-    Frond(cr, tx, ty, -1.6, 30, 8, 9, 9);
+    Frond(cr, tx, ty, -2.35, 48, 36, 12, 7);
+    Frond(cr, tx, ty, -0.75, 50, 36, 12, 8);
+    Frond(cr, tx, ty, -1.6, 30, 8, 10, 9);
 }
 
 void Cactus(cairo_t* cr, double w, double h) {
