@@ -30,11 +30,14 @@ TEST(AutoplayTool, WinsLevelOneAndTheGameStartsLevelTwo) {
     ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempDir shots;
+    // The game's own level packs; until the build packs them, the level
+    // sources packed by the player itself.
+    std::string levels;
+    if (FileType(std::string(LUMO_GAME_DIR) + "/data/levels/level001.lvl") != FILETYPE_FILE)
+        levels = " --levels '" + std::string(LUMO_FIXTURES) + "/../../data-src/levels'";
     std::string out;
     // Ten minutes of game time is far more than level 1 needs.
-    const int rc = Autoplay("--level 1 --follow --cap 10 --seed 7 --shots '" + shots.Path() + "' --levels '" +
-                               std::string(LUMO_FIXTURES) + "/levels'",
-                           &out);
+    const int rc = Autoplay("--level 1 --follow --cap 10 --seed 7 --shots '" + shots.Path() + "'" + levels, &out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(LineStarting(out, "level 001 won").find("score"), std::string::npos) << out;
     EXPECT_NE(LineStarting(out, "then level 002"), "") << out;

@@ -11,6 +11,7 @@
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/resources/archive.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
@@ -316,7 +317,12 @@ bool AutoplayStartUp(const std::string& gameDir) {
     return true;
 }
 
-int AutoplayLevelCount() { return gLevelCount > 0 ? gLevelCount - 1 : 0; }
+bool AutoplayLevelExists(int n) {
+    TStreamPtr pack = OpenResourceStream(LevelPackPath(n));
+    if (!pack) return false;
+    CloseStream(pack);
+    return true;
+}
 
 TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
     const auto began = std::chrono::steady_clock::now();

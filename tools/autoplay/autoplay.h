@@ -34,8 +34,11 @@ struct TLevelResult {
 // Starts the game headless (fake clock, dummy drivers) in the program folder
 // gameDir, up to its main menu. False when the display cannot be opened.
 bool AutoplayStartUp(const std::string& gameDir);
-// The number of levels the game found (its level count less one).
-int AutoplayLevelCount();
+// Whether the game has a pack for level n (the game itself counts its levels
+// only up to the first gap).
+bool AutoplayLevelExists(int n);
+// The highest level number --all looks for.
+constexpr int kAutoplayMaxLevel = 200;
 // Starts level n afresh (score and coins 0, no stage history) and plays it to
 // its end or the cap.
 TLevelResult PlayLevel(int n, const TAutoplayOptions& options);

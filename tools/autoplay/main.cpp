@@ -5,8 +5,8 @@
 //                 [--seed S] [--shots DIR] [--levels DIR] [--draw] [--follow]
 //                 [--trace]
 //
-// --level N plays level N; --all plays every level the game finds, each
-// started afresh. One line per level: "level NNN won|lost", its game time,
+// --level N plays level N; --all plays every level pack the game has (gaps
+// in the numbering are skipped), each started afresh. One line per level: "level NNN won|lost", its game time,
 // score, the real seconds it took and the boxes dropped; then the count won.
 // --cap is the game time after which a level counts as lost (40 minutes).
 // --shots saves levelNNN_start.png and levelNNN_end.png in DIR. --levels
@@ -118,22 +118,22 @@ int main(int argc, char** argv) {
     } else {
         std::printf("start-up %.1f s real\n",
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-        const int count = AutoplayLevelCount();
-        if (level > count) {
-            std::fprintf(stderr, "lumo-autoplay: there is no level %d (the game has %d)\n", level, count);
+        if (level > 0 && !AutoplayLevelExists(level)) {
+            std::fprintf(stderr, "lumo-autoplay: the game has no level %d\n", level);
             code = 1;
         } else {
-            const int first = all ? 1 : level, last = all ? count : level;
-            int won = 0;
-            for (int n = first; n <= last; ++n) {
+            int won = 0, played = 0;
+            for (int n = all ? 1 : level; n <= (all ? kAutoplayMaxLevel : level); ++n) {
+                if (!AutoplayLevelExists(n)) continue;
                 const TLevelResult r = PlayLevel(n, options);
                 won += r.won ? 1 : 0;
+                ++played;
                 std::printf("%s\n", FormatResult(r).c_str());
                 if (options.follow && r.won) std::printf("then %s\n", r.next.empty() ? "nothing" : r.next.c_str());
                 std::fflush(stdout);
             }
-            std::printf("won %d of %d\n", won, last - first + 1);
-            code = won == last - first + 1 ? 0 : 3;
+            std::printf("won %d of %d\n", won, played);
+            code = played > 0 && won == played ? 0 : 3;
         }
     }
     std::fflush(stdout);
