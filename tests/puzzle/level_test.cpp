@@ -343,6 +343,22 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
 }
 
+TEST_F(Level, TheWorldIsReadFromThePack) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\"/>\n",
+              {{"_world.xml", "<world gravity=\"100\" iterations=\"3\" timestep=\"0.05\">\n"
+                              "<static x1=\"150\" y1=\"540\" x2=\"620\" y2=\"540\" radius=\"8\" friction=\"1\"/>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gWorld->Physics->ITERATIONS, 3);
+    bool floor = false;
+    for (const auto& s : gWorld->Physics->Statics) floor |= s->y1 == 540 && s->x2 == 620;
+    EXPECT_TRUE(floor) << "the floor of the packed world";
+    EXPECT_EQ(Log().find("LoadWorld] Failed"), std::string::npos);
+    gWorld->Clear();
+    gWorld = nullptr;
+}
+
 TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
     gWorld = std::make_shared<TWorld>();
     MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\" blocks=\"9\"/>\n",

@@ -115,6 +115,7 @@ void ReadImage(const std::string& line) {
     img->alpha = real("alpha");
     img->angle = real("angle");
     img->obstacle = number("obstacle");
+    img->follow = number("follow");
 }
 
 // Level-select play that has run past the player's saved progress.
@@ -280,7 +281,8 @@ int TLevel::Load(int n) {
     TBlock::ClearBlocks();
     LoadLevel(TPak::PakSmall(base + ".xml"));
     // A level whose world cannot be read gets none of the world's movers.
-    if (gWorld && gWorld->LoadOld(base + "_world.xml")) {
+    // The world is a member of the pack, like every other level file.
+    if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
         gWorld->MovingFloor = TFloor::Load(base + "_floor.xml");
         TBrick::Clear();
         TBrick::Load(base + "_bricks.xml");
