@@ -17,11 +17,13 @@
 #include "puzzle/hud/thermometer.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/ray.h"
 #include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 #include "shell/visuals/visuals.h"
 #include "village/village_mode.h"
 #include "support/puzzle_harness.h"
+#include "support/test_claw.h"
 
 namespace {
 
@@ -122,6 +124,25 @@ TEST_F(GameScreen, ATimeFreezeCaughtByTheLevelsEndLeavesTheNextLevelsClockRunnin
     game->TimeCheck();
     EXPECT_EQ(game->TimeFreeze, 0);
     EXPECT_EQ(game->Over, 1);
+}
+
+TEST_F(GameScreen, ARayLeftOnTheClawAtTheLevelsEndIsGoneInTheNextLevel) {
+    if (!gWorld->Physics) gWorld->Physics = std::make_shared<TPhysEngine>();
+    gPlayer->Handle = MakeBareClaw(gWorld->Physics.get(), 300, 40);
+    TRayPtr ray = TRay::Create();
+    gPlayer->Handle->Ray = ray;
+    ASSERT_EQ(gPlayer->Handle->LeftElectro->hided, 1);
+    game->Clear();  // the level ends with the ray unused
+    EXPECT_EQ(gPlayer->Handle->Ray, nullptr);
+    EXPECT_EQ(ray->Death, 1);
+    ASSERT_TRUE(gPlayer->Handle->LeftElectro && gPlayer->Handle->RightElectro);
+    EXPECT_EQ(gPlayer->Handle->LeftElectro->hided, 0) << "the next level's claw has its arcs";
+    // With no ray held, the claw gets a box of the new level.
+    Playing();
+    h.Advance(600);
+    gPlayer->Update(1);
+    EXPECT_NE(gPlayer->box, nullptr);
+    gPlayer->Handle = nullptr;
 }
 
 TEST_F(GameScreen, TheClockRunsOutOnlyInNormalModeWithALimit) {

@@ -426,6 +426,14 @@ int TGame::Clear() {
     gInGameInterface->ClockLight = nullptr;
     TBlock::ClearBlocks();
     TVisuals::ClearVisuals();
+    // A ray still on the claw belongs to the level that gave it: the visuals
+    // just went with its beam, and left on the claw it would keep the next
+    // level's claw without arcs and hold back its boxes.
+    if (gPlayer->Handle && gPlayer->Handle->Ray) {
+        const TRayPtr ray = gPlayer->Handle->Ray;
+        gPlayer->Handle->Ray = nullptr;
+        ray->Remove();  // gives the claw its arcs back
+    }
     if (gGameInterface) gGameInterface->Emitters.Clear();
     gWorld->Clear();
     if (gThermometer) {
