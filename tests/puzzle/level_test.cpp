@@ -368,4 +368,22 @@ TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
     gWorld = nullptr;
 }
 
+// The world is read from the pack; the floor, bricks and trolleys a level
+// does without are no error in the log.
+TEST_F(Level, TheWorldIsReadFromTheLevelsPack) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\"/>\n",
+              {{"_world.xml", "<world gravity=\"100\">\n<static x1=\"171\" y1=\"560\" x2=\"600\" y2=\"560\" radius=\"8\"/>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    int floors = 0;
+    for (auto l = gWorld->Physics->Statics.FirstLink(); l; l = l->NextLink()) floors += l->Value()->x1 == 171;
+    EXPECT_EQ(floors, 1) << "the pack's only copy of the world is the one read";
+    EXPECT_EQ(gWorld->MovingFloor, nullptr);
+    const std::string log = Log();
+    for (const char* reader : {"TPhysEngine ERROR : LoadWorld", "TFloor ERROR", "TBrick ERROR", "TTrolley ERROR"})
+        EXPECT_EQ(log.find(reader), std::string::npos) << log;
+    gWorld = nullptr;
+}
+
 }  // namespace
