@@ -115,6 +115,7 @@ void ReadImage(const std::string& line) {
     img->alpha = real("alpha");
     img->angle = real("angle");
     img->obstacle = number("obstacle");
+    img->follow = number("follow");
 }
 
 // Level-select play that has run past the player's saved progress.
@@ -290,7 +291,8 @@ int TLevel::Load(int n) {
     TBlock::ClearBlocks();
     LoadLevel(TPak::PakSmall(base + ".xml"));
     // A level whose world cannot be read gets none of the world's movers.
-    if (gWorld && gWorld->LoadOld(base + "_world.xml")) {
+    // The world is a member of the pack, like every other level file.
+    if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
         // A reader given no file does nothing but log it: skipping an absent
         // member leaves the same world, without an error line.
         gWorld->MovingFloor = HasMember(base + "_floor.xml") ? TFloor::Load(base + "_floor.xml") : nullptr;

@@ -7,7 +7,6 @@
 #include "puzzle/blocks/rope.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/hud/thermometer.h"
-#include "puzzle/level/level_pack.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/bricks.h"
@@ -29,9 +28,7 @@ int TWorld::Load(const std::string& url) {
     return SetUpLevel();
 }
 
-// Through the level-pack reader: a level's world is a member of its pack,
-// and a loose file or archive entry of that path still wins.
-int TWorld::LoadOld(const std::string& url) { return LoadOld(TPak::PakSmall(url)); }
+int TWorld::LoadOld(const std::string& url) { return LoadOld(OpenResourceStream(url)); }
 
 int TWorld::LoadOld(const TStreamPtr& source) {
     if (!Physics->LoadWorldOld(source)) return 0;

@@ -145,7 +145,7 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
     }
     const int eggs = 5 - damage;
     for (int i = 0; i < eggs; ++i) {
-        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.66 + 0.06 * std::sin(i * 2.1));
+        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.6 + 0.05 * std::sin(i * 2.1));
         if (!snow) ey = h * (0.5 + 0.08 * std::sin(i * 2.1));
         Glow(cr, ex, ey, w * 0.08, glow, 0.8);
         cairo_arc(cr, ex, ey, w * 0.045, 0, 2 * M_PI);
@@ -159,6 +159,35 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
         cairo_line_to(cr, cx - 1, cy + 12);
         Stroke(cr, 3, Hex(0x1A0A20), 0.9);
     }
+    // The woven rim of twigs round its foot, torn looser at every stage.
+    const int twigs = 16 - 3 * damage;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < twigs; ++i) {
+            double span = 0.5 + 0.4 * Hash01(i, damage, 83);
+            double a0 = 0.1 + (M_PI - 0.2 - span) * Hash01(i, damage, 81);
+            double ry = h * (0.1 + 0.04 * Hash01(i, damage, 85)), cy = h * (0.76 + 0.04 * Hash01(i, damage, 87));
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, cy);
+            cairo_scale(cr, w * (0.43 + 0.03 * Hash01(i, damage, 91)), ry);
+            cairo_arc(cr, 0, 0, 1, a0, a0 + span);
+            cairo_restore(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            if (pass == 0)
+                Stroke(cr, 5.5, Hex(0x3A2010));
+            else
+                Stroke(cr, 3.2, Mix(Hex(0xB07A44), Hex(0x7A4A26), Hash01(i, damage, 89)));
+        }
+    if (snow)
+        for (int i = 0; i < 5 - damage; ++i) {
+            double x = w * (0.2 + 0.15 * i), y = h * (0.84 + 0.02 * (i % 2));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 6, 2.2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            SetColor(cr, pal::White, 0.9);
+            cairo_fill(cr);
+        }
 }
 
 // Facets of crystal across one piece of a bar: slanted faces, each lit its
