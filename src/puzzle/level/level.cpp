@@ -280,7 +280,7 @@ int TLevel::Load(int n) {
     TBlock::ClearBlocks();
     LoadLevel(TPak::PakSmall(base + ".xml"));
     // A level whose world cannot be read gets none of the world's movers.
-    if (gWorld && gWorld->LoadOld(base + "_world.xml")) {
+    if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
         gWorld->MovingFloor = TFloor::Load(base + "_floor.xml");
         TBrick::Clear();
         TBrick::Load(base + "_bricks.xml");
