@@ -128,9 +128,9 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     TLevelFolder folder(LUMO_GAME_DIR);
     ASSERT_FALSE(folder.Path().empty());
     const std::string src = FixturePath("levels/quick");
-    const std::vector<TLevelFolder::TMember> members = {{".xml", TLevelFolder::ReadSource(src + ".xml")},
-                                                        {"_world.xml", TLevelFolder::ReadSource(src + "_world.xml")},
-                                                        {"_blocks.xml", TLevelFolder::ReadSource(src + "_blocks.xml")}};
+    const std::vector<TLevelFolder::TMember> members = {{".xml", ReadTextFile(src + ".xml")},
+                                                        {"_world.xml", ReadTextFile(src + "_world.xml")},
+                                                        {"_blocks.xml", ReadTextFile(src + "_blocks.xml")}};
     for (const auto& m : members) ASSERT_FALSE(m.second.empty()) << m.first;
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(folder.AddLevel(n, members)) << n;
 

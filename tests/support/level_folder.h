@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
+#include "support/program_folder.h"
 
 class TLevelFolder {
 public:
@@ -50,15 +51,6 @@ public:
 
     // An empty moving-path member: its header and a count of 0.
     static std::string EmptyPath() { return std::string("path\r\n\0\0\0\0", 10); }
-
-    // The whole of a source file; "" when it cannot be read.
-    static std::string ReadSource(const std::string& file) {
-        TStreamPtr s = ReadStream(file);
-        if (!s) return "";
-        const std::vector<uint8_t> b = ReadAllBytes(*s);
-        CloseStream(s);
-        return {b.begin(), b.end()};
-    }
 
     // Writes level n's pack "data/levels/levelNNN.lvl" from its members
     // (an empty path member is added when none is given). True when packed.
