@@ -1,10 +1,13 @@
-// The village screen. STAND-IN: only what the shell calls and reads today;
-// the village mode replaces the insides, keeping these names.
+// The village screen. STAND-IN: only what the shell calls and reads today,
+// and a panel whose PLAY button starts the stage's level, so the campaign
+// plays on from stage to stage; the village mode replaces the insides,
+// keeping these names.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget.h"
 #include "platform/list.h"
 
@@ -18,9 +21,15 @@ public:
     int SetHided(int hidden) override;
     // Loads village type 1 (desert) or 2 (snow); nothing for 0 or the current type.
     virtual int Load(int type);
+    int Draw() override;
+    int DePress(int id) override;
+
+    enum { Button_PLAY_ID = 1 };
 
 private:
     bool visiting_ = false;  // shown since the last SetHided(0)
+    TImagePtr back_, panel_;
+    TButtonWidgetPtr play_;
 };
 
 class TUpgrade {};

@@ -20,6 +20,7 @@
 #include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 #include "shell/visuals/visuals.h"
+#include "village/village_mode.h"
 #include "support/puzzle_harness.h"
 
 namespace {
@@ -240,6 +241,29 @@ TEST_F(GameScreen, ALevelWithoutALimitLeavesFiniteNumbers) {
     game->LevelCompleteForm();
     EXPECT_TRUE(std::isfinite(game->BonusTime));
     EXPECT_FLOAT_EQ(game->BonusTime, 0.5f);
+}
+
+// The last level of a stage leads to the village; its PLAY starts the next
+// stage's first level, so the campaign plays on.
+TEST_F(GameScreen, AStageEndShowsTheVillageWhosePlayStartsTheNextLevel) {
+    gLevel = std::make_shared<TLevel>();
+    gVillage = std::make_shared<TVillageMode>();
+    gWidgetManager->AddWidget(gVillage);
+    gVillage->SetHided(1);
+    gLevelCount = 10;
+    gLevelInfo[3][0] = 2;
+    gLevelInfo[4][0] = 3;
+    game->SetHided(0);
+    TLevel::NextLevel();
+    EXPECT_EQ(game->Level, 4);
+    EXPECT_EQ(game->Visible, 0);
+    EXPECT_EQ(gVillage->Visible, 1);
+
+    gVillage->DePress(TVillageMode::Button_PLAY_ID);
+    EXPECT_EQ(gVillage->Visible, 0);
+    EXPECT_EQ(game->Visible, 1);
+    EXPECT_EQ(game->Level, 4);
+    EXPECT_EQ(game->Round, 1) << "a new stage starts at its first round";
 }
 
 }  // namespace
