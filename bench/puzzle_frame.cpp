@@ -7,12 +7,12 @@
 // as a share of the 18.18 ms frame (55 Hz), once for the software renderer
 // and once for the OpenGL back end (offscreen, Mesa), each in its own process.
 //
-//   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem]
+//   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]
 //
-// --png saves one more frame after the timed ones as stem.software.png and
-// stem.opengl.png.
 // --fixture (the default) is a synthetic level of 171 boxes packed on the
-// spot; --level N plays level N of the generated program folder.
+// spot; --level N plays level N of the generated program folder. --png saves
+// one more frame after the timed ones as stem.software.png and
+// stem.opengl.png; --parts then times the draw's parts one by one.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "driver/fake_clock.h"
@@ -39,8 +43,13 @@
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
 #include "puzzle/level/level.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/water.h"
+#include "puzzle/world/world.h"
 #include "shell/app/startup.h"
+#include "shell/visuals/cloud.h"
 #include "support/level_folder.h"
 
 namespace {
@@ -53,6 +62,7 @@ struct TOptions {
     int frames = 1000;
     std::string renderer;  // empty: both, each in a child process
     std::string png;       // the last frame is saved here, per renderer
+    bool parts = false;    // then the draw's parts one by one
 };
 
 // The synthetic level: a floor across the whole screen holding nine rows of
@@ -120,7 +130,13 @@ int BoxesOnScreen() {
 
 // The main loop's frame, split where the update ends and the draw begins.
 // The draw includes the flip and, on OpenGL, waits until the GPU is done.
-void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "") {
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "", double* cpuMs = nullptr) {
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
     if (gFrameTimer) WaitTimer(*gFrameTimer);
     RunLoopHooks();
@@ -128,6 +144,7 @@ void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string
     Cls();
     if (gMouse) gMouse->Update(gFrameSync->dt);
     gFrameSync->Update();
+    const double cpu0 = CpuMs();
     const auto t0 = Clock::now();
     gWidgetManager->Update(gFrameSync->dt);
     const auto t1 = Clock::now();
@@ -138,6 +155,7 @@ void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string
     Flip(gFlipSync);
     if (finish) finish();
     const auto t2 = Clock::now();
+    if (cpuMs) *cpuMs = CpuMs() - cpu0;
     EndInputFrame();
     if (updateMs) *updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
@@ -146,6 +164,46 @@ void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string
 void (*gGlFinish)() = nullptr;
 void GlFinish() {
     if (gGlFinish) gGlFinish();
+}
+
+
+// --parts: where the draw goes. Each part of the puzzle screen's picture is
+// drawn on its own, flushed and finished, over 60 more frames; prints the
+// median of each (the parts overlap: a widget holds the layers after it).
+void TimeParts(int frames, bool gl) {
+    std::map<std::string, std::vector<double>> t;
+    for (int f = 0; f < frames; ++f) {
+        Frame(nullptr, nullptr, nullptr);
+        Cls();
+        SDL_RenderFlush(PlatformRenderer());
+        auto part = [&](const std::string& name, const std::function<void()>& draw) {
+            const auto a = Clock::now();
+            draw();
+            SDL_RenderFlush(PlatformRenderer());
+            if (gl) GlFinish();
+            t[name].push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+        };
+        for (const auto& w : gWidgetManager->WidgetsList) {
+            if (!w->Visible) continue;
+            const TWidget& r = *w;
+            part(std::string("widget ") + typeid(r).name(), [&] { gWidgetManager->DrawWidget(w); });
+        }
+        part("world", [] { gWorld->Draw(); });
+        part("  sky", [] { TileImage(gInGameInterface->Sky, 0, 0); });
+        part("  clouds", [] { TCloud::DrawClouds(0); });
+        part("  background", [] { DrawImage(gInGameInterface->Back, -5, -5); });
+        for (int l = -1; l <= 3; ++l)
+            part("  frame layer " + std::to_string(l), [l] { gInGameInterface->Draw(l); });
+        part("box shadows", [] { TBlock::DrawBlockLights(); });
+        part("boxes", [] { TBlock::DrawBlocks(); });
+        part("claw", [] { gPlayer->Draw(); });
+        part("world over", [] { gWorld->DrawOver(); });
+        part("  water", [] {
+            if (gWorld->Water) gWorld->Water->Draw();
+        });
+        Flip(0);
+    }
+    for (auto& [k, v] : t) std::printf("  part %-36s median %7.3f ms\n", k.c_str(), Percentile(v, 0.5));
 }
 
 // One renderer, in this process; the exit code tells the parent how it went.
@@ -208,7 +266,7 @@ int RunOne(const TOptions& o) {
     // The opening, untimed.
     for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
 
-    std::vector<double> update, draw, total;
+    std::vector<double> update, draw, total, cpu;
     int fewest = 1 << 30, most = 0;
     long sum = 0;
     for (int f = 0; f < o.frames; ++f) {
@@ -218,8 +276,9 @@ int RunOne(const TOptions& o) {
         InjectMouseMove(400 + push, 300);
         if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
         if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
-        double u = 0, d = 0;
-        Frame(&u, &d, gl ? GlFinish : nullptr);
+        double u = 0, d = 0, c = 0;
+        Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
+        cpu.push_back(c);
         update.push_back(u);
         draw.push_back(d);
         total.push_back(u + d);
@@ -229,6 +288,7 @@ int RunOne(const TOptions& o) {
         sum += boxes;
     }
     if (!o.png.empty()) Frame(nullptr, nullptr, nullptr, o.png + "." + o.renderer + ".png");  // untimed
+    if (o.parts) TimeParts(60, gl);
     auto share = [](double ms) { return 100.0 * ms / kFrameMs; };
     std::printf("%-9s level %d%s, %d frames, boxes on screen %d..%d (mean %ld), level %s\n", name.c_str(),
                 o.level ? o.level : 2, o.level ? "" : " (fixture)", o.frames, fewest, most, sum / std::max(1, o.frames),
@@ -236,7 +296,7 @@ int RunOne(const TOptions& o) {
     const struct {
         const char* what;
         const std::vector<double>& v;
-    } rows[] = {{"update", update}, {"draw", draw}, {"both", total}};
+    } rows[] = {{"update", update}, {"draw", draw}, {"both", total}, {"cpu", cpu}};
     for (const auto& r : rows) {
         const double med = Percentile(r.v, 0.5), p99 = Percentile(r.v, 0.99);
         std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
@@ -262,8 +322,9 @@ int main(int argc, char** argv) {
         else if (a == "--frames" && i + 1 < argc) o.frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--renderer" && i + 1 < argc) o.renderer = argv[++i];
         else if (a == "--png" && i + 1 < argc) o.png = argv[++i];
+        else if (a == "--parts") o.parts = true;
         else {
-            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem]\n");
+            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]\n");
             return 2;
         }
     }
@@ -274,7 +335,15 @@ int main(int argc, char** argv) {
         }
         return RunOne(o);
     }
-    std::printf("frame budget %.2f ms (55 Hz); update = every widget's Update, draw = Draw + flip\n", kFrameMs);
+    std::string load = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f)) load = std::string(buf).substr(0, std::string(buf).find(' '));
+        std::fclose(f);
+    }
+    std::printf("frame budget %.2f ms (55 Hz); update = every widget's Update, draw = Draw + flip; "
+                "cpu = the process's CPU time in both; load average %s\n",
+                kFrameMs, load.c_str());
     std::fflush(stdout);
     int failed = 0;
     for (const char* r : {"software", "opengl"}) {
