@@ -17,6 +17,7 @@ std::vector<TGenEntry> Pictures(const TStepContext& c) {
     std::vector<TGenEntry> entries = WritePictures(c.programDir, pictures);
     WriteLoosePictures(c.programDir);
     WriteObstaclePictures(c.programDir);
+    WriteLevelDecorations(c.programDir);
     WriteBrandingPictures(c.programDir);
     if (!WriteContactSheet(c.programDir, pictures, c.workDir + "/contact_sheet.png"))
         std::fprintf(stderr, "lumo-gen: cannot write the contact sheet\n");
@@ -37,13 +38,14 @@ std::vector<TGenEntry> Texts(const TStepContext& c) {
     return {};
 }
 
-// Levels and physics scenes are copied as they are written until they get
-// their own generators.
-std::vector<TGenEntry> Levels(const TStepContext& c) {
-    CopySourceFolder(c.programDir, c.sourceDir, "levels");
-    return {};
-}
+// The level packs are built by lumo-lvlpack (the game's own path and pack
+// code), which the build runs just before this step; the step only claims
+// data-src/levels, so the texts step leaves the sources out of the program
+// folder, and registers nothing.
+std::vector<TGenEntry> Levels(const TStepContext&) { return {}; }
 
+// Physics scenes are copied as they are written until they get their own
+// generator.
 std::vector<TGenEntry> Scenes(const TStepContext& c) {
     CopySourceFolder(c.programDir, c.sourceDir, "scenes");
     return {};
@@ -60,7 +62,7 @@ const std::vector<TGenStep>& GenSteps() {
         {"sounds", "sound effects and music", {}, Sounds},
         {"texts", "hand-written files of the source folder, the log style sheet, the splash configuration", {},
          Texts},
-        {"levels", "levels (data-src/levels)", {"levels"}, Levels},
+        {"levels", "nothing: claims data-src/levels, which lumo-lvlpack build packs", {"levels"}, Levels},
         {"scenes", "physics scenes (data-src/scenes)", {"scenes"}, Scenes},
     };
     return steps;

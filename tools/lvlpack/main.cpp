@@ -9,23 +9,28 @@
 //       that exist.
 //   lumo-lvlpack list <pack>
 //       prints "size offset name" per member, in directory order.
+//   lumo-lvlpack build <level sources> <program folder> <work folder>
+//       packs every levelNNN.xml of the sources with its companions into
+//       <program folder>/data/levels/levelNNN.lvl (see level_build.h); the
+//       path text levelNNN_path.txt becomes the binary "_path.dat" member.
+//       Removes packs whose sources are gone. Exits 1 naming each damaged
+//       file.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/resources/archive.h"
+#include "level_build.h"
 #include "platform/files.h"
 #include "puzzle/level/level_pack.h"
 
 namespace {
 
-const char* const kLevelMembers[] = {".xml",         "_world.xml",  "_floor.xml", "_bricks.xml",
-                                     "_trolley.xml", "_blocks.xml", "_path.dat"};
-
 int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-lvlpack pack <root> <pack> [<member>...]\n"
-                 "       lumo-lvlpack list <pack>\n");
+                 "       lumo-lvlpack list <pack>\n"
+                 "       lumo-lvlpack build <level sources> <program folder> <work folder>\n");
     return 2;
 }
 
@@ -38,7 +43,7 @@ int Pack(const std::string& root, const std::string& pack, std::vector<std::stri
         const std::string base = pack.size() > 4 && LowerCase(pack.substr(pack.size() - 4)) == ".lvl"
                                      ? pack.substr(0, pack.size() - 4)
                                      : pack;
-        for (const char* suffix : kLevelMembers)
+        for (const std::string& suffix : LevelMemberSuffixes())
             if (FileType(base + suffix) == FILETYPE_FILE) members.push_back(base + suffix);
     }
     if (members.empty()) {
@@ -84,6 +89,18 @@ int List(const std::string& pack) {
     return 0;
 }
 
+int Build(const std::string& sources, const std::string& program, const std::string& work) {
+    const TLevelBuild b = BuildLevelPacks(sources, program, work);
+    for (const std::string& r : b.removed) std::printf("lumo-lvlpack: removed %s\n", r.c_str());
+    for (const std::string& e : b.errors) std::fprintf(stderr, "lumo-lvlpack: %s\n", e.c_str());
+    if (!b.errors.empty()) {
+        std::fprintf(stderr, "lumo-lvlpack: %zu problem(s); the level packs are not up to date\n", b.errors.size());
+        return 1;
+    }
+    std::printf("lumo-lvlpack: %zu level pack(s) built\n", b.built.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +108,6 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "pack")
         return Pack(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
     if (args.size() == 2 && args[0] == "list") return List(args[1]);
+    if (args.size() == 4 && args[0] == "build") return Build(args[1], args[2], args[3]);
     return Usage();
 }

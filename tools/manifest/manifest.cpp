@@ -50,10 +50,32 @@ std::string LevelThumbnail(int level) {
     return name;
 }
 
+const std::vector<std::string>& LevelPictures() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> v;
+        const char* desert[] = {"deco_ground.jpg", "deco_ground_.jpg", "deco_dune.png", "deco_palm.png",
+                                "deco_cactus.png", "deco_rock_big.png", "deco_rock_small.png", "deco_ruin.png",
+                                "deco_ledge.png", "deco_platform.png", "deco_floor.png", "obstacle_slab.png",
+                                "obstacle_slab_anim.png", "obstacle_nest.png", "obstacle_nest_anim.png"};
+        const char* snow[] = {"deco_ground.jpg", "deco_ground_.jpg", "deco_drift.png", "deco_pine.png",
+                              "deco_snowman.png", "deco_rock_big.png", "deco_rock_small.png", "deco_icicles.png",
+                              "deco_ledge.png", "deco_platform.png", "deco_floor.png", "obstacle_slab.png",
+                              "obstacle_slab_anim.png", "obstacle_nest.png", "obstacle_nest_anim.png",
+                              "obstacle_crystal.png", "obstacle_crystal_anim.png"};
+        for (const char* f : desert) v.push_back(std::string("data/img/levels/desert/") + f);
+        for (const char* f : snow) v.push_back(std::string("data/img/levels/snow/") + f);
+        return v;
+    }();
+    return files;
+}
+
 const std::vector<std::string>& LoosePictures() {
-    static const std::vector<std::string> files = {"data/img/game/gamecomplete.jpg",
-                                                   "data/img/villages/desert/walkability.jpg",
-                                                   "data/img/villages/snow/walkability.jpg"};
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> v = {"data/img/game/gamecomplete.jpg", "data/img/villages/desert/walkability.jpg",
+                                      "data/img/villages/snow/walkability.jpg"};
+        for (const std::string& p : LevelPictures()) v.push_back(p);
+        return v;
+    }();
     return files;
 }
 

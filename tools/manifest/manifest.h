@@ -27,8 +27,14 @@ std::vector<std::string> BuiltIds();
 int LevelCount();
 std::string LevelThumbnail(int level);
 
-// Pictures the game opens by file name, outside the index.
+// Pictures the game opens by file name, outside the index (the level
+// pictures among them).
 const std::vector<std::string>& LoosePictures();
+
+// The scenery the level descriptions place by file name: decorations, the
+// grey masks of the JPEG ones ("name_.jpg"), obstacles and their damage
+// strips ("name_anim.png").
+const std::vector<std::string>& LevelPictures();
 
 // Polygon-animation descriptions the game opens by file name.
 const std::vector<std::string>& PolyAnimFiles();

@@ -42,5 +42,9 @@ void WriteLoosePictures(const std::string& programDir);
 // The breakable scenery of the levels and the damage strips beside it.
 void WriteObstaclePictures(const std::string& programDir);
 
+// The scenery the level descriptions place by file name (the obstacles
+// aside), with the masks of the JPEG ones.
+void WriteLevelDecorations(const std::string& programDir);
+
 // The splash logo (screenbranding/lumo_logo.png) and the window icon lumo.png.
 void WriteBrandingPictures(const std::string& programDir);

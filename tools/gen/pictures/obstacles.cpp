@@ -9,19 +9,34 @@
 
 namespace {
 
-// A slab of sandstone, cracked `damage` times over (0 whole).
-void Slab(cairo_t* cr, double w, double h, int damage, TRgb top, TRgb bottom) {
+// A bar from y0 to y1 across the picture, split in 1 + 2 x damage pieces that
+// sag apart as it breaks; `inside` draws over each piece, kept within it.
+void BrokenBar(cairo_t* cr, double w, double y0, double y1, int damage, int seed, double radius, TRgb top,
+               TRgb bottom, TRgb line, double lineWidth,
+               void (*inside)(cairo_t*, double x0, double y0, double x1, double y1, int piece) = nullptr) {
     const int pieces = 1 + damage * 2;
     for (int i = 0; i < pieces; ++i) {
         double x0 = w * i / pieces, x1 = w * (i + 1) / pieces;
         double gap = damage ? 2.0 + damage : 0;
-        double sag = damage * 2.5 * Hash01(i, damage, 3);
+        double sag = damage * 2.5 * Hash01(i, damage, seed);
         cairo_save(cr);
-        RoundRect(cr, x0 + gap / 2, 4 + sag, x1 - x0 - gap, h - 8 - sag, damage ? 5 : 10);
-        FillVertical(cr, 4, h - 4, top, bottom, 1, true);
-        Stroke(cr, 2.5, Darker(bottom, 0.35));
+        RoundRect(cr, x0 + gap / 2, y0 + sag, x1 - x0 - gap, y1 - y0 - sag, radius);
+        FillVertical(cr, y0, y1, top, bottom, 1, true);
+        if (inside) {
+            cairo_save(cr);
+            cairo_clip_preserve(cr);
+            cairo_new_path(cr);
+            inside(cr, x0 + gap / 2, y0 + sag, x1 - gap / 2, y1, i);
+            cairo_restore(cr);
+        }
+        Stroke(cr, lineWidth, line);
         cairo_restore(cr);
     }
+}
+
+// A slab of sandstone, cracked `damage` times over (0 whole).
+void Slab(cairo_t* cr, double w, double h, int damage, TRgb top, TRgb bottom) {
+    BrokenBar(cr, w, 4, h - 4, damage, 3, damage ? 5 : 10, top, bottom, Darker(bottom, 0.35), 2.5);
     // Strata lines and pebbles.
     for (int k = 1; k < 3; ++k) {
         cairo_move_to(cr, 10, h * k / 3.0);
@@ -38,22 +53,60 @@ void Slab(cairo_t* cr, double w, double h, int damage, TRgb top, TRgb bottom) {
 }
 
 // A parasites' nest: a purple mound with glowing eggs, torn open a little
-// more with every stage.
-void Nest(cairo_t* cr, double w, double h, int damage) {
-    const TRgb body = Hex(0x7A3C8E), dark = Hex(0x3E1848);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.58);
-    cairo_scale(cr, w * 0.46, h * 0.4);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+// more with every stage. The snow's nest is colder, frosted and capped with
+// snow that falls away as it breaks.
+void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
+    const TRgb body = snow ? Hex(0x6A4A9A) : Hex(0x7A3C8E), dark = snow ? Hex(0x2A1A4A) : Hex(0x3E1848);
+    const TRgb glow = snow ? Hex(0x8AE8FF) : Hex(0xB8F06A), egg = snow ? Hex(0xE4FBFF) : Hex(0xE6FFB0);
+    auto mound = [&]() {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.58);
+        cairo_scale(cr, w * 0.46, h * 0.4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    mound();
     FillRadial(cr, w * 0.42, h * 0.45, w * 0.55, Lighter(body, 0.35), dark, 1, 1, true);
     Stroke(cr, 3, dark);
+    if (snow) {
+        // Frost in the folds, then a cap of snow lumps over the top, fewer
+        // with every stage.
+        cairo_save(cr);
+        mound();
+        cairo_clip(cr);
+        for (int i = 0; i < 5; ++i) {
+            double x = w * (0.2 + 0.15 * i);
+            cairo_move_to(cr, x, h * 0.97);
+            cairo_curve_to(cr, x + 4, h * 0.86, x - 3, h * 0.8, x + 1, h * 0.72);
+            Stroke(cr, 1.4, Hex(0xC8E8FF), 0.3);
+        }
+        cairo_restore(cr);
+        const int lumps = 6 - damage;
+        auto capLumps = [&](double grow) {
+            for (int i = 0; i < lumps; ++i) {
+                double a = M_PI * (1.12 + 0.76 * (i + 0.5 * (damage % 2)) / 5.0);
+                double r = w * (0.12 + 0.03 * Hash01(i, damage, 7)) + grow;
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, w / 2 + std::cos(a) * w * 0.4, h * 0.6 + std::sin(a) * h * 0.36, r, 0, 2 * M_PI);
+            }
+        };
+        capLumps(1.5);
+        SetColor(cr, Hex(0x4A6A8E));
+        cairo_fill(cr);
+        capLumps(0);
+        FillVertical(cr, h * 0.08, h * 0.45, Hex(0xFFFFFF), Hex(0xC8DDF0));
+        for (int i = 0; i < 3 - damage / 2; ++i) {
+            double x = w * (0.3 + 0.2 * i), y = h * (0.16 + 0.05 * (i % 2));
+            Glow(cr, x, y, 4, pal::White, 0.9);
+        }
+    }
     const int eggs = 5 - damage;
     for (int i = 0; i < eggs; ++i) {
-        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.5 + 0.08 * std::sin(i * 2.1));
-        Glow(cr, ex, ey, w * 0.08, Hex(0xB8F06A), 0.8);
+        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.66 + 0.06 * std::sin(i * 2.1));
+        if (!snow) ey = h * (0.5 + 0.08 * std::sin(i * 2.1));
+        Glow(cr, ex, ey, w * 0.08, glow, 0.8);
         cairo_arc(cr, ex, ey, w * 0.045, 0, 2 * M_PI);
-        SetColor(cr, Hex(0xE6FFB0));
+        SetColor(cr, egg);
         cairo_fill(cr);
     }
     for (int c = 0; c < damage * 3; ++c) {
@@ -62,6 +115,85 @@ void Nest(cairo_t* cr, double w, double h, int damage) {
         cairo_line_to(cr, cx + 2, cy + 3);
         cairo_line_to(cr, cx - 1, cy + 12);
         Stroke(cr, 3, Hex(0x1A0A20), 0.9);
+    }
+}
+
+// Facets of crystal across one piece of a bar: slanted faces, every other
+// one catching the light, and a glint along the top.
+void Facets(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) {
+    // Cuts run from the top edge to the foot, leaning this way and that; each
+    // face between two cuts gets its own light.
+    double top = x0 - 10, foot = x0 - 14;
+    for (int k = 0; top < x1 + 10; ++k) {
+        double nextTop = top + 12 + 12 * Hash01(k, piece, 51);
+        double nextFoot = nextTop + (k % 2 ? -8.0 : 6.0) * (0.6 + 0.6 * Hash01(k, piece, 53));
+        Polygon(cr, {{top, y0}, {nextTop, y0}, {nextFoot, y1}, {foot, y1}});
+        double shade = Hash01(k, piece, 57);
+        SetColor(cr, shade > 0.45 ? Hex(0xFFFFFF) : Hex(0x3A2A8E), shade > 0.45 ? 0.1 + 0.35 * (shade - 0.45) : 0.08 + 0.3 * shade);
+        cairo_fill(cr);
+        cairo_move_to(cr, nextTop, y0);
+        cairo_line_to(cr, nextFoot, y1);
+        Stroke(cr, 1, Hex(0x2A2A6E), 0.3);
+        if (k % 3 == 1) {
+            // A face split again across its middle.
+            double my = y0 + (y1 - y0) * (0.4 + 0.3 * Hash01(k, piece, 59));
+            cairo_move_to(cr, (top + foot) / 2, my);
+            cairo_line_to(cr, (nextTop + nextFoot) / 2, my + 3);
+            Stroke(cr, 1, pal::White, 0.35);
+        }
+        top = nextTop;
+        foot = nextFoot;
+    }
+    cairo_move_to(cr, x0 + 4, y0 + 3);
+    cairo_line_to(cr, x1 - 4, y0 + 3);
+    Stroke(cr, 2, pal::White, 0.7);
+}
+
+// A slab of violet crystal with points hanging under it; its top stays flat
+// for the boxes. Breaking splits the slab and snaps the points.
+void Crystal(cairo_t* cr, double w, double h, int damage) {
+    const TRgb line = Hex(0x2A2A6E);
+    const double barTop = 6, barFoot = h - 14;
+    // The points under the slab, drawn first so the slab covers their roots.
+    const int n = 6;
+    for (int i = 0; i < n; ++i) {
+        double cx = w * (0.1 + 0.8 * i / (n - 1)) + 6 * (Hash01(i, 1, 13) - 0.5);
+        double hw = 5 + 3 * Hash01(i, 2, 13);
+        double tip = h - 2 - 6 * Hash01(i, 3, 13);
+        bool snapped = damage > 0 && Hash01(i, damage, 17) < 0.3 * damage + 0.15;
+        if (snapped) tip = barFoot + 3 + 2 * Hash01(i, 4, 13);
+        double lean = 0.25 * (Hash01(i, 5, 13) - 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, cx, barFoot);
+        cairo_rotate(cr, lean);
+        cairo_translate(cr, -cx, -barFoot);
+        if (snapped)
+            Polygon(cr, {{cx - hw, barFoot - 4}, {cx - hw, tip - 1}, {cx - hw * 0.3, tip + 1}, {cx + hw * 0.4, tip - 2},
+                         {cx + hw, tip}, {cx + hw, barFoot - 4}});
+        else
+            Polygon(cr, {{cx - hw, barFoot - 4}, {cx - hw, tip - hw}, {cx, tip}, {cx + hw, tip - hw}, {cx + hw, barFoot - 4}});
+        FillStops(cr, cx - hw, 0, cx + hw, 0,
+                  {{0, Hex(0xC8BCFF)}, {0.48, Hex(0xF0ECFF)}, {0.52, Hex(0x9A8AF0)}, {1, Hex(0x5A4AB8)}}, true);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        Stroke(cr, 1.6, line);
+        cairo_restore(cr);
+    }
+    BrokenBar(cr, w, barTop, barFoot, damage, 7, damage ? 4 : 7, Hex(0xD8D0FF), Hex(0x7A6AD8), line, 2.4, Facets);
+    // Cracks across the slab.
+    for (int c = 0; c < damage * 3; ++c) {
+        double cx = w * Hash01(c, damage, 19), cy = barTop + 4 + 8 * Hash01(c, damage, 23);
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + 8 * (Hash01(c, 1, 23) - 0.5), cy + 6);
+        cairo_line_to(cr, cx + 10 * (Hash01(c, 2, 29) - 0.5), cy + 12);
+        Stroke(cr, 1.6, line, 0.85);
+    }
+    // Sparkles while it is whole, fewer as it breaks.
+    for (int i = 0; i < 3 - damage; ++i) {
+        double x = w * (0.18 + 0.32 * i), y = barTop + 6 + 8 * Hash01(i, 5, 13);
+        Glow(cr, x, y, 6, pal::White, 0.7);
+        Star(cr, x, y, 5, 1, 4);
+        SetColor(cr, pal::White);
+        cairo_fill(cr);
     }
 }
 
@@ -76,7 +208,11 @@ const TObstacleArt kObstacles[] = {
      [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, Hex(0xE8C27E), Hex(0xB07A44)); }},
     {"data/img/levels/snow/obstacle_slab.png", 160, 48, 2,
      [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, pal::Snow, pal::Ice); }},
-    {"data/img/levels/desert/obstacle_nest.png", 96, 80, 4, Nest},
+    {"data/img/levels/desert/obstacle_nest.png", 96, 80, 4,
+     [](cairo_t* cr, double w, double h, int d) { Nest(cr, w, h, d, false); }},
+    {"data/img/levels/snow/obstacle_nest.png", 96, 80, 4,
+     [](cairo_t* cr, double w, double h, int d) { Nest(cr, w, h, d, true); }},
+    {"data/img/levels/snow/obstacle_crystal.png", 160, 48, 2, Crystal},
 };
 
 }  // namespace

@@ -660,3 +660,44 @@ void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb 
     RoundRect(cr, x, y, w, h, r);
     Stroke(cr, 2.5, pal::DarkBrown);
 }
+
+void SmoothPath(cairo_t* cr, const std::vector<std::pair<double, double>>& p, bool closed) {
+    const int n = static_cast<int>(p.size());
+    if (n < 2) return;
+    auto at = [&](int i) {
+        if (closed) return p[((i % n) + n) % n];
+        return p[std::max(0, std::min(n - 1, i))];
+    };
+    cairo_move_to(cr, p[0].first, p[0].second);
+    const int pieces = closed ? n : n - 1;
+    for (int i = 0; i < pieces; ++i) {
+        auto p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6, p2.first,
+                       p2.second);
+    }
+    if (closed) cairo_close_path(cr);
+}
+
+void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, int lumps, double jitter, int seed,
+          double floor) {
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < lumps; ++i) {
+        double a = 2 * M_PI * i / lumps + 0.3 * (Hash01(i, seed, 41) - 0.5);
+        double r = 1 - jitter * Hash01(i, seed, 43);
+        pts.push_back({cx + rx * r * std::cos(a), std::min(floor, cy + ry * r * std::sin(a))});
+    }
+    SmoothPath(cr, pts, true);
+}
+
+void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double a) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0, pal::Ink.r, pal::Ink.g, pal::Ink.b, a);
+    cairo_pattern_add_color_stop_rgba(p, 1, pal::Ink.r, pal::Ink.g, pal::Ink.b, 0);
+    FillWith(cr, p);
+    cairo_restore(cr);
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "paint.h"
 
@@ -34,3 +36,13 @@ void Building(cairo_t* cr, double w, double h, TRgb wall, TRgb roof, bool snow);
 // Wooden boards filling a rounded rectangle: `boards` planks along its length
 // with grain, seams, nail heads and a dark outline.
 void Planks(cairo_t* cr, double x, double y, double w, double h, double r, TRgb wood, int boards, bool nails = true);
+// A smooth curve through the points (Catmull-Rom turned into Bezier pieces);
+// closed back to the first point when asked.
+void SmoothPath(cairo_t* cr, const std::vector<std::pair<double, double>>& points, bool closed);
+// A lumpy rounded outline around (cx, cy) with radii rx, ry: `lumps` points
+// pulled in by up to `jitter` of the radius, the same for the same seed; no
+// point lies below `floor`.
+void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, int lumps, double jitter, int seed,
+          double floor = 1e9);
+// A soft shadow on the ground: an ellipse fading out to its rim.
+void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double a = 0.3);
