@@ -281,11 +281,6 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     if (!img || xyuv.size() < 6 || !DrawingPossible()) return;
     const size_t n = xyuv.size() / 4;
     if (n < 3) return;
-    if (n == 4) {
-        SDL_FPoint p[4];
-        for (int i = 0; i < 4; ++i) p[i] = Place(xyuv[i * 4], xyuv[i * 4 + 1], 0, 0);
-        if (DrawRectangleQuad(img, p, xyuv, frame)) return;
-    }
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
     if (!tex) return;
     // The tint travels in the vertex colours.
@@ -303,6 +298,15 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     if (idx.empty()) return;
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+void DrawImageQuad(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
+    if (img && xyuv.size() == 16 && DrawingPossible()) {
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i) p[i] = Place(xyuv[i * 4], xyuv[i * 4 + 1], 0, 0);
+        if (DrawRectangleQuad(img, p, xyuv, frame)) return;
+    }
+    DrawImagePoly(img, xyuv, frame);
 }
 
 void DrawText(const std::string& text, float x, float y) {

@@ -460,8 +460,8 @@ TImagePtr QuadrantsImage(int n) {
 TEST_F(Drawing, TexturedQuadsOfEveryShapeShowTheirPictureTheRightWayRound) {
     TImagePtr img = QuadrantsImage(16);
     // Rectangles upright, nearly upright, turned and scaled are drawn as one
-    // copy; a squashed quad, a mirrored one and part of a texture stay
-    // triangles. Each must show the texture where its corners put it.
+    // copy; a squashed quad and a mirrored one stay triangles. Each must show
+    // the texture where its corners put it.
     struct Case {
         const char* what;
         float cx, cy, w, h, degrees, skew;  // skew: the top edge shifted right
@@ -491,7 +491,7 @@ TEST_F(Drawing, TexturedQuadsOfEveryShapeShowTheirPictureTheRightWayRound) {
             at(uv.first, uv.second, x, y);
             q.insert(q.end(), {x, y, uv.first, uv.second});
         }
-        DrawImagePoly(img, q);
+        DrawImageQuad(img, q);
         const struct {
             float u, v;
             uint32_t colour;
