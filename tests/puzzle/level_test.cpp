@@ -15,6 +15,7 @@
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
@@ -343,6 +344,22 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
 }
 
+TEST_F(Level, TheWorldIsReadFromThePack) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\"/>\n",
+              {{"_world.xml", "<world gravity=\"100\" iterations=\"3\" timestep=\"0.05\">\n"
+                              "<static x1=\"150\" y1=\"540\" x2=\"620\" y2=\"540\" radius=\"8\" friction=\"1\"/>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gWorld->Physics->ITERATIONS, 3);
+    bool floor = false;
+    for (const auto& s : gWorld->Physics->Statics) floor |= s->y1 == 540 && s->x2 == 620;
+    EXPECT_TRUE(floor) << "the floor of the packed world";
+    EXPECT_EQ(Log().find("LoadWorld] Failed"), std::string::npos);
+    gWorld->Clear();
+    gWorld = nullptr;
+}
+
 TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
     gWorld = std::make_shared<TWorld>();
     MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\" blocks=\"9\"/>\n",
@@ -365,6 +382,23 @@ TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
     EXPECT_EQ(gLevel->Load(2), 1);
     EXPECT_TRUE(gBlockList.IsEmpty());
     EXPECT_EQ(gWorld->CreaturesToRelease, 9);
+    gWorld = nullptr;
+}
+
+// Floor, bricks and trolleys exist only in the levels that use them: a level
+// without them loads as before, with no error line for them.
+TEST_F(Level, MembersALevelDoesWithoutAreNoError) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\"/>\n",
+              {{"_world.xml", "<world gravity=\"100\">\n<static x1=\"171\" y1=\"560\" x2=\"600\" y2=\"560\" radius=\"8\"/>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gWorld->MovingFloor, nullptr);
+    EXPECT_TRUE(gTrolleyList.IsEmpty());
+    const std::string log = Log();
+    for (const char* reader : {"TFloor ERROR", "TBrick ERROR", "TTrolley ERROR"})
+        EXPECT_EQ(log.find(reader), std::string::npos) << log;
+    gWorld->Clear();
     gWorld = nullptr;
 }
 

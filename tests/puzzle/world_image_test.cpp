@@ -158,4 +158,35 @@ TEST_F(WorldImage, FloorLinkedImagesKeepTheirDistanceToTheFloor) {
     gWorld.reset();
 }
 
+TEST_F(WorldImage, PathImagesTravelWithTheirPathsStatics) {
+    gWorld = std::make_shared<TWorld>();
+    TPhysEngine* engine = gWorld->Physics.get();
+    TPhysStaticPtr a = TPhysEngine_Static::Create(400, 300, 500, 300, 1, 1, 1, engine);
+    TPhysStaticPtr b = TPhysEngine_Static::Create(400, 340, 500, 340, 1, 1, 1, engine);
+    TPhysEngine_Static::Create(0, 540, 800, 540, 1, 1, 1, engine);  // the floor stays put
+    a->path = b->path = 2;
+    auto platform = std::make_shared<TWorldImage>(), lost = std::make_shared<TWorldImage>(),
+         still = std::make_shared<TWorldImage>();
+    platform->follow = 2;
+    lost->follow = 5;  // no static travels on path 5
+    for (const auto& img : {platform, lost, still}) gWorldImageList.AddLast(img);
+    TWorldImage::Init();
+    EXPECT_FLOAT_EQ(platform->follow_x, 450);
+    EXPECT_FLOAT_EQ(platform->follow_y, 320);
+    EXPECT_EQ(lost->follow, 0);
+    a->Move(30, -20);
+    b->Move(30, -20);
+    struct Case {
+        TWorldImagePtr img;
+        float dx, dy;
+    } cases[] = {{platform, 30, -20}, {lost, 0, 0}, {still, 0, 0}};
+    for (const Case& c : cases) {
+        float dx = -1, dy = -1;
+        c.img->PathShift(dx, dy);
+        EXPECT_FLOAT_EQ(dx, c.dx);
+        EXPECT_FLOAT_EQ(dy, c.dy);
+    }
+    gWorld.reset();
+}
+
 }  // namespace

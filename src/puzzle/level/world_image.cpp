@@ -107,13 +107,43 @@ const TPhysEngine_Static* FloorAnchor() {
     return first ? first->Value().get() : nullptr;
 }
 
+// The centre of a moving path's statics (the mean of their midpoints, as the
+// path moves them); false when the world has no static on that path.
+bool PathCentre(int path, float& x, float& y) {
+    if (path == 0 || !gWorld || !gWorld->Physics) return false;
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (const auto& s : gWorld->Physics->Statics) {
+        if (s->path != path) continue;
+        sx += (s->x1 + s->x2) / 2.0;
+        sy += (s->y1 + s->y2) / 2.0;
+        ++n;
+    }
+    if (n == 0) return false;
+    x = static_cast<float>(sx / n);
+    y = static_cast<float>(sy / n);
+    return true;
+}
+
 }  // namespace
 
 int TWorldImage::Init() {
+    for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) {
+        TWorldImage& img = *l->Value();
+        if (!PathCentre(img.follow, img.follow_x, img.follow_y)) img.follow = 0;
+    }
     const TPhysEngine_Static* anchor = FloorAnchor();
     if (!anchor) return 0;
     for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->floor_dy = anchor->y2 - l->Value()->y;
     return 0;
+}
+
+void TWorldImage::PathShift(float& dx, float& dy) const {
+    dx = dy = 0;
+    float x = 0, y = 0;
+    if (!PathCentre(follow, x, y)) return;
+    dx = x - follow_x;
+    dy = y - follow_y;
 }
 
 int TWorldImage::Draw(int layer) {
@@ -127,7 +157,9 @@ int TWorldImage::Draw(int layer) {
         SetAlpha(img.alpha);
         SetScale(img.scale, img.scale);
         SetRotation(img.angle);
-        DrawImage(img.Image, img.x, img.DrawY(anchor != nullptr, anchor ? anchor->y2 : 0), 0);
+        float dx = 0, dy = 0;
+        img.PathShift(dx, dy);
+        DrawImage(img.Image, img.x + dx, img.DrawY(anchor != nullptr, anchor ? anchor->y2 : 0) + dy, 0);
     }
     TObstacle::Draw(layer);
     PopGraphicsState();

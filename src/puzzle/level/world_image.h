@@ -1,7 +1,8 @@
 // Decorative level layers: the pictures a level description lists ("image"
 // lines), each with its position, scale, opacity, rotation and drawing layer
 // (0 beneath the pile, 1 to 4 above it). A picture may follow the moving
-// floor vertically, or be taken over by an obstacle as its own picture.
+// floor vertically, travel with the statics of a moving path, or be taken
+// over by an obstacle as its own picture.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,8 @@ public:
     int moving_floor = 0;  // non-zero: moves vertically with the moving floor
     float floor_dy = 0;    // floor's first segment y2 minus y, taken at load
     int obstacle = 0;      // id of the obstacle that uses the picture (0: none)
+    int follow = 0;        // non-zero: travels with the statics of that moving path
+    float follow_x = 0, follow_y = 0;  // that path's centre when the level was loaded
     int hided = 0;         // non-zero: not drawn
 
     // Takes the image out of the list and drops its picture.
@@ -39,13 +42,17 @@ public:
     static TWorldImagePtr Create(const std::string& path, float x, float y);
     // Del on every listed image.
     static int Clear();
-    // Links the images to the world's moving floor (floor_dy).
+    // Links the images to the world's moving floor (floor_dy) and to their
+    // moving paths (follow_x, follow_y).
     static int Init();
     // Draws one layer, then the obstacles of that layer.
     static int Draw(int layer);
     // Where an image is drawn vertically, given the moving floor's first
     // segment's y2 now (hasFloor 0: there is no moving floor).
     float DrawY(int hasFloor, float floorY2) const;
+    // How far the image's moving path has carried it since the level was
+    // loaded; (0, 0) for an image without a path or a path without statics.
+    void PathShift(float& dx, float& dy) const;
 };
 
 // Level files name pictures; only a relative path under "data/" without ".."

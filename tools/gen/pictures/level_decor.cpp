@@ -82,21 +82,6 @@ void Tuft(cairo_t* cr, double x, double y, double s, int seed, TRgb c) {
     }
 }
 
-// The path of a band of snow along the top of the picture, its lower edge
-// hanging in `n` soft scallops around y = base.
-void SnowBrow(cairo_t* cr, double w, int n, double base, double amp, double jitter, int seed, double droop) {
-    TPoints edge;
-    for (int i = 0; i <= n; ++i) edge.push_back({w * i / n, base + (i % 2 ? amp : 0.0) + jitter * Hash01(i, 1, seed)});
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, edge.back().second);
-    for (int i = n - 1; i >= 0; --i) {
-        double mx = (edge[i].first + edge[i + 1].first) / 2;
-        cairo_curve_to(cr, mx, edge[i + 1].second + droop, mx, edge[i].second + droop, edge[i].first, edge[i].second);
-    }
-    cairo_close_path(cr);
-}
-
 // ---- Ground strips: a band of sand or snow along the pit's floor, its top
 // rippled and its ends sloping away.
 

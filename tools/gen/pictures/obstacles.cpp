@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pictures/art.h"
+#include "pictures/shapes.h"
 
 namespace {
 
@@ -34,22 +35,64 @@ void BrokenBar(cairo_t* cr, double w, double y0, double y1, int damage, int seed
     }
 }
 
-// A slab of sandstone, cracked `damage` times over (0 whole).
-void Slab(cairo_t* cr, double w, double h, int damage, TRgb top, TRgb bottom) {
-    BrokenBar(cr, w, 4, h - 4, damage, 3, damage ? 5 : 10, top, bottom, Darker(bottom, 0.35), 2.5);
-    // Strata lines and pebbles.
-    for (int k = 1; k < 3; ++k) {
-        cairo_move_to(cr, 10, h * k / 3.0);
-        cairo_line_to(cr, w - 10, h * k / 3.0 + 3 * std::sin(k * 1.7));
-        Stroke(cr, 1.5, Darker(top, 0.2), 0.6);
+// A crack down a broken piece (one narrower than a whole slab).
+void PieceCrack(cairo_t* cr, double x0, double y0, double x1, double y1, int piece, TRgb line) {
+    if (x1 - x0 > 100) return;
+    double cx = x0 + (x1 - x0) * (0.3 + 0.4 * Hash01(piece, 1, 17)), cy = y0 + 6;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + 8 * (Hash01(piece, 1, 23) - 0.5), cy + (y1 - y0) * 0.35);
+    cairo_line_to(cr, cx + 12 * (Hash01(piece, 2, 29) - 0.5), y1);
+    Stroke(cr, 2, line, 0.85);
+}
+
+// The face of one piece of a sandstone slab: a lit top, strata and pits.
+void SandstoneFace(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) {
+    cairo_rectangle(cr, x0 - 2, y0 - 2, x1 - x0 + 4, 10);
+    FillVertical(cr, y0, y0 + 8, Hex(0xFBE4B4), Hex(0xECC384));
+    cairo_move_to(cr, x0, y0 + 8);
+    cairo_line_to(cr, x1, y0 + 8);
+    Stroke(cr, 1.5, Hex(0x8A5A30), 0.55);
+    for (int k = 0; k < 2; ++k) {
+        double y = y0 + (y1 - y0) * (0.5 + 0.22 * k);
+        cairo_move_to(cr, x0, y + 2 * Hash01(piece, k, 61));
+        cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, y + 3, x0 + (x1 - x0) * 0.6, y - 2, x1, y + 1);
+        Stroke(cr, 1.3, Hex(0x8A5A30), 0.3);
     }
-    for (int c = 0; c < damage * 3; ++c) {
-        double cx = w * Hash01(c, damage, 17), cy = h * (0.25 + 0.5 * Hash01(c, damage, 19));
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + 8 * (Hash01(c, 1, 23) - 0.5), cy + 10);
-        cairo_line_to(cr, cx + 12 * (Hash01(c, 2, 29) - 0.5), cy + 18);
-        Stroke(cr, 2, Darker(bottom, 0.5), 0.9);
+    const int pits = std::max(1, static_cast<int>((x1 - x0) / 28));
+    for (int k = 0; k < pits; ++k) {
+        double x = x0 + (x1 - x0) * (k + 0.3 + 0.4 * Hash01(piece, k, 63)) / pits;
+        double y = y0 + 13 + (y1 - y0 - 18) * Hash01(piece, k, 67);
+        cairo_arc(cr, x, y, 1.8, 0, 2 * M_PI);
+        SetColor(cr, Hex(0x6A3E20), 0.55);
+        cairo_fill(cr);
+        cairo_arc(cr, x + 0.6, y + 0.8, 1.8, 0.1 * M_PI, 0.9 * M_PI);
+        Stroke(cr, 1, pal::White, 0.45);
     }
+    PieceCrack(cr, x0, y0, x1, y1, piece, Hex(0x5A3620));
+}
+
+// The face of one piece of an ice slab: streaks of light and snow on top.
+void IceFace(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) {
+    for (int k = 0; k < 3; ++k) {
+        double x = x0 + (x1 - x0) * (0.15 + 0.3 * k + 0.1 * Hash01(piece, k, 71));
+        cairo_move_to(cr, x, y0 + 10);
+        cairo_line_to(cr, x + 8, y1 - 4);
+        Stroke(cr, 1.6, pal::White, 0.55);
+    }
+    PieceCrack(cr, x0, y0, x1, y1, piece, Hex(0x2E5F8A));
+    cairo_save(cr);
+    cairo_translate(cr, x0 - 2, y0 - 1);
+    SnowBrow(cr, x1 - x0 + 4, std::max(3, static_cast<int>((x1 - x0) / 15)), 8, 3, 2, 73 + piece, 3);
+    FillVertical(cr, 0, 12, pal::White, Hex(0xD6E8F6), 1, true);
+    Stroke(cr, 1.3, Hex(0x4A6A8E), 0.6);
+    cairo_restore(cr);
+}
+
+// A slab of sandstone or of ice, cracked `damage` times over (0 whole).
+void Slab(cairo_t* cr, double w, double h, int damage, bool snow) {
+    const TRgb top = snow ? Hex(0xD8F4FF) : Hex(0xE8B87A), bottom = snow ? Hex(0x6AB4DC) : Hex(0xB4703C);
+    const TRgb line = snow ? Hex(0x2E5F8A) : Hex(0x5A3620);
+    BrokenBar(cr, w, 4, h - 4, damage, 3, damage ? 5 : 8, top, bottom, line, 2.5, snow ? IceFace : SandstoneFace);
 }
 
 // A parasites' nest: a purple mound with glowing eggs, torn open a little
@@ -102,7 +145,7 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
     }
     const int eggs = 5 - damage;
     for (int i = 0; i < eggs; ++i) {
-        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.66 + 0.06 * std::sin(i * 2.1));
+        double ex = w * (0.25 + 0.5 * i / 4.0), ey = h * (0.6 + 0.05 * std::sin(i * 2.1));
         if (!snow) ey = h * (0.5 + 0.08 * std::sin(i * 2.1));
         Glow(cr, ex, ey, w * 0.08, glow, 0.8);
         cairo_arc(cr, ex, ey, w * 0.045, 0, 2 * M_PI);
@@ -116,10 +159,39 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
         cairo_line_to(cr, cx - 1, cy + 12);
         Stroke(cr, 3, Hex(0x1A0A20), 0.9);
     }
+    // The woven rim of twigs round its foot, torn looser at every stage.
+    const int twigs = 16 - 3 * damage;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < twigs; ++i) {
+            double span = 0.5 + 0.4 * Hash01(i, damage, 83);
+            double a0 = 0.1 + (M_PI - 0.2 - span) * Hash01(i, damage, 81);
+            double ry = h * (0.1 + 0.04 * Hash01(i, damage, 85)), cy = h * (0.76 + 0.04 * Hash01(i, damage, 87));
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, cy);
+            cairo_scale(cr, w * (0.43 + 0.03 * Hash01(i, damage, 91)), ry);
+            cairo_arc(cr, 0, 0, 1, a0, a0 + span);
+            cairo_restore(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            if (pass == 0)
+                Stroke(cr, 5.5, Hex(0x3A2010));
+            else
+                Stroke(cr, 3.2, Mix(Hex(0xB07A44), Hex(0x7A4A26), Hash01(i, damage, 89)));
+        }
+    if (snow)
+        for (int i = 0; i < 5 - damage; ++i) {
+            double x = w * (0.2 + 0.15 * i), y = h * (0.84 + 0.02 * (i % 2));
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, 6, 2.2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            SetColor(cr, pal::White, 0.9);
+            cairo_fill(cr);
+        }
 }
 
-// Facets of crystal across one piece of a bar: slanted faces, every other
-// one catching the light, and a glint along the top.
+// Facets of crystal across one piece of a bar: slanted faces, each lit its
+// own way, and a glint along the top.
 void Facets(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) {
     // Cuts run from the top edge to the foot, leaning this way and that; each
     // face between two cuts gets its own light.
@@ -147,6 +219,7 @@ void Facets(cairo_t* cr, double x0, double y0, double x1, double y1, int piece) 
     cairo_move_to(cr, x0 + 4, y0 + 3);
     cairo_line_to(cr, x1 - 4, y0 + 3);
     Stroke(cr, 2, pal::White, 0.7);
+    PieceCrack(cr, x0, y0, x1, y1, piece, Hex(0x2A2A6E));
 }
 
 // A slab of violet crystal with points hanging under it; its top stays flat
@@ -179,14 +252,6 @@ void Crystal(cairo_t* cr, double w, double h, int damage) {
         cairo_restore(cr);
     }
     BrokenBar(cr, w, barTop, barFoot, damage, 7, damage ? 4 : 7, Hex(0xD8D0FF), Hex(0x7A6AD8), line, 2.4, Facets);
-    // Cracks across the slab.
-    for (int c = 0; c < damage * 3; ++c) {
-        double cx = w * Hash01(c, damage, 19), cy = barTop + 4 + 8 * Hash01(c, damage, 23);
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + 8 * (Hash01(c, 1, 23) - 0.5), cy + 6);
-        cairo_line_to(cr, cx + 10 * (Hash01(c, 2, 29) - 0.5), cy + 12);
-        Stroke(cr, 1.6, line, 0.85);
-    }
     // Sparkles while it is whole, fewer as it breaks.
     for (int i = 0; i < 3 - damage; ++i) {
         double x = w * (0.18 + 0.32 * i), y = barTop + 6 + 8 * Hash01(i, 5, 13);
@@ -205,9 +270,9 @@ struct TObstacleArt {
 
 const TObstacleArt kObstacles[] = {
     {"data/img/levels/desert/obstacle_slab.png", 160, 48, 2,
-     [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, Hex(0xE8C27E), Hex(0xB07A44)); }},
+     [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, false); }},
     {"data/img/levels/snow/obstacle_slab.png", 160, 48, 2,
-     [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, pal::Snow, pal::Ice); }},
+     [](cairo_t* cr, double w, double h, int d) { Slab(cr, w, h, d, true); }},
     {"data/img/levels/desert/obstacle_nest.png", 96, 80, 4,
      [](cairo_t* cr, double w, double h, int d) { Nest(cr, w, h, d, false); }},
     {"data/img/levels/snow/obstacle_nest.png", 96, 80, 4,

@@ -701,3 +701,16 @@ void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
     FillWith(cr, p);
     cairo_restore(cr);
 }
+
+void SnowBrow(cairo_t* cr, double w, int n, double base, double amp, double jitter, int seed, double droop) {
+    std::vector<std::pair<double, double>> edge;
+    for (int i = 0; i <= n; ++i) edge.push_back({w * i / n, base + (i % 2 ? amp : 0.0) + jitter * Hash01(i, 1, seed)});
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, edge.back().second);
+    for (int i = n - 1; i >= 0; --i) {
+        double mx = (edge[i].first + edge[i + 1].first) / 2;
+        cairo_curve_to(cr, mx, edge[i + 1].second + droop, mx, edge[i].second + droop, edge[i].first, edge[i].second);
+    }
+    cairo_close_path(cr);
+}

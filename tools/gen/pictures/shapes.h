@@ -46,3 +46,7 @@ void Lump(cairo_t* cr, double cx, double cy, double rx, double ry, int lumps, do
           double floor = 1e9);
 // A soft shadow on the ground: an ellipse fading out to its rim.
 void GroundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double a = 0.3);
+// The path of a band of snow along the top of a picture w wide, its lower
+// edge hanging in `n` soft scallops around y = base (every other one `amp`
+// lower, each moved down by up to `jitter`, the same for the same seed).
+void SnowBrow(cairo_t* cr, double w, int n, double base, double amp, double jitter, int seed, double droop);

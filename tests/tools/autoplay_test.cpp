@@ -1,0 +1,60 @@
+// lumo-autoplay: the automatic player wins level 1 through the real game
+// screen and the game goes on to start level 2; bad arguments are refused.
+#include <string>
+
+#include "platform/files.h"
+#include "support/run_tool.h"
+#include "support/test_env.h"
+
+namespace {
+
+const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-autoplay";
+
+int Autoplay(const std::string& args, std::string* output = nullptr) {
+    return RunTool("'" + kTool + "' " + args, output);
+}
+
+// The lines of text that begin with prefix.
+std::string LineStarting(const std::string& text, const std::string& prefix) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(prefix, 0) == 0) return line;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return "";
+}
+
+TEST(AutoplayTool, WinsLevelOneAndTheGameStartsLevelTwo) {
+    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempDir shots;
+    // The game's own level packs; until the build packs them, the level
+    // sources packed by the player itself.
+    std::string levels;
+    if (FileType(std::string(LUMO_GAME_DIR) + "/data/levels/level001.lvl") != FILETYPE_FILE)
+        levels = " --levels '" + std::string(LUMO_FIXTURES) + "/../../data-src/levels'";
+    std::string out;
+    // Ten minutes of game time is far more than level 1 needs.
+    const int rc = Autoplay("--level 1 --follow --cap 10 --seed 7 --shots '" + shots.Path() + "'" + levels, &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(LineStarting(out, "level 001 won").find("score"), std::string::npos) << out;
+    EXPECT_NE(LineStarting(out, "then level 002"), "") << out;
+    EXPECT_NE(LineStarting(out, "won 1 of 1"), "") << out;
+    for (const char* picture : {"level001_start.png", "level001_end.png", "level002_start.png"})
+        EXPECT_EQ(FileType(shots.File(picture)), FILETYPE_FILE) << picture;
+}
+
+TEST(AutoplayTool, RefusesBadArguments) {
+    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    const char* cases[] = {"", "--all --level 1", "--level 0", "--level x", "--mode hard --all", "--cap",
+                           "--frobnicate"};
+    for (const char* args : cases) {
+        std::string out;
+        EXPECT_EQ(Autoplay(args, &out), 2) << args;
+        EXPECT_NE(out.find("usage: lumo-autoplay"), std::string::npos) << args;
+    }
+}
+
+}  // namespace

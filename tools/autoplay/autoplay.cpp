@@ -1,0 +1,379 @@
+#include "autoplay/autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "autoplay/strategy.h"
+#include "driver/fake_clock.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/resources/archive.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/main_menu.h"
+#include "frontend/map_mode.h"
+#include "frontend/trophy_room.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/game/game.h"
+#include "puzzle/level/level.h"
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/claw.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/trolleys.h"
+#include "puzzle/world/world.h"
+#include "shell/app/startup.h"
+#include "shell/dialogs/game_dialog.h"
+#include "shell/dialogs/story_dialog.h"
+#include "village/village_mode.h"
+
+namespace {
+
+constexpr int kFrameMs = 18;          // one frame of the 55 Hz timer
+constexpr int kFollowMs = 60000;      // how long to wait for what follows a win
+// Steering: the claw's speed is this share of the way to go, plus this share
+// of the box's swing, at most kSteerSpeed (the claw's own limit is 14).
+constexpr float kSteerGain = 0.15f;
+constexpr float kSwingGain = 0.4f;
+constexpr float kSteerSpeed = 8;
+
+std::unique_ptr<TFakeClockScope> gClock;
+bool gTrace = false;  // what the player sees and plans, on stderr
+
+// One frame of the main loop without drawing: what BeginFrame and FinishFrame
+// do, less clearing, drawing and flipping, which cost the most headless.
+void QuietFrame() {
+    const uint32_t t0 = CurrentMillis();
+    gTime = static_cast<int>(t0 - static_cast<uint32_t>(gStartTime));
+    if (gFrameTimer) WaitTimer(*gFrameTimer);
+    BeginInputFrame();
+    if (gMouse) gMouse->Update(gFrameSync ? gFrameSync->dt : 0.0f);
+    if (gFPSCounter) gFPSCounter->GetFPS();
+    if (gFrameSync) gFrameSync->Update();
+    if (gAltScreen == 0 && gWidgetManager) gWidgetManager->Update(gFrameSync ? gFrameSync->dt : 1.0f);
+    PollSystem();
+    EndInputFrame();
+    if (gSkipFPSOnce == 0) {
+        const uint32_t elapsed = CurrentMillis() - t0;
+        if (gFPSCounter) gFPSCounter->FPS = elapsed > 0 ? static_cast<int>(1000.0 / elapsed) : 0;
+    } else {
+        gSkipFPSOnce = 0;
+    }
+}
+
+// One pass of the main loop; with a picture path the frame is drawn and saved.
+void Frame(bool draw, const std::string& picture = "") {
+    RunLoopHooks();
+    if (!draw && picture.empty()) {
+        QuietFrame();
+        return;
+    }
+    const uint32_t start = BeginFrame();
+    if (!picture.empty() && !SaveScreenPNG(picture))
+        std::fprintf(stderr, "lumo-autoplay: picture not written: %s\n", picture.c_str());
+    FinishFrame(start);
+}
+
+float HalfSide(const TBlock& b) {
+    if (b.UpLeft && b.UpRight) {
+        const float d = std::hypot(b.UpRight->x - b.UpLeft->x, b.UpRight->y - b.UpLeft->y);
+        if (d > 4) return d / 2;
+    }
+    return 32 * b.scale;
+}
+
+bool StoryRunning() {
+    const auto& d = gGame->Dialog;
+    return d && d->Dialog && !d->Dialog->Death && gTime >= d->birthtime;
+}
+
+// The field as the strategy sees it.
+TFieldView ViewField() {
+    TFieldView view;
+    const TBlockPtr held = gPlayer->box;
+    for (const TBlockPtr& b : gBlockList) {
+        if (b == held || !b->Group || !b->Center || !b->Released || b->hided || b->Ticket) continue;
+        TFieldBox f;
+        f.x = b->Center->x;
+        f.y = b->Center->y;
+        f.r = HalfSide(*b);
+        f.kind = b->class_;
+        f.bonus = b->bonus_class;
+        f.boss = b->boss_class;
+        f.armor = b->armor;
+        view.boxes.push_back(f);
+    }
+    if (gWorld && gWorld->Physics) {
+        for (const TPhysStaticPtr& s : gWorld->Physics->Statics) {
+            view.segments.push_back({s->x1, s->y1, s->x2, s->y2, s->radius});
+            if (s->obstacle && s->hp > 0)
+                view.targets.push_back({(s->x1 + s->x2) / 2, (s->y1 + s->y2) / 2, s->Parazite ? 3.0f : 2.0f});
+        }
+    }
+    for (const auto& row : gBrickWall)
+        for (const TBrickPtr& br : row)
+            if (br && !br->empty && br->hp > 0)
+                view.targets.push_back({br->x + gBrickCellWidth / 2.0f, br->y + gBrickCellHeight / 2.0f, 1.0f});
+    if (held && held->Center) {
+        view.holdY = held->Center->y;
+        view.boxR = HalfSide(*held);
+    }
+    view.minX = static_cast<float>(gPlayer->MinX);
+    view.maxX = static_cast<float>(gPlayer->MaxX);
+    view.criticalY = static_cast<float>((gWorld ? gWorld->CriticalLine : 200) + 20);
+    return view;
+}
+
+// The pile is still moving (a group just went, boxes are falling).
+bool PileMoving() {
+    for (const TBlockPtr& b : gBlockList) {
+        if (b == gPlayer->box || !b->Center || !b->Released || b->hided) continue;
+        if (b->Ticket) return true;
+        if (std::fabs(b->Center->x - b->Center->ox) + std::fabs(b->Center->y - b->Center->oy) > 1.0f) return true;
+    }
+    return false;
+}
+
+bool CartAway() {
+    return gCurrentTrolley && !gCurrentTrolley->deleted && gCurrentTrolley->state != TTrolley::STANDING;
+}
+
+// The player: reads the screen's state after each frame and makes the input
+// for the next one.
+class TClawBot {
+public:
+    int drops = 0;
+
+    void Step() {
+        ++frame_;
+        if (releaseLeft_ == frame_) InjectMouseButton(1, false, 400, 300), releaseLeft_ = -1;
+        if (releaseRight_ == frame_) InjectMouseButton(2, false, 400, 300), releaseRight_ = -1;
+        if (StoryRunning()) {
+            if (frame_ - lastSpace_ >= 8) InjectKeyPress(KEY_SPACE), lastSpace_ = frame_;
+            return;
+        }
+        if (gGame->Paused || !gPlayer->enabled || gGame->Complete || gGame->Over) return;
+        THandle* claw = gPlayer->Handle.get();
+        if (!claw || !claw->Connector || !claw->LeftClaw || !claw->RightClaw) return;
+        const float mid = (claw->LeftClaw->x + claw->RightClaw->x) / 2;
+        const float swing = std::fabs(mid - lastMid_);
+        lastMid_ = mid;
+
+        if (claw->Ray) {
+            Ray(*claw, mid);
+            return;
+        }
+        if (rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
+
+        const TBlockPtr box = gPlayer->box;
+        if (!box) {
+            planned_ = false;
+            return;
+        }
+        if (box != box_) box_ = box, since_ = frame_, planned_ = false;
+        const int held = box->class_;
+        const int other = held == gPlayer->CurrentBlockClass   ? gPlayer->NextBlockClass
+                          : held == gPlayer->NextBlockClass ? gPlayer->CurrentBlockClass
+                                                            : 0;
+        if (!planned_ || frame_ - planFrame_ >= 6) {
+            TFieldView view = ViewField();
+            view.clawX = mid;
+            view.planX = planned_ && plan_.kind ? plan_.x : -1;
+            plan_ = ChooseDrop(view, held, other);
+            planned_ = true;
+            planFrame_ = frame_;
+        }
+        if (plan_.kind != held && plan_.kind == other && frame_ - lastSwap_ > 4 && releaseRight_ < 0) {
+            InjectMouseButton(2, true, 400, 300);
+            releaseRight_ = frame_ + 1;
+            lastSwap_ = frame_;
+        }
+        Steer(claw->Connector->x, mid, plan_.x);
+        if (gTrace && frame_ % 50 == 0)
+            std::fprintf(stderr, "plan x %.0f kind %d v %.0f land %.0f size %d  at %.1f mid %.1f speed %.2f held %d\n",
+                         plan_.x, plan_.kind, plan_.value, plan_.landY, plan_.groupSize, claw->Connector->x, mid,
+                         gPlayer->speed, held);
+
+        const bool placed = std::fabs(mid - plan_.x) < 3 && std::fabs(claw->Connector->x - plan_.x) < 3 &&
+                            std::fabs(gPlayer->speed) < 1 && swing < 0.6f;
+        const bool ready = gTime > gPlayer->time + 650 && frame_ - lastDrop_ > 12 && releaseLeft_ < 0;
+        const bool calm = !PileMoving() || frame_ - since_ > 100;
+        if (placed && ready && calm && held == plan_.kind && !CartAway()) {
+            InjectMouseButton(1, true, 400, 300);
+            releaseLeft_ = frame_ + 1;
+            lastDrop_ = frame_;
+            ++drops;
+        }
+    }
+
+private:
+    int frame_ = 0;
+    int releaseLeft_ = -1, releaseRight_ = -1;
+    int lastSpace_ = -100, lastSwap_ = -100, lastDrop_ = -100;
+    bool planned_ = false;
+    int planFrame_ = 0;
+    TDropChoice plan_;
+    TBlockPtr box_;
+    int since_ = 0;
+    float lastMid_ = 0;
+    bool rayHeld_ = false;
+
+    // Mouse movement that brings the claw's speed to what takes the box to
+    // x. The box hangs from the claw like a pendulum: the claw follows its
+    // swing, which damps it.
+    void Steer(float at, float mid, float x) {
+        const float want = std::clamp((x - at) * kSteerGain + (mid - at) * kSwingGain, -kSteerSpeed, kSteerSpeed);
+        const float dx = 5 * (want - gPlayer->speed);
+        if (std::fabs(dx) >= 1) InjectMouseMove(400 + static_cast<int>(std::lround(dx)), 300);
+    }
+
+    // The ray burns what lies under it: a boss first, then the highest box.
+    void Ray(THandle& claw, float mid) {
+        float target = -1, best = 1e9f;
+        for (const TBlockPtr& b : gBlockList) {
+            if (!b->Center || !b->Released || b->hided) continue;
+            const float rank = b->Center->y - (b->class_ == TBlock::BOSS ? 1000 : 0);
+            if (rank < best) best = rank, target = b->Center->x;
+        }
+        if (target < 0) return;
+        target = std::clamp(target, float(gPlayer->MinX), float(gPlayer->MaxX));
+        Steer(claw.Connector->x, mid, target);
+        const bool over = std::fabs(mid - target) < 8;
+        if (over && !rayHeld_) InjectMouseButton(1, true, 400, 300), rayHeld_ = true;
+        else if (!over && rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
+    }
+};
+
+// Level n from scratch: every screen but the game's hidden, no score, no
+// coins, the random draws seeded for the level.
+void StartFresh(int n, const TAutoplayOptions& o) {
+    // The game clock is read at the start of a frame: one frame first, so
+    // the level starts at the time it shows.
+    Frame(false);
+    gStartLevel = n;
+    if (gGame->Visible) gGame->SetHided(1);
+    for (const TWidgetPtr& screen : {TWidgetPtr(gMainMenu), TWidgetPtr(gVillage), TWidgetPtr(gMapMode),
+                                     TWidgetPtr(gTrophyRoom)})
+        if (screen && screen->Visible) screen->SetHided(1);
+    gGame->GameMode = o.mode;
+    gGame->CustomLevel = 0;
+    gPlayer->scores = gPlayer->old_scores = 0;
+    gPlayer->money = gPlayer->old_money = 0;
+    SeedRnd(o.seed + static_cast<uint32_t>(n));
+    TLevel::SetLevel(n);
+    gGame->SetHided(0);
+    gGame->Start();
+}
+
+int LevelGameMs() { return gTime - gGame->PlayTime - gGame->PausedTime; }
+
+std::string Picture(const TAutoplayOptions& o, int n, const char* what) {
+    if (o.shots.empty()) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, "level%03d_%s.png", n, what);
+    return JoinPath(o.shots, name);
+}
+
+// After a win: runs on until the game has started what follows.
+std::string Follow(TClawBot& bot, int n, const TAutoplayOptions& o) {
+    const int until = gTime + kFollowMs;
+    while (gTime < until) {
+        // Started: its opening is over and the claw holds a box.
+        if (gGame->Visible && gGame->Level == n + 1 && !gGame->Complete && !gGame->Paused && gPlayer->enabled &&
+            gPlayer->box) {
+            char text[32];
+            std::snprintf(text, sizeof text, "level %03d", n + 1);
+            Frame(false, Picture(o, n + 1, "start"));
+            return text;
+        }
+        if (gVillage && gVillage->Visible) return "village";
+        if (gGame->CompleteForm) return "tally";
+        bot.Step();
+        Frame(o.draw);
+    }
+    return "";
+}
+
+}  // namespace
+
+bool AutoplayStartUp(const std::string& gameDir) {
+    gClock = std::make_unique<TFakeClockScope>();
+    if (!ChangeDir(gameDir)) {
+        std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
+        return false;
+    }
+    char prog[] = "lumo-autoplay";
+    char* argv[] = {prog, nullptr};
+    StartUpGame(1, argv);
+    gStartLevel = 1;
+    SetUpScreens();
+    StartMainLoop();
+    return true;
+}
+
+bool AutoplayLevelExists(int n) {
+    TStreamPtr pack = OpenResourceStream(LevelPackPath(n));
+    if (!pack) return false;
+    CloseStream(pack);
+    return true;
+}
+
+TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
+    const auto began = std::chrono::steady_clock::now();
+    TLevelResult r;
+    r.level = n;
+    gTrace = o.trace;
+    StartFresh(n, o);
+    if (gTrace)
+        std::fprintf(stderr, "start t %d play %d complete %d over %d level %d count %d\n", gTime, gGame->PlayTime,
+                     gGame->Complete, gGame->Over, gGame->Level, gLevelCount);
+    TClawBot bot;
+    bool started = false;
+    int debugFrame = 0;
+    const int capMs = o.capMinutes * 60000;
+    for (;;) {
+        bot.Step();
+        std::string picture;
+        if (!started && !gGame->Paused && gPlayer->enabled) {
+            started = true;
+            picture = Picture(o, n, "start");
+        }
+        Frame(o.draw, picture);
+        if (gTrace && ++debugFrame % 200 == 0)
+            std::fprintf(stderr, "t %d play %d paused %d pstate %d enabled %d dialog %d box %d blocks %d\n", gTime,
+                         gGame->PlayTime, gGame->Paused, gGame->PauseState, gPlayer->enabled, gGame->Dialog ? 1 : 0,
+                         gPlayer->box ? 1 : 0, int(gBlockList.Count()));
+        if (gGame->Complete || gGame->Over || (started && LevelGameMs() > capMs)) break;
+        // A level that never opens (a dialog that never ends) is lost too.
+        if (!started && gTime - gGame->PlayTime > capMs) break;
+    }
+    if (gTrace)
+        for (const TBlockPtr& b : gBlockList)
+            std::fprintf(stderr, "box %d at %.0f %.0f released %d held %d hided %d\n", b->class_,
+                         b->Center ? b->Center->x : -1, b->Center ? b->Center->y : -1, b->Released, b == gPlayer->box,
+                         b->hided);
+    r.won = gGame->Complete && !gGame->Over;
+    r.capped = !gGame->Complete && !gGame->Over;
+    r.gameMs = LevelGameMs();
+    r.score = gPlayer->scores;
+    r.drops = bot.drops;
+    Frame(o.draw, Picture(o, n, "end"));
+    if (r.won && o.follow) r.next = Follow(bot, n, o);
+    r.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return r;
+}
+
+std::string FormatResult(const TLevelResult& r) {
+    char line[160];
+    const int s = r.gameMs / 1000;
+    std::snprintf(line, sizeof line, "level %03d %-4s  game %3d:%02d  score %6d  real %6.1f s  drops %4d%s", r.level,
+                  r.won ? "won" : "lost", s / 60, s % 60, r.score, r.realSeconds, r.drops,
+                  r.capped ? "  (time cap)" : "");
+    return line;
+}

@@ -1,0 +1,46 @@
+// The automatic player: plays levels headless through the real game screen
+// on a fake clock. The claw is moved and the boxes dropped and swapped with
+// mouse movements and clicks fed through the real input path, as a player
+// makes them; story dialogs are skipped with the space bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TAutoplayOptions {
+    int mode = 1;                 // TGame::NORMAL 0 or TGame::RELAXED 1
+    int capMinutes = 40;          // game minutes after which a level counts as lost
+    std::string shots;            // folder for a picture at the start and end of each level; "" none
+    uint32_t seed = 1;            // level n plays with seed + n
+    bool draw = false;            // draw every frame (slower); pictures are drawn anyway
+    bool trace = false;           // print the state and the plans on stderr
+    bool follow = false;          // after a win, play on until the game has started what follows
+};
+
+struct TLevelResult {
+    int level = 0;
+    bool won = false;
+    bool capped = false;       // lost by the game-time cap
+    int gameMs = 0;            // the level's play time, net of pauses
+    int score = 0;
+    double realSeconds = 0;    // what playing it cost
+    int drops = 0;             // boxes the player dropped
+    // With follow: what the game went on to after the win: "level NNN"
+    // once that level has started and its claw holds a box, "village",
+    // "tally", or "" when nothing came within a minute.
+    std::string next;
+};
+
+// Starts the game headless (fake clock, dummy drivers) in the program folder
+// gameDir, up to its main menu. False when the display cannot be opened.
+bool AutoplayStartUp(const std::string& gameDir);
+// Whether the game has a pack for level n (the game itself counts its levels
+// only up to the first gap).
+bool AutoplayLevelExists(int n);
+// The highest level number --all looks for.
+constexpr int kAutoplayMaxLevel = 200;
+// Starts level n afresh (score and coins 0, no stage history) and plays it to
+// its end or the cap.
+TLevelResult PlayLevel(int n, const TAutoplayOptions& options);
+// "level 001 won   game  2:31  score   1230  real  4.2 s  drops 40"
+std::string FormatResult(const TLevelResult& r);

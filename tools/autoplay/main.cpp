@@ -1,0 +1,146 @@
+// lumo-autoplay: an automatic player for checking that levels can be won.
+// It plays through the real game screen, headless, on a fake clock.
+//
+//   lumo-autoplay --level N | --all [--mode normal|relaxed] [--cap MINUTES]
+//                 [--seed S] [--shots DIR] [--levels DIR] [--draw] [--follow]
+//                 [--trace]
+//
+// --level N plays level N; --all plays every level pack the game has (gaps
+// in the numbering are skipped), each started afresh. One line per level: "level NNN won|lost", its game time,
+// score, the real seconds it took and the boxes dropped; then the count won.
+// --cap is the game time after which a level counts as lost (40 minutes).
+// --shots saves levelNNN_start.png and levelNNN_end.png in DIR. --levels
+// plays the level packs (levelNNN.lvl) or loose level members of DIR instead
+// of the game's own. --follow plays on after a win until the game has
+// started what comes next, and says what it was. --trace prints what the
+// player sees and plans on stderr. --draw draws every frame (slower; the
+// pictures are drawn anyway). Exit code 0 when every
+// level played was won.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "autoplay/autoplay.h"
+#include "autoplay/level_overlay.h"
+#include "framework/text/log.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: lumo-autoplay --level N | --all [--mode normal|relaxed] [--cap MINUTES]\n"
+                 "                     [--seed S] [--shots DIR] [--levels DIR] [--draw] [--follow] [--trace]\n");
+    return 2;
+}
+
+bool Number(const char* text, long lo, long hi, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end != text && *end == 0 && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TAutoplayOptions options;
+    int level = 0;
+    bool all = false;
+    std::string levels;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        long n = 0;
+        if (a == "--all") {
+            all = true;
+        } else if (a == "--draw") {
+            options.draw = true;
+        } else if (a == "--trace") {
+            options.trace = true;
+        } else if (a == "--follow") {
+            options.follow = true;
+        } else if (a == "--level" && v && Number(v, 1, 999, n)) {
+            level = static_cast<int>(n), ++i;
+        } else if (a == "--cap" && v && Number(v, 1, 100000, n)) {
+            options.capMinutes = static_cast<int>(n), ++i;
+        } else if (a == "--seed" && v && Number(v, 0, 0xffffffffL, n)) {
+            options.seed = static_cast<uint32_t>(n), ++i;
+        } else if (a == "--mode" && v && (std::strcmp(v, "normal") == 0 || std::strcmp(v, "relaxed") == 0)) {
+            options.mode = std::strcmp(v, "relaxed") == 0 ? 1 : 0, ++i;
+        } else if (a == "--shots" && v) {
+            options.shots = std::filesystem::absolute(v).string(), ++i;
+        } else if (a == "--levels" && v) {
+            levels = std::filesystem::absolute(v).string(), ++i;
+        } else {
+            std::fprintf(stderr, "lumo-autoplay: bad argument %s\n", a.c_str());
+            return Usage();
+        }
+    }
+    if (all == (level > 0)) return Usage();
+
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("LUMO_NO_DIALOGS", "1", 1);
+    // The game's per-user folder is a scratch one unless the caller gave one:
+    // no saved options, profiles or records of a real player are touched.
+    std::string home;
+    if (!std::getenv("LUMO_HOME")) {
+        char pattern[] = "/tmp/lumo-autoplay-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::fprintf(stderr, "lumo-autoplay: no scratch folder\n");
+            return 1;
+        }
+        home = pattern;
+        setenv("LUMO_HOME", home.c_str(), 1);
+    }
+    if (!options.shots.empty()) std::filesystem::create_directories(options.shots);
+
+    std::string gameDir = LUMO_GAME_DIR;
+    TLevelOverlay overlay;
+    if (!levels.empty()) {
+        std::string error;
+        if (!overlay.Make(gameDir, levels, error)) {
+            std::fprintf(stderr, "lumo-autoplay: %s\n", error.c_str());
+            return 1;
+        }
+        gameDir = overlay.Root();
+    }
+
+    int code = 0;
+    const auto began = std::chrono::steady_clock::now();
+    if (!AutoplayStartUp(gameDir)) {
+        code = 1;
+    } else {
+        std::printf("start-up %.1f s real\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        if (level > 0 && !AutoplayLevelExists(level)) {
+            std::fprintf(stderr, "lumo-autoplay: the game has no level %d\n", level);
+            code = 1;
+        } else {
+            int won = 0, played = 0;
+            for (int n = all ? 1 : level; n <= (all ? kAutoplayMaxLevel : level); ++n) {
+                if (!AutoplayLevelExists(n)) continue;
+                const TLevelResult r = PlayLevel(n, options);
+                won += r.won ? 1 : 0;
+                ++played;
+                std::printf("%s\n", FormatResult(r).c_str());
+                if (options.follow && r.won) std::printf("then %s\n", r.next.empty() ? "nothing" : r.next.c_str());
+                std::fflush(stdout);
+            }
+            std::printf("won %d of %d\n", won, played);
+            code = played > 0 && won == played ? 0 : 3;
+        }
+    }
+    std::fflush(stdout);
+    LogClose();
+    overlay.Remove();
+    if (!home.empty()) std::filesystem::remove_all(home);
+    // The game's globals hold the display and the audio device: the process
+    // ends here without running their destructors.
+    std::_Exit(code);
+}
