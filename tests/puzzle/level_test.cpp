@@ -15,6 +15,7 @@
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
@@ -381,6 +382,23 @@ TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
     EXPECT_EQ(gLevel->Load(2), 1);
     EXPECT_TRUE(gBlockList.IsEmpty());
     EXPECT_EQ(gWorld->CreaturesToRelease, 9);
+    gWorld = nullptr;
+}
+
+// Floor, bricks and trolleys exist only in the levels that use them: a level
+// without them loads as before, with no error line for them.
+TEST_F(Level, MembersALevelDoesWithoutAreNoError) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\"/>\n",
+              {{"_world.xml", "<world gravity=\"100\">\n<static x1=\"171\" y1=\"560\" x2=\"600\" y2=\"560\" radius=\"8\"/>\n"}});
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gWorld->MovingFloor, nullptr);
+    EXPECT_TRUE(gTrolleyList.IsEmpty());
+    const std::string log = Log();
+    for (const char* reader : {"TFloor ERROR", "TBrick ERROR", "TTrolley ERROR"})
+        EXPECT_EQ(log.find(reader), std::string::npos) << log;
+    gWorld->Clear();
     gWorld = nullptr;
 }
 

@@ -1,4 +1,4 @@
-// lumo-datacheck <program folder> <source folder>
+// lumo-datacheck <program folder> <source folder> [--all-levels]
 //
 // Loads the program folder and checks that every resource id the code names
 // (string literals with a kind prefix, plus the ids the code builds from
@@ -6,7 +6,9 @@
 // file and the frame count the code expects; that every XML file parses; and
 // that every particle effect generates at a usable speed and, when it is a
 // one-shot burst, ends by itself; and that the pictures the code opens by
-// file name are there. Prints each problem and exits 1 on any.
+// file name are there; and that every level pack reads (levels_check.h;
+// --all-levels makes fewer packs than the campaign's a problem). Prints each
+// problem and exits 1 on any.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
+#include "levels_check.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
 
@@ -172,11 +175,19 @@ bool Readable(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: lumo-datacheck <program folder> <source folder>\n");
+    bool everyLevel = kEveryLevelRequired;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--all-levels")
+            everyLevel = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: lumo-datacheck <program folder> <source folder> [--all-levels]\n");
         return 2;
     }
-    std::string dir = argv[1], src = argv[2];
+    std::string dir = args[0], src = args[1];
     if (FileType(dir + "/res.xml") == FILETYPE_NONE) {
         Problem("no res.xml in " + dir);
         return 1;
@@ -349,6 +360,9 @@ int main(int argc, char** argv) {
     if (!XMLLoad(dir + "/screenbranding/config.xml")) Problem("screenbranding/config.xml is missing");
     if (!Readable(dir + "/lumo.png")) Problem("the window icon lumo.png is missing");
     if (!Readable(dir + "/log.xsl")) Problem("log.xsl is missing");
+
+    // The level packs, read the way the game reads them.
+    CheckLevels(dir, everyLevel, Problem);
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

@@ -1,0 +1,35 @@
+#include "driver/level_start.h"
+
+#include "framework/core/main_loop.h"
+#include "frontend/main_menu.h"
+#include "platform/graphics.h"
+#include "puzzle/game/game.h"
+#include "puzzle/level/level.h"
+#include "shell/app/startup.h"
+
+namespace {
+bool gLevelStarted = false;  // a level has been started since the screens opened
+}  // namespace
+
+int OpenGameScreens() {
+    gBrandingFile.clear();  // no splash logos: a tool has no use for them
+    char name[] = "lumo";
+    char* argv[] = {name, nullptr};
+    StartUpGame(1, argv);
+    if (!GraphicsOpen()) return -1;
+    gStartLevel = 1;
+    SetUpScreens();
+    gLevelStarted = false;
+    StartMainLoop();
+    return gLevelCount - 1;
+}
+
+void StartLevelScreen(int n, bool levelSelect) {
+    if (gLevelStarted) gGame->Clear();
+    gLevelStarted = true;
+    gGame->CustomLevel = levelSelect ? 1 : 0;
+    TLevel::SetLevel(n);
+    gMainMenu->SetHided(1);
+    gGame->SetHided(0);
+    gGame->Start();
+}

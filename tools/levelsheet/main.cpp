@@ -1,0 +1,94 @@
+// lumo-levelsheet <program folder> <sheet.png> [frames]
+//
+// Starts the real game headless on every level pack of the program folder
+// (data/levels/level001.lvl and on, gaps skipped),
+// one after the other as level select starts them, takes the frame `frames`
+// frames after each start (the opening; 80 by default) and writes the
+// numbered thumbnails of all of them into one picture. Each full frame is
+// kept beside the sheet in <sheet without .png>/levelNNN.png. Exits 1 when
+// the display cannot be opened or a picture cannot be written.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/level_start.h"
+#include "driver/scripted_driver.h"
+#include "platform/files.h"
+#include "puzzle/level/level.h"
+#include "sheet.h"
+
+namespace {
+constexpr int kColumns = 8;
+// The opening once the pause veil has lifted: the level in full light with
+// its title in place, before any box has fallen.
+constexpr int kOpeningFrames = 80;
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: lumo-levelsheet <program folder> <sheet.png> [frames]\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("LUMO_NO_DIALOGS", "1", 1);
+    const int frames = std::max(1, argc == 4 ? std::atoi(argv[3]) : kOpeningFrames);
+    // A per-user folder of its own: no player's profile, log or lock is touched.
+    char home[] = "/tmp/lumo-levelsheet-XXXXXX";
+    if (!mkdtemp(home)) {
+        std::fprintf(stderr, "lumo-levelsheet: no temporary folder\n");
+        return 1;
+    }
+    setenv("LUMO_HOME", home, 1);
+    std::string out = argv[2];
+    if (out.empty() || out[0] != '/') out = JoinPath(CurrentDir(), out);
+    const std::string shots = out.size() > 4 && out.substr(out.size() - 4) == ".png" ? out.substr(0, out.size() - 4) : out + ".d";
+    CreateDir(shots, true);
+    if (!ChangeDir(argv[1])) {
+        std::fprintf(stderr, "lumo-levelsheet: no program folder at %s\n", argv[1]);
+        return 1;
+    }
+    TScriptedDriver driver;
+    const int count = OpenGameScreens();
+    if (count < 0) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        std::fprintf(stderr, "lumo-levelsheet: the display could not be opened\n");
+        return 1;
+    }
+    // Every pack there is: while the campaign is written, packs past a gap
+    // (which the catalogue does not count) are shown as well.
+    std::vector<int> levels;
+    for (int n = 1; n < LEVEL_INFO_ROWS; ++n)
+        if (FileType(LevelPackPath(n)) == FILETYPE_FILE) levels.push_back(n);
+    std::vector<TSheetCell> cells;
+    int frame = 0;
+    for (int n : levels) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%03d.png", n);
+        TDriverEvent shot;
+        shot.kind = TDriverEvent::SHOT;
+        shot.frame = frame + frames - 1;
+        shot.path = JoinPath(shots, name);
+        driver.Add(shot);
+        StartLevelScreen(n, true);
+        driver.Run(frames);
+        frame += frames;
+        cells.push_back({n, LoadPixmap(shot.path)});
+        if (!cells.back().frame) std::fprintf(stderr, "lumo-levelsheet: no picture of level %d\n", n);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    if (!SavePixmapPNG(ComposeSheet(cells, kColumns), out)) {
+        std::fprintf(stderr, "lumo-levelsheet: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("lumo-levelsheet: %zu level(s) in %s (the game counts %d)\n", levels.size(), out.c_str(), count);
+    return 0;
+}
