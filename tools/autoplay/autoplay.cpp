@@ -42,6 +42,10 @@ constexpr int kFollowMs = 60000;      // how long to wait for what follows a win
 constexpr float kSteerGain = 0.15f;
 constexpr float kSwingGain = 0.4f;
 constexpr float kSteerSpeed = 8;
+// A drop waits for the pile within kCalmReach of its place to settle, at
+// most kCalmWait frames after the box came.
+constexpr float kCalmReach = 90;
+constexpr int kCalmWait = 45;
 
 std::unique_ptr<TFakeClockScope> gClock;
 bool gTrace = false;  // what the player sees and plans, on stderr
@@ -107,11 +111,12 @@ TFieldView ViewField() {
         f.bonus = b->bonus_class;
         f.boss = b->boss_class;
         f.armor = b->armor;
+        f.high = b->CriticalTime != 0;
         view.boxes.push_back(f);
     }
     if (gWorld && gWorld->Physics) {
         for (const TPhysStaticPtr& s : gWorld->Physics->Statics) {
-            view.segments.push_back({s->x1, s->y1, s->x2, s->y2, s->radius});
+            view.segments.push_back({s->x1, s->y1, s->x2, s->y2, s->radius, s->Parazite != 0});
             if (s->obstacle && s->hp > 0)
                 view.targets.push_back({(s->x1 + s->x2) / 2, (s->y1 + s->y2) / 2, s->Parazite ? 3.0f : 2.0f});
         }
@@ -131,11 +136,13 @@ TFieldView ViewField() {
 }
 
 // The pile is still moving (a group just went, boxes are falling).
-bool PileMoving() {
+// The pile under x is still moving (a group just went, boxes are falling).
+bool PileMoving(float x) {
     for (const TBlockPtr& b : gBlockList) {
         if (b == gPlayer->box || !b->Center || !b->Released || b->hided) continue;
+        if (std::fabs(b->Center->x - x) > kCalmReach) continue;
         if (b->Ticket) return true;
-        if (std::fabs(b->Center->x - b->Center->ox) + std::fabs(b->Center->y - b->Center->oy) > 1.0f) return true;
+        if (std::fabs(b->Center->x - b->Center->ox) + std::fabs(b->Center->y - b->Center->oy) > 1.5f) return true;
     }
     return false;
 }
@@ -200,10 +207,13 @@ public:
                          plan_.x, plan_.kind, plan_.value, plan_.landY, plan_.groupSize, claw->Connector->x, mid,
                          gPlayer->speed, held);
 
-        const bool placed = std::fabs(mid - plan_.x) < 3 && std::fabs(claw->Connector->x - plan_.x) < 3 &&
-                            std::fabs(gPlayer->speed) < 1 && swing < 0.6f;
+        // The longer the box hangs, the less exactly it is placed: a claw
+        // held off its mark (a tip resting on the pile) must not wait forever.
+        const float slack = std::min(3.0f + float(frame_ - since_ - 150) / 20, 40.0f);
+        const bool placed = std::fabs(mid - plan_.x) < std::max(slack, 3.0f) &&
+                            std::fabs(gPlayer->speed) < (slack > 6 ? 3.0f : 1.5f) && swing < std::max(slack / 5, 0.8f);
         const bool ready = gTime > gPlayer->time + 650 && frame_ - lastDrop_ > 12 && releaseLeft_ < 0;
-        const bool calm = !PileMoving() || frame_ - since_ > 100;
+        const bool calm = !PileMoving(plan_.x) || frame_ - since_ > kCalmWait;
         if (placed && ready && calm && held == plan_.kind && !CartAway()) {
             InjectMouseButton(1, true, 400, 300);
             releaseLeft_ = frame_ + 1;
@@ -228,7 +238,14 @@ private:
     // x. The box hangs from the claw like a pendulum: the claw follows its
     // swing, which damps it.
     void Steer(float at, float mid, float x) {
-        const float want = std::clamp((x - at) * kSteerGain + (mid - at) * kSwingGain, -kSteerSpeed, kSteerSpeed);
+        const float kp = kSteerGain, ks = kSwingGain, vm = kSteerSpeed;
+        // At either end of its run the claw cannot follow the swing (and a
+        // tip may rest against the wall there).
+        const bool atEnd = at <= float(gPlayer->MinX) + 1 || at >= float(gPlayer->MaxX) - 1;
+        // The swing is damped on the last stretch only: on the way the box
+        // lags behind, and following that lag would stall the claw.
+        const float near = std::clamp(1 - std::fabs(x - at) / 40, 0.0f, 1.0f);
+        const float want = std::clamp((x - at) * kp + (atEnd ? 0.0f : (mid - at) * ks * near), -vm, vm);
         const float dx = 5 * (want - gPlayer->speed);
         if (std::fabs(dx) >= 1) InjectMouseMove(400 + static_cast<int>(std::lround(dx)), 300);
     }

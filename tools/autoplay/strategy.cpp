@@ -51,8 +51,9 @@ float TouchedSpecials(const TFieldView& view, const std::vector<int>& members, c
             const TFieldBox& s = boxes[k];
             if (seen[k] || IsColour(s.kind) || !Touching(m, s)) continue;
             seen[k] = 1;
+            if (s.high) value += 150;
             if (s.kind == TBlock::PARAZITE) {
-                value += 30;
+                value += 60;
             } else if (s.kind == TBlock::BOSS) {
                 value += 90;
             } else if (s.kind == TBlock::BONUS) {
@@ -103,8 +104,9 @@ bool Touching(const TFieldBox& p, const TFieldBox& q) {
     return Dist(p.x, p.y, q.x, q.y) < (p.r + q.r) * kTouchSlack;
 }
 
-float LandingY(const TFieldView& view, float x, float r) {
+float LandingY(const TFieldView& view, float x, float r, bool* onInfested) {
     float surface = 640;
+    bool infested = false;
     for (const TFieldBox& b : view.boxes) {
         if (std::fabs(b.x - x) >= r + b.r - 3) continue;
         if (b.y <= view.holdY) continue;
@@ -115,9 +117,13 @@ float LandingY(const TFieldView& view, float x, float r) {
         if (hi - lo < 1 || x < lo - r * 0.5f || x > hi + r * 0.5f) continue;
         const float t = std::clamp((x - s.x1) / (s.x2 - s.x1), 0.0f, 1.0f);
         const float y = s.y1 + t * (s.y2 - s.y1) - s.radius;
-        if (y <= view.holdY + r) continue;
-        surface = std::min(surface, y);
+        if (y <= view.holdY + r || y >= surface) continue;
+        surface = y;
+        infested = s.infested;
     }
+    for (const TFieldBox& b : view.boxes)
+        if (std::fabs(b.x - x) < r + b.r - 3 && b.y > view.holdY && b.y - b.r <= surface) infested = false;
+    if (onInfested) *onInfested = infested;
     return surface - r;
 }
 
@@ -127,8 +133,9 @@ TDropChoice ChooseDrop(const TFieldView& view, int a, int b) {
     TDropChoice best;
     best.value = -1e9f;
     const int kinds[2] = {a, b != a ? b : 0};
-    for (float x = view.minX + 2; x <= view.maxX - 2; x += 4) {
-        const float land = LandingY(view, x, view.boxR);
+    for (float x = view.minX + 10; x <= view.maxX - 10; x += 4) {
+        bool infested = false;
+        const float land = LandingY(view, x, view.boxR, &infested);
         TFieldBox dropped;
         dropped.x = x;
         dropped.y = land;
@@ -154,8 +161,9 @@ TDropChoice ChooseDrop(const TFieldView& view, int a, int b) {
                     if (std::find(roots.begin(), roots.end(), groups.Find(int(i))) != roots.end()) {
                         members.push_back(int(i));
                         armour += boxes[i].armor > 0 ? 1 : 0;
+                        if (boxes[i].high && boxes[i].armor == 0) value += 150;
                     }
-                value = 100 + 12 * float(size) - 8 * float(armour);
+                value += 100 + 12 * float(size) - 8 * float(armour);
                 value += TouchedSpecials(view, members, dropped);
                 value += TargetsHit(view, members, dropped);
             } else if (size == 2) {
@@ -175,6 +183,7 @@ TDropChoice ChooseDrop(const TFieldView& view, int a, int b) {
             const float danger = view.criticalY + 90 - land;
             if (danger > 0) value -= (size >= kGroupSize ? 0.5f : 3.0f) * danger;
             if (land < view.criticalY + 20 && size < kGroupSize) value -= 400;
+            if (infested && size < kGroupSize) value -= 120;
             value += land * 0.02f;
             value -= 0.03f * std::fabs(x - view.clawX);
             if (view.planX >= 0 && std::fabs(x - view.planX) <= 8) value += 15;

@@ -19,11 +19,13 @@ struct TFieldBox {
     int bonus = 0;        // bonus kind, when kind is a bonus
     int boss = 0;         // boss kind, when kind is a boss
     int armor = 0;
+    bool high = false;    // above the critical line: the level is lost if it stays
 };
 
 // A static segment of the world a box can rest on.
 struct TFieldSegment {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0;
+    bool infested = false;  // boxes resting on it are captured
 };
 
 // Something a removal near it damages: a brick of the wall, an obstacle.
@@ -56,8 +58,9 @@ struct TDropChoice {
 // when there is no choice).
 TDropChoice ChooseDrop(const TFieldView& view, int a, int b);
 
-// Where a box of half side r falling at x comes to rest (its centre's y).
-float LandingY(const TFieldView& view, float x, float r);
+// Where a box of half side r falling at x comes to rest (its centre's y);
+// onInfested says whether it rests on an infested static.
+float LandingY(const TFieldView& view, float x, float r, bool* onInfested = nullptr);
 
 // Two boxes whose centres lie this close touch (with some slack for tilt).
 bool Touching(const TFieldBox& p, const TFieldBox& q);

@@ -4,11 +4,9 @@
 #include <functional>
 #include <string>
 
-// Until the whole campaign has landed, fewer packs than the manifest's level
-// count, or packs past a gap, are reported ("N of 67 levels", a note on the
-// gap) without failing. Set this to true (or pass --all-levels) once every
-// level is in, so a missing one fails.
-constexpr bool kEveryLevelRequired = false;
+// The whole campaign ships: fewer packs than the manifest's level count, or a
+// gap, fail the check. (false only reports them, for a campaign in the making.)
+constexpr bool kEveryLevelRequired = true;
 
 // Checks every pack data/levels/levelNNN.lvl under the program folder `dir`
 // (made the working folder for the check and put back), gaps or not:
