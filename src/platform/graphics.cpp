@@ -320,11 +320,25 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         SDL_UpdateTexture(t.texture, nullptr, pix->Row(0), pix->Pitch() * 4);
         t.source = pix;
         t.version = pix->Version();
+        t.opaque = true;
+        for (int y = 0; y < pix->Height() && t.opaque; ++y) {
+            const uint32_t* row = pix->Row(y);
+            for (int x = 0; x < pix->Width(); ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    t.opaque = false;
+                    break;
+                }
+        }
     }
     SDL_Color c = DrawColor();
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
-    SDL_SetTextureBlendMode(t.texture, SDLBlend(gState.blend));
+    // An opaque picture drawn upright at full alpha covers what is under it
+    // whatever the blend: a plain copy gives the same pixels for far less
+    // work. (A turned copy keeps its blend for the corners around it.)
+    SDL_BlendMode blend = SDLBlend(gState.blend);
+    if (blend == SDL_BLENDMODE_BLEND && c.a == 255 && t.opaque && gState.rotation == 0) blend = SDL_BLENDMODE_NONE;
+    SDL_SetTextureBlendMode(t.texture, blend);
     return t.texture;
 }
 

@@ -157,6 +157,12 @@ int TextHeight(const std::string& text);  // the font's height
 // vertices form one fan from vertex 0. Positions take the drawing handle,
 // scale, rotation and origin (not the image's handle); colour and alpha tint.
 void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame = 0);
+// A frame over a four-corner polygon, as DrawImagePoly; one whose corners are
+// (within half a pixel) a whole-texel rectangle of the frame turned, scaled
+// and moved is drawn as one copy, far cheaper on the software renderer. For
+// free-standing pictures: where two such quads share an edge (a strip), the
+// edge may move by a pixel, so strips keep DrawImagePoly.
+void DrawImageQuad(const TImagePtr& img, const std::vector<float>& xyuv, int frame = 0);
 
 // ---- Pixel collision layers ----
 // 32 layers, bits of a mask. Ids are whatever the caller stores. Shapes take

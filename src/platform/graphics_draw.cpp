@@ -201,6 +201,82 @@ void DrawPoly(const std::vector<float>& xy) {
     FillFan(pts);
 }
 
+namespace {
+
+// How far, in screen pixels, a quad's corners may lie from those of a true
+// rectangle for it to be drawn as one.
+constexpr float kRectangleSlack = 0.5f;
+
+// A four-corner polygon whose texture corners are those of a whole texel
+// rectangle and whose screen corners form that rectangle turned, scaled and
+// moved (within kRectangleSlack) is drawn as one copy, upright where that
+// fits too: the same picture, and far cheaper than two triangles in the software renderer.
+// False, drawing nothing, for any other polygon.
+bool DrawRectangleQuad(const TImagePtr& img, const SDL_FPoint (&p)[4], const std::vector<float>& xyuv, int frame) {
+    const TPixmapPtr& pix = frame >= 0 && frame < img->Frames() ? img->frames[frame] : nullptr;
+    if (!pix) return false;
+    const float tw = static_cast<float>(pix->Width()), th = static_cast<float>(pix->Height());
+    float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        u0 = std::min(u0, xyuv[i * 4 + 2]), u1 = std::max(u1, xyuv[i * 4 + 2]);
+        v0 = std::min(v0, xyuv[i * 4 + 3]), v1 = std::max(v1, xyuv[i * 4 + 3]);
+    }
+    if (u0 < 0 || v0 < 0 || u1 > 1 || v1 > 1 || u1 <= u0 || v1 <= v0) return false;
+    // The corner at each texture corner: (u0,v0), (u1,v0), (u1,v1), (u0,v1).
+    int at[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        const float u = xyuv[i * 4 + 2], v = xyuv[i * 4 + 3];
+        const bool left = u == u0, right = u == u1, top = v == v0, bottom = v == v1;
+        const int k = top && left ? 0 : top && right ? 1 : bottom && right ? 2 : bottom && left ? 3 : -1;
+        if (k < 0 || at[k] >= 0) return false;
+        at[k] = i;
+    }
+    const SDL_FPoint &a = p[at[0]], &b = p[at[1]], &c = p[at[2]], &d = p[at[3]];
+    // The texture's x axis on screen and its y axis, each the mean of two sides.
+    const float ux = (b.x - a.x + c.x - d.x) * 0.5f, uy = (b.y - a.y + c.y - d.y) * 0.5f;
+    const float vx = (d.x - a.x + c.x - b.x) * 0.5f, vy = (d.y - a.y + c.y - b.y) * 0.5f;
+    const float w = std::sqrt(ux * ux + uy * uy), h = std::sqrt(vx * vx + vy * vy);
+    if (w < 1 || h < 1) return false;
+    // Mirrored pictures keep the triangles.
+    if (ux * vy - uy * vx <= 0) return false;
+    // The rectangle with the x axis's direction and the mean sides.
+    const float cx = (a.x + b.x + c.x + d.x) * 0.25f, cy = (a.y + b.y + c.y + d.y) * 0.25f;
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    const float sx[4] = {-hw, hw, hw, -hw}, sy[4] = {-hh, -hh, hh, hh};
+    const SDL_FPoint* corner[4] = {&a, &b, &c, &d};
+    // Whether the rectangle turned to the direction (ex, ey) covers the quad.
+    auto fits = [&](float ex, float ey) {
+        for (int k = 0; k < 4; ++k) {
+            const float x = cx + sx[k] * ex - sy[k] * ey, y = cy + sx[k] * ey + sy[k] * ex;
+            if (std::fabs(x - corner[k]->x) > kRectangleSlack || std::fabs(y - corner[k]->y) > kRectangleSlack)
+                return false;
+        }
+        return true;
+    };
+    // An upright copy where it fits: no turning at all.
+    double angle = 0;
+    if (!fits(1, 0)) {
+        if (!fits(ux / w, uy / w)) return false;
+        angle = std::atan2(uy, ux) * 180.0 / 3.14159265358979;
+    }
+    // Whole texels only.
+    const float sx0 = u0 * tw, sy0 = v0 * th, sw = (u1 - u0) * tw, sh = (v1 - v0) * th;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    if (std::fabs(static_cast<float>(src.x) - sx0) > 1e-3f || std::fabs(static_cast<float>(src.y) - sy0) > 1e-3f ||
+        std::fabs(static_cast<float>(src.w) - sw) > 1e-3f || std::fabs(static_cast<float>(src.h) - sh) > 1e-3f)
+        return false;
+    SDL_Texture* tex = PrepareFrameTexture(img, frame);  // tinted by the drawing colour
+    if (!tex) return true;
+    if (angle != 0) SDL_SetTextureBlendMode(tex, SDLBlend(DrawState().blend));
+    const SDL_FRect dst{cx - hw, cy - hh, w, h};
+    const SDL_FPoint centre{hw, hh};
+    SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, SDL_FLIP_NONE);
+    return true;
+}
+
+}  // namespace
+
 void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
     if (!img || xyuv.size() < 6 || !DrawingPossible()) return;
     const size_t n = xyuv.size() / 4;
@@ -222,6 +298,15 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     if (idx.empty()) return;
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
+}
+
+void DrawImageQuad(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
+    if (img && xyuv.size() == 16 && DrawingPossible()) {
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i) p[i] = Place(xyuv[i * 4], xyuv[i * 4 + 1], 0, 0);
+        if (DrawRectangleQuad(img, p, xyuv, frame)) return;
+    }
+    DrawImagePoly(img, xyuv, frame);
 }
 
 void DrawText(const std::string& text, float x, float y) {

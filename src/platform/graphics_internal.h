@@ -46,6 +46,7 @@ struct TFrameTexture {
     uint64_t serial = 0;  // the renderer it belongs to
     uint64_t epoch = 0;   // the texture generation it was made in
     bool filtered = false;
+    bool opaque = false;  // every pixel of the upload has full alpha
     uint64_t failedSerial = 0, failedEpoch = 0;  // the renderer refused it: not asked again
 };
 struct TImageTextures {

@@ -448,4 +448,101 @@ TEST_F(Drawing, SavesTheScreenAsPng) {
     EXPECT_EQ(back->ReadPixel(400, 300), 0xFF0A141Eu);
 }
 
+// Four quadrants: red, green above; blue, white below.
+TImagePtr QuadrantsImage(int n) {
+    TPixmapPtr pix = CreatePixmap(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            pix->WritePixel(x, y, y < n / 2 ? (x < n / 2 ? 0xFFFF0000u : 0xFF00FF00u) : (x < n / 2 ? 0xFF0000FFu : 0xFFFFFFFFu));
+    return LoadImage(pix, 0);
+}
+
+TEST_F(Drawing, TexturedQuadsOfEveryShapeShowTheirPictureTheRightWayRound) {
+    TImagePtr img = QuadrantsImage(16);
+    // Rectangles upright, nearly upright, turned and scaled are drawn as one
+    // copy; a squashed quad and a mirrored one stay triangles. Each must show
+    // the texture where its corners put it.
+    struct Case {
+        const char* what;
+        float cx, cy, w, h, degrees, skew;  // skew: the top edge shifted right
+        bool mirrored;
+    } cases[] = {
+        {"upright", 100, 100, 40, 40, 0, 0, false},    {"a hair turned", 200, 100, 40, 40, 0.4f, 0, false},
+        {"turned", 300, 100, 40, 40, 30, 0, false},    {"stretched", 420, 100, 60, 30, -75, 0, false},
+        {"squashed", 100, 250, 40, 40, 0, 12, false},  {"mirrored", 200, 250, 40, 40, 10, 0, true},
+        {"upside down", 300, 250, 40, 40, 180, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cls();
+        Regrab();
+        const float r = c.degrees * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+        // Screen point of the texture point (u, v).
+        auto at = [&](float u, float v, float& x, float& y) {
+            float lx = (u - 0.5f) * c.w, ly = (v - 0.5f) * c.h;
+            if (c.mirrored) lx = -lx;
+            lx += c.skew * (0.5f - v);
+            x = c.cx + lx * cs - ly * sn;
+            y = c.cy + lx * sn + ly * cs;
+        };
+        std::vector<float> q;
+        for (const auto& uv : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
+            float x = 0, y = 0;
+            at(uv.first, uv.second, x, y);
+            q.insert(q.end(), {x, y, uv.first, uv.second});
+        }
+        DrawImageQuad(img, q);
+        const struct {
+            float u, v;
+            uint32_t colour;
+        } probes[] = {{0.25f, 0.25f, kRed}, {0.75f, 0.25f, kGreen}, {0.25f, 0.75f, kBlue}, {0.75f, 0.75f, kWhite}};
+        for (const auto& p : probes) {
+            float x = 0, y = 0;
+            at(p.u, p.v, x, y);
+            EXPECT_EQ(At(static_cast<int>(x), static_cast<int>(y)), p.colour) << p.u << "," << p.v;
+        }
+        float x = 0, y = 0;
+        at(1.3f, 0.5f, x, y);  // beside the quad
+        EXPECT_EQ(At(static_cast<int>(x), static_cast<int>(y)), 0u);
+    }
+}
+
+TEST_F(Drawing, OpaquePicturesCoverWhatIsUnderThemAndOthersStillBlend) {
+    const struct {
+        const char* what;
+        uint32_t corner;  // the picture's top-left pixel; the rest is opaque green
+        float alpha, degrees;
+        uint32_t centre, topLeft;  // expected over a red ground
+    } cases[] = {
+        {"opaque", 0xFF00FF00u, 1, 0, 0x00FF00, 0x00FF00},
+        {"opaque at half alpha", 0xFF00FF00u, 0.5f, 0, 0x7F7F00, 0x7F7F00},
+        {"one clear pixel", 0x0000FF00u, 1, 0, 0x00FF00, 0xFF0000},
+        {"opaque and turned", 0xFF00FF00u, 1, 45, 0x00FF00, 0xFF0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetColor(255, 0, 0);
+        SetAlpha(1);
+        SetRotation(0);
+        DrawRect(0, 0, 800, 600);
+        TPixmapPtr pix = CreatePixmap(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) pix->WritePixel(x, y, x == 0 && y == 0 ? c.corner : 0xFF00FF00u);
+        TImagePtr img = LoadImage(pix, 0);
+        SetColor(255, 255, 255);
+        SetAlpha(c.alpha);
+        SetRotation(c.degrees);
+        MidHandleImage(img);
+        DrawImage(img, 400, 300);
+        SetRotation(0);
+        SetAlpha(1);
+        Regrab();
+        const uint32_t centre = At(400, 300), corner = At(390, 290);
+        for (int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((centre >> shift) & 255), static_cast<int>((c.centre >> shift) & 255), 2);
+            EXPECT_NEAR(static_cast<int>((corner >> shift) & 255), static_cast<int>((c.topLeft >> shift) & 255), 2);
+        }
+    }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/anim_image.h"
-#include "framework/effects/textured_poly.h"
+#include "platform/graphics.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/effects/state_effects.h"
@@ -188,7 +188,7 @@ int TBlock::DrawBlocks() {
 
 int TBlock::DrawLight() {
     if (hided) return 0;
-    if (BlockQuad(*this, 1.6f, 5, gQuad)) DrawTexturedPoly(gImageShadow, gQuad, 0);
+    if (BlockQuad(*this, 1.6f, 5, gQuad)) DrawImageQuad(gImageShadow, gQuad, 0);
     return 0;
 }
 
@@ -215,13 +215,16 @@ int TBlock::Draw() {
         SetScale(1, 1);
         SetAlpha(1);
     }
+    // Each box is a picture of its own: drawn as a turned copy where its
+    // corners allow (see DrawImageQuad), which the software renderer does
+    // far faster than two triangles.
     if (class_ == BONUS) {
-        if (l.anim) DrawTexturedPoly(l.anim->Image, gQuad, l.frame);
+        if (l.anim) DrawImageQuad(l.anim->Image, gQuad, l.frame);
         return 0;
     }
-    if (l.plain) DrawTexturedPoly(l.plain, gQuad, 0);
-    if (l.anim) DrawTexturedPoly(l.anim->Image, gQuad, l.frame);
-    if (l.overlay) DrawTexturedPoly(l.overlay->Image, gQuad, ClampFrame(l.overlay, BoxBlinkFrame));
+    if (l.plain) DrawImageQuad(l.plain, gQuad, 0);
+    if (l.anim) DrawImageQuad(l.anim->Image, gQuad, l.frame);
+    if (l.overlay) DrawImageQuad(l.overlay->Image, gQuad, ClampFrame(l.overlay, BoxBlinkFrame));
     if (EvilSmoke) EvilSmoke->Update2();
     if (FreezeEffect) FreezeEffect->Update2();
     return 0;

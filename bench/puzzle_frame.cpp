@@ -1,0 +1,366 @@
+// puzzle_frame: what one frame of the puzzle screen costs on its busiest
+// level. The real game starts headless straight into the level, the opening
+// plays out untimed, then a scripted claw swings from side to side and drops
+// a box every 40 frames while each frame's update (every widget's Update) and
+// draw (every widget's Draw, the pointer and the flip, finished on the GPU
+// side) are timed. Prints the median and 99th percentile of each, in ms and
+// as a share of the 18.18 ms frame (55 Hz), once for the software renderer
+// and once for the OpenGL back end (offscreen, Mesa), each in its own process.
+//
+//   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]
+//
+// --fixture (the default) is a synthetic level of 171 boxes packed on the
+// spot; --level N plays level N of the generated program folder. --png saves
+// one more frame after the timed ones as stem.software.png and
+// stem.opengl.png; --parts then times the draw's parts one by one.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "driver/fake_clock.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/main_menu.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/sdl_internal.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/level/level.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/water.h"
+#include "puzzle/world/world.h"
+#include "shell/app/startup.h"
+#include "shell/visuals/cloud.h"
+#include "support/level_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 1000.0 / 55.0;  // 18.18 ms
+
+struct TOptions {
+    int level = 0;  // 0: the synthetic fixture
+    int frames = 1000;
+    std::string renderer;  // empty: both, each in a child process
+    std::string png;       // the last frame is saved here, per renderer
+    bool parts = false;    // then the draw's parts one by one
+};
+
+// The synthetic level: a floor across the whole screen holding nine rows of
+// nineteen boxes, coloured so that no two neighbours match, over water with
+// its fish and bubbles. A clearing level without a clock worth the name.
+std::vector<TLevelFolder::TMember> FixtureMembers() {
+    std::vector<TLevelFolder::TMember> m;
+    m.push_back({".xml",
+                 "<level>\n<params num=\"2\" stage=\"7\" time=\"900000\" gentime=\"0\" parazite=\"0\" gametype=\"1\" "
+                 "blocks=\"0\" water=\"1\" waterlevel=\"470\" tileset=\"desert\"/>\n"});
+    m.push_back({"_world.xml",
+                 "<world gravity=\"100\" iterations=\"3\" timestep=\"0.05\">\n"
+                 "<static x1=\"0\" y1=\"585\" x2=\"800\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
+                 "<static x1=\"14\" y1=\"100\" x2=\"14\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
+                 "<static x1=\"786\" y1=\"100\" x2=\"786\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
+                 "</world>\n"});
+    const float scale = 0.4f, half = 32 * scale, spacing = 39.5f;
+    std::string blocks = "<blocks>\n";
+    char line[160];
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 19; ++col) {
+            const float cx = 42 + spacing * static_cast<float>(col);
+            const float cy = 557 - spacing * static_cast<float>(row);
+            const int colour = 1 + (col + 2 * row) % 5;
+            std::snprintf(line, sizeof line,
+                          "<block class=\"%d\" bonus_class=\"0\" boss_class=\"0\" money=\"5\" scale=\"%.2f\" "
+                          "trolley=\"0\">\n",
+                          colour, scale);
+            blocks += line;
+            const struct {
+                const char* tag;
+                float dx, dy;
+            } corners[] = {{"UpRight", half, -half}, {"UpLeft", -half, -half}, {"DownRight", half, half},
+                           {"DownLeft", -half, half}, {"Center", 0, 0}};
+            for (const auto& c : corners) {
+                std::snprintf(line, sizeof line, "<%s x=\"%.1f\" y=\"%.1f\" static=\"0\"/>\n", c.tag, cx + c.dx,
+                              cy + c.dy);
+                blocks += line;
+            }
+            blocks += "</block>\n";
+        }
+    m.push_back({"_blocks.xml", blocks + "</blocks>\n"});
+    return m;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
+    return v[i];
+}
+
+std::string RendererName() {
+    SDL_RendererInfo info;
+    if (!PlatformRenderer() || SDL_GetRendererInfo(PlatformRenderer(), &info) != 0) return "none";
+    return info.name;
+}
+
+int BoxesOnScreen() {
+    int n = 0;
+    for (const TBlockPtr& b : gBlockList)
+        if (b->RenderX > 0 && b->RenderX < 800 && b->RenderY > 0 && b->RenderY < 600) ++n;
+    return n;
+}
+
+// The main loop's frame, split where the update ends and the draw begins.
+// The draw includes the flip and, on OpenGL, waits until the GPU is done.
+double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "", double* cpuMs = nullptr) {
+    gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
+    if (gFrameTimer) WaitTimer(*gFrameTimer);
+    RunLoopHooks();
+    BeginInputFrame();
+    Cls();
+    if (gMouse) gMouse->Update(gFrameSync->dt);
+    gFrameSync->Update();
+    const double cpu0 = CpuMs();
+    const auto t0 = Clock::now();
+    gWidgetManager->Update(gFrameSync->dt);
+    const auto t1 = Clock::now();
+    gWidgetManager->Draw();
+    if (gMouse) gMouse->Draw();
+    PollSystem();
+    if (!png.empty()) SaveScreenPNG(png);
+    Flip(gFlipSync);
+    if (finish) finish();
+    const auto t2 = Clock::now();
+    if (cpuMs) *cpuMs = CpuMs() - cpu0;
+    EndInputFrame();
+    if (updateMs) *updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+void (*gGlFinish)() = nullptr;
+void GlFinish() {
+    if (gGlFinish) gGlFinish();
+}
+
+
+// --parts: where the draw goes. Each part of the puzzle screen's picture is
+// drawn on its own, flushed and finished, over 60 more frames; prints the
+// median of each (the parts overlap: a widget holds the layers after it).
+void TimeParts(int frames, bool gl) {
+    std::map<std::string, std::vector<double>> t;
+    for (int f = 0; f < frames; ++f) {
+        Frame(nullptr, nullptr, nullptr);
+        Cls();
+        SDL_RenderFlush(PlatformRenderer());
+        auto part = [&](const std::string& name, const std::function<void()>& draw) {
+            const auto a = Clock::now();
+            draw();
+            SDL_RenderFlush(PlatformRenderer());
+            if (gl) GlFinish();
+            t[name].push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+        };
+        for (const auto& w : gWidgetManager->WidgetsList) {
+            if (!w->Visible) continue;
+            const TWidget& r = *w;
+            part(std::string("widget ") + typeid(r).name(), [&] { gWidgetManager->DrawWidget(w); });
+        }
+        part("world", [] { gWorld->Draw(); });
+        part("  sky", [] { TileImage(gInGameInterface->Sky, 0, 0); });
+        part("  clouds", [] { TCloud::DrawClouds(0); });
+        part("  background", [] { DrawImage(gInGameInterface->Back, -5, -5); });
+        for (int l = -1; l <= 3; ++l)
+            part("  frame layer " + std::to_string(l), [l] { gInGameInterface->Draw(l); });
+        part("box shadows", [] { TBlock::DrawBlockLights(); });
+        part("boxes", [] { TBlock::DrawBlocks(); });
+        part("claw", [] { gPlayer->Draw(); });
+        part("world over", [] { gWorld->DrawOver(); });
+        part("  water", [] {
+            if (gWorld->Water) gWorld->Water->Draw();
+        });
+        Flip(0);
+    }
+    for (auto& [k, v] : t) std::printf("  part %-36s median %7.3f ms\n", k.c_str(), Percentile(v, 0.5));
+}
+
+// One renderer, in this process; the exit code tells the parent how it went.
+int RunOne(const TOptions& o) {
+    const bool gl = o.renderer == "opengl";
+    unsetenv("SDL_RENDER_DRIVER");  // the game's own renderer word decides
+    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LUMO_NO_DIALOGS", "1", 1);
+    char home[] = "/tmp/lumo-bench-XXXXXX";
+    if (!mkdtemp(home)) return 2;
+    setenv("LUMO_HOME", home, 1);
+
+    std::unique_ptr<TLevelFolder> folder;
+    int level = o.level;
+    if (level == 0) {
+        folder = std::make_unique<TLevelFolder>(LUMO_GAME_DIR);
+        // Levels 1 and 2 of one stage: the run starts at 2, a round without a story dialog.
+        const auto members = FixtureMembers();
+        if (!folder->AddLevel(1, members) || !folder->AddLevel(2, members)) {
+            std::printf("%-9s the fixture level could not be packed\n", o.renderer.c_str());
+            return 1;
+        }
+        ChangeDir(folder->Path());
+        level = 2;
+    } else {
+        ChangeDir(LUMO_GAME_DIR);
+    }
+
+    TFakeClockScope clock;  // game time moves one frame per frame, however long it took
+    gBrandingFile = "none.xml";
+    gStartLevel = level;
+    char prog[] = "lumo";
+    char word[] = "ogl";
+    char soft[] = "dx7";
+    char* argv[] = {prog, gl ? word : soft, nullptr};
+    StartUpGame(2, argv);
+    const std::string name = RendererName();
+    if (gl && name != "opengl") {
+        std::printf("%-9s OpenGL cannot run here (the offscreen video driver gave the %s renderer): no figures\n",
+                    "opengl", name.c_str());
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    if (gl) gGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (level < 2) {
+        gStartLevel = 1;
+        gGame->GameMode = TGame::RELAXED;
+        SetUpScreens();  // the main menu: start level 1 from it
+        gMainMenu->SetHided(1);
+        gGame->SetHided(0);
+        gGame->Start();
+    } else {
+        gGame->GameMode = TGame::RELAXED;  // no clock to run out
+        SetUpScreens();
+    }
+    gRedLineLimit = 1 << 30;  // a crowded pile never loses the level here
+    StartMainLoop();
+
+    // The opening, untimed.
+    for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
+
+    std::vector<double> update, draw, total, cpu;
+    int fewest = 1 << 30, most = 0;
+    long sum = 0;
+    for (int f = 0; f < o.frames; ++f) {
+        // The claw: pushed right for 60 frames, then left for 60, and a drop
+        // every 40 frames.
+        const int push = (f / 60) % 2 ? -12 : 12;
+        InjectMouseMove(400 + push, 300);
+        if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
+        if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
+        double u = 0, d = 0, c = 0;
+        Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
+        cpu.push_back(c);
+        update.push_back(u);
+        draw.push_back(d);
+        total.push_back(u + d);
+        const int boxes = BoxesOnScreen();
+        fewest = std::min(fewest, boxes);
+        most = std::max(most, boxes);
+        sum += boxes;
+    }
+    if (!o.png.empty()) Frame(nullptr, nullptr, nullptr, o.png + "." + o.renderer + ".png");  // untimed
+    if (o.parts) TimeParts(60, gl);
+    auto share = [](double ms) { return 100.0 * ms / kFrameMs; };
+    std::printf("%-9s level %d%s, %d frames, boxes on screen %d..%d (mean %ld), level %s\n", name.c_str(),
+                o.level ? o.level : 2, o.level ? "" : " (fixture)", o.frames, fewest, most, sum / std::max(1, o.frames),
+                gGame->Over ? "lost" : gGame->Complete ? "won" : "still in play");
+    const struct {
+        const char* what;
+        const std::vector<double>& v;
+    } rows[] = {{"update", update}, {"draw", draw}, {"both", total}, {"cpu", cpu}};
+    for (const auto& r : rows) {
+        const double med = Percentile(r.v, 0.5), p99 = Percentile(r.v, 0.99);
+        std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
+                    share(med), p99, share(p99));
+    }
+    const double goal = gl ? 20 : 100;
+    const double med = share(Percentile(total, 0.5));
+    std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,
+                med < goal ? "met" : "not met", med);
+    std::fflush(stdout);
+    std::system((std::string("rm -rf ") + home).c_str());
+    std::_Exit(0);  // the game's singletons are not torn down
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TOptions o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--fixture") o.level = 0;
+        else if (a == "--level" && i + 1 < argc) o.level = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--frames" && i + 1 < argc) o.frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--renderer" && i + 1 < argc) o.renderer = argv[++i];
+        else if (a == "--png" && i + 1 < argc) o.png = argv[++i];
+        else if (a == "--parts") o.parts = true;
+        else {
+            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]\n");
+            return 2;
+        }
+    }
+    if (!o.renderer.empty()) {
+        if (o.renderer != "software" && o.renderer != "opengl") {
+            std::fprintf(stderr, "puzzle_frame: the renderer is software or opengl\n");
+            return 2;
+        }
+        return RunOne(o);
+    }
+    std::string load = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f)) load = std::string(buf).substr(0, std::string(buf).find(' '));
+        std::fclose(f);
+    }
+    std::printf("frame budget %.2f ms (55 Hz); update = every widget's Update, draw = Draw + flip; "
+                "cpu = the process's CPU time in both; load average %s\n",
+                kFrameMs, load.c_str());
+    std::fflush(stdout);
+    int failed = 0;
+    for (const char* r : {"software", "opengl"}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            TOptions one = o;
+            one.renderer = r;
+            std::_Exit(RunOne(one));
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 3) continue;  // said why itself
+        if (code != 0) {
+            std::printf("%-9s the run failed (status %d)\n", r, code);
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
