@@ -46,6 +46,9 @@ constexpr float kSteerSpeed = 8;
 // most kCalmWait frames after the box came.
 constexpr float kCalmReach = 90;
 constexpr int kCalmWait = 45;
+// A box that hangs this many frames is dropped where it is: a box turning in
+// the claw or a pile on moving water may never look placed or settled.
+constexpr int kOverdue = 600;
 
 std::unique_ptr<TFakeClockScope> gClock;
 bool gTrace = false;  // what the player sees and plans, on stderr
@@ -214,7 +217,8 @@ public:
                             std::fabs(gPlayer->speed) < (slack > 6 ? 3.0f : 1.5f) && swing < std::max(slack / 5, 0.8f);
         const bool ready = gTime > gPlayer->time + 650 && frame_ - lastDrop_ > 12 && releaseLeft_ < 0;
         const bool calm = !PileMoving(plan_.x) || frame_ - since_ > kCalmWait;
-        if (placed && ready && calm && held == plan_.kind && !CartAway()) {
+        const bool overdue = frame_ - since_ > kOverdue;
+        if (((placed && calm && held == plan_.kind) || overdue) && ready && !CartAway()) {
             InjectMouseButton(1, true, 400, 300);
             releaseLeft_ = frame_ + 1;
             lastDrop_ = frame_;
