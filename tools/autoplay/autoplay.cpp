@@ -176,9 +176,11 @@ public:
         lastMid_ = mid;
 
         if (claw->Ray) {
-            Ray(*claw, mid);
+            if (rayFrom_ < 0) rayFrom_ = frame_;
+            Ray(*claw, mid, frame_ - rayFrom_ > kOverdue);
             return;
         }
+        rayFrom_ = -1;
         if (rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
 
         const TBlockPtr box = gPlayer->box;
@@ -237,6 +239,7 @@ private:
     int since_ = 0;
     float lastMid_ = 0;
     bool rayHeld_ = false;
+    int rayFrom_ = -1;  // the frame the ray came
 
     // Mouse movement that brings the claw's speed to what takes the box to
     // x. The box hangs from the claw like a pendulum: the claw follows its
@@ -255,7 +258,8 @@ private:
     }
 
     // The ray burns what lies under it: a boss first, then the highest box.
-    void Ray(THandle& claw, float mid) {
+    // A ray that could not be brought over its mark for long burns where it is.
+    void Ray(THandle& claw, float mid, bool overdue) {
         float target = -1, best = 1e9f;
         for (const TBlockPtr& b : gBlockList) {
             if (!b->Center || !b->Released || b->hided) continue;
@@ -265,7 +269,7 @@ private:
         if (target < 0) return;
         target = std::clamp(target, float(gPlayer->MinX), float(gPlayer->MaxX));
         Steer(claw.Connector->x, mid, target);
-        const bool over = std::fabs(mid - target) < 8;
+        const bool over = std::fabs(mid - target) < 8 || overdue;
         if (over && !rayHeld_) InjectMouseButton(1, true, 400, 300), rayHeld_ = true;
         else if (!over && rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
     }
