@@ -3,7 +3,6 @@
 // the binary path file and read back by the game's path code; damaged path
 // texts refused naming file and line; and the build of a folder of level
 // sources into packs, with stale packs and loose members removed.
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,21 +13,16 @@
 #include "path_text.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/static_path.h"
+#include "support/run_tool.h"
 #include "support/test_env.h"
 
 namespace {
 
 const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-lvlpack";
 
-int RunTool(const std::string& args, std::string* output = nullptr) {
-    FILE* p = popen(("'" + kTool + "' " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// lumo-lvlpack with these arguments; its exit code, and its output in `output`.
+int Lvlpack(const std::string& args, std::string* output = nullptr) {
+    return RunTool("'" + kTool + "' " + args, output);
 }
 
 void Put(const std::string& path, const std::string& text) {
@@ -48,9 +42,9 @@ TEST(LvlPackTool, PacksALevelThatTheGameReadsBack) {
     for (size_t i = 0; i < suffixes.size(); ++i)
         Put(root.File(base + suffixes[i]), "<member" + std::to_string(i) + std::string(i * 37, '.') + ">\n");
     std::string out;
-    ASSERT_EQ(RunTool("pack '" + root.Path() + "' " + base + ".lvl", &out), 0) << out;
+    ASSERT_EQ(Lvlpack("pack '" + root.Path() + "' " + base + ".lvl", &out), 0) << out;
 
-    ASSERT_EQ(RunTool("list '" + root.File(base + ".lvl") + "'", &out), 0) << out;
+    ASSERT_EQ(Lvlpack("list '" + root.File(base + ".lvl") + "'", &out), 0) << out;
     EXPECT_EQ(out.substr(0, out.find('\n')), "10 760 " + base + ".xml");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 7);
 
@@ -77,16 +71,16 @@ TEST(LvlPackTool, PacksALevelThatTheGameReadsBack) {
     ResetLevelPacks();
     ChangeDir(previous);
 
-    EXPECT_EQ(RunTool("pack '" + root.Path() + "' x.lvl data/none.xml", &out), 1);
+    EXPECT_EQ(Lvlpack("pack '" + root.Path() + "' x.lvl data/none.xml", &out), 1);
     EXPECT_NE(out.find("no file data/none.xml"), std::string::npos) << out;
-    EXPECT_EQ(RunTool("list '" + root.File("none.lvl") + "'"), 1);
-    EXPECT_EQ(RunTool("frobnicate"), 2);
+    EXPECT_EQ(Lvlpack("list '" + root.File("none.lvl") + "'"), 1);
+    EXPECT_EQ(Lvlpack("frobnicate"), 2);
 }
 
 // The member names of a pack, in directory order.
 std::vector<std::string> Members(const std::string& pack) {
     std::string out;
-    EXPECT_EQ(RunTool("list '" + pack + "'", &out), 0) << out;
+    EXPECT_EQ(Lvlpack("list '" + pack + "'", &out), 0) << out;
     std::vector<std::string> names;
     size_t at = 0;
     while (at < out.size()) {
@@ -199,7 +193,7 @@ TEST(LvlPackTool, BuildsThePacksOfAFolderOfLevelSources) {
     Put(game.File("data/levels/level001_world.xml"), "<world stale>\n");
     Put(game.File("data/levels/keep.txt"), "not ours\n");
     std::string out;
-    ASSERT_EQ(RunTool("build '" + src.Path() + "' '" + game.Path() + "' '" + work.Path() + "'", &out), 0) << out;
+    ASSERT_EQ(Lvlpack("build '" + src.Path() + "' '" + game.Path() + "' '" + work.Path() + "'", &out), 0) << out;
     EXPECT_NE(out.find("2 level pack(s) built"), std::string::npos) << out;
     const std::string dir = game.File("data/levels/");
     EXPECT_EQ(FileType(dir + "level005.lvl"), FILETYPE_NONE);
@@ -228,7 +222,7 @@ TEST(LvlPackTool, BuildsThePacksOfAFolderOfLevelSources) {
     Put(src.File("level003_world.xml"), "<world>\n");
     Put(src.File("level004_extra.xml"), "<x>\n");
     Put(src.File("level01.xml"), "<level>\n");
-    EXPECT_EQ(RunTool("build '" + src.Path() + "' '" + game.Path() + "' '" + work.Path() + "'", &out), 1);
+    EXPECT_EQ(Lvlpack("build '" + src.Path() + "' '" + game.Path() + "' '" + work.Path() + "'", &out), 1);
     for (const char* named : {"level002_path.txt:2: the node has no x", "level003_world.xml: level 3 has no description",
                               "level004_extra.xml: not a level member"})
         EXPECT_NE(out.find(named), std::string::npos) << named << "\n" << out;

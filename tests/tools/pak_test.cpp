@@ -1,13 +1,12 @@
 // lumo-pak: the archive it builds round-trips every file and reads back
 // through the game's own loader.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "framework/resources/archive.h"
 #include "platform/files.h"
+#include "support/run_tool.h"
 #include "support/test_env.h"
 
 namespace {
@@ -22,15 +21,7 @@ std::string Quote(const std::string& s) {
 
 // Runs the packer; returns its exit code and what it printed.
 int RunPak(const std::string& args, std::string* output = nullptr) {
-    const std::string cmd = Quote(kTool) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::string out;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    if (output) *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunTool(Quote(kTool) + " " + args, output);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
