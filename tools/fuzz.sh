@@ -23,6 +23,7 @@ seeds() {
     bmfont_fuzz) echo tests/fixtures/fonts ;;
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
+    path_text_fuzz) echo data-src/levels ;;
   esac
 }
 
