@@ -50,7 +50,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/cloud.h"
-#include "support/level_folder.h"
+#include "driver/level_folder.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "puzzle/hud/game_menu.h"
 #include "puzzle/level/level.h"
 #include "shell/app/startup.h"
-#include "support/level_folder.h"
+#include "driver/level_folder.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 
 namespace {

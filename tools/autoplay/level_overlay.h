@@ -5,7 +5,10 @@
 // member gets an empty path.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "driver/level_folder.h"
 
 class TLevelOverlay {
 public:
@@ -13,10 +16,11 @@ public:
     // Builds the folder from gameDir with the levels of levelsDir. False,
     // with the reason, when it cannot.
     bool Make(const std::string& gameDir, const std::string& levelsDir, std::string& error);
-    const std::string& Root() const { return root_; }
+    const std::string& Root() const { return folder_ ? folder_->Path() : none_; }
     // Deletes the folder (never the linked game folder). Safe to repeat.
     void Remove();
 
 private:
-    std::string root_;
+    std::unique_ptr<TLevelFolder> folder_;
+    std::string none_;
 };

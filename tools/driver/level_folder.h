@@ -15,7 +15,6 @@
 #include "platform/stream.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
-#include "support/program_folder.h"
 
 class TLevelFolder {
 public:
