@@ -37,19 +37,20 @@ TEST(AutoplayTool, WinsLevelOneAndTheGameStartsLevelTwo) {
         levels = " --levels '" + std::string(LUMO_FIXTURES) + "/../../data-src/levels'";
     std::string out;
     // Ten minutes of game time is far more than level 1 needs.
-    const int rc = Autoplay("--level 1 --follow --cap 10 --seed 7 --shots '" + shots.Path() + "'" + levels, &out);
+    const int rc =
+        Autoplay("--level 1 --follow --cap 10 --seed 7 --every 10 --shots '" + shots.Path() + "'" + levels, &out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(LineStarting(out, "level 001 won").find("score"), std::string::npos) << out;
     EXPECT_NE(LineStarting(out, "then level 002"), "") << out;
     EXPECT_NE(LineStarting(out, "won 1 of 1"), "") << out;
-    for (const char* picture : {"level001_start.png", "level001_end.png", "level002_start.png"})
+    for (const char* picture : {"level001_start.png", "level001_t0010.png", "level001_end.png", "level002_start.png"})
         EXPECT_EQ(FileType(shots.File(picture)), FILETYPE_FILE) << picture;
 }
 
 TEST(AutoplayTool, RefusesBadArguments) {
     ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
-    const char* cases[] = {"", "--all --level 1", "--level 0", "--level x", "--mode hard --all", "--cap",
-                           "--frobnicate"};
+    const char* cases[] = {"",      "--all --level 1", "--level 0",    "--level x", "--mode hard --all",
+                           "--cap", "--every 0 --all", "--frobnicate"};
     for (const char* args : cases) {
         std::string out;
         EXPECT_EQ(Autoplay(args, &out), 2) << args;

@@ -298,6 +298,24 @@ void StartFresh(int n, const TAutoplayOptions& o) {
 
 int LevelGameMs() { return gTime - gGame->PlayTime - gGame->PausedTime; }
 
+// What is on the field, for --trace: how a boss level goes.
+void TraceField() {
+    int colours = 0, explosions = 0, parasites = 0, bosses = 0, bossArmour = 0;
+    for (const TBlockPtr& b : gBlockList) {
+        if (!b->Released || b->hided) continue;
+        if (b->class_ == TBlock::PARAZITE) ++parasites;
+        else if (b->class_ == TBlock::BOSS) ++bosses, bossArmour += b->armor;
+        else if (b->class_ != TBlock::BONUS) ++colours;
+        else if (b->bonus_class == TBlock::EXPLOSION) ++explosions;
+    }
+    const TBlockPtr& brownie = gBrownieBoss;
+    std::fprintf(stderr,
+                 "field t %d colours %d explosions %d parasites %d bosses %d armour %d brownie %d at %.0f %.0f\n",
+                 LevelGameMs() / 1000, colours, explosions, parasites, bosses, bossArmour, brownie ? brownie->armor : -1,
+                 brownie && brownie->Center ? brownie->Center->x : 0.0f,
+                 brownie && brownie->Center ? brownie->Center->y : 0.0f);
+}
+
 std::string Picture(const TAutoplayOptions& o, int n, const char* what) {
     if (o.shots.empty()) return "";
     char name[64];
@@ -361,6 +379,7 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
     TClawBot bot;
     bool started = false;
     int debugFrame = 0;
+    int nextShot = o.shotEvery * 1000;
     const int capMs = o.capMinutes * 60000;
     for (;;) {
         bot.Step();
@@ -369,7 +388,14 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
             started = true;
             picture = Picture(o, n, "start");
         }
+        if (started && o.shotEvery > 0 && !o.shots.empty() && LevelGameMs() >= nextShot) {
+            char what[32];
+            std::snprintf(what, sizeof what, "t%04d", nextShot / 1000);
+            picture = Picture(o, n, what);
+            nextShot += o.shotEvery * 1000;
+        }
         Frame(o.draw, picture);
+        if (gTrace && debugFrame % 200 == 0) TraceField();
         if (gTrace && ++debugFrame % 200 == 0)
             std::fprintf(stderr, "t %d play %d paused %d pstate %d enabled %d dialog %d box %d blocks %d\n", gTime,
                          gGame->PlayTime, gGame->Paused, gGame->PauseState, gPlayer->enabled, gGame->Dialog ? 1 : 0,

@@ -11,6 +11,7 @@ struct TAutoplayOptions {
     int mode = 1;                 // TGame::NORMAL 0 or TGame::RELAXED 1
     int capMinutes = 40;          // game minutes after which a level counts as lost
     std::string shots;            // folder for a picture at the start and end of each level; "" none
+    int shotEvery = 0;            // with shots: also a picture every this many game seconds (0 none)
     uint32_t seed = 1;            // level n plays with seed + n
     bool draw = false;            // draw every frame (slower); pictures are drawn anyway
     bool trace = false;           // print the state and the plans on stderr

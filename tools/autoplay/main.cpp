@@ -2,14 +2,15 @@
 // It plays through the real game screen, headless, on a fake clock.
 //
 //   lumo-autoplay --level N | --all [--mode normal|relaxed] [--cap MINUTES]
-//                 [--seed S] [--shots DIR] [--levels DIR] [--draw] [--follow]
+//                 [--seed S] [--shots DIR [--every S]] [--levels DIR] [--draw] [--follow]
 //                 [--trace]
 //
 // --level N plays level N; --all plays every level pack the game has (gaps
 // in the numbering are skipped), each started afresh. One line per level: "level NNN won|lost", its game time,
 // score, the real seconds it took and the boxes dropped; then the count won.
 // --cap is the game time after which a level counts as lost (40 minutes).
-// --shots saves levelNNN_start.png and levelNNN_end.png in DIR. --levels
+// --shots saves levelNNN_start.png and levelNNN_end.png in DIR, and with
+// --every S a picture every S game seconds. --levels
 // plays the level packs (levelNNN.lvl) or loose level members of DIR instead
 // of the game's own. --follow plays on after a win until the game has
 // started what comes next, and says what it was. --trace prints what the
@@ -34,7 +35,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-autoplay --level N | --all [--mode normal|relaxed] [--cap MINUTES]\n"
-                 "                     [--seed S] [--shots DIR] [--levels DIR] [--draw] [--follow] [--trace]\n");
+                 "                     [--seed S] [--shots DIR [--every S]] [--levels DIR] [--draw] [--follow] [--trace]\n");
     return 2;
 }
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             level = static_cast<int>(n), ++i;
         } else if (a == "--cap" && v && Number(v, 1, 100000, n)) {
             options.capMinutes = static_cast<int>(n), ++i;
+        } else if (a == "--every" && v && Number(v, 1, 100000, n)) {
+            options.shotEvery = static_cast<int>(n), ++i;
         } else if (a == "--seed" && v && Number(v, 0, 0xffffffffL, n)) {
             options.seed = static_cast<uint32_t>(n), ++i;
         } else if (a == "--mode" && v && (std::strcmp(v, "normal") == 0 || std::strcmp(v, "relaxed") == 0)) {
