@@ -233,11 +233,9 @@ TBlockPtr PlaceBox(float x, float y, int kind, int bonus = 0, int boss = 0, int 
     return b;
 }
 
-TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
-    const std::string game = LUMO_GAME_DIR;
-    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
-    TDataSetScope dataSet(game);
-    ASSERT_TRUE(dataSet.Entered());
+// The test screen with the generated box pictures loaded (inside the
+// program folder the caller has entered).
+void OpenBoxPictures() {
     ASSERT_TRUE(OpenTestScreen(34, 44, 70));
     InstallBMFontLoader();
     InstallEffectLoader();
@@ -245,6 +243,14 @@ TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
     gResManager->LoadScope("Init");
     GetInitResources();
     TBlock::Init();
+}
+
+TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
+    const std::string game = LUMO_GAME_DIR;
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPictures());
 
     std::vector<TBlockPtr> shown;
     for (int k = 1; k <= 7; ++k) {
@@ -339,11 +345,7 @@ TEST_F(BlockDrawTest, MotionBlurTrailsBehindTheBoxCentre) {
     if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
     TDataSetScope dataSet(game);
     ASSERT_TRUE(dataSet.Entered());
-    ASSERT_TRUE(OpenTestScreen(34, 44, 70));
-    LoadResourceDescriptions("res.xml");
-    gResManager->LoadScope("Init");
-    GetInitResources();
-    TBlock::Init();
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPictures());
 
     const struct {
         float x, fall;  // fall: the box's speed down, per step
