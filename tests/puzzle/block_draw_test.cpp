@@ -233,11 +233,9 @@ TBlockPtr PlaceBox(float x, float y, int kind, int bonus = 0, int boss = 0, int 
     return b;
 }
 
-TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
-    const std::string game = LUMO_GAME_DIR;
-    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
-    TDataSetScope dataSet(game);
-    ASSERT_TRUE(dataSet.Entered());
+// The test screen with the generated box pictures loaded (inside the
+// program folder the caller has entered).
+void OpenBoxPictures() {
     ASSERT_TRUE(OpenTestScreen(34, 44, 70));
     InstallBMFontLoader();
     InstallEffectLoader();
@@ -245,6 +243,14 @@ TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
     gResManager->LoadScope("Init");
     GetInitResources();
     TBlock::Init();
+}
+
+TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
+    const std::string game = LUMO_GAME_DIR;
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPictures());
 
     std::vector<TBlockPtr> shown;
     for (int k = 1; k <= 7; ++k) {
@@ -329,6 +335,43 @@ TEST_F(BlockDrawTest, EveryKindArmourAndBossOnScreen) {
                   p.colour)
             << "boss " << b->boss_class;
     }
+    CloseGraphics();
+}
+
+// The blur of a dropped box trails behind its centre along its path; it
+// never shows as a second box beside it.
+TEST_F(BlockDrawTest, MotionBlurTrailsBehindTheBoxCentre) {
+    const std::string game = LUMO_GAME_DIR;
+    if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated data set";
+    TDataSetScope dataSet(game);
+    ASSERT_TRUE(dataSet.Entered());
+    ASSERT_NO_FATAL_FAILURE(OpenBoxPictures());
+
+    const struct {
+        float x, fall;  // fall: the box's speed down, per step
+    } boxes[] = {{200, 0}, {500, 20}};
+    for (const auto& c : boxes) {
+        auto b = PlaceBox(c.x, 300, TBlock::RED);
+        for (TPhysEngine_Particle* p = b->Group->frstp.get(); p; p = p->nxt.get()) p->oy = p->y - c.fall;
+        b->Blur = 1;
+        b->BlurAlpha = 0.7f;
+        b->Blurtime = gTime;
+    }
+    SetColor(255, 255, 255);
+    TBlock::DrawBlocks();
+    TPixmapPtr screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    SaveScreenPNG(ArtefactPath("box_blur.png"));
+
+    const uint32_t background = 0x222C46;
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(testing::Message() << "falling " << c.fall);
+        const int x = static_cast<int>(c.x);
+        EXPECT_EQ(Rgb(screen, x + 32, 332), background) << "nothing beside the box";
+        EXPECT_EQ(Rgb(screen, x + 32, 268), background);
+    }
+    EXPECT_NE(Rgb(screen, 500, 260), background) << "the trail above the falling box";
+    EXPECT_EQ(Rgb(screen, 200, 260), background) << "no trail above the box at rest";
     CloseGraphics();
 }
 

@@ -16,6 +16,7 @@
 #include "puzzle/hud/red_line.h"
 #include "puzzle/hud/thermometer.h"
 #include "puzzle/level/level.h"
+#include "puzzle/world/obstacles.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/ray.h"
 #include "puzzle/world/trolleys.h"
@@ -212,6 +213,32 @@ TEST_F(GameScreen, CompletionByGameTypeAndTheFillingFlip) {
         }
     }
     gBlockReleasedCount = 0;
+}
+
+// Played without drawing (headless), the nest count is never refreshed by
+// the decoration layers: the check must see the nests that stand now.
+TEST_F(GameScreen, AClearedPitCompletesOnlyOnceNoNestStandsDrawnOrNot) {
+    const struct {
+        bool nest;       // a nest still stands
+        int staleCount;  // what the last drawing left in the count
+        int complete;
+    } cases[] = {{true, 0, 0}, {true, 1, 0}, {false, 1, 1}, {false, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "nest " << c.nest << " stale " << c.staleCount);
+        game->Clear();
+        Playing();
+        game->Complete = 0;
+        game->GameType = 10;
+        gBlockReleasedCount = 0;
+        TObstacle::Clear();
+        if (c.nest) TObstacle::Create(1)->Parazite = 1;
+        TObstacle::Create(2);  // a plain obstacle never holds the level
+        gObstacleCount = c.staleCount;
+        game->CompleteCheck();
+        EXPECT_EQ(game->Complete, c.complete);
+    }
+    TObstacle::Clear();
+    gObstacleCount = 0;
 }
 
 TEST_F(GameScreen, AStageEndOpensTheTallyOtherwiseTheFadeLeadsOn) {

@@ -287,6 +287,10 @@ static bool ClearingGoalReached() {
     if (gCurrentTrolley && gPlayer->ReleasedCreatures >= gWorld->CreaturesToRelease && gCurrentTrolley->Blocks.IsEmpty())
         return true;
     if (!gBrickWall.empty()) return gBrickCount == 0 && gBlockReleasedCount == 0;
+    // The nest count is otherwise refreshed only by drawing the decorations;
+    // an update without a drawing (headless play) must still see the nests
+    // as they stand now, neither one already broken nor one never drawn.
+    TObstacle::Update();
     return gObstacleCount == 0 && gBlockReleasedCount == 0;
 }
 

@@ -65,12 +65,15 @@ void BonusBox(cairo_t* cr, double w, double h, TRgb c, const std::string& sym, i
 
 void AddBoxPictures(TPictureTable& t) {
     // ---- Boxes and bonuses (drawn as textured quadrilaterals: power-of-two frames).
+    // The pictures a box is drawn with also make its motion blur, which is
+    // placed on the box's centre: their handles are their centres.
     t.Enter("Init", "data/img/blocks");
     const std::vector<std::string>& colours = IdFamily("IMAGE_BLOCK_").members;
     for (size_t i = 0; i < colours.size(); ++i) {
         TRgb c = BoxColour(static_cast<int>(i));
         t.Anim("IMAGE_BLOCK_" + colours[i], "block_" + Lower(colours[i]) + ".png", 64, 64, 7, -1,
-               [c](cairo_t* cr, int f, double w, double h) { JellyBox(cr, w, h, c, f); });
+               [c](cairo_t* cr, int f, double w, double h) { JellyBox(cr, w, h, c, f); })
+            .midhandle = true;
     }
     t.Anim("IMAGE_BLOCK_STEEL", "armor_steel.png", 64, 64, 4, 100,
            [](cairo_t* cr, int f, double w, double h) { Metal(cr, w, h, Hex(0xB8C4CE), f); });
@@ -92,14 +95,15 @@ void AddBoxPictures(TPictureTable& t) {
         TRgb c = Hex(b.c);
         int n = b.frames;
         t.Anim(b.id, b.file, 64, 64, n, 100,
-               [=](cairo_t* cr, int f, double w, double h) { BonusBox(cr, w, h, c, sym, f, n); });
+               [=](cairo_t* cr, int f, double w, double h) { BonusBox(cr, w, h, c, sym, f, n); })
+            .midhandle = true;
     }
     t.Anim("IMAGE_CHEST_01", "chest_01.png", 64, 64, 2, -1, [](cairo_t* cr, int f, double w, double h) {
         BonusBox(cr, w, h, f ? pal::Brown : Darker(pal::Brown, 0.2), "coin", 0, 4);
-    });
+    }).midhandle = true;
     t.Anim("IMAGE_CHEST_02", "chest_02.png", 64, 64, 3, -1, [](cairo_t* cr, int f, double w, double h) {
         BonusBox(cr, w, h, Mix(pal::Brown, pal::Gold, f * 0.3), "gem", 0, 4);
-    });
+    }).midhandle = true;
     t.Anim("IMAGE_BLOCK_ICE", "block_ice.png", 64, 64, 3, -1, [](cairo_t* cr, int f, double w, double h) {
         double m = w * 0.1;
         RoundRect(cr, m, m, w - 2 * m, h - 2 * m, w * 0.12);
@@ -126,7 +130,7 @@ void AddBoxPictures(TPictureTable& t) {
         RoundRect(cr, w * 0.2, h * 0.16, w * 0.5, h * 0.12, 4);
         SetColor(cr, pal::White, 0.6);
         cairo_fill(cr);
-    });
+    }).midhandle = true;
     struct {
         const char* id;
         const char* file;
@@ -148,7 +152,8 @@ void AddBoxPictures(TPictureTable& t) {
         bool crown = b.crown;
         for (int blink = 0; blink < 2; ++blink) {
             t.Add(std::string(b.id) + (blink ? "_BLINK" : ""), std::string(b.file) + (blink ? "_blink" : "") + ".png",
-                  b.size, b.size, [=](cairo_t* cr, int, double w, double h) { Boss(cr, w, h, c, blink, horns, crown); });
+                  b.size, b.size, [=](cairo_t* cr, int, double w, double h) { Boss(cr, w, h, c, blink, horns, crown); })
+                .midhandle = true;
         }
     }
     t.Add("IMAGE_SHADOW", "shadow.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
