@@ -47,6 +47,35 @@ TEST(AutoplayTool, WinsLevelOneAndTheGameStartsLevelTwo) {
         EXPECT_EQ(FileType(shots.File(picture)), FILETYPE_FILE) << picture;
 }
 
+// The level-2 line of a run, less the real seconds it took.
+std::string PlayLine(const std::string& out) {
+    const std::string line = LineStarting(out, "level 002");
+    const size_t real = line.find("real");
+    const size_t drops = line.find("drops");
+    if (real == std::string::npos || drops == std::string::npos) return line;
+    return line.substr(0, real) + line.substr(drops);
+}
+
+TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
+    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    // Two levels: the first leaves its timers and effects behind, the second
+    // must not notice.
+    TTempDir levels;
+    const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
+    for (const char* name : {"level001.xml", "level001_world.xml", "level001_blocks.xml", "level002.xml",
+                             "level002_world.xml", "level002_blocks.xml"})
+        ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
+    const std::string common = " --cap 5 --seed 4 --levels '" + levels.Path() + "'";
+    std::string all, alone;
+    Autoplay("--all" + common, &all);
+    Autoplay("--level 2" + common, &alone);
+    EXPECT_NE(LineStarting(all, "level 001"), "") << all;
+    EXPECT_NE(PlayLine(alone), "") << alone;
+    EXPECT_EQ(PlayLine(all), PlayLine(alone)) << all << "\n" << alone;
+    EXPECT_NE(LineStarting(all, "won "), "") << all;
+}
+
 TEST(AutoplayTool, RefusesBadArguments) {
     ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
     const char* cases[] = {"",      "--all --level 1", "--level 0",    "--level x", "--mode hard --all",

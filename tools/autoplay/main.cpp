@@ -17,6 +17,7 @@
 // player sees and plans on stderr. --draw draws every frame (slower; the
 // pictures are drawn anyway). Exit code 0 when every
 // level played was won.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,10 +26,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "autoplay/autoplay.h"
 #include "autoplay/level_overlay.h"
 #include "framework/text/log.h"
+#include "puzzle/level/level.h"
 
 namespace {
 
@@ -45,6 +48,63 @@ bool Number(const char* text, long lo, long hi, long& out) {
     return end != text && *end == 0 && out >= lo && out <= hi;
 }
 
+// Plays level n in a fresh copy of this program (the same options, --level n
+// for --all), so that nothing a level before left behind (timers, effects, the
+// shared random generator's state) changes how it goes: every level of a run
+// of all plays as it does alone. Prints the copy's lines about the level and
+// says whether it was won.
+bool PlayApart(int n, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {"lumo-autoplay", "--level", std::to_string(n)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int out[2];
+    if (pipe(out) != 0) {
+        std::fprintf(stderr, "lumo-autoplay: no pipe for level %d\n", n);
+        return false;
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> list;
+        for (std::string& a : argv) list.push_back(a.data());
+        list.push_back(nullptr);
+        execv("/proc/self/exe", list.data());
+        std::_Exit(127);
+    }
+    close(out[1]);
+    if (child < 0) {
+        close(out[0]);
+        std::fprintf(stderr, "lumo-autoplay: level %d not started\n", n);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    bool reported = false, won = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.rfind("level ", 0) == 0 || line.rfind("then ", 0) == 0) {
+            std::printf("%s\n", line.c_str());
+            reported = true;
+            won = won || line.find(" won ") != std::string::npos;
+        }
+        at = end + 1;
+    }
+    if (!reported) std::printf("level %03d lost  (the player stopped, status %d)\n", n, status);
+    std::fflush(stdout);
+    return won && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +112,7 @@ int main(int argc, char** argv) {
     int level = 0;
     bool all = false;
     std::string levels;
+    std::vector<std::string> passOn;  // what a level played apart is given
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -84,6 +145,19 @@ int main(int argc, char** argv) {
         }
     }
     if (all == (level > 0)) return Usage();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--all") continue;
+        const bool valued = a == "--cap" || a == "--seed" || a == "--mode" || a == "--every";
+        if (a == "--shots" || a == "--levels") {
+            passOn.push_back(a);
+            passOn.push_back(a == "--shots" ? options.shots : levels);
+            ++i;
+        } else {
+            passOn.push_back(a);
+            if (valued) passOn.push_back(argv[++i]);
+        }
+    }
 
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -115,8 +189,18 @@ int main(int argc, char** argv) {
     }
 
     int code = 0;
-    const auto began = std::chrono::steady_clock::now();
-    if (!AutoplayStartUp(gameDir)) {
+    if (all) {
+        // Every level in a fresh copy of the program: the game runs one copy
+        // at a time, so this one never starts it and finds the packs itself.
+        int won = 0, played = 0;
+        for (int n = 1; n <= kAutoplayMaxLevel; ++n) {
+            if (!std::filesystem::is_regular_file(std::filesystem::path(gameDir) / LevelPackPath(n))) continue;
+            ++played;
+            won += PlayApart(n, passOn) ? 1 : 0;
+        }
+        std::printf("won %d of %d\n", won, played);
+        code = played > 0 && won == played ? 0 : 3;
+    } else if (const auto began = std::chrono::steady_clock::now(); !AutoplayStartUp(gameDir)) {
         code = 1;
     } else {
         std::printf("start-up %.1f s real\n",
@@ -125,18 +209,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumo-autoplay: the game has no level %d\n", level);
             code = 1;
         } else {
-            int won = 0, played = 0;
-            for (int n = all ? 1 : level; n <= (all ? kAutoplayMaxLevel : level); ++n) {
-                if (!AutoplayLevelExists(n)) continue;
-                const TLevelResult r = PlayLevel(n, options);
-                won += r.won ? 1 : 0;
-                ++played;
-                std::printf("%s\n", FormatResult(r).c_str());
-                if (options.follow && r.won) std::printf("then %s\n", r.next.empty() ? "nothing" : r.next.c_str());
-                std::fflush(stdout);
-            }
-            std::printf("won %d of %d\n", won, played);
-            code = played > 0 && won == played ? 0 : 3;
+            const TLevelResult r = PlayLevel(level, options);
+            std::printf("%s\n", FormatResult(r).c_str());
+            if (options.follow && r.won) std::printf("then %s\n", r.next.empty() ? "nothing" : r.next.c_str());
+            std::printf("won %d of 1\n", r.won ? 1 : 0);
+            code = r.won ? 0 : 3;
         }
     }
     std::fflush(stdout);
