@@ -167,6 +167,24 @@ TEST_F(MainLoopTest, PausePictureReplacesTheWidgetsAndTheClockResumesWhereItStoo
     FinishFrame(frameStart);
 }
 
+// A frame run without drawing updates the widgets and keeps the clock and the
+// sample as a drawn one does, but leaves the last picture on the screen.
+TEST_F(MainLoopTest, AnUndrawnFrameUpdatesButLeavesTheScreenAsItWas) {
+    auto counter = std::make_shared<TCounter>();
+    counter->Resize(0, 0, 800, 600);
+    gWidgetManager->AddWidget(counter);
+    RunFrame();
+    const uint32_t before = GrabScreen()->ReadPixel(400, 300);
+    gFPSCounter->FPS = 1;
+    const uint32_t frameStart = BeginFrame(false);
+    FinishFrame(frameStart, false);
+    EXPECT_EQ(counter->updates, 2);
+    EXPECT_EQ(counter->draws, 1);
+    EXPECT_EQ(counter->times[1] - counter->times[0], 18);
+    EXPECT_EQ(gFPSCounter->FPS, 55);
+    EXPECT_EQ(GrabScreen()->ReadPixel(400, 300), before);
+}
+
 // Input that arrives after the frame has read it waits for the next frame:
 // the mouse object and the widgets agree within a frame.
 TEST_F(MainLoopTest, InputIsReadOnceAtTheStartOfEachFrame) {

@@ -53,38 +53,16 @@ constexpr int kOverdue = 600;
 std::unique_ptr<TFakeClockScope> gClock;
 bool gTrace = false;  // what the player sees and plans, on stderr
 
-// One frame of the main loop without drawing: what BeginFrame and FinishFrame
-// do, less clearing, drawing and flipping, which cost the most headless.
-void QuietFrame() {
-    const uint32_t t0 = CurrentMillis();
-    gTime = static_cast<int>(t0 - static_cast<uint32_t>(gStartTime));
-    if (gFrameTimer) WaitTimer(*gFrameTimer);
-    BeginInputFrame();
-    if (gMouse) gMouse->Update(gFrameSync ? gFrameSync->dt : 0.0f);
-    if (gFPSCounter) gFPSCounter->GetFPS();
-    if (gFrameSync) gFrameSync->Update();
-    if (gAltScreen == 0 && gWidgetManager) gWidgetManager->Update(gFrameSync ? gFrameSync->dt : 1.0f);
-    PollSystem();
-    EndInputFrame();
-    if (gSkipFPSOnce == 0) {
-        const uint32_t elapsed = CurrentMillis() - t0;
-        if (gFPSCounter) gFPSCounter->FPS = elapsed > 0 ? static_cast<int>(1000.0 / elapsed) : 0;
-    } else {
-        gSkipFPSOnce = 0;
-    }
-}
-
-// One pass of the main loop; with a picture path the frame is drawn and saved.
+// One pass of the main loop; with a picture path the frame is drawn and
+// saved. Frames that nobody sees are updated but not drawn, which is most of
+// the cost headless.
 void Frame(bool draw, const std::string& picture = "") {
     RunLoopHooks();
-    if (!draw && picture.empty()) {
-        QuietFrame();
-        return;
-    }
-    const uint32_t start = BeginFrame();
+    const bool shown = draw || !picture.empty();
+    const uint32_t start = BeginFrame(shown);
     if (!picture.empty() && !SaveScreenPNG(picture))
         std::fprintf(stderr, "lumo-autoplay: picture not written: %s\n", picture.c_str());
-    FinishFrame(start);
+    FinishFrame(start, shown);
 }
 
 float HalfSide(const TBlock& b) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "autoplay/autoplay.h"
+#include "driver/scripted_driver.h"
 #include "autoplay/level_overlay.h"
 #include "framework/text/log.h"
 #include "puzzle/level/level.h"
@@ -159,10 +160,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("LUMO_NO_DIALOGS", "1", 1);
+    UseHeadlessDrivers();
     // The game's per-user folder is a scratch one unless the caller gave one:
     // no saved options, profiles or records of a real player are touched.
     std::string home;

@@ -14,10 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-driver <frames> [script]\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("LUMO_NO_DIALOGS", "1", 1);
+    UseHeadlessDrivers();
 
     TScriptedDriver driver;
     std::string error;

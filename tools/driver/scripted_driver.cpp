@@ -1,5 +1,6 @@
 #include "driver/scripted_driver.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "framework/core/main_loop.h"
@@ -9,6 +10,13 @@
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "shell/shell_globals.h"
+
+void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("LUMO_NO_DIALOGS", "1", 1);
+}
 
 bool ResetFramework() {
     FrameworkInit();

@@ -19,6 +19,10 @@
 // already installed.
 bool ResetFramework();
 
+// For the headless tools: SDL's dummy video and audio and its software
+// renderer unless the environment names others, and no message boxes.
+void UseHeadlessDrivers();
+
 struct TDriverEvent {
     enum Kind { KEY_DOWN, KEY_UP, KEY_PRESS, MOUSE_MOVE, BUTTON_DOWN, BUTTON_UP, QUIT, SHOT };
     int frame = 0;

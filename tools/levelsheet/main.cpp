@@ -34,10 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-levelsheet <program folder> <sheet.png> [frames]\n");
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("LUMO_NO_DIALOGS", "1", 1);
+    UseHeadlessDrivers();
     const int frames = std::max(1, argc == 4 ? std::atoi(argv[3]) : kOpeningFrames);
     // A per-user folder of its own: no player's profile, log or lock is touched.
     char home[] = "/tmp/lumo-levelsheet-XXXXXX";

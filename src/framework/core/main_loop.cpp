@@ -82,7 +82,7 @@ int RunMainLoop() {
     return 0;
 }
 
-uint32_t BeginFrame() {
+uint32_t BeginFrame(bool draw) {
     const uint32_t t0 = CurrentMillis();
     // The time at which the frame began, before the wait.
     gTime = static_cast<int>(t0 - static_cast<uint32_t>(gStartTime));
@@ -90,7 +90,7 @@ uint32_t BeginFrame() {
     // Keys, buttons and the pointer are read once here, so the mouse and
     // the widgets see the same state in the whole frame.
     BeginInputFrame();
-    Cls();
+    if (draw) Cls();
     // The mouse moves with the dt of the previous frame.
     const float dt = gFrameSync ? gFrameSync->dt : 0.0f;
     if (gMouse) gMouse->Update(dt);
@@ -100,20 +100,20 @@ uint32_t BeginFrame() {
     if (gAltScreen == 0) {
         if (gWidgetManager) {
             gWidgetManager->Update(newDt);
-            gWidgetManager->Draw();
+            if (draw) gWidgetManager->Draw();
         }
-        if (gMouse) gMouse->Draw();
-    } else if (gAltScreenImage) {
+        if (gMouse && draw) gMouse->Draw();
+    } else if (gAltScreenImage && draw) {
         DrawImage(gAltScreenImage, 0, 0, 0);
     }
     PollSystem();
     // The picture taken is the finished frame, pointer included.
-    TakeScreenshotOnKey();
+    if (draw) TakeScreenshotOnKey();
     return t0;
 }
 
-void FinishFrame(uint32_t frameStart) {
-    Flip(gFlipSync);
+void FinishFrame(uint32_t frameStart, bool draw) {
+    if (draw) Flip(gFlipSync);
     EndInputFrame();
     if (gSkipFPSOnce == 0) {
         const uint32_t elapsed = CurrentMillis() - frameStart;

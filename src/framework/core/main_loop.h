@@ -67,9 +67,11 @@ int RunFrame();
 // close check), then RunFrame. RunFrame is
 // FinishFrame(BeginFrame()): BeginFrame does everything up to the F12 check
 // and returns the frame's start time; FinishFrame flips and takes the sample,
-// so the finished picture can be read in between.
+// so the finished picture can be read in between. With draw false the frame
+// is updated but nothing is cleared, drawn, captured or flipped: the same
+// frame for headless players that need no picture of it.
 int StartMainLoop();
 int RunLoopHooks();
 int MainLoopPass();
-uint32_t BeginFrame();
-void FinishFrame(uint32_t frameStart);
+uint32_t BeginFrame(bool draw = true);
+void FinishFrame(uint32_t frameStart, bool draw = true);

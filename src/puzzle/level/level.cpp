@@ -163,16 +163,6 @@ void CountReleasedBlocks() {
     }
 }
 
-// Whether the current pack (or a loose file) holds the member. Floor, bricks
-// and trolleys exist only in the levels that use them; the readers log a
-// missing file as an error, which for those members it is not.
-bool HasMember(const std::string& name) {
-    TStreamPtr s = TPak::PakSmall(name);
-    if (!s) return false;
-    CloseStream(s);
-    return true;
-}
-
 // The level's water surface with its bubbles, which rise from the bottom to
 // the surface.
 void MakeWater(int level) {
@@ -293,12 +283,14 @@ int TLevel::Load(int n) {
     // A level whose world cannot be read gets none of the world's movers.
     // The world is a member of the pack, like every other level file.
     if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
-        // A reader given no file does nothing but log it: skipping an absent
-        // member leaves the same world, without an error line.
-        gWorld->MovingFloor = HasMember(base + "_floor.xml") ? TFloor::Load(base + "_floor.xml") : nullptr;
+        // Floor, bricks and trolleys are members only of the levels that use
+        // them: an absent one leaves the world without it and is no error
+        // (the readers would log it as one).
+        const TStreamPtr floor = TPak::PakSmall(base + "_floor.xml");
+        gWorld->MovingFloor = floor ? TFloor::Load(floor) : nullptr;
         TBrick::Clear();
-        if (HasMember(base + "_bricks.xml")) TBrick::Load(base + "_bricks.xml");
-        if (HasMember(base + "_trolley.xml")) TTrolley::LoadTrolley(base + "_trolley.xml");
+        if (const TStreamPtr bricks = TPak::PakSmall(base + "_bricks.xml")) TBrick::Load(bricks);
+        if (const TStreamPtr trolley = TPak::PakSmall(base + "_trolley.xml")) TTrolley::LoadTrolley(trolley);
         TObstacle::Load();
     }
     TWorldImage::Init();
