@@ -3,3 +3,5 @@
 TList<TLevelRecord> gLevelRecords;
 
 int TLevelRecord::Load() { return 0; }
+
+void ResetLevelRecordGlobals() { gLevelRecords.Clear(); }

@@ -10,3 +10,5 @@ public:
 };
 
 extern TList<TLevelRecord> gLevelRecords;
+
+void ResetLevelRecordGlobals();

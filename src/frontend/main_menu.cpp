@@ -72,3 +72,8 @@ int TMainMenu::DePress(int id) {
     }
     return 0;
 }
+
+void ResetMainMenuGlobals() {
+    gMainMenu = nullptr;
+    gMenuCreatureList.Clear();
+}

@@ -8,3 +8,5 @@
 class TMapMode : public TWidget {};
 
 extern std::shared_ptr<TMapMode> gMapMode;
+
+void ResetMapModeGlobals();

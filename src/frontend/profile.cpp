@@ -21,3 +21,5 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     if (close && stream) stream->Close();
     return 0;
 }
+
+void ResetProfileGlobals() { gProfileList.Clear(); }

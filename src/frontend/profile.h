@@ -37,3 +37,5 @@ public:
 };
 
 extern TList<TProfile> gProfileList;
+
+void ResetProfileGlobals();

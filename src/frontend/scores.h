@@ -9,3 +9,5 @@ extern std::string gScoreTable[8][2][2];
 // Enters the current profile's score into its mode's table and writes the
 // score and record files; nothing without a current profile. Returns 0.
 int SubmitScore();
+
+void ResetScoreGlobals();

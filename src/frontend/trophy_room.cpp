@@ -2,3 +2,8 @@
 
 std::shared_ptr<TTrophyRoom> gTrophyRoom;
 TList<TTrophy> gTrophyList;
+
+void ResetTrophyRoomGlobals() {
+    gTrophyRoom = nullptr;
+    gTrophyList.Clear();
+}

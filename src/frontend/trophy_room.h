@@ -13,3 +13,5 @@ class TTrophy {};
 
 extern std::shared_ptr<TTrophyRoom> gTrophyRoom;
 extern TList<TTrophy> gTrophyList;
+
+void ResetTrophyRoomGlobals();

@@ -66,3 +66,9 @@ int TVillageMode::DePress(int id) {
     gGame->Start();
     return 0;
 }
+
+void ResetVillageModeGlobals() {
+    gVillage = nullptr;
+    gVillageType = 0;
+    gUpgradeList.Clear();
+}
