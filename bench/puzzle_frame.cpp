@@ -32,6 +32,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/app.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"

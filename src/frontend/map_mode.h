@@ -5,7 +5,10 @@
 
 #include "framework/widgets/widget.h"
 
-class TMapMode : public TWidget {};
+class TMapMode : public TWidget {
+public:
+    int SetHided(int hidden) override;
+};
 
 extern std::shared_ptr<TMapMode> gMapMode;
 

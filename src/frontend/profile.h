@@ -7,16 +7,12 @@
 
 #include "platform/list.h"
 #include "platform/stream.h"
+#include "puzzle/game/progress.h"
 
-class TGameData {
+// A player's saved game: the progress the puzzle reads and writes, and the
+// rest of the save.
+class TGameData : public TGameProgress {
 public:
-    int GameCompleted = 0;
-    int Level = 0;      // the level the player has reached
-    int Stage = 0;      // its stage
-    int Island = 0;     // saved village type: 1 desert, 2 snow
-    float Skill = 0;    // 0 or less until a first level is completed
-    uint8_t Skips = 3;  // skips left
-
     // Resets the progress for a new game. Returns 0.
     int EraseData();
 };

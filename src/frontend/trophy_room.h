@@ -7,7 +7,10 @@
 #include "framework/widgets/widget.h"
 #include "platform/list.h"
 
-class TTrophyRoom : public TWidget {};
+class TTrophyRoom : public TWidget {
+public:
+    int SetHided(int hidden) override;
+};
 
 class TTrophy {};
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"

@@ -12,7 +12,6 @@
 
 #include "framework/widgets/widget.h"
 
-class TLevelComplete;
 class TAlarm;
 class TDialogGame;
 
@@ -43,7 +42,7 @@ public:
     int Tick = 0;
     int Complete = 0;        // 1 once the level's goal is reached
     int Timer = 0;           // time of the last end event
-    std::shared_ptr<TLevelComplete> CompleteForm;  // the tally while open
+    TWidgetPtr CompleteForm;  // the tally while open
     int started = 0;         // 1 from the level start until the fade-in ended
     int TimeWarning20 = 0;
     int TimeWarning10 = 0;
@@ -83,13 +82,18 @@ public:
     // Starts the current level (gLevel).
     virtual int Start();
 
+    // The one way from the game screen back to the main menu (the in-game
+    // menu's "yes", and level-select play that runs past the saved
+    // progress): a level-select level first gives the player back the saved
+    // progress and island; the score is entered.
+    void LeaveToMainMenu();
+
 private:
     // Marks the level complete from now: what a reached goal and a skip share.
     void Finish();
     // The share of the time limit the round has taken so far, net of pauses;
     // 1 for a level without a limit.
     float TimeRatio() const;
-    void LeaveToMainMenu();
     void DrawAim();
 };
 

@@ -7,11 +7,9 @@
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
-#include "puzzle/game/game.h"
-#include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/story_dialog.h"
-#include "village/tutorial.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 
@@ -75,7 +73,7 @@ int TDialogGame::SetHided(int flag) {
 }
 
 int TDialogGame::Update(float delta) {
-    if (gGame) gGame->Pause(1);
+    gShellHooks.PauseGame(1);
     if (gTime < birthtime || removed_) return 0;
     if (KeyHit(KEY_SPACE)) {
         DePress(ButtonSkip_ID);
@@ -124,15 +122,13 @@ int TDialogGame::Remove() {
     // A dialog ended in the very first moment of the game clock still counts as ended.
     Dialog->Death = gTime != 0 ? gTime : 1;
     Dialog->Remove();
-    if (gTutorial) gTutorial->StartHiding2();
+    gShellHooks.TutorialHide();
     TWidgetPtr self = shared_from_this();  // alive until the follow-up has run
     gWidgetManager->RemoveWidget(self);
     if (gMouse) gMouse->Hide();
-    if (gPlayer) gPlayer->enable_hover = 1;
-    if (gGame) {
-        if (state == 1) gGame->StartText();
-        if (state == 3) gGame->EndText();
-    }
+    gShellHooks.PlayerHover(1);
+    if (state == 1) gShellHooks.GameStartText();
+    if (state == 3) gShellHooks.GameEndText();
     return 0;
 }
 
