@@ -30,23 +30,35 @@
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 
-int gRenderer = 2;
-int gColorDepth = 32;
-int gDesktopHz = 60;
-std::string gBrandingFile = "screenbranding/config.xml";
+namespace {
+// The start values of the start-up's globals, written once: the definitions
+// below and ResetStartupGlobals both take them from here.
+struct TStartupDefaults {
+    int renderer = 2;
+    int colorDepth = 32;
+    int desktopHz = 60;
+    const char* brandingFile = "screenbranding/config.xml";
+    int startLevel = 1;
+};
+constexpr TStartupDefaults kDefaults;
+}  // namespace
+
+int gRenderer = kDefaults.renderer;
+int gColorDepth = kDefaults.colorDepth;
+int gDesktopHz = kDefaults.desktopHz;
+std::string gBrandingFile = kDefaults.brandingFile;
 std::string gVersionText = "ver. 1.32";
-int gStartLevel = 1;
+int gStartLevel = kDefaults.startLevel;
 const int gPortalBuild = 0;
 const int gStatsPageAtExit = 0;
 const int gPlayUrlAtExit = 0;
-int gPauseStartTime = 0;
+int gPauseStartTime;
 TImagePtr gPauseScreenCopy;
-int gTotalPlayTime = 0;
+int gTotalPlayTime;
 int gStartupWorkMillis = 0;
 TLoopFrameObserver gLoopFrameObserver;
 
 namespace {
-
 
 void NotifyFrame(const char* loop) {
     if (gLoopFrameObserver) gLoopFrameObserver(loop);
@@ -335,11 +347,11 @@ void LogStartupTime(uint32_t begun, uint32_t splashMillis) {
 }
 
 void ResetStartupGlobals() {
-    gRenderer = 2;
-    gColorDepth = 32;
-    gDesktopHz = 60;
-    gBrandingFile = "screenbranding/config.xml";
-    gStartLevel = 1;
+    gRenderer = kDefaults.renderer;
+    gColorDepth = kDefaults.colorDepth;
+    gDesktopHz = kDefaults.desktopHz;
+    gBrandingFile = kDefaults.brandingFile;
+    gStartLevel = kDefaults.startLevel;
     gPauseStartTime = 0;
     gPauseScreenCopy = nullptr;
     gTotalPlayTime = 0;
