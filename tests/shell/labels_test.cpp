@@ -1,3 +1,4 @@
+#include "framework/core/screen_size.h"
 #include "shell/visuals/labels.h"
 
 #include <string>
@@ -238,8 +239,8 @@ TEST_F(LabelsTest, EffectsWithoutTheirPicturesOrFontsDrawNothing) {
         light.Draw(1);
     }
     TPixmapPtr screen = GrabScreen();
-    for (int y = 0; y < 600; y += 7)
-        for (int x = 0; x < 800; x += 7) ASSERT_EQ(screen->ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+    for (int y = 0; y < kScreenH; y += 7)
+        for (int x = 0; x < kScreenW; x += 7) ASSERT_EQ(screen->ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
 }
 
 }  // namespace

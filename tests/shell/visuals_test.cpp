@@ -1,3 +1,4 @@
+#include "framework/core/screen_size.h"
 #include "shell/visuals/visuals.h"
 
 #include <functional>
@@ -210,7 +211,7 @@ TEST_F(VisualsTest, FadeVeilCoversTheWholeScreenIgnoringTheShake) {
 TEST_F(VisualsTest, FreeStandingFadeKeepsTheSameContract) {
     auto fade = TFade2::Create(1, -0.038f, 1);
     EXPECT_EQ(gVisualsList.Count(), 1u);  // never listed
-    EXPECT_EQ(gFade2Width, 800);
+    EXPECT_EQ(gFade2Width, kScreenW);
     int n = 0;
     while (fade->alpha != 0 && n < 100) {
         fade->Update(1);

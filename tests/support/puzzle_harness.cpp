@@ -10,7 +10,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
-#include "puzzle/blocks/matching.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/effects/flying_letters.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -20,7 +21,7 @@ void UseHeadlessDrivers() {
 
 bool ResetFramework() {
     FrameworkInit();
-    if (!GraphicsOpen() && !Graphics(800, 600)) return false;
+    if (!GraphicsOpen() && !Graphics(kScreenW, kScreenH)) return false;
     ResetAllGlobals();
     PollSystem();
     FlushKeys();

@@ -7,6 +7,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/particles.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
@@ -550,7 +551,7 @@ int TGame::SetHided(int hided) {
 int TGame::AddedToManager() {
     TBlock::Init();
     gGameInterface = std::make_shared<TGameInterface>();
-    gGameInterface->Resize(0, 0, 800, 600);
+    gGameInterface->Resize(0, 0, kScreenW, kScreenH);
     gGameInterface->MouseSensetive = 0;
     gWidgetManager->AddWidget(gGameInterface);
     return 0;
@@ -604,7 +605,7 @@ void TGame::LeaveToMainMenu() {
 }
 
 int TGame::Draw() {
-    SetViewport(0, 0, 800, 600);
+    SetViewport(0, 0, kScreenW, kScreenH);
     SetColor(255, 255, 255);
     gWorld->Draw();
     if (gGameInterface)
@@ -635,4 +636,11 @@ void TGame::DrawAim() {
     if (const TPhysParticlePtr& c = gPlayer->Handle->Connector)
         DrawImage(gPlayer->Aim, c->x - 23, c->y + 144, 0);
     PopGraphicsState();
+}
+
+TRoundState* CurrentRound() { return gGame.get(); }
+
+const TRoundState& RoundState() {
+    static const TRoundState kNoRound;
+    return gGame ? *gGame : kNoRound;
 }

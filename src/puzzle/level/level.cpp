@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/screen_size.h"
 #include "framework/core/string_fields.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/archive.h"
@@ -151,9 +152,9 @@ void MakeWater(int level) {
     gWorld->Water = TWater::Create(TWater::WaterArray(156, 29, 16), level);
     TPolyAnim::Load("data/img/levels/desert/polyanim_water.xml");
     if (!gWorld->Water || !gEffectWaterBubble) return;
-    gWorld->Water->Effect = TEmitter::Create(330, 600, gEffectWaterBubble, 0);
-    gEffectWaterBubble->Lifetime[0] = (600 - level) * 20;
-    gEffectWaterBubble->Lifetime[1] = (600 - level) * 25;
+    gWorld->Water->Effect = TEmitter::Create(330, kScreenH, gEffectWaterBubble, 0);
+    gEffectWaterBubble->Lifetime[0] = (kScreenH - level) * 20;
+    gEffectWaterBubble->Lifetime[1] = (kScreenH - level) * 25;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/anim_image.h"
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
@@ -38,7 +39,7 @@ std::shared_ptr<TDialogGame> TDialogGame::Create(int id, int delay, int state) {
     d->state = state;
     gWidgetManager->AddWidget(d);
     if (gMouse) gMouse->Center();
-    d->Resize(0, 0, 800, 600);
+    d->Resize(0, 0, kScreenW, kScreenH);
     return d;
 }
 
