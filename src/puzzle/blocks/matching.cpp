@@ -2,7 +2,6 @@
 // anything: group sizes from the contacts of the last physics step, removal
 // tickets for groups of three or more, removal with its points, chains and
 // praise, and the critical line.
-#include "framework/core/screen_size.h"
 #include "puzzle/blocks/block.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
