@@ -12,7 +12,6 @@
 
 std::shared_ptr<TVillageMode> gVillage;
 uint8_t gVillageType = 0;
-TList<TUpgrade> gUpgradeList;
 
 namespace {
 constexpr int kPanelX = 660, kPanelY = 0;

@@ -32,7 +32,7 @@ private:
     TButtonWidgetPtr play_;
 };
 
-class TUpgrade {};
+class TUpgrade;  // village/buildings/upgrades.h
 
 extern std::shared_ptr<TVillageMode> gVillage;
 // The current village type: 0 until a village loads, then 1 desert or 2 snow.
