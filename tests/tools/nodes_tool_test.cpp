@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "support/program_folder.h"
 #include "support/run_tool.h"
@@ -74,4 +75,24 @@ TEST(walk_graph_tool, RefusesBadTables) {
     ASSERT_TRUE(WriteTextFile(dir.File("wrong.dat"), "Nodes\r\n\x01"));
     EXPECT_EQ(RunTool(kTool + " dump " + dir.File("wrong.dat"), &out), 1);
     EXPECT_NE(out.find("does not begin with \"nodes\""), std::string::npos) << out;
+}
+
+// The pictures of both villages' graphs over their buildings, for the eye:
+// build/artefacts/village_graph_desert.png and village_graph_snow.png.
+TEST(walk_graph_tool, DrawsBothVillages) {
+    struct {
+        const char* type;
+        const char* picture;
+        int width;
+    } cases[] = {{"1", "village_graph_desert.png", 1400}, {"2", "village_graph_snow.png", 2350}};
+    for (const auto& c : cases) {
+        const std::string path = ArtefactPath(c.picture);
+        std::string out;
+        ASSERT_EQ(RunTool(kTool + " draw " + LUMO_GAME_DIR + " " + c.type + " " + path, &out), 0) << out;
+        EXPECT_TRUE(out.empty()) << out;
+        TPixmapPtr pix = LoadPixmap(path);
+        ASSERT_NE(pix, nullptr);
+        EXPECT_EQ(pix->Width(), c.width);
+        EXPECT_EQ(pix->Height(), 600);
+    }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/resources/archive.h"
+#include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
@@ -162,6 +163,8 @@ bool DrawVillageGraph(const std::string& programDir, int type, const std::string
         return false;
     }
     ResetPakDirectory();
+    // No resource scope is loaded here: the rent sign stays out of the picture.
+    gResManager = nullptr;
     gVillageType = static_cast<uint8_t>(type);
     TNode::Init();
     TPath::Init();
