@@ -24,6 +24,8 @@ seeds() {
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
     path_text_fuzz) echo data-src/levels ;;
+    walk_graph_fuzz) echo tests/fixtures/village/graphs ;;
+    upgrades_fuzz) echo tests/fixtures/village/lists ;;
   esac
 }
 

@@ -37,6 +37,7 @@
 #include "shell/text/language.h"
 #include "shell/text/typewriter.h"
 #include "village/brownie_transform.h"
+#include "village/buildings/upgrades.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 

@@ -13,7 +13,6 @@
 
 std::shared_ptr<TVillageMode> gVillage;
 uint8_t gVillageType = 0;
-TList<TUpgrade> gUpgradeList;
 
 namespace {
 constexpr int kPanelX = 660, kPanelY = 0;
@@ -72,5 +71,4 @@ int TVillageMode::DePress(int id) {
 void ResetVillageModeGlobals() {
     gVillage = nullptr;
     gVillageType = 0;
-    gUpgradeList.Clear();
 }

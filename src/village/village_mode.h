@@ -32,13 +32,9 @@ private:
     TButtonWidgetPtr play_;
 };
 
-class TUpgrade {};
-
 extern std::shared_ptr<TVillageMode> gVillage;
 // The current village type: 0 until a village loads, then 1 desert or 2 snow.
 extern uint8_t gVillageType;
-// The current village's buildings.
-extern TList<TUpgrade> gUpgradeList;
 
-// Puts gVillage, gVillageType and gUpgradeList back to their start values.
+// Puts gVillage and gVillageType back to their start values.
 void ResetVillageModeGlobals();

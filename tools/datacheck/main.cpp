@@ -6,7 +6,8 @@
 // file and the frame count the code expects; that every XML file parses; and
 // that every particle effect generates at a usable speed and, when it is a
 // one-shot burst, ends by itself; and that the pictures the code opens by
-// file name are there; and that every level pack reads (levels_check.h;
+// file name are there; that both villages' data serve the story
+// (village_check.h); and that every level pack reads (levels_check.h;
 // --all-levels makes fewer packs than the campaign's a problem). Prints each
 // problem and exits 1 on any.
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
 #include "levels_check.h"
+#include "village_check.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
 
@@ -363,6 +365,8 @@ int main(int argc, char** argv) {
 
     // The level packs, read the way the game reads them.
     CheckLevels(dir, everyLevel, Problem);
+    // The villages' walk graphs and building lists, against the story.
+    CheckVillages(dir, Problem);
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

@@ -9,6 +9,7 @@
 #include "pictures/art.h"
 #include "sounds/sounds.h"
 #include "texts/texts.h"
+#include "villages/villages.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ std::vector<TGenEntry> Effects(const TStepContext& c) {
 std::vector<TGenEntry> Fonts(const TStepContext& c) { return GenerateFonts(c.programDir); }
 
 std::vector<TGenEntry> Sounds(const TStepContext& c) { return GenerateSounds(c.programDir); }
+
+std::vector<TGenEntry> Villages(const TStepContext& c) { return WriteVillages(c.programDir); }
 
 std::vector<TGenEntry> Texts(const TStepContext& c) {
     WriteTexts(c.programDir, c.sourceDir, ClaimedSources());
@@ -60,6 +63,8 @@ const std::vector<TGenStep>& GenSteps() {
         {"effects", "particle effects and the polygon animations", {}, Effects},
         {"fonts", "bitmap fonts", {}, Fonts},
         {"sounds", "sound effects and music", {}, Sounds},
+        {"villages", "walk graphs, building lists, building pictures and walkability maps of both villages", {},
+         Villages},
         {"texts", "hand-written files of the source folder, the log style sheet, the splash configuration", {},
          Texts},
         {"levels", "nothing: claims data-src/levels, which lumo-lvlpack build packs", {"levels"}, Levels},

@@ -1,6 +1,6 @@
 // Pictures the game opens by file name rather than through res.xml: the
-// level-select thumbnails, the game-complete screen and the villages'
-// walkability maps.
+// level-select thumbnails and the game-complete screen (the villages'
+// walkability maps come from the villages step).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -105,24 +105,6 @@ void GameComplete(cairo_t* cr, double w, double h) {
     Caption(cr, "Well done!", w / 2, h * 0.46, 64, pal::Honey, pal::DarkBrown, 7);
 }
 
-// Walkability: white where villagers may walk, black elsewhere. The walkable
-// ground starts under the cave mouth and runs to the foot of the picture.
-void Walkability(cairo_t* cr, double w, double h, int seed) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    SetColor(cr, {0, 0, 0});
-    cairo_fill(cr);
-    cairo_move_to(cr, 0, h - 4);
-    for (int i = 0; i <= 64; ++i) {
-        double x = w * i / 64.0;
-        double y = 92 + 6 * std::sin(i * 0.7 + seed) + 4 * Hash01(i, seed, 17);
-        cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, w, h - 4);
-    cairo_close_path(cr);
-    SetColor(cr, {1, 1, 1});
-    cairo_fill(cr);
-}
-
 }  // namespace
 
 void WriteLoosePictures(const std::string& dir) {
@@ -139,19 +121,5 @@ void WriteLoosePictures(const std::string& dir) {
         MakeParentDirs(dir + "/data/img/game/gamecomplete.jpg");
         if (!c.SaveJpeg(dir + "/data/img/game/gamecomplete.jpg"))
             std::fprintf(stderr, "lumo-gen: cannot write the game-complete picture\n");
-    }
-    // The desert map covers village x 0..1299; the snow map starts at village
-    // x -374 and covers -374..1725.
-    struct {
-        const char* path;
-        int w;
-        int seed;
-    } maps[] = {{"/data/img/villages/desert/walkability.jpg", 1300, 1},
-                {"/data/img/villages/snow/walkability.jpg", 2100, 2}};
-    for (auto& m : maps) {
-        TCanvas c(m.w, 600);
-        Walkability(c.cr(), c.w(), c.h(), m.seed);
-        MakeParentDirs(dir + m.path);
-        if (!c.SaveJpeg(dir + m.path, 75)) std::fprintf(stderr, "lumo-gen: cannot write %s\n", m.path);
     }
 }

@@ -1,0 +1,31 @@
+// Number conversions of the village's file readers and searches. Numbers
+// read from data files may be anything, so truncation toward zero is
+// clamped to the target's range (NaN reads as 0) instead of being left to
+// the compiler.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+inline int64_t TruncToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (v <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+inline int TruncToInt(double v) {
+    const int64_t t = TruncToInt64(v);
+    if (t > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (t < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(t);
+}
+
+// a + b held at the ends of int's range.
+inline int SaturatedAdd(int a, int b) {
+    const int64_t s = static_cast<int64_t>(a) + b;
+    if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(s);
+}
