@@ -1,7 +1,5 @@
 #include "shell/shell_globals.h"
 
-#include "framework/core/framework_globals.h"
-#include "puzzle/puzzle_globals.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
@@ -9,19 +7,21 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
 #include "shell/text/typewriter.h"
+#include "shell/visuals/chain_lights.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/electro.h"
 #include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
-    ResetFrameworkGlobals();
     ResetSoundGlobals();
     ResetOptionGlobals();
     ResetLanguage();
     ResetDialogScript();
     ResetTypewriter();
     ResetVisualsGlobals();
+    ResetElectroGlobals();
+    ResetChainLightsGlobals();
     ResetCloudGlobals();
     ResetStartupGlobals();
     ResetResourceBinding();
-    ResetPuzzleGlobals();
 }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/app/resource_binding.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/shared_effects.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
@@ -15,8 +15,8 @@ namespace {
 
 class LabelsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetShellGlobals(); }
-    void TearDown() override { ResetShellGlobals(); }
+    void SetUp() override { ResetAllGlobals(); }
+    void TearDown() override { ResetAllGlobals(); }
 };
 
 // ---- Help texts ----

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/widget_manager.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/electro.h"
 #include "shell/visuals/impulse.h"
@@ -38,8 +38,8 @@ private:
 
 class VisualsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetShellGlobals(); }
-    void TearDown() override { ResetShellGlobals(); }
+    void SetUp() override { ResetAllGlobals(); }
+    void TearDown() override { ResetAllGlobals(); }
 
     std::shared_ptr<TProbe> Probe(const std::string& name) {
         return AddVisual(std::make_shared<TProbe>(name, log));
@@ -92,7 +92,7 @@ TEST_F(VisualsTest, EachLayerDrawsOnlyItsOwnDrawableEntries) {
         {1, 1, 1, ""},       {0, 0, 0, ""},      {0, 1, 0, ""},
     };
     for (const Case& c : cases) {
-        ResetShellGlobals();
+        ResetAllGlobals();
         log.clear();
         auto p = Probe("p");
         p->Under = c.under;

@@ -17,7 +17,7 @@
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/labels.h"
 #include "support/data_set.h"
 
@@ -33,7 +33,7 @@ bool SameId(const std::string& a, const std::string& b) { return Upper(a) == Upp
 }  // namespace
 
 TPuzzleHarness::TPuzzleHarness() : clock_(static_cast<uint32_t>(kStart)) {
-    ResetShellGlobals();
+    ResetAllGlobals();
     gStartTime = 0;
     gTime = kStart;
 
@@ -65,7 +65,7 @@ TPuzzleHarness::~TPuzzleHarness() {
     LogClose();
     gSoundTap = nullptr;
     SetRandHook(nullptr);
-    ResetShellGlobals();
+    ResetAllGlobals();
     data_.reset();
 }
 

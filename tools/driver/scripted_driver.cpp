@@ -9,7 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/stream.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 
 void UseHeadlessDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -21,7 +21,7 @@ void UseHeadlessDrivers() {
 bool ResetFramework() {
     FrameworkInit();
     if (!GraphicsOpen() && !Graphics(800, 600)) return false;
-    ResetShellGlobals();
+    ResetAllGlobals();
     PollSystem();
     FlushKeys();
     FlushMouse();

@@ -237,3 +237,5 @@ int DrawBlur(float x, float y, float vx, float vy, const TImagePtr& image, int f
 
 // Back to the start-up state: empty list, default statics, fresh colours.
 void ResetBlockGlobals();
+// Forgets the frame animations and the quad buffer the drawing keeps.
+void ResetBlockDrawGlobals();

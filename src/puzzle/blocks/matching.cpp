@@ -380,3 +380,5 @@ void DropBlock(const TBlockPtr& box) {
     box->Light = nullptr;
     gBlockList.Remove(box);
 }
+
+void ResetMatchingGlobals() { gMarked.clear(); }

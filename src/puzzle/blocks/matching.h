@@ -21,3 +21,6 @@ void ClearBlockContacts(TBlock& box);
 // Takes the box off the pile without points or effects: out of the engine,
 // its light dropped, out of gBlockList.
 void DropBlock(const TBlockPtr& box);
+
+// Forgets the groups a search marked. Part of ResetPuzzleGlobals().
+void ResetMatchingGlobals();

@@ -648,3 +648,5 @@ void TGame::DrawAim() {
         DrawImage(gPlayer->Aim, c->x - 23, c->y + 144, 0);
     PopGraphicsState();
 }
+
+void ResetGameGlobals() { gGame = nullptr; }

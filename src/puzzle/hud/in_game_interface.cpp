@@ -241,3 +241,5 @@ void TInGameInterface::DrawClock() {
     SetRotation(0);
     DrawImage(ClockPip, kClockX, kClockY);
 }
+
+void ResetInGameInterfaceGlobals() { gInGameInterface = nullptr; }

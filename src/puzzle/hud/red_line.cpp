@@ -125,3 +125,5 @@ int TRedLine::Draw() {
     PopGraphicsState();
     return 0;
 }
+
+void ResetRedLineGlobals() { gRedLine = nullptr; }

@@ -238,3 +238,5 @@ int TPlayer::Draw() {
     if (Handle) Handle->Draw();
     return 0;
 }
+
+void ResetPlayerGlobals() { gPlayer = nullptr; }
