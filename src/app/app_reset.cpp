@@ -1,13 +1,15 @@
 #include "app/app_reset.h"
 
 #include "app/app.h"
+#include "framework/core/framework_globals.h"
 #include "frontend/frontend_globals.h"
 #include "puzzle/puzzle_globals.h"
 #include "shell/shell_globals.h"
 #include "village/village_globals.h"
 
 void ResetAllGlobals() {
-    ResetShellGlobals();  // the framework's and the shell's
+    ResetFrameworkGlobals();
+    ResetShellGlobals();
     ResetPuzzleGlobals();
     ResetVillageGlobals();
     ResetFrontendGlobals();

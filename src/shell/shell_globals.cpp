@@ -1,6 +1,5 @@
 #include "shell/shell_globals.h"
 
-#include "framework/core/framework_globals.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/shell_hooks.h"
@@ -9,17 +8,20 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
 #include "shell/text/typewriter.h"
+#include "shell/visuals/chain_lights.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/electro.h"
 #include "shell/visuals/visuals.h"
 
 void ResetShellGlobals() {
-    ResetFrameworkGlobals();
     ResetSoundGlobals();
     ResetOptionGlobals();
     ResetLanguage();
     ResetDialogScript();
     ResetTypewriter();
     ResetVisualsGlobals();
+    ResetElectroGlobals();
+    ResetChainLightsGlobals();
     ResetCloudGlobals();
     ResetStartupGlobals();
     ResetResourceBinding();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/framework_globals.h"
+#include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/effects/particles.h"
 #include "framework/effects/poly_anim.h"
+#include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
@@ -14,6 +17,8 @@ int BusyHook() { return 1; }
 
 // Leaves something of every module's globals as a finished run would.
 void Dirty() {
+    gTime = 5678;
+    gRunning = 1;
     gStartTime = 1234;
     gAltScreen = 3;
     gFlipSync = 1;
@@ -30,9 +35,14 @@ void Dirty() {
     gWidgetOffsetX = 12;
     gWidgetOffsetY = -4;
     gPolyAnimList = std::make_shared<TList<TPolyAnim>>();
+    PushGraphicsState();
+    gParticleImage = std::make_shared<TImage>();
+    gCurrentBMFont = std::make_shared<TBMFont>();
 }
 
 void ExpectClean() {
+    EXPECT_EQ(gTime, 0);
+    EXPECT_EQ(gRunning, 0);
     EXPECT_EQ(gStartTime, 0);
     EXPECT_EQ(gAltScreen, 0);
     EXPECT_EQ(gFlipSync, 0);
@@ -50,6 +60,9 @@ void ExpectClean() {
     EXPECT_EQ(gWidgetOffsetX, 0);
     EXPECT_EQ(gWidgetOffsetY, 0);
     EXPECT_FALSE(gPolyAnimList);
+    EXPECT_TRUE(gGraphicsStateStack.IsEmpty());
+    EXPECT_FALSE(gParticleImage);
+    EXPECT_FALSE(gCurrentBMFont);
 }
 
 TEST(FrameworkGlobals, ResetPutsEveryModuleBack) {

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBlock::LoadBlocks(CreateMemoryStream(bytes));
     TFloor::Load(CreateMemoryStream(bytes), gWorld->Physics.get());
     TBrick::Load(CreateMemoryStream(bytes));
-    ResetPuzzleGlobals();
     gWorld->Physics->ClearWorld();
+    ResetPuzzleGlobals();
     return 0;
 }

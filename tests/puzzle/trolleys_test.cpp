@@ -36,6 +36,16 @@ protected:
 
     TPuzzleHarness h;
 
+    // A case of its own: the puzzle's globals reset, then the singletons
+    // the harness makes.
+    void Fresh() {
+        ResetPuzzleGlobals();
+        gGame = std::make_shared<TGame>();
+        gPlayer = std::make_shared<TPlayer>();
+        gWorld = std::make_shared<TWorld>();
+        gThermometer = std::make_shared<TThermometer>();
+    }
+
     // A level's queue: its file read, then parked, the first one called.
     void Level(const std::vector<int>& stays) {
         TTrolley::LoadTrolley(Text(TrolleyFile(stays)));
@@ -67,7 +77,7 @@ TEST_F(TrolleyTest, TheFileGivesIdsAndStaysAndRelaxedDoublesThem) {
         int stay;
     } cases[] = {{TGame::NORMAL, 15000}, {TGame::RELAXED, 30000}};
     for (const auto& c : cases) {
-        ResetPuzzleGlobals();
+        Fresh();
         gGame->GameMode = c.mode;
         EXPECT_EQ(TTrolley::LoadTrolley(Text("<trolleys>\n<trolley id=\"1\" time=\"15000\"/>\n"
                                              "<trolley time=\"2000\"/>\n<other id=\"3\"/>\n"
@@ -106,7 +116,7 @@ TEST_F(TrolleyTest, QueueComesInFileOrderThenRepeatsTheLast) {
         {{1000, 2000, 3000}, {1000, 2000, 3000, 2000, 3000, 3000, 3000}},
     };
     for (const auto& c : cases) {
-        ResetPuzzleGlobals();
+        Fresh();
         gWorld = std::make_shared<TWorld>();
         Level(c.stays);
         // Empty trolleys leave as soon as they stand; each arrival is recorded.
@@ -194,7 +204,7 @@ TEST_F(TrolleyTest, EachCarriedOffBoxCountsOnce) {
         float before, after;
     } cases[] = {{1.0f, 0.95f}, {0.03f, -0.02f}, {0.0f, 0.0f}, {-0.5f, -0.5f}};
     for (const auto& c : cases) {
-        ResetPuzzleGlobals();
+        Fresh();
         gWorld = std::make_shared<TWorld>();
         gThermometer = std::make_shared<TThermometer>();
         Level({1000});

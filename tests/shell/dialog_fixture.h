@@ -24,7 +24,7 @@ protected:
         if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated program folder";
         data_ = std::make_unique<TDataSetScope>(game);
         ASSERT_TRUE(data_->Entered());
-        ResetAllGlobals();
+        ASSERT_TRUE(Reset());  // every folder's globals, then one frame: the game clock runs
         gVisualsList.Clear();
         InstallBMFontLoader();
         LoadResourceDescriptions("res.xml");

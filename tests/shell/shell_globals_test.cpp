@@ -1,23 +1,29 @@
-// The game's reset is one chain: the shell's reset starts with the
-// framework's.
+// The shell's reset puts the shell's globals back and no other folder's:
+// ResetAllGlobals (src/app) calls each folder's reset in turn.
 #include <gtest/gtest.h>
 
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/shell_globals.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/electro.h"
 
 namespace {
 
 int BusyHook() { return 1; }
 
-TEST(ShellGlobals, ResetAlsoPutsTheFrameworkBack) {
+TEST(ShellGlobals, ResetPutsTheShellBackAndLeavesTheFrameworkAlone) {
+    gCloudStartX = 5;
+    TElectro::Create(0, 0, 100, 100, 4);
     gFrameHook = BusyHook;
     gWidgetOffsetX = 12;
-    gWidgetManager = nullptr;
     ResetShellGlobals();
-    EXPECT_EQ(gFrameHook(), DefaultFrameHook());
-    EXPECT_EQ(gWidgetOffsetX, 0);
-    EXPECT_TRUE(gWidgetManager);
+    EXPECT_EQ(gCloudStartX, -200.0f);
+    EXPECT_TRUE(gElectroList.IsEmpty());
+    EXPECT_EQ(gFrameHook(), 1);
+    EXPECT_EQ(gWidgetOffsetX, 12);
+    gFrameHook = DefaultFrameHook;
+    gWidgetOffsetX = 0;
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
     EXPECT_NE(PlayLine(alone), "") << alone;
     EXPECT_EQ(PlayLine(all), PlayLine(alone)) << all << "\n" << alone;
     EXPECT_NE(LineStarting(all, "won "), "") << all;
+    // One process: one start-up, the levels played in it one after the other.
+    EXPECT_EQ(all.find("start-up"), all.rfind("start-up")) << all;
+    EXPECT_NE(all.find("start-up"), std::string::npos) << all;
 }
 
 TEST(AutoplayTool, RefusesBadArguments) {

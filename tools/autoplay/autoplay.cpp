@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/app_reset.h"
 #include "autoplay/strategy.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
@@ -337,6 +338,12 @@ bool AutoplayStartUp(const std::string& gameDir) {
     SetUpScreens();
     StartMainLoop();
     return true;
+}
+
+bool AutoplayRestart(const std::string& gameDir) {
+    gClock.reset();  // the clock goes back to its start with the game
+    ResetAllGlobals();
+    return AutoplayStartUp(gameDir);
 }
 
 bool AutoplayLevelExists(int n) {

@@ -35,6 +35,10 @@ struct TLevelResult {
 // Starts the game headless (fake clock, dummy drivers) in the program folder
 // gameDir, up to its main menu. False when the display cannot be opened.
 bool AutoplayStartUp(const std::string& gameDir);
+// Puts every global of the game back to its start value and starts the game
+// again as AutoplayStartUp does, in the same process: what follows plays as
+// it would in a fresh copy of the program.
+bool AutoplayRestart(const std::string& gameDir);
 // Whether the game has a pack for level n (the game itself counts its levels
 // only up to the first gap).
 bool AutoplayLevelExists(int n);

@@ -12,9 +12,9 @@
 
 // Opens the 800x600 display and the framework as the game does (idempotent),
 // then gives the run a clean slate: every global of the game back to its
-// start value through ResetShellGlobals() (which starts with
-// ResetFrameworkGlobals(): a new widget manager and mouse, the loop's globals
-// and hooks, TargetFPS 60, a fresh 55 Hz frame timer), the input queue
+// start value through ResetAllGlobals() (every folder's reset, bottom-up,
+// starting with the framework's: a new widget manager and mouse, the loop's
+// globals and hooks, TargetFPS 60, a fresh 55 Hz frame timer), the input queue
 // emptied and the main loop started. Call with the clock the run should use
 // already installed.
 bool ResetFramework();

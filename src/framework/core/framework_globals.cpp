@@ -1,8 +1,11 @@
 #include "framework/core/framework_globals.h"
 
+#include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/effects/particles.h"
 #include "framework/effects/poly_anim.h"
+#include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
 
 void ResetFrameworkGlobals() {
@@ -10,4 +13,7 @@ void ResetFrameworkGlobals() {
     ResetMouseGlobals();
     ResetWidgetGlobals();
     ResetPolyAnimGlobals();
+    ResetGraphicsStateGlobals();
+    ResetParticleGlobals();
+    ResetBMFontGlobals();
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 // Puts the framework's per-run globals back to their start values: the main
-// loop's, the pointer's, the widget manager's and the polygon animations'.
-// Each module keeps its own reset next to its globals and is called from
-// here; ResetShellGlobals() calls this first. The resource manager, the
-// archive list, the log and the display stay as they are: they belong to
-// the process, not to one run.
+// loop's (the game clock too), the pointer's, the widget manager's, the
+// polygon animations', the saved drawing states, the particle glow and the
+// current font. Each module keeps its own reset next to its globals and is
+// called from here; ResetAllGlobals() calls this first. The resource
+// manager, the archive list, the XML node registry, the log and the display
+// stay as they are: they belong to the process, not to one run. Safe before
+// the first start-up and twice in a row.
 void ResetFrameworkGlobals();

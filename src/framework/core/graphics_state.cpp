@@ -52,3 +52,5 @@ int TColor::SetCalcColor(int t, int total) {
 void ApplyColor(const TColorPtr& c) {
     if (c) c->Set();
 }
+
+void ResetGraphicsStateGlobals() { gGraphicsStateStack.Clear(); }

@@ -19,6 +19,8 @@ public:
 using TGraphicsStatePtr = std::shared_ptr<TGraphicsState>;
 
 extern LIFO<TGraphicsState> gGraphicsStateStack;
+// No state saved. Part of ResetFrameworkGlobals().
+void ResetGraphicsStateGlobals();
 
 // Records blend, rotation, scale, alpha, colour, viewport, origin and image
 // font. Match every push with one pop in the same drawing routine. The

@@ -139,7 +139,10 @@ void ShutdownFramework() {
 }
 
 void ResetMainLoopGlobals() {
+    gTime = 0;
     gStartTime = 0;
+    gRunning = 0;
+    gFPSCounter = nullptr;
     gFrameSync = std::make_shared<TFrameSync>();
     gFrameSync->TargetFPS = 60;
     gFrameTimer = CreateTimer(55);

@@ -500,3 +500,5 @@ void TParticle::Draw(float k) {
     }
     if (Child) Child->Draw(1);
 }
+
+void ResetParticleGlobals() { gParticleImage = nullptr; }

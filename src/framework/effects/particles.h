@@ -164,3 +164,5 @@ void InstallEffectLoader();
 
 // The glow drawn behind glowing particles (the start-up sets it).
 extern TImagePtr gParticleImage;
+// No glow until the start-up sets it again. Part of ResetFrameworkGlobals().
+void ResetParticleGlobals();

@@ -349,3 +349,5 @@ TImagePtr LoadImage2(const std::string& path, int flags) {
 void InstallBMFontLoader() {
     SetResLoader("bmfont", [](TRes& res) -> TResObject { return TResObject(LoadBMFontAndSet(res.FileName)); });
 }
+
+void ResetBMFontGlobals() { gCurrentBMFont = nullptr; }

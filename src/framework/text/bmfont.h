@@ -79,6 +79,8 @@ private:
 };
 
 extern TBMFontPtr gCurrentBMFont;
+// No current font. Part of ResetFrameworkGlobals().
+void ResetBMFontGlobals();
 
 void SetBMFont(const TBMFontPtr& font);
 TBMFontPtr LoadBMFontAndSet(const std::string& path);

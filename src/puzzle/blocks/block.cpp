@@ -21,16 +21,32 @@ int gBlockColorsPresent[8] = {};
 int gBlockReleasedCount = 0;
 int gParasitePresent = 0;
 int gBossPresent = 0;
-int gMinGroupSize = 3;
-int gRedLineLimit = 8000;
-int gCaptureTime = 15000;
-int gFreezeTime = 10000;
-int gBlinkLength = 200;
+namespace {
+
+// The box rules' start values, shared by the definitions here and
+// ResetBlockGlobals; a level may change the rules while it runs.
+struct TBlockRules {
+    int minGroupSize = 3;
+    int redLineLimit = 8000;
+    int captureTime = 15000;
+    int freezeTime = 10000;
+    int blinkLength = 200;
+    int bossTwitchInterval = 3000;
+};
+constexpr TBlockRules kRules;
+
+}  // namespace
+
+int gMinGroupSize = kRules.minGroupSize;
+int gRedLineLimit = kRules.redLineLimit;
+int gCaptureTime = kRules.captureTime;
+int gFreezeTime = kRules.freezeTime;
+int gBlinkLength = kRules.blinkLength;
 int gBlockChain = 0;
 int gChainTime = 0;
 int gChainX = 0, gChainY = 0;
 int gLastRemoveSoundTime = 0;
-int gBossTwitchTime = 0, gBossTwitchInterval = 3000;
+int gBossTwitchTime = 0, gBossTwitchInterval = kRules.bossTwitchInterval;
 std::shared_ptr<TEmitter> gChestCoins, gChestCoinsLight;
 TBlockPtr gBrownieBoss;
 
@@ -62,17 +78,17 @@ void ResetBlockGlobals() {
     gBlockReleasedCount = 0;
     gParasitePresent = 0;
     gBossPresent = 0;
-    gMinGroupSize = 3;
-    gRedLineLimit = 8000;
-    gCaptureTime = 15000;
-    gFreezeTime = 10000;
-    gBlinkLength = 200;
+    gMinGroupSize = kRules.minGroupSize;
+    gRedLineLimit = kRules.redLineLimit;
+    gCaptureTime = kRules.captureTime;
+    gFreezeTime = kRules.freezeTime;
+    gBlinkLength = kRules.blinkLength;
     gBlockChain = 0;
     gChainTime = 0;
     gChainX = gChainY = 0;
     gLastRemoveSoundTime = 0;
     gBossTwitchTime = 0;
-    gBossTwitchInterval = 3000;
+    gBossTwitchInterval = kRules.bossTwitchInterval;
     gChestCoins = nullptr;
     gChestCoinsLight = nullptr;
     gBrownieBoss = nullptr;

@@ -223,6 +223,8 @@ void ClearBlockContacts(TBlock& box);
 // Takes the box off the pile without points or effects: out of the engine,
 // its light dropped, out of gBlockList.
 void DropBlock(const TBlockPtr& box);
+// Forgets the groups a matching search marked. Part of ResetPuzzleGlobals().
+void ResetMatchingGlobals();
 
 // Every box of the level, in creation order.
 extern TList<TBlock> gBlockList;
@@ -256,3 +258,5 @@ int DrawBlur(float x, float y, float vx, float vy, const TImagePtr& image, int f
 
 // Back to the start-up state: empty list, default statics, fresh colours.
 void ResetBlockGlobals();
+// Forgets the frame animations and the quad buffer the drawing keeps.
+void ResetBlockDrawGlobals();

@@ -292,3 +292,8 @@ int DrawBlur(float x, float y, float vx, float vy, const TImagePtr& image, int f
     DrawImage(image, x + 0.2f * vx, y + 0.2f * vy, frame);
     return 0;
 }
+
+void ResetBlockDrawGlobals() {
+    gAnims = {};
+    gQuad.clear();
+}

@@ -359,3 +359,5 @@ int TBlock::CheckOffScreen() {
         DropBlock(shared_from_this());
     return 0;
 }
+
+void ResetMatchingGlobals() { gMarked.clear(); }

@@ -644,3 +644,5 @@ const TRoundState& RoundState() {
     static const TRoundState kNoRound;
     return gGame ? *gGame : kNoRound;
 }
+
+void ResetGameGlobals() { gGame = nullptr; }

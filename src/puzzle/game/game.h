@@ -79,3 +79,5 @@ private:
 };
 
 extern std::shared_ptr<TGame> gGame;
+// No game screen; the start-up makes it again.
+void ResetGameGlobals();

@@ -173,7 +173,4 @@ void HookDust(TPhysEngine& engine) {
 
 void ResetGameInterfaceGlobals() {
     gGameInterface.reset();
-    gInGameInterface.reset();
-    gRedLine.reset();
-    gThermometer.reset();
 }

@@ -45,6 +45,5 @@ int EmitDust(int x, int y, int drawUnder);
 // Makes the engine's dusty particles ask EmitDust for their puffs.
 void HookDust(TPhysEngine& engine);
 
-// Drops the interface, the frame, the critical line and the gauge; the
-// start-up makes them again.
+// Drops the interface; the start-up makes it again.
 void ResetGameInterfaceGlobals();

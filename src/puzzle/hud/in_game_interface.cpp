@@ -242,3 +242,5 @@ void TInGameInterface::DrawClock() {
     SetRotation(0);
     DrawImage(ClockPip, kClockX, kClockY);
 }
+
+void ResetInGameInterfaceGlobals() { gInGameInterface = nullptr; }

@@ -69,3 +69,5 @@ private:
 using TInGameInterfacePtr = std::shared_ptr<TInGameInterface>;
 
 extern TInGameInterfacePtr gInGameInterface;
+// No frame around the field; the start-up makes it again.
+void ResetInGameInterfaceGlobals();

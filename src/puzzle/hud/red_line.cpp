@@ -126,3 +126,5 @@ int TRedLine::Draw() {
     PopGraphicsState();
     return 0;
 }
+
+void ResetRedLineGlobals() { gRedLine = nullptr; }

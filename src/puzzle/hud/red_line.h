@@ -40,3 +40,5 @@ public:
 using TRedLinePtr = std::shared_ptr<TRedLine>;
 
 extern TRedLinePtr gRedLine;
+// No critical line; the start-up makes it again.
+void ResetRedLineGlobals();

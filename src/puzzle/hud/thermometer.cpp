@@ -59,3 +59,5 @@ int TThermometer::Draw() {
     if (Effect) Effect->Draw(1.0f);
     return 0;
 }
+
+void ResetThermometerGlobals() { gThermometer = nullptr; }

@@ -25,6 +25,8 @@ public:
 using TThermometerPtr = std::shared_ptr<TThermometer>;
 
 extern TThermometerPtr gThermometer;
+// No gauge; the start-up makes it again.
+void ResetThermometerGlobals();
 
 // Filled height in pixels for `released` of `toRelease` creatures: full once
 // anything is released when nothing needs to be.

@@ -355,6 +355,7 @@ int TLevel::PrevLevel() {
 }
 
 void ResetLevelGlobals() {
+    gLevel = nullptr;
     gLevelCount = 0;
     std::memset(gLevelInfo, 0, sizeof gLevelInfo);
 }

@@ -20,7 +20,12 @@ std::vector<std::vector<TBrickPtr>> gBrickWall;
 std::vector<TImpulsePtr> gBrickImpulses;
 int gBrickWallWidth = 0, gBrickWallHeight = 0;
 int gBrickCellWidth = 0, gBrickCellHeight = 0;
-int gBrickOriginX = 185, gBrickOriginY = 208;
+namespace {
+// Where a wall stands when its level does not say: shared by the
+// definition and ResetBrickGlobals.
+constexpr int kOriginX = 185, kOriginY = 208;
+}  // namespace
+int gBrickOriginX = kOriginX, gBrickOriginY = kOriginY;
 int gBrickCount = 0;
 unsigned char gBrickWallActive = 0;
 TBrickPtr gSelectedBrick;
@@ -364,8 +369,8 @@ void ResetBrickGlobals() {
     TBrick::Clear();
     gBrickWallWidth = gBrickWallHeight = 0;
     gBrickCellWidth = gBrickCellHeight = 0;
-    gBrickOriginX = 185;
-    gBrickOriginY = 208;
+    gBrickOriginX = kOriginX;
+    gBrickOriginY = kOriginY;
     gBrickCount = 0;
     gSelectedBrick = nullptr;
 }

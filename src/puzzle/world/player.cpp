@@ -239,3 +239,5 @@ int TPlayer::Draw() {
     if (Handle) Handle->Draw();
     return 0;
 }
+
+void ResetPlayerGlobals() { gPlayer = nullptr; }

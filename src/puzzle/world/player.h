@@ -67,3 +67,5 @@ private:
 };
 
 extern std::shared_ptr<TPlayer> gPlayer;
+// No player; the start-up makes it again.
+void ResetPlayerGlobals();

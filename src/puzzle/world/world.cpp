@@ -119,3 +119,5 @@ int TWorld::Clear() {
     TTrolley::Clear();
     return 0;
 }
+
+void ResetWorldGlobals() { gWorld = nullptr; }

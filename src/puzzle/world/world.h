@@ -54,3 +54,5 @@ private:
 };
 
 extern std::shared_ptr<TWorld> gWorld;
+// No world; the start-up makes it again.
+void ResetWorldGlobals();

@@ -8,10 +8,19 @@
 #include "platform/random.h"
 #include "shell/visuals/zoom.h"
 
-float gCloudStartX = -200.0f;
-float gCloudEndX = 1200.0f;
-float gCloudShadowMinX = 20.0f;
-float gCloudShadowMaxX = 790.0f;
+namespace {
+
+// Where clouds come from and go to and where their shadows may fall: the
+// start values the definitions below and ResetCloudGlobals share.
+constexpr float kStartX = -200.0f, kEndX = 1200.0f;
+constexpr float kShadowMinX = 20.0f, kShadowMaxX = 790.0f;
+
+}  // namespace
+
+float gCloudStartX = kStartX;
+float gCloudEndX = kEndX;
+float gCloudShadowMinX = kShadowMinX;
+float gCloudShadowMaxX = kShadowMaxX;
 
 namespace {
 
@@ -111,8 +120,8 @@ int TCloud::DrawClouds(int layer) {
 }
 
 void ResetCloudGlobals() {
-    gCloudStartX = -200.0f;
-    gCloudEndX = 1200.0f;
-    gCloudShadowMinX = 20.0f;
-    gCloudShadowMaxX = 790.0f;
+    gCloudStartX = kStartX;
+    gCloudEndX = kEndX;
+    gCloudShadowMinX = kShadowMinX;
+    gCloudShadowMaxX = kShadowMaxX;
 }

@@ -163,3 +163,5 @@ int TElectro::Clear() {
     gElectroList.Clear();
     return 0;
 }
+
+void ResetElectroGlobals() { TElectro::Clear(); }

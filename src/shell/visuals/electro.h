@@ -65,3 +65,6 @@ private:
 };
 
 extern TList<TElectro> gElectroList;
+
+// No arc left. Part of ResetShellGlobals().
+void ResetElectroGlobals();

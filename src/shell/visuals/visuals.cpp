@@ -174,13 +174,8 @@ int TFade2::Update(float delta) {
 }
 
 void ResetVisualsGlobals() {
-    TElectro::Clear();
-    TChainLights::Clear();
-    ResetChainLightsGlobals();
     gVisualsList.Clear();
     gFade = MakeGlobalFade();
     gFadeWidth = gFadeHeight = 0;
     gFade2Width = gFade2Height = 0;
-    gWidgetOffsetX = 0;
-    gWidgetOffsetY = 0;
 }

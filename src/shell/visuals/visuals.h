@@ -122,6 +122,6 @@ public:
 };
 using TFade2Ptr = std::shared_ptr<TFade2>;
 
-// Puts the list back to its start: only a fresh gFade in it, the arcs and
-// lamps cleared, the veil sizes 0.
+// Puts the list back to its start: only a fresh gFade in it, the veil sizes
+// 0. The arcs and the lamps have their own resets beside them.
 void ResetVisualsGlobals();

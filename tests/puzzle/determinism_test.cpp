@@ -1,0 +1,106 @@
+// The game plays the same way every time: a shipped level, a fixed seed and
+// 2,000 frames of scripted input on the fake clock end in one state, whose
+// hash is stored here. Any change to what a frame does (the order of the
+// physics step's passes, a draw of the random generator more or less, a
+// box's rules) changes the hash.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "driver/level_start.h"
+#include "driver/fake_clock.h"
+#include "framework/core/main_loop.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr int kLevel = 3;
+constexpr uint32_t kSeed = 2024;
+constexpr int kFrames = 2000;
+
+// The state after the run. A change that is meant to change how the game
+// plays updates this value, and its commit says why the game now plays
+// differently; a change that is not meant to must leave it alone.
+constexpr uint64_t kStoredHash = 607681811311401616ull;
+
+// FNV-1a over the bytes given.
+class THash {
+public:
+    template <class T>
+    void Add(const T& v) {
+        unsigned char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        for (unsigned char b : bytes) h_ = (h_ ^ b) * 1099511628211ull;
+    }
+    uint64_t Value() const { return h_; }
+
+private:
+    uint64_t h_ = 14695981039346656037ull;
+};
+
+// Every box's particles where they stand, the score and the game's state.
+uint64_t StateHash() {
+    THash h;
+    for (const TBlockPtr& b : gBlockList) {
+        h.Add(b->class_);
+        h.Add(b->bonus_class);
+        for (const auto& p : {b->UpLeft, b->UpRight, b->DownLeft, b->DownRight, b->Center}) {
+            h.Add(p ? p->x : -1.0f);
+            h.Add(p ? p->y : -1.0f);
+        }
+    }
+    h.Add(gPlayer->scores);
+    h.Add(gPlayer->money);
+    h.Add(gGame->Level);
+    h.Add(gGame->Complete);
+    h.Add(gGame->Over);
+    h.Add(gGame->Paused);
+    return h.Value();
+}
+
+// Frame f's input: the claw swings right and left across the field, a box
+// drops every 40 frames and the colours swap every 170.
+void Input(int f) {
+    InjectMouseMove(400 + ((f / 70) % 2 ? -9 : 9), 300);
+    if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
+    if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
+    if (f % 170 == 90) InjectMouseButton(2, true, 400, 300);
+    if (f % 170 == 91) InjectMouseButton(2, false, 400, 300);
+}
+
+// One pass of the main loop, updated but not drawn: nothing drawn changes
+// the state, and drawing would be most of the cost.
+void Frame() {
+    RunLoopHooks();
+    FinishFrame(BeginFrame(false), false);
+}
+
+TEST(Determinism, AShippedLevelEndsInTheStoredState) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), kLevel) << "the display did not open, or the level is missing";
+    gGame->GameMode = TGame::RELAXED;
+    SeedRnd(kSeed);
+    StartLevelScreen(kLevel, true);
+    for (int f = 0; f < kFrames; ++f) {
+        Input(f);
+        Frame();
+    }
+    ChangeDir(previous);
+    EXPECT_FALSE(gBlockList.IsEmpty());
+    EXPECT_EQ(StateHash(), kStoredHash) << "boxes " << gBlockList.Count() << ", score " << gPlayer->scores
+                                        << ", complete " << gGame->Complete << ", over " << gGame->Over;
+}
+
+}  // namespace
