@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "support/box_pile.h"
+#include "driver/scenes.h"
 
 #ifdef LUMO_HAVE_BOX2D
 #include <box2d/box2d.h>
@@ -62,9 +62,9 @@ double RunOurs(int steps, const TBoxPileLayout& layout) {
 }
 
 #ifdef LUMO_HAVE_BOX2D
-// The same container and boxes in metres: one box edge (48 units) is 1 m, y up.
+// The same container and boxes in metres: one box edge (96 units) is 1 m, y up.
 double RunBox2D(int steps, const TBoxPileLayout& layout, bool allowSleep) {
-    const float unit = 48 * layout.scale;
+    const float unit = kGameBoxSide;
     auto mx = [&](float x) { return x / unit; };
     auto my = [&](float y) { return (layout.floorY - y) / unit; };
     b2World world(b2Vec2(0, -10));

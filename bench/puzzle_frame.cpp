@@ -9,8 +9,9 @@
 //
 //   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]
 //
-// --fixture (the default) is a synthetic level of 171 boxes packed on the
-// spot; --level N plays level N of the generated program folder. --png saves
+// --fixture (the default) is the busy level of the shared scenes
+// (tools/driver/scenes.h), 171 boxes packed on the spot; --level N plays
+// level N of the generated program folder. --png saves
 // one more frame after the timed ones as stem.software.png and
 // stem.opengl.png; --parts then times the draw's parts one by one.
 #include <sys/wait.h>
@@ -52,7 +53,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/cloud.h"
-#include "driver/level_folder.h"
+#include "driver/scenes.h"
 
 namespace {
 
@@ -60,55 +61,12 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 1000.0 / 55.0;  // 18.18 ms
 
 struct TOptions {
-    int level = 0;  // 0: the synthetic fixture
+    int level = 0;  // 0: the busy level
     int frames = 1000;
     std::string renderer;  // empty: both, each in a child process
     std::string png;       // the last frame is saved here, per renderer
     bool parts = false;    // then the draw's parts one by one
 };
-
-// The synthetic level: a floor across the whole screen holding nine rows of
-// nineteen boxes, coloured so that no two neighbours match, over water with
-// its fish and bubbles. A clearing level without a clock worth the name.
-std::vector<TLevelFolder::TMember> FixtureMembers() {
-    std::vector<TLevelFolder::TMember> m;
-    m.push_back({".xml",
-                 "<level>\n<params num=\"2\" stage=\"7\" time=\"900000\" gentime=\"0\" parazite=\"0\" gametype=\"1\" "
-                 "blocks=\"0\" water=\"1\" waterlevel=\"470\" tileset=\"desert\"/>\n"});
-    m.push_back({"_world.xml",
-                 "<world gravity=\"100\" iterations=\"3\" timestep=\"0.05\">\n"
-                 "<static x1=\"0\" y1=\"585\" x2=\"800\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
-                 "<static x1=\"14\" y1=\"100\" x2=\"14\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
-                 "<static x1=\"786\" y1=\"100\" x2=\"786\" y2=\"585\" radius=\"8\" friction=\"1\"/>\n"
-                 "</world>\n"});
-    const float scale = 0.4f, half = 32 * scale, spacing = 39.5f;
-    std::string blocks = "<blocks>\n";
-    char line[160];
-    for (int row = 0; row < 9; ++row)
-        for (int col = 0; col < 19; ++col) {
-            const float cx = 42 + spacing * static_cast<float>(col);
-            const float cy = 557 - spacing * static_cast<float>(row);
-            const int colour = 1 + (col + 2 * row) % 5;
-            std::snprintf(line, sizeof line,
-                          "<block class=\"%d\" bonus_class=\"0\" boss_class=\"0\" money=\"5\" scale=\"%.2f\" "
-                          "trolley=\"0\">\n",
-                          colour, scale);
-            blocks += line;
-            const struct {
-                const char* tag;
-                float dx, dy;
-            } corners[] = {{"UpRight", half, -half}, {"UpLeft", -half, -half}, {"DownRight", half, half},
-                           {"DownLeft", -half, half}, {"Center", 0, 0}};
-            for (const auto& c : corners) {
-                std::snprintf(line, sizeof line, "<%s x=\"%.1f\" y=\"%.1f\" static=\"0\"/>\n", c.tag, cx + c.dx,
-                              cy + c.dy);
-                blocks += line;
-            }
-            blocks += "</block>\n";
-        }
-    m.push_back({"_blocks.xml", blocks + "</blocks>\n"});
-    return m;
-}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -223,14 +181,12 @@ int RunOne(const TOptions& o) {
     int level = o.level;
     if (level == 0) {
         folder = std::make_unique<TLevelFolder>(LUMO_GAME_DIR);
-        // Levels 1 and 2 of one stage: the run starts at 2, a round without a story dialog.
-        const auto members = FixtureMembers();
-        if (!folder->AddLevel(1, members) || !folder->AddLevel(2, members)) {
-            std::printf("%-9s the fixture level could not be packed\n", o.renderer.c_str());
+        level = AddBusyLevel(*folder);  // a round without a story dialog
+        if (level == 0) {
+            std::printf("%-9s the busy level could not be packed\n", o.renderer.c_str());
             return 1;
         }
         ChangeDir(folder->Path());
-        level = 2;
     } else {
         ChangeDir(LUMO_GAME_DIR);
     }

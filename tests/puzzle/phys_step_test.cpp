@@ -4,7 +4,7 @@
 
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
-#include "support/box_pile.h"
+#include "small_box_pile.h"
 #include "support/test_env.h"
 
 namespace {
@@ -299,12 +299,12 @@ TEST(PhysStep, MasslessOverlapsStayFinite) {
 
 TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
     TPhysEngine e;
-    TBoxPileLayout layout;
+    TSmallPileLayout layout;
     layout.boxes = 24;
     layout.columns = 6;
     layout.left = 0;
     layout.right = 400;
-    BuildBoxPile(e, layout);
+    BuildSmallBoxPile(e, layout);
     for (int i = 0; i < 280; ++i) e.Update();
     std::vector<std::pair<float, float>> before;
     for (const auto& p : e.Particles) before.push_back({p->x, p->y});

@@ -142,12 +142,15 @@ int TBlock::Load(const TStreamPtr& /*source*/) {
     Align = TPhysEngine_Particle::Find(Group, "align");
     DownRight = Align;
     Center = TPhysEngine_Particle::Find(Group, "center");
-    for (const auto& p : {Center, UpLeft, UpRight, DownLeft, DownRight}) {
-        if (!p) continue;
-        p->sticky = 1;
-        if (p != Center) p->dusty = 1;
-    }
+    MarkBoxParticles(*Group);
     return 1;
+}
+
+void MarkBoxParticles(TPhysEngine_Group& body) {
+    for (TPhysEngine_Particle* p = body.frstp.get(); p; p = p->nxt.get()) {
+        p->sticky = 1;
+        if (p->name != "center") p->dusty = 1;
+    }
 }
 
 TPhysGroupPtr TBlock::CreateBlockGroup() { return CreateBlockGroupIn(WorldEngine()); }

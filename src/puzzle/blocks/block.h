@@ -256,6 +256,10 @@ extern TBlockPtr gBrownieBoss;
 // half behind and a little ahead of (x, y), under the current drawing state.
 int DrawBlur(float x, float y, float vx, float vy, const TImagePtr& image, int frame);
 
+// Marks a box body's particles as every box has them: all stick to the
+// pile, the four corners raise dust where they land.
+void MarkBoxParticles(TPhysEngine_Group& body);
+
 // Back to the start-up state: empty list, default statics, fresh colours.
 void ResetBlockGlobals();
 // Forgets the frame animations and the quad buffer the drawing keeps.

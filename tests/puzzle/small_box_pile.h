@@ -1,7 +1,10 @@
-// A named physics scene shared by the tests and the benchmark: boxes built
-// the way the puzzle builds its boxes (four sticky corners and a big centre
-// particle held by ten stiff links), dropped into a walled floor.
-// Header-only, so the benchmark can use it without the test framework.
+// Half-size box bodies (four sticky corners and a big centre particle held by
+// ten stiff links, lengths measured at their size) dropped into a walled
+// floor, for the physics step's rest test. The shared box pile
+// (driver/scenes.h) is built by the game's own box builder at the game's
+// size; boxes that large do not come to rest within this test's measure
+// (1 unit of overlap, 0.5 of travel) in this engine, so this test keeps its
+// small bodies.
 #pragma once
 
 #include <cmath>
@@ -36,7 +39,7 @@ inline TPhysGroupPtr AddBoxBody(TPhysEngine& e, float cx, float cy, float scale 
     return g;
 }
 
-struct TBoxPileLayout {
+struct TSmallPileLayout {
     int boxes = 200;
     int columns = 20;
     float scale = 0.5f;   // 48-unit boxes
@@ -47,7 +50,7 @@ struct TBoxPileLayout {
 
 // A floor and two walls around [left, right], and the boxes in rows above
 // the floor (every other row shifted by a tenth of a box), at rest.
-inline void BuildBoxPile(TPhysEngine& e, const TBoxPileLayout& l = TBoxPileLayout()) {
+inline void BuildSmallBoxPile(TPhysEngine& e, const TSmallPileLayout& l = TSmallPileLayout()) {
     const float wall = 8;
     const float height = l.spacing * static_cast<float>(l.boxes / l.columns + 2);
     TPhysEngine_Static::Create(l.left, l.floorY, l.right, l.floorY, 1.0f, wall, 1, &e);
