@@ -9,6 +9,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/main_menu.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_menu.h"
 #include "shell/audio/sound_manager.h"
@@ -162,7 +163,9 @@ int TOptions::OK() {
         if (gFullScreenOption) SetFullScreen();
         else SetWindowed();
     }
-    SaveOptions();
+    // The settings stay in force for this run either way; the player is told
+    // they will be lost, and the old file is kept.
+    if (SaveOptions() != 0) Notify(kOptionsNotSaved);
     gWidgetManager->RemoveWidget(shared_from_this());
     return 0;
 }
