@@ -304,6 +304,7 @@ TEST(PhysStep, MasslessOverlapsStayFinite) {
 TEST(PhysStep, BodiesAtTheEndsOfTheNumberRangeStayApart) {
     TPhysEngine e;
     ASSERT_EQ(e.LoadWorldOld(FixturePath("world/edge_of_int_world.xml")), 1);
+    TForce::Create(100, 100, 50, 10, 1000, &e, 1);  // a blast measures its distance to every particle
     for (int i = 0; i < 3; ++i) e.Update();
     const TPhysGroupPtr east = TPhysEngine_Group::Find("east", &e), west = TPhysEngine_Group::Find("west", &e);
     ASSERT_TRUE(east && west);

@@ -583,7 +583,8 @@ int TForce::Update() {
 }
 
 int TForce::Force(int px, int py, float& fx, float& fy, int underwater) const {
-    const float ddx = static_cast<float>(px - x), ddy = static_cast<float>(py - y);
+    // In double: a particle a file put at the edge of int must not overflow.
+    const float ddx = static_cast<float>(double(px) - x), ddy = static_cast<float>(double(py) - y);
     const float d = std::sqrt(ddx * ddx + ddy * ddy);
     if (!(d < radius)) return 0;
     // The direction is taken in whole degrees.
