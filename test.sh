@@ -22,10 +22,10 @@ fi
 
 # The sanitizer pass, in its own build folder, reading the program folder the
 # first build generated; any report fails the test that caused it. It covers
-# the labels of the file readers (pictures, streams, XML, effects, fonts,
-# archive) by default; LUMO_SANITIZE_LABELS names others, "all" every one,
-# "none" skips it: the whole suite twice would take CI past its time on two cores.
-SAN_LABELS="${LUMO_SANITIZE_LABELS:-platform framework}"
+# every label by default (leaks and overflows hide in the puzzle and the
+# screens as much as in the file readers); LUMO_SANITIZE_LABELS names a few
+# labels instead, "none" skips it.
+SAN_LABELS="${LUMO_SANITIZE_LABELS:-all}"
 if [ "$SAN_LABELS" != none ]; then
   SAN_DIR="${BUILD_DIR}-sanitize"
   cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMO_SANITIZE=ON -DLUMO_BUILD_DATA=OFF \

@@ -23,9 +23,17 @@ seeds() {
     bmfont_fuzz) echo tests/fixtures/fonts ;;
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
-    path_text_fuzz) echo data-src/levels ;;
     walk_graph_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
+    path_text_fuzz | level_description_fuzz | level_members_fuzz) echo data-src/levels ;;
+    world_lines_fuzz) echo data-src/levels tests/fixtures/world ;;
+    scene_xml_fuzz) echo data-src/world tests/fixtures/world ;;
+    poly_anim_fuzz) echo tests/fixtures/polyanim ;;
+    res_index_fuzz) echo tests/fixtures/res/game ;;
+    splash_fuzz) echo build/game/screenbranding ;;
+    wav_fuzz | ogg_fuzz) echo tests/fixtures/audio ;;
+    ico_fuzz) echo tests/fixtures/images ;;
+    png_font_fuzz) echo tests/fixtures/pngfont ;;
   esac
 }
 
@@ -38,7 +46,8 @@ run_one() {
   local name=$1 corpus="$BUILD_DIR/fuzz-corpus/$1" log="$BUILD_DIR/fuzz-logs/$1.log"
   mkdir -p "$corpus" "$BUILD_DIR/fuzz-logs"
   local seed_dirs=() d
-  for d in $(seeds "$name"); do seed_dirs+=("$PWD/$d"); done
+  # Seed folders of the generated program folder exist once the game is built.
+  for d in $(seeds "$name"); do [ -d "$d" ] && seed_dirs+=("$PWD/$d"); done
   if (cd "$BUILD_DIR" && "tests/fuzz/$name" -max_total_time="$SECS" -print_final_stats=1 \
         -artifact_prefix="$PWD/fuzz-logs/$name-" "$PWD/fuzz-corpus/$name" "${seed_dirs[@]}") >"$log" 2>&1; then
     status=clean

@@ -13,6 +13,7 @@
 #include "frontend/trophy_room.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -246,6 +247,11 @@ void StartUpGame(int argc, char** argv) {
     SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
 
     LogOpen(DataFolder());
+    // Saves cut short when the game was last killed leave their temporary
+    // files behind; only this copy runs now, so none is being written.
+    for (const std::string& folder : {ProfileFolder(), DataFolder()})
+        if (const int n = RemoveInterruptedSaves(folder))
+            LogWrite(std::to_string(n) + " unfinished save(s) removed from " + folder, LOG_WARNING);
     TLevelRecord::Load();
     LoadResources();
     TLevel::CountLevels();

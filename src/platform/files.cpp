@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -110,7 +111,10 @@ std::string LowerCase(const std::string& s) {
     return out;
 }
 
-std::string UserDataFolder() {
+namespace {
+
+// The per-user folder's path, not created.
+std::string UserDataFolderPath() {
     std::string dir;
     if (const char* home = std::getenv("LUMO_HOME"); home && *home) {
         dir = home;
@@ -120,8 +124,38 @@ std::string UserDataFolder() {
         const char* h = std::getenv("HOME");
         dir = JoinPath(JoinPath(h && *h ? h : "/tmp", ".local/share"), "lumo");
     }
+    return dir;
+}
+
+// mkstemp's six characters after WriteFileAtomic's ".tmp".
+bool IsAtomicTempName(const std::string& name) {
+    const size_t at = name.rfind(".tmp");
+    return name.size() > 1 && name[0] == '.' && at != std::string::npos && at > 1 && name.size() - at == 10;
+}
+
+}  // namespace
+
+std::string UserDataFolder() {
+    const std::string dir = UserDataFolderPath();
     CreateDir(dir, true);
     return dir;
+}
+
+bool InUserDataFolder(const std::string& path) {
+    std::string dir = UserDataFolderPath();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
+}
+
+int RemoveInterruptedSaves(const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : LoadDir(folder)) {
+        if (!IsAtomicTempName(name)) continue;
+        const std::string path = JoinPath(folder, name);
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer) {
@@ -140,6 +174,7 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)
     bool ok = true;
     while (done < bytes.size()) {
         ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
             ok = false;
             break;

@@ -31,6 +31,12 @@ std::string LowerCase(const std::string& s);
 // The per-user folder: $LUMO_HOME, else $XDG_DATA_HOME/lumo, else
 // ~/.local/share/lumo. Created on first use.
 std::string UserDataFolder();
+// True when path lies inside the per-user folder (as UserDataFolder spells it).
+bool InUserDataFolder(const std::string& path);
+// Removes the temporary files that writes cut short by the game's end left in
+// folder (WriteFileAtomic's ".name.tmpXXXXXX"); returns how many. Only at
+// start-up, while no write can be under way.
+int RemoveInterruptedSaves(const std::string& folder);
 
 // Writes a file so that it is either wholly new or wholly old: the writer
 // fills a temporary file in the same folder, which is flushed and renamed over

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "image_codecs.h"
 
@@ -27,7 +28,18 @@ void JpegFail(j_common_ptr info) {
     std::longjmp(ctx->failed, 1);
 }
 
-void JpegWarning(j_common_ptr, int) {}
+// Warnings are let pass, but for data that ends before the picture does (the
+// file, or a scan cut short by the next marker): libjpeg would make up the
+// rest, and a few hundred bytes claiming a huge picture would cost seconds
+// and hundreds of megabytes.
+void JpegWarning(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+        std::fprintf(stderr, "JPEG: premature end of data\n");
+        auto* ctx = reinterpret_cast<TJpegDecode*>(info->client_data);
+        std::longjmp(ctx->failed, 1);
+    }
+}
 
 // libjpeg's own memory: room for a whole-picture coefficient buffer of the
 // largest picture we accept (a progressive file keeps one, two bytes a

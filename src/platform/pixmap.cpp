@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "image_codecs.h"
@@ -63,14 +64,79 @@ TPixmapPtr CreatePixmap(int width, int height, int format) {
     return std::make_shared<TPixmap>(width, height);
 }
 
-TPixmapPtr LoadPixmap(TStream& stream) {
-    std::vector<uint8_t> data;
+namespace {
+
+uint32_t Big16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t Big32(const uint8_t* p) { return (Big16(p) << 16) | Big16(p + 2); }
+uint32_t Little16(const uint8_t* p) { return (uint32_t(p[1]) << 8) | p[0]; }
+uint32_t Little32(const uint8_t* p) { return (Little16(p + 2) << 16) | Little16(p); }
+
+// The size a JPEG's frame header claims: the markers are walked up to the
+// first start of frame.
+bool JpegClaimedSize(const uint8_t* d, size_t n, int64_t& w, int64_t& h) {
+    size_t at = 2;
+    while (at + 4 <= n) {
+        if (d[at] != 0xFF) return false;
+        const uint8_t marker = d[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
+            at += 2;
+            continue;
+        }
+        const size_t length = Big16(d + at + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > n) return false;
+            h = Big16(d + at + 5);
+            w = Big16(d + at + 7);
+            return true;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ClaimedImageSize(const uint8_t* d, size_t n, int64_t& w, int64_t& h) {
+    if (n >= 24 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G') {
+        w = Big32(d + 16);
+        h = Big32(d + 20);
+        return true;
+    }
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return JpegClaimedSize(d, n, w, h);
+    if (n >= 26 && d[0] == 'B' && d[1] == 'M') {
+        w = static_cast<int32_t>(Little32(d + 18));
+        h = std::llabs(static_cast<int64_t>(static_cast<int32_t>(Little32(d + 22))));
+        return true;
+    }
+    if (n >= 18) {  // TGA has no signature: its header's size
+        w = Little16(d + 12);
+        h = Little16(d + 14);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The whole stream, or false (told on stderr) when it cannot be read.
+bool ReadPictureBytes(TStream& stream, std::vector<uint8_t>& data) {
     try {
         data = ReadAllBytes(stream);
+        return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "LoadPixmap: read failed: %s\n", e.what());
-        return nullptr;
+        return false;
     }
+}
+
+// The picture in data, its format told by its first bytes.
+TPixmapPtr DecodePicture(const std::vector<uint8_t>& data) {
     const uint8_t* d = data.data();
     size_t n = data.size();
     TPixmapPtr pix;
@@ -89,6 +155,26 @@ TPixmapPtr LoadPixmap(TStream& stream) {
     }
     if (!pix) std::fprintf(stderr, "LoadPixmap: damaged image (%zu bytes)\n", n);
     return pix;
+}
+
+}  // namespace
+
+TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels) {
+    std::vector<uint8_t> data;
+    if (!ReadPictureBytes(stream, data)) return nullptr;
+    int64_t w = 0, h = 0;
+    if (!ClaimedImageSize(data.data(), data.size(), w, h) || w <= 0 || h <= 0 || w * h > maxPixels) {
+        std::fprintf(stderr, "LoadPixmap: refused a picture of %lldx%lld pixels (at most %lld)\n",
+                     static_cast<long long>(w), static_cast<long long>(h), static_cast<long long>(maxPixels));
+        return nullptr;
+    }
+    return DecodePicture(data);
+}
+
+TPixmapPtr LoadPixmap(TStream& stream) {
+    std::vector<uint8_t> data;
+    if (!ReadPictureBytes(stream, data)) return nullptr;
+    return DecodePicture(data);
 }
 
 TPixmapPtr LoadPixmap(const std::string& path) {

@@ -50,6 +50,11 @@ TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888);
 // Decodes PNG, JPEG, BMP or TGA by content; null (with a log line on stderr) on failure.
 TPixmapPtr LoadPixmap(TStream& stream);
 TPixmapPtr LoadPixmap(const std::string& path);
+// As LoadPixmap, but a picture whose header claims more than maxPixels
+// pixels (or no size at all) is refused before it is decoded.
+TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels);
+// The width and height a picture's header claims; false when it names none.
+bool ClaimedImageSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
 TPixmapPtr PixmapWindow(const TPixmapPtr& pix, int x, int y, int w, int h);
 TPixmapPtr XFlipPixmap(const TPixmapPtr& pix);  // a mirrored copy
 TPixmapPtr YFlipPixmap(const TPixmapPtr& pix);

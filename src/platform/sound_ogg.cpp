@@ -18,7 +18,7 @@ size_t OggRead(void* ptr, size_t size, size_t nmemb, void* source) {
     if (size == 0) return 0;
     size_t left = src->bytes->size() - src->pos;
     size_t n = std::min(nmemb, left / size);
-    std::memcpy(ptr, src->bytes->data() + src->pos, n * size);
+    if (n > 0) std::memcpy(ptr, src->bytes->data() + src->pos, n * size);
     src->pos += n * size;
     return n;
 }

@@ -1,8 +1,15 @@
 #include "stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "files.h"
 
 namespace {
 
@@ -13,12 +20,36 @@ constexpr size_t kFileBufferSize = 64 * 1024;
 
 std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool read, bool write,
                                                bool truncate) {
+    // Opened without waiting, so that a named pipe put in a file's place
+    // cannot block the game, and kept only when it is a regular file. In the
+    // player's own folder a symbolic link is not followed: a file there is
+    // never written (or truncated) through a link to another file.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     const char* mode = "rb";
-    if (write && truncate) mode = read ? "w+b" : "wb";
-    else if (write) mode = "r+b";
-    std::FILE* f = std::fopen(path.c_str(), mode);
-    if (!f && write && !truncate) f = std::fopen(path.c_str(), "w+b");
-    if (!f) return nullptr;
+    if (write && truncate) {
+        flags |= (read ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        mode = read ? "w+b" : "wb";
+    } else if (write) {
+        flags |= O_RDWR | O_CREAT;
+        mode = "r+b";
+    } else {
+        flags |= O_RDONLY;
+    }
+    if (InUserDataFolder(path)) flags |= O_NOFOLLOW;
+    const int fd = open(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, mode);
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
     return std::shared_ptr<TFileStream>(new TFileStream(f));
 }
 

@@ -1,8 +1,10 @@
 #include "framework/text/log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 
 namespace {
@@ -98,6 +100,62 @@ TEST(Log, AFailedOpenLeavesTheLogClosed) {
     LogClose();
     EXPECT_EQ(gLogSection, "");
     EXPECT_EQ(FileType(dir.File("blocker/log.xml")), FILETYPE_NONE);
+}
+
+// log.xml and log.xsl in the player's folder as links to other files: the
+// log is not written through them, and their targets stay as they were.
+TEST(Log, LinksInPlaceOfTheLogLeaveTheirTargetsAlone) {
+    TTempHome home;
+    TTempDir program, elsewhere;
+    for (const char* name : {"log.xml", "log.xsl"}) {
+        auto s = WriteStream(elsewhere.File(name));
+        WriteString(*s, "someone else's file");
+        CloseStream(s);
+        ASSERT_EQ(symlink(elsewhere.File(name).c_str(), home.File(name).c_str()), 0);
+    }
+    {
+        auto xsl = WriteStream(program.File("log.xsl"));
+        WriteString(*xsl, "<xsl/>");
+        CloseStream(xsl);
+    }
+    const std::string was = CurrentDir();
+    ASSERT_TRUE(ChangeDir(program.Path()));
+    testing::internal::CaptureStderr();
+    LogOpen(home.Path());
+    LogWrite("hello", LOG_MESSAGE, "");
+    LogClose();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ChangeDir(was);
+    for (const char* name : {"log.xml", "log.xsl"})
+        EXPECT_EQ(ReadFileBytes(elsewhere.File(name)), "someone else's file") << name;
+    EXPECT_NE(err.find("log.xml cannot be written"), std::string::npos) << err;
+}
+
+// A log that cannot be opened, or no longer written (a full disk), says so on
+// stderr once, and the game goes on.
+TEST(Log, AFailingLogIsToldOnStderrOnce) {
+    TTempDir dir;
+    CreateDir(dir.File("data/log.xml"), true);  // a folder where the log should be
+    testing::internal::CaptureStderr();
+    LogOpen(dir.File("data"));
+    LogWrite("lost", LOG_ERROR, "");
+    LogWrite("lost too", LOG_ERROR, "");
+    LogClose();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot be written"), err.rfind("cannot be written")) << err;
+
+    TTempDir full;
+    TStderrPipe stderrPipe;
+    LogOpen(full.Path());
+    {
+        TFileSizeLimit limit(200);
+        for (int i = 0; i < 20; ++i) LogWrite("a line that soon no longer fits", LOG_MESSAGE, "");
+        LogClose();
+    }
+    err = stderrPipe.Take();
+    EXPECT_NE(err.find("can no longer be written"), std::string::npos) << err;
+    EXPECT_EQ(err.find("lumo:"), err.rfind("lumo:")) << err;
 }
 
 }  // namespace

@@ -99,6 +99,21 @@ TEST(PNGFont, DamagedTablesAreRefused) {
     EXPECT_EQ(f->CharToGlyph('b'), -1);
 }
 
+// Spacing and heights that would overflow the sums built from them (the
+// glyph widths, the average height) are refused.
+TEST(PNGFont, MetricsOutOfRangeAreRefused) {
+    TTempDir dir;
+    const struct {
+        int spacing, h0;
+    } rows[] = {{2147483647, 10}, {-2147483647, 10}, {16385, 10}, {2, 2147483647}, {2, -1}, {2, 16385}};
+    for (const auto& r : rows) {
+        WriteFont(dir.File("odd"), r.spacing, r.h0, 2, {{'a', 0, 0, 8, 20}, {'b', 10, 5, 9, 30}});
+        EXPECT_FALSE(LoadPNGFontFile(dir.File("odd"))) << r.spacing << " " << r.h0;
+    }
+    WriteFont(dir.File("edge"), -16384, 16384, 2, {{'a', 0, 0, 8, 20}, {'b', 10, 5, 9, 30}});
+    EXPECT_TRUE(LoadPNGFontFile(dir.File("edge")));
+}
+
 TEST(PNGFont, DrawPutsEachGlyphAtThePen) {
     TTempDir dir;
     const std::string name = dir.File("font");

@@ -118,6 +118,8 @@ TEST_F(ManualAudio, DamagedOrForeignDataGivesNoSound) {
     badFormat[20] = 0x7f;  // an unknown encoding
     std::vector<uint8_t> noChannels = wav;
     noChannels[22] = 0;
+    std::vector<uint8_t> hugeData = wav;  // a data chunk claiming 4 GB (found by the WAV fuzz target)
+    hugeData[42] = hugeData[43] = 0xFF;
     const std::vector<std::vector<uint8_t>> cases = {
         {},
         {'h', 'e', 'l', 'l', 'o'},
@@ -125,6 +127,7 @@ TEST_F(ManualAudio, DamagedOrForeignDataGivesNoSound) {
         std::vector<uint8_t>(wav.begin(), wav.begin() + 30),
         badFormat,
         noChannels,
+        hugeData,
     };
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(SoundFrom(cases[i])) << "case " << i;
     EXPECT_FALSE(LoadSound(FixturePath("audio/none.ogg")));

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -8,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "support/file_size_limit.h"
 #include "support/test_env.h"
 #include "platform/system.h"
 
@@ -115,6 +119,64 @@ TEST(Files, AtomicWriterLeavesTheOldFileWholeWhenAWriteFails) {
 TEST(Files, UserFolderFollowsLumoHome) {
     TTempHome home;
     EXPECT_EQ(UserDataFolder(), home.Path());
+}
+
+// A named pipe or a folder put where a file is expected is refused at once:
+// reading it would block the game or read nothing.
+TEST(Files, OnlyRegularFilesAreOpened) {
+    TTempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("options.dat").c_str(), 0644), 0);
+    CreateDir(dir.File("folder"));
+    for (const char* name : {"options.dat", "folder"}) {
+        EXPECT_FALSE(ReadStream(dir.File(name))) << name;
+        EXPECT_FALSE(OpenStream(dir.File(name), true, true)) << name;
+    }
+    EXPECT_FALSE(WriteStream(dir.File("options.dat")));  // no reader: refused, not waited for
+}
+
+// In the player's folder a file is never opened through a symbolic link, so
+// writing it cannot truncate the link's target; elsewhere links are followed.
+TEST(Files, LinksInTheUserFolderAreNotFollowed) {
+    TTempHome home;
+    TTempDir elsewhere;
+    const std::string target = elsewhere.File("precious.txt");
+    ASSERT_TRUE(WriteFileAtomic(target, [](TStream& s) { WriteString(s, "keep me"); }));
+    ASSERT_EQ(symlink(target.c_str(), JoinPath(home.Path(), "log.xml").c_str()), 0);
+    EXPECT_FALSE(WriteStream(JoinPath(home.Path(), "log.xml")));
+    EXPECT_FALSE(ReadStream(JoinPath(home.Path(), "log.xml")));
+    EXPECT_EQ(FileSize(target), 7);
+    ASSERT_EQ(symlink(target.c_str(), elsewhere.File("link.txt").c_str()), 0);
+    TStreamPtr viaLink = ReadStream(elsewhere.File("link.txt"));
+    ASSERT_TRUE(viaLink);
+    EXPECT_EQ(ReadLine(*viaLink), "keep me");
+    EXPECT_TRUE(InUserDataFolder(JoinPath(home.Path(), "data/options.dat")));
+    EXPECT_FALSE(InUserDataFolder(home.Path() + "x/options.dat"));
+}
+
+// The temporary files of saves cut short are removed; nothing else is.
+TEST(Files, InterruptedSavesAreRemoved) {
+    TTempDir dir;
+    for (const char* name : {".options.dat.tmpA1b2C3", ".scores.dat.tmpxyzXYZ", "options.dat", ".tmpabcdef",
+                             "notes.tmp123456", ".options.dat.tmpshort"})
+        ASSERT_TRUE(WriteFileAtomic(dir.File(name), [](TStream& s) { WriteString(s, "x"); })) << name;
+    CreateDir(dir.File(".folder.dat.tmpQWERTY"));
+    EXPECT_EQ(RemoveInterruptedSaves(dir.Path()), 2);
+    EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{".folder.dat.tmpQWERTY", ".options.dat.tmpshort",
+                                                             ".tmpabcdef", "notes.tmp123456", "options.dat"}));
+}
+
+// A full disk (a file size limit, its signal ignored): the write fails, the
+// old file stays whole and no temporary file is left.
+TEST(Files, AFullDiskKeepsTheOldFile) {
+    TTempDir dir;
+    const std::string path = dir.File("options.dat");
+    ASSERT_TRUE(WriteFileAtomic(path, [](TStream& s) { WriteString(s, "old"); }));
+    TFileSizeLimit full(16);
+    const bool ok = WriteFileAtomic(path, [](TStream& s) { WriteString(s, std::string(100, 'n')); });
+    full.Lift();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(FileSize(path), 3);
+    EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"options.dat"}));
 }
 
 TEST(System, EnvironmentDateAndTime) {

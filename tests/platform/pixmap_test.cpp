@@ -181,3 +181,45 @@ TEST(Pixmap, BmpRowsArePaddedWithZerosAndReadBack) {
 }
 
 }  // namespace
+
+// A progressive JPEG of a few hundred bytes claiming 8192x8192, within the
+// decoders' size limit: its data ends long before the picture does, and a
+// premature end is refused rather than made up (which took seconds and
+// hundreds of megabytes). A baseline JPEG cut short is refused too.
+TEST(Pixmap, JpegDataEndingEarlyIsRefused) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadPixmap(FixturePath("images/short_8192_progressive.jpg")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("premature end"), std::string::npos);
+    TStreamPtr s = ReadStream(FixturePath("images/halves.jpg"));
+    ASSERT_TRUE(s);
+    std::vector<uint8_t> jpeg = ReadAllBytes(*s);
+    jpeg.resize(jpeg.size() - 12);
+    TMemoryStream cut(jpeg);
+    EXPECT_FALSE(LoadPixmap(cut));
+}
+
+// A budget refuses a picture on the size its header claims, before decoding;
+// every format's header is read.
+TEST(Pixmap, APixelBudgetRefusesLargerPicturesOnTheirHeader) {
+    const struct {
+        const char* file;
+        int64_t w, h;
+    } rows[] = {{"images/rgba.png", 3, 2},           {"images/halves.jpg", 16, 8},
+                {"images/rgb24_bottomup.bmp", 3, 2}, {"images/argb32_topdown.bmp", 3, 2},
+                {"images/rgb24.tga", 3, 2},          {"images/short_8192_progressive.jpg", 8192, 8192}};
+    for (const auto& r : rows) {
+        TStreamPtr s = ReadStream(FixturePath(r.file));
+        ASSERT_TRUE(s) << r.file;
+        const std::vector<uint8_t> bytes = ReadAllBytes(*s);
+        int64_t w = 0, h = 0;
+        ASSERT_TRUE(ClaimedImageSize(bytes.data(), bytes.size(), w, h)) << r.file;
+        EXPECT_EQ(w, r.w) << r.file;
+        EXPECT_EQ(h, r.h) << r.file;
+        if (r.w * r.h > 1000) continue;
+        TMemoryStream fits(bytes), over(bytes);
+        EXPECT_TRUE(LoadPixmap(fits, r.w * r.h)) << r.file;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadPixmap(over, r.w * r.h - 1)) << r.file;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused a picture"), std::string::npos);
+    }
+}

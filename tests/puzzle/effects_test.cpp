@@ -360,6 +360,26 @@ TEST_F(EffectsTest, SmokeFollowsTheGamePause) {
     if (smoke->Emitter) EXPECT_TRUE(smoke->Emitter->Death);
 }
 
+// A box keeps its smoke, its vapour and its pulser, which point back at it
+// weakly: a box taken out of the game is freed, and its effects with it.
+TEST_F(EffectsTest, ABoxAndTheEffectsItKeepsAreFreedTogether) {
+    std::weak_ptr<TBlock> box;
+    std::weak_ptr<TEvilSmoke> smoke;
+    {
+        auto b = Box(TBlock::RED);
+        b->EvilSmoke = TEvilSmoke::Create(b);
+        b->FreezeEffect = TFreezeEffect::Create(b);
+        b->Pulser = TPulser::Create(b, 0.01f, 0.1f);
+        box = b;
+        smoke = b->EvilSmoke;
+        Frame();
+        TBlock::ClearBlocks();
+    }
+    ResetVisualsGlobals();
+    EXPECT_TRUE(box.expired());
+    EXPECT_TRUE(smoke.expired());
+}
+
 TEST_F(EffectsTest, ArcSparksFlyOutwardWhenABoxGoesAndNotWhenATicketIsGivenBack) {
     if (!HaveData()) GTEST_SKIP() << "no program folder";
     auto a = Box(TBlock::RED, 200, 300), b = Box(TBlock::RED, 240, 300), c = Box(TBlock::RED, 280, 300);

@@ -9,14 +9,17 @@
 #include "frontend/main_menu.h"
 #include "frontend/profile.h"
 #include "platform/files.h"
+#include "platform/pixmap.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
+#include "puzzle/world/water.h"
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
@@ -400,6 +403,86 @@ TEST_F(Level, MembersALevelDoesWithoutAreNoError) {
     const std::string log = Log();
     for (const char* reader : {"TFloor ERROR", "TBrick ERROR", "TTrolley ERROR"})
         EXPECT_EQ(log.find(reader), std::string::npos) << log;
+    gWorld->Clear();
+    gWorld = nullptr;
+}
+
+// A water level far outside the playfield (a hostile or damaged pack) is
+// brought to the playfield's edge with a log line before the water is made.
+TEST_F(Level, WaterLevelsOutsideThePlayfieldAreBroughtToItsEdge) {
+    gWorld = std::make_shared<TWorld>();
+    const struct {
+        const char* given;
+        int kept;
+    } rows[] = {{"2147483000", 600}, {"-2147483000", 0}, {"601", 600}, {"600", 600}, {"450", 450}, {"0", 0}};
+    int n = 0;
+    for (const auto& r : rows)
+        MakeLevel(++n, std::string("<level>\n<params stage=\"1\" water=\"1\" waterlevel=\"") + r.given + "\"/>\n");
+    TLevel::CountLevels();
+    n = 0;
+    for (const auto& r : rows) {
+        Log();
+        EXPECT_EQ(gLevel->Load(++n), 1);
+        EXPECT_EQ(gLevel->waterlevel, r.kept) << r.given;
+        ASSERT_TRUE(gWorld->Water) << r.given;
+        EXPECT_EQ(gWorld->Water->WaterLevel, r.kept) << r.given;
+        const bool logged = Log().find(std::string("The water level ") + r.given + " lies outside 0..600") !=
+                            std::string::npos;
+        EXPECT_EQ(logged, std::to_string(r.kept) != r.given) << r.given;
+    }
+    gWorld->Clear();
+    gWorld = nullptr;
+}
+
+// A description may hold as many image lines as the limit; past it the rest
+// is refused with a log line naming the member. A picture whose header
+// claims more pixels than a pack's picture may have is refused undecoded.
+TEST_F(Level, ImageLinesAndPictureSizesHaveLimits) {
+    CreateDir("data/img", true);
+    ASSERT_TRUE(SavePixmapPNG(CreatePixmap(4, 4), "data/img/deco.png"));
+    ASSERT_TRUE(SavePixmapPNG(CreatePixmap(2049, 2048), "data/img/huge.png"));
+    const std::string line = "<image path=\"data/img/deco.png\" x=\"10\" y=\"10\" scale=\"1\" alpha=\"1\"/>\n";
+    std::string atLimit = Params(1, "desert");
+    for (int i = 0; i < kPackMaxImages; ++i) atLimit += line;
+    MakeLevel(1, atLimit);
+    MakeLevel(2, atLimit + line);
+    MakeLevel(3, Params(1, "desert") + "<image path=\"data/img/huge.png\" x=\"0\" y=\"0\"/>\n" + line);
+    TLevel::CountLevels();
+    Log();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gWorldImageList.Count(), static_cast<size_t>(kPackMaxImages));
+    EXPECT_EQ(Log().find("refused"), std::string::npos);
+    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_EQ(gWorldImageList.Count(), static_cast<size_t>(kPackMaxImages));
+    EXPECT_NE(Log().find("data/levels/level002.xml holds more than " + std::to_string(kPackMaxImages) +
+                         " image lines: refused"),
+              std::string::npos);
+    EXPECT_EQ(gLevel->Load(3), 1);
+    EXPECT_EQ(gWorldImageList.Count(), 1u) << "only the small picture";
+    EXPECT_NE(Log().find("Cannot load the picture data/img/huge.png (missing, damaged or over " +
+                         std::to_string(kPackMaxPicturePixels) + " pixels)"),
+              std::string::npos);
+}
+
+// A pack's boxes file at the limit loads; one box more and it is refused
+// whole, with a log line naming the member.
+TEST_F(Level, ABoxesFileHoldsAtMostItsBoxes) {
+    gWorld = std::make_shared<TWorld>();
+    const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
+    std::string atLimit = "<blocks>\n";
+    for (int i = 0; i < kPackMaxBoxes; ++i) atLimit += box;
+    MakeLevel(1, Params(1, "desert"), {{"_blocks.xml", atLimit}});
+    MakeLevel(2, Params(1, "desert"), {{"_blocks.xml", atLimit + box}});
+    TLevel::CountLevels();
+    Log();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    EXPECT_EQ(gBlockList.Count(), static_cast<size_t>(kPackMaxBoxes));
+    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_TRUE(gBlockList.IsEmpty());
+    EXPECT_NE(Log().find("data/levels/level002_blocks.xml holds more than " + std::to_string(kPackMaxBoxes) +
+                         " boxes: refused"),
+              std::string::npos);
+    TBlock::ClearBlocks();
     gWorld->Clear();
     gWorld = nullptr;
 }

@@ -1,5 +1,6 @@
 // The physics engine's bodies: names, constraint order, removal, placement,
 // rotation, statics and force fields.
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/main_loop.h"
@@ -36,6 +37,54 @@ TEST(PhysBodies, ParticlesAndConstraintsGetUniqueNamesInCreationOrder) {
     auto g2 = TPhysEngine_Group::Create(&e);
     EXPECT_EQ(g2->name, "group");
     EXPECT_EQ(TPhysEngine_Group::Find("group", &e), g);
+}
+
+// Names a file gives (kept as they stand) and renames count for the next
+// unique name; a name given up is free again.
+TEST(PhysBodies, UniqueNamesKnowEveryNameTheGroupCarries) {
+    TPhysEngine e;
+    auto g = TPhysEngine_Group::Create(&e);
+    auto a = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    auto b = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    a->SetName("particle(3)");
+    b->SetName("particle(3)");  // a file may repeat a name
+    auto c = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    EXPECT_EQ(c->name, "particle");
+    EXPECT_EQ(TPhysEngine_Particle::Create(g, 0, 0, &e)->name, "particle(2)");
+    EXPECT_EQ(TPhysEngine_Particle::Create(g, 0, 0, &e)->name, "particle(4)");
+    a->Remove();
+    EXPECT_EQ(TPhysEngine_Particle::Create(g, 0, 0, &e)->name, "particle(5)") << "b still carries particle(3)";
+    b->Rename("bob");
+    EXPECT_EQ(b->name, "bob");
+    EXPECT_EQ(TPhysEngine_Particle::Create(g, 0, 0, &e)->name, "particle(3)");
+    EXPECT_EQ(TPhysEngine_Particle::Create(g, 0, 0, &e)->name, "particle(6)");
+    // A name that looks numbered is a base of its own too.
+    auto d = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    d->Rename("bob(2)");
+    EXPECT_EQ(d->name, "bob(2)");
+    d->Rename("bob");
+    EXPECT_EQ(d->name, "bob(3)") << "its own name counts while it looks";
+    EXPECT_EQ(Names(g).size(), 8u);
+}
+
+// Thousands of particles in one group: each new one is appended and named
+// without walking the chain, so the chain stays in creation order and every
+// name is unique.
+TEST(PhysBodies, ALargeGroupKeepsOrderAndUniqueNames) {
+    TPhysEngine e;
+    auto g = TPhysEngine_Group::Create(&e);
+    std::vector<TPhysParticlePtr> made;
+    for (int i = 0; i < 4000; ++i) made.push_back(TPhysEngine_Particle::Create(g, float(i), 0, &e));
+    made[3999]->Remove();
+    made[1]->Remove();
+    made.push_back(TPhysEngine_Particle::Create(g, 1, 0, &e));
+    EXPECT_EQ(made.back()->name, "particle(2)");
+    std::vector<std::string> names = Names(g);
+    ASSERT_EQ(names.size(), 3999u);
+    EXPECT_EQ(names.back(), "particle(2)") << "appended after the removed last one";
+    EXPECT_EQ(names[1], "particle(3)");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
 TEST(PhysBodies, CreatorsRefuseMissingPartsAndDuplicateLinks) {

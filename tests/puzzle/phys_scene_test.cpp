@@ -6,6 +6,7 @@
 
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/physics/phys_engine.h"
 #include "support/test_env.h"
 
@@ -219,6 +220,75 @@ TEST(PhysScene, GroupFilesMakeOneBodyOfTheNameAsked) {
     LogClose();
     EXPECT_NE(ReadText(logDir.File("log.xml")).find("Constraint pointing to a particle in another group!"),
               std::string::npos);
+}
+
+// A world member with count tags of one kind (one group holding particles a
+// and b comes with every world).
+std::string WorldWith(const std::string& tag, int count) {
+    std::string text = "<world gravity=\"100\">\n<group name=\"g\">\n<particle name=\"a\" x=\"0\" y=\"0\"/>\n"
+                       "<particle name=\"b\" x=\"10\" y=\"0\"/>\n";
+    const int already = tag == "particle" ? 2 : tag == "group" ? 1 : 0;
+    std::string line = "<group name=\"h\">\n";
+    if (tag == "particle") line = "<particle x=\"5\" y=\"5\"/>\n";
+    if (tag == "constraint") line = "<constraint particle1=\"a\" particle2=\"b\"/>\n";
+    if (tag == "static") line = "<static x1=\"0\" y1=\"500\" x2=\"800\" y2=\"500\"/>\n";
+    for (int i = already; i < count; ++i) text += line;
+    return text;
+}
+
+TStreamPtr TextStream(const std::string& text) { return CreateMemoryStream({text.begin(), text.end()}); }
+
+// A world member at each limit loads; one past is refused whole, with a log
+// line naming the member and the limit.
+TEST(PhysScene, WorldsAtEachLimitLoadAndOnePastAreRefused) {
+    const struct {
+        const char* tag;
+        int limit;
+        const char* what;
+    } rows[] = {{"particle", kPackMaxParticles, "particles"},
+                {"constraint", kPackMaxConstraints, "constraints"},
+                {"group", kPackMaxGroups, "groups"},
+                {"static", kPackMaxStatics, "statics"}};
+    for (const auto& r : rows) {
+        TTempDir logDir;
+        LogOpen(logDir.Path());
+        const TPackMemberScope member("data/levels/level009_world.xml");
+        TPhysEngine e;
+        EXPECT_EQ(e.LoadWorldOld(TextStream(WorldWith(r.tag, r.limit))), 1) << r.tag;
+        EXPECT_FALSE(e.Groups.IsEmpty()) << r.tag;
+        EXPECT_EQ(e.LoadWorldOld(TextStream(WorldWith(r.tag, r.limit + 1))), 0) << r.tag;
+        EXPECT_TRUE(e.Groups.IsEmpty() && e.Particles.IsEmpty() && e.Statics.IsEmpty()) << r.tag;
+        LogClose();
+        const std::string line = "data/levels/level009_world.xml holds more than " + std::to_string(r.limit) + " " +
+                                 r.what + ": refused";
+        EXPECT_NE(ReadText(logDir.File("log.xml")).find(line), std::string::npos) << line;
+    }
+}
+
+// The XML readers count the same way, before anything is built.
+TEST(PhysScene, XmlScenesPastALimitAreRefused) {
+    std::string world = "<world>\n<group name=\"g\">\n";
+    for (int i = 0; i <= kPackMaxParticles; ++i) world += "<particle x=\"1\" y=\"1\"/>\n";
+    world += "</group>\n</world>\n";
+    TPhysEngine e;
+    ASSERT_EQ(e.LoadWorldOld(FixturePath("world/edge_of_int_world.xml")), 1);
+    EXPECT_EQ(e.LoadWorld(TextStream(world)), 0);
+    EXPECT_EQ(e.Groups.Count(), 2u) << "the engine keeps the world it had";
+    std::string group = "<group name=\"g\">\n";
+    for (int i = 0; i <= kPackMaxParticles; ++i) group += "<particle x=\"1\" y=\"1\"/>\n";
+    group += "</group>\n";
+    EXPECT_EQ(e.LoadGroup(TextStream(group), ""), nullptr);
+    EXPECT_EQ(e.Groups.Count(), 2u);
+}
+
+// A world member of 40,000 particles is refused at once; one at the limit
+// loads (linear in its particles: see bench/world_load).
+TEST(PhysScene, FortyThousandParticlesAreRefused) {
+    TPhysEngine e;
+    EXPECT_EQ(e.LoadWorldOld(TextStream(WorldWith("particle", 40000))), 0);
+    EXPECT_TRUE(e.Particles.IsEmpty());
+    EXPECT_EQ(e.LoadWorldOld(TextStream(WorldWith("particle", kPackMaxParticles))), 1);
+    EXPECT_EQ(e.Particles.Count(), static_cast<size_t>(kPackMaxParticles));
 }
 
 }  // namespace

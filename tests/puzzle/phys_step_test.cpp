@@ -1,6 +1,7 @@
 // One step of the physics engine: integration and cut-offs, the swept move,
 // constraint relaxation, contacts and their bookkeeping, a settling pile.
 #include <cmath>
+#include <limits>
 
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
@@ -295,6 +296,22 @@ TEST(PhysStep, MasslessOverlapsStayFinite) {
     w.e.Update();
     EXPECT_TRUE(std::isfinite(w.p1->x) && std::isfinite(w.p2->x));
     EXPECT_FLOAT_EQ(w.p2->x - w.p1->x, 4);
+}
+
+// A world member placing bodies far beyond the screen on both sides: their
+// centres saturate at the ends of int, and the broad phase's distance between
+// them must not overflow (the sanitizer pass stops here otherwise).
+TEST(PhysStep, BodiesAtTheEndsOfTheNumberRangeStayApart) {
+    TPhysEngine e;
+    ASSERT_EQ(e.LoadWorldOld(FixturePath("world/edge_of_int_world.xml")), 1);
+    TForce::Create(100, 100, 50, 10, 1000, &e, 1);  // a blast measures its distance to every particle
+    for (int i = 0; i < 3; ++i) e.Update();
+    const TPhysGroupPtr east = TPhysEngine_Group::Find("east", &e), west = TPhysEngine_Group::Find("west", &e);
+    ASSERT_TRUE(east && west);
+    EXPECT_EQ(east->centerx, std::numeric_limits<int>::max());
+    EXPECT_EQ(west->centerx, std::numeric_limits<int>::min());
+    EXPECT_TRUE(east->CollideList3.IsEmpty());
+    EXPECT_TRUE(west->CollideList3.IsEmpty());
 }
 
 TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {

@@ -1,10 +1,15 @@
 // The options: the file and its damaged forms, the display modes with their
 // retries and fall-back, and the dialog's OK and CANCEL.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "dialog_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "framework/core/screen_size.h"
 #include "framework/widgets/image_widget.h"
@@ -135,6 +140,34 @@ TEST_F(OptionsFileTest, UnreadableFileGivesTheDefaultsAndALogLine) {
     Expect(0.8f, 0.5f, 0.5f, 1, 0);
     const TBytes log = FileBytes(JoinPath(DataFolder(), "log.xml"));
     EXPECT_NE(std::string(log.begin(), log.end()).find("options.dat"), std::string::npos);
+}
+
+// The game killed at any moment while it saves: the file is always whole,
+// and the temporary files cut short are gone after the next start-up.
+TEST_F(OptionsFileTest, KillingTheGameWhileItSavesLeavesAWholeFile) {
+    ASSERT_EQ(TOptions::SaveOptions(), 0);
+    const std::string path = OptionsFilePath();
+    for (int i = 0; i < 200; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int k = 0;; ++k) {
+                gSoundVolume = static_cast<float>(k % 100) / 100.0f;
+                TOptions::SaveOptions();
+            }
+        }
+        usleep(static_cast<useconds_t>(300 + (i * 137) % 2000));  // a different moment each time
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const TBytes bytes = FileBytes(path);
+        ASSERT_EQ(bytes.size(), 14u) << "kill " << i;
+        TMemoryStream in(bytes);
+        std::string problem;
+        ASSERT_TRUE(ReadOptionsRecord(in, problem)) << "kill " << i;
+        EXPECT_EQ(problem, "") << "kill " << i;
+    }
+    RemoveInterruptedSaves(DataFolder());  // what the next start-up does first
+    for (const std::string& name : LoadDir(DataFolder())) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // ---- Display modes ----
@@ -275,6 +308,25 @@ TEST_F(OptionsDialogTest, OkSwitchesTheDisplayAfterTheSlideOutAndWritesTheFile) 
     PressKey(KEY_ENTER);
     ASSERT_TRUE(FramesUntilRemoved(d));
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// OK on a full disk: the player is told the settings were not saved, the old
+// file stays, and the settings hold for the rest of the run.
+TEST_F(OptionsDialogTest, OkOnAFullDiskTellsThePlayerAndKeepsTheOldFile) {
+    WriteBytesTo(OptionsFilePath(), Record(0.8f, 0.5f, 0.5f, 0, 0));
+    TOptionsPtr d = Open();
+    d->ScrollBarChanged(TOptions::Scroll_SENS_ID, 0.25f);
+    TStderrPipe stderrPipe;
+    TFileSizeLimit full(0);
+    PressKey(KEY_ENTER);
+    const bool removed = FramesUntilRemoved(d);
+    full.Lift();
+    const std::string err = stderrPipe.Take();
+    ASSERT_TRUE(removed);
+    EXPECT_NE(err.find(TOptions::kOptionsNotSaved), std::string::npos) << err;
+    EXPECT_EQ(FileBytes(OptionsFilePath()), Record(0.8f, 0.5f, 0.5f, 0, 0));
+    EXPECT_FLOAT_EQ(gMouseSensitivity, 0.25f);
+    EXPECT_EQ(TOptions::SaveOptions(), 0) << "with room again the settings are saved";
 }
 
 TEST_F(OptionsDialogTest, EscapeCancelsEvenWhileTheDialogSlidesIn) {

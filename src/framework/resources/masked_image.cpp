@@ -4,12 +4,12 @@
 #include "platform/pixmap.h"
 #include "platform/system.h"
 
-TPixmapPtr LoadResourcePixmap(const std::string& path) {
+TPixmapPtr LoadResourcePixmap(const std::string& path, int64_t maxPixels) {
     TStreamPtr s = OpenResourceStream(path);
     if (!s) return nullptr;
     TPixmapPtr pix;
     try {
-        pix = LoadPixmap(*s);
+        pix = maxPixels > 0 ? LoadPixmap(*s, maxPixels) : LoadPixmap(*s);
     } catch (const TStreamError&) {
         pix = nullptr;
     }

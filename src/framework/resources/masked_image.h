@@ -3,6 +3,7 @@
 // their opacity. Both pictures are opened with OpenResourceStream.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics.h"
@@ -13,8 +14,9 @@
 // pixels outside the mask picture read as black.
 TImagePtr LoadMaskedImage(const std::string& colorPath, const std::string& maskPath);
 // A picture decoded from OpenResourceStream(path); null, quietly, when it is
-// missing or cannot be decoded.
-TPixmapPtr LoadResourcePixmap(const std::string& path);
+// missing or cannot be decoded, or (maxPixels above 0) when its header claims
+// more pixels than that.
+TPixmapPtr LoadResourcePixmap(const std::string& path, int64_t maxPixels = 0);
 // The same from pictures already decoded; null (quietly) when either is null.
 TImagePtr LoadMaskedImage(const TPixmapPtr& color, const TPixmapPtr& mask);
 // The same combined picture cut into count cells of cellW x cellH, row by

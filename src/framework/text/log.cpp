@@ -1,5 +1,9 @@
 #include "framework/text/log.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "platform/files.h"
 #include "platform/text_stream.h"
 
@@ -8,14 +12,26 @@ std::string gLogSection;
 
 namespace {
 
-// Writes one line; a log that cannot be written to is not worth stopping for.
+// Whether the present log's failure was told on stderr: once per LogOpen.
+bool gLogFailureTold = false;
+
+void TellLogFailure(const std::string& what) {
+    if (gLogFailureTold) return;
+    gLogFailureTold = true;
+    std::fprintf(stderr, "lumo: %s; the game goes on without a log\n", what.c_str());
+}
+
+// Writes one line; a log that cannot be written to is not worth stopping
+// for, but its failure is told once.
 void LogLine(const std::string& line) {
     if (!gLogStream) return;
+    bool ok = false;
     try {
         WriteLine(*gLogStream, line);
-        gLogStream->Flush();  // keep what was logged should the game crash
+        ok = gLogStream->Flush();  // keep what was logged should the game crash
     } catch (const TStreamError&) {
     }
+    if (!ok) TellLogFailure("the log can no longer be written");
 }
 
 const char* KindName(int kind) {
@@ -57,8 +73,13 @@ int LogOpen(const std::string& folder) {
     if (gLogStream) LogClose();
     std::string dir = folder.empty() ? JoinPath(UserDataFolder(), "data") : folder;
     CreateDir(dir, true);
-    gLogStream = WriteStream(JoinPath(dir, "log.xml"));
-    if (!gLogStream) return 0;
+    gLogFailureTold = false;
+    const std::string path = JoinPath(dir, "log.xml");
+    gLogStream = WriteStream(path);
+    if (!gLogStream) {
+        TellLogFailure(path + " cannot be written (" + std::strerror(errno) + ")");
+        return 0;
+    }
     gLogSection.clear();
     CopyFile("log.xsl", JoinPath(dir, "log.xsl"));  // a missing stylesheet is no error
     LogLine("<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>");

@@ -7,6 +7,9 @@ namespace {
 
 // More records than any atlas of 300 codes can need; a larger count is a damaged table.
 const int kMaxRecords = 65536;
+// The spacing and line height a table may give, in pixels: beyond any atlas
+// side, and small enough that the sums built from them stay within an int.
+const int kMaxMetric = 16384;
 
 }  // namespace
 
@@ -38,6 +41,14 @@ bool TPNGFont::LoadPNGFont(const std::string& name) {
         ReadInt(*s);
         if (count < 1 || count > kMaxRecords) {
             LogWrite("PNG font " + name + ": glyph count " + std::to_string(count) + " out of range", LOG_ERROR);
+            CloseStream(s);
+            return false;
+        }
+        if (Kearning < -kMaxMetric || Kearning > kMaxMetric || h0 < 0 || h0 > kMaxMetric) {
+            LogWrite("PNG font " + name + ": spacing " + std::to_string(Kearning) + " or height " +
+                         std::to_string(h0) + " out of range",
+                     LOG_ERROR);
+            Kearning = 0;
             CloseStream(s);
             return false;
         }

@@ -174,7 +174,7 @@ TPhysGroupPtr TBlock::CreateBlockGroupIn(TPhysEngine* engine) {
     for (int i = 0; i < 5; ++i) {
         const ParticleRow& r = kParticles[i];
         p[i] = TPhysEngine_Particle::Create(g, r.x, r.y, engine);
-        p[i]->name = r.name;
+        p[i]->SetName(r.name);
         p[i]->mass = r.mass;
         p[i]->friction = 0.5f;
         p[i]->radius = r.radius;
@@ -192,7 +192,7 @@ TPhysGroupPtr TBlock::CreateBlockGroupIn(TPhysEngine* engine) {
     for (const LinkRow& l : kLinks) {
         TPhysConstraintPtr c = TPhysEngine_Constraint::Create(g, p[l.a], p[l.b], engine);
         if (!c) continue;
-        c->name = l.name;
+        c->SetName(l.name);
         c->ctype = TPhysEngine::PULLPUSH;
         c->stiffness = 1.0f;
         c->length = l.length;

@@ -9,6 +9,7 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/round_state.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/trolleys.h"
 
@@ -109,7 +110,10 @@ TPhysParticlePtr CornerOf(TBlock& b, const std::string& tag) {
 
 }  // namespace
 
-int TBlock::LoadBlocks(const std::string& url) { return LoadBlocks(TPak::PakSmall(url)); }
+int TBlock::LoadBlocks(const std::string& url) {
+    const TPackMemberScope member(url);
+    return LoadBlocks(TPak::PakSmall(url));
+}
 
 int TBlock::LoadBlocks(const TStreamPtr& stream) {
     if (!stream) {
@@ -123,12 +127,18 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
             return 0;
         }
         TBlockPtr current;
-        int lineNo = 1;
+        int lineNo = 1, boxes = 0;
         for (std::string line = ReadTagLine(stream); !line.empty(); line = ReadTagLine(stream)) {
             ++lineNo;
             const std::string tag = GetLineTag(line);
             bool stop = false;
             if (tag == "block") {
+                if (++boxes > kPackMaxBoxes) {
+                    LogPackLimit("boxes", kPackMaxBoxes);
+                    ClearBlocks();
+                    stream->Close();
+                    return 0;
+                }
                 current = Create(0, 0, 0, 0);
                 ReadBlockLine(*current, line, lineNo);
             } else if (tag == "upright" || tag == "upleft" || tag == "downright" || tag == "downleft" ||

@@ -88,13 +88,14 @@ int TEvilSmoke::Update(float dt) {
 }
 
 int TEvilSmoke::Update2() {
-    if (!Block) return 0;
+    const TBlockRef box = Block.lock();
+    if (!box) return 0;
     for (const TEmitterPtr& e : {Emitter, Emitter2}) {
         if (!e) continue;
-        e->x = Block->RenderX;
-        e->y = Block->RenderY;
+        e->x = box->RenderX;
+        e->y = box->RenderY;
     }
-    if (Emitter2) Emitter2->PositionParticles(Block->RenderX, Block->RenderY);
+    if (Emitter2) Emitter2->PositionParticles(box->RenderX, box->RenderY);
     return 0;
 }
 
@@ -141,10 +142,11 @@ int TFreezeEffect::Update(float dt) {
 }
 
 int TFreezeEffect::Update2() {
-    if (!Block || !Emitter) return 0;
-    Emitter->x = Block->RenderX;
-    Emitter->y = Block->RenderY;
-    Emitter->PositionParticles(Block->RenderX, Block->RenderY);
+    const TBlockRef box = Block.lock();
+    if (!box || !Emitter) return 0;
+    Emitter->x = box->RenderX;
+    Emitter->y = box->RenderY;
+    Emitter->PositionParticles(box->RenderX, box->RenderY);
     return 0;
 }
 
@@ -179,7 +181,7 @@ std::shared_ptr<TPulser> TPulser::Create(const TBlockRef& box, float speed, floa
 int TPulser::Update(float dt) {
     scale += speed * dt;
     if (scale >= 1 + ammount || scale <= 1 - ammount) speed = -speed;
-    ScaleGroup(Block, 1 + speed * dt);
+    ScaleGroup(Block.lock(), 1 + speed * dt);
     return 0;
 }
 

@@ -13,12 +13,14 @@
 
 class TBlock;
 using TBlockRef = std::shared_ptr<TBlock>;
+// The effects a box keeps (its smoke, vapour and pulser) point back at it
+// weakly: a box and its effect must not keep each other alive.
 
 // Smoke rising from a box that touches a parasite. Its emitters live in the
 // game interface's emitter list.
 class TEvilSmoke : public TVisuals {
 public:
-    TBlockRef Block;
+    std::weak_ptr<TBlock> Block;  // the box holds the smoke
     TEmitterPtr Emitter;   // the thick smoke, cutable
     TEmitterPtr Emitter2;  // the thin smoke, whose rate rises
     int Paused = 0;
@@ -38,7 +40,7 @@ public:
 // Ice vapour on a box that touches an ice boss.
 class TFreezeEffect : public TVisuals {
 public:
-    TBlockRef Block;
+    std::weak_ptr<TBlock> Block;  // the box holds the vapour
     TEmitterPtr Emitter;
     int Paused = 0;
 
@@ -55,7 +57,7 @@ public:
 // Swells and shrinks a box about to be captured; ended by its owner.
 class TPulser : public TVisuals {
 public:
-    TBlockRef Block;
+    std::weak_ptr<TBlock> Block;  // the box holds the pulser
     float speed = 0;
     float ammount = 0;
     float scale = 1.0f;

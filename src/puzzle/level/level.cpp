@@ -15,6 +15,7 @@
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/level/world_image.h"
@@ -39,6 +40,10 @@ namespace {
 
 // The level whose island is desert whatever its description says.
 constexpr int kDesertOverrideLevel = 32;
+
+// The water surface lies on the 600-pixel-high playfield; the bubbles' life
+// and the fish are figured from its height.
+constexpr int kLowestWaterLevel = 0, kHighestWaterLevel = 600;
 
 // The pack path without ".lvl": the stem every member name starts with.
 std::string PackBase(const std::string& pack) { return pack.substr(0, pack.size() - 4); }
@@ -94,6 +99,14 @@ void ReadParams(TLevel& level, const std::string& line) {
     level.blocks = number("blocks");
     level.water = number("water");
     level.waterlevel = number("waterlevel");
+    if (level.waterlevel < kLowestWaterLevel || level.waterlevel > kHighestWaterLevel) {
+        const int kept = level.waterlevel < kLowestWaterLevel ? kLowestWaterLevel : kHighestWaterLevel;
+        LogWrite("[Level WARNING] The water level " + std::to_string(level.waterlevel) + " lies outside " +
+                     std::to_string(kLowestWaterLevel) + ".." + std::to_string(kHighestWaterLevel) + ": " +
+                     std::to_string(kept) + " is used",
+                 LOG_WARNING);
+        level.waterlevel = kept;
+    }
     level.tileset = GetLineAttribute(line, "tileset");
     if (gGame && gGame->GameMode == TGame::RELAXED)
         level.GenTime = static_cast<int>(std::trunc(level.GenTime * 1.5));
@@ -241,15 +254,23 @@ int TLevel::LoadLevel(const TStreamPtr& stream) {
         CloseStream(stream);
         return 0;
     }
+    int images = 0;
     for (;;) {
         const std::string line = ReadTagLine(stream);
         const std::string tag = GetLineTag(line);
-        if (tag == "params")
+        if (tag == "params") {
             ReadParams(*this, line);
-        else if (tag == "image")
+        } else if (tag == "image") {
+            if (++images > kPackMaxImages) {
+                // The pictures already made stay: the level is playable
+                // with its first decorations.
+                LogPackLimit("image lines", kPackMaxImages);
+                break;
+            }
             ReadImage(line);
-        else
+        } else {
             break;  // any other tag, or the end, ends the description
+        }
     }
     CloseStream(stream);
     return 1;
@@ -262,9 +283,13 @@ int TLevel::Load(int n) {
     TPak::Init();
     TWorldImage::Clear();
     TBlock::ClearBlocks();
-    LoadLevel(TPak::PakSmall(base + ".xml"));
+    {
+        const TPackMemberScope member(base + ".xml");
+        LoadLevel(TPak::PakSmall(base + ".xml"));
+    }
     // A level whose world cannot be read gets none of the world's movers.
     // The world is a member of the pack, like every other level file.
+    const TPackMemberScope worldMember(base + "_world.xml");
     if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
         // Floor, bricks and trolleys are members only of the levels that use
         // them: an absent one leaves the world without it and is no error

@@ -5,6 +5,7 @@
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/world/floors.h"
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/world.h"
@@ -57,16 +58,19 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
         LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
         return nullptr;
     }
-    TPixmapPtr color = LoadResourcePixmap(path);
+    // A level pack names the picture: its size is checked before decoding.
+    TPixmapPtr color = LoadResourcePixmap(path, kPackMaxPicturePixels);
     if (!color) {
-        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
+        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path + " (missing, damaged or over " +
+                     std::to_string(kPackMaxPicturePixels) + " pixels)",
+                 LOG_ERROR);
         return nullptr;
     }
     TImagePtr picture;
     const std::string maskPath = MaskPath(path);
     if (TStreamPtr probe = OpenResourceStream(maskPath)) {
         CloseStream(probe);
-        picture = LoadMaskedImage(color, LoadResourcePixmap(maskPath));
+        picture = LoadMaskedImage(color, LoadResourcePixmap(maskPath, kPackMaxPicturePixels));
         if (!picture)
             LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
                      LOG_WARNING);

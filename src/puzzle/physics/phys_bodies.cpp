@@ -11,58 +11,47 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-// The first of base, base(2), base(3), ... that no member of the chain
-// starting at head carries. One pass over the chain marks the numbers taken.
-template <class T>
-std::string UniqueName(const std::string& base, const T* head) {
-    std::vector<char> taken;
-    auto mark = [&](size_t n) {
-        if (n >= taken.size()) taken.resize(n + 1, 0);
-        taken[n] = 1;
-    };
-    for (const T* o = head; o; o = o->nxt.get()) {
-        const std::string& n = o->name;
-        if (n == base) {
-            mark(1);
-            continue;
-        }
-        // base "(" digits ")", written the way the candidates are.
-        if (n.size() < base.size() + 3 || n.compare(0, base.size(), base) != 0 || n[base.size()] != '(' ||
-            n.back() != ')')
-            continue;
-        const size_t first = base.size() + 1, len = n.size() - first - 1;
-        if (len > 9 || n[first] == '0') continue;
-        size_t value = 0;
-        bool digits = true;
-        for (size_t i = first; i < first + len; ++i) {
-            if (n[i] < '0' || n[i] > '9') {
-                digits = false;
-                break;
-            }
-            value = value * 10 + static_cast<size_t>(n[i] - '0');
-        }
-        if (digits && value >= 2 && value <= 1000000) mark(value);
+// name as base "(" digits ")", the way Unique writes its candidates: the
+// base and the number, or false.
+bool SplitNumbered(const std::string& name, std::string& base, size_t& number) {
+    if (name.size() < 4 || name.back() != ')') return false;
+    const size_t open = name.rfind('(');
+    if (open == std::string::npos || open == 0) return false;
+    const size_t first = open + 1, len = name.size() - first - 1;
+    if (len == 0 || len > 9 || name[first] == '0') return false;
+    size_t value = 0;
+    for (size_t i = first; i < first + len; ++i) {
+        if (name[i] < '0' || name[i] > '9') return false;
+        value = value * 10 + static_cast<size_t>(name[i] - '0');
     }
-    if (taken.size() < 2 || !taken[1]) return base;
-    size_t i = 2;
-    while (i < taken.size() && taken[i]) ++i;
-    return base + "(" + std::to_string(i) + ")";
+    if (value < 2 || value > 1000000) return false;
+    base = name.substr(0, open);
+    number = value;
+    return true;
 }
 
-// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked anywhere.
+// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked
+// anywhere. The group remembers the last member so that appending does not
+// walk the chain; a remembered member that has left it is not trusted.
 template <class T>
-void AppendToChain(std::shared_ptr<T>& head, const std::shared_ptr<T>& item) {
+void AppendToChain(const TPhysEngine_Group* group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
+                   const std::shared_ptr<T>& item) {
     if (!head) {
         head = item;
-        return;
+    } else {
+        std::shared_ptr<T> last = tail.lock();
+        if (!last || last->nxt || last->grp.lock().get() != group) {
+            last = head;
+            while (last->nxt) last = last->nxt;
+        }
+        last->nxt = item;
     }
-    T* last = head.get();
-    while (last->nxt) last = last->nxt.get();
-    last->nxt = item;
+    tail = item;
 }
 
 template <class T>
-void UnlinkFromChain(std::shared_ptr<T>& head, const T* item) {
+void UnlinkFromChain(std::shared_ptr<T>& head, std::weak_ptr<T>& tail, const T* item) {
+    if (tail.lock().get() == item) tail.reset();
     if (head.get() == item) {
         head = item->nxt;
         return;
@@ -83,6 +72,46 @@ int PhysTrunc(float v) {
     return static_cast<int>(v);
 }
 
+// ---- Names ----
+
+void TPhysNameIndex::Change(const std::string& base, size_t number, int delta) {
+    auto at = bases_.find(base);
+    if (delta < 0) {
+        if (at == bases_.end()) return;
+        TSlots& slots = at->second;
+        auto n = slots.count.find(number);
+        if (n == slots.count.end() || --n->second > 0) return;
+        slots.count.erase(n);
+        if (number < slots.lowest) slots.lowest = number;
+        if (slots.count.empty()) bases_.erase(at);
+        return;
+    }
+    ++bases_[base].count[number];
+}
+
+void TPhysNameIndex::Take(const std::string& name) {
+    Change(name, 1, +1);
+    std::string base;
+    size_t number = 0;
+    if (SplitNumbered(name, base, number)) Change(base, number, +1);
+}
+
+void TPhysNameIndex::Release(const std::string& name) {
+    Change(name, 1, -1);
+    std::string base;
+    size_t number = 0;
+    if (SplitNumbered(name, base, number)) Change(base, number, -1);
+}
+
+std::string TPhysNameIndex::Unique(const std::string& base) {
+    auto at = bases_.find(base);
+    if (at == bases_.end()) return base;
+    TSlots& slots = at->second;
+    // The lowest free number only rises here; a release lowers it again.
+    while (slots.count.count(slots.lowest)) ++slots.lowest;
+    return slots.lowest == 1 ? base : base + "(" + std::to_string(slots.lowest) + ")";
+}
+
 // ---- Particles ----
 
 TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float x, float y, TPhysEngine* engine) {
@@ -94,7 +123,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
     p->mass = 1.0f;
     p->friction = 0.75f;
     p->radius = 8.0f;
-    AppendToChain(group->frstp, p);
+    AppendToChain(group.get(), group->frstp, group->lastp_, p);
     p->grp = group;
     p->Rename("particle");
     p->listLink_ = engine->Particles.AddLast(p);
@@ -111,8 +140,17 @@ TPhysParticlePtr TPhysEngine_Particle::Find(const TPhysGroupPtr& group, const st
 
 int TPhysEngine_Particle::Rename(const std::string& newName) {
     TPhysGroupPtr g = grp.lock();
-    name = UniqueName(newName, g ? g->frstp.get() : static_cast<TPhysEngine_Particle*>(nullptr));
+    SetName(g ? g->pnames_.Unique(newName) : newName);
     return 0;
+}
+
+void TPhysEngine_Particle::SetName(const std::string& newName) {
+    if (TPhysGroupPtr g = grp.lock()) {
+        if (named_) g->pnames_.Release(name);
+        g->pnames_.Take(newName);
+        named_ = true;
+    }
+    name = newName;
 }
 
 int TPhysEngine_Particle::Move(float dx, float dy) {
@@ -145,7 +183,11 @@ int TPhysEngine_Particle::Remove() {
     std::vector<TPhysConstraintPtr> through;
     for (const LinkEnd& l : links_) through.push_back(l.link->shared_from_this());
     for (auto& c : through) c->Remove();
-    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstp, this);
+    if (TPhysGroupPtr g = grp.lock()) {
+        UnlinkFromChain(g->frstp, g->lastp_, this);
+        if (named_) g->pnames_.Release(name);
+        named_ = false;
+    }
     if (Physics) {
         if (listLink_) Physics->Particles.RemoveLink(listLink_);
         else Physics->Particles.Remove(self);
@@ -181,7 +223,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     engine->InsertConstraint(c);
     p1->links_.push_back({c.get(), p2.get()});
     p2->links_.push_back({c.get(), p1.get()});
-    AppendToChain(group->frstc, c);
+    AppendToChain(group.get(), group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
@@ -205,13 +247,26 @@ TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, cons
 
 int TPhysEngine_Constraint::Rename(const std::string& newName) {
     TPhysGroupPtr g = grp.lock();
-    name = UniqueName(newName, g ? g->frstc.get() : static_cast<TPhysEngine_Constraint*>(nullptr));
+    SetName(g ? g->cnames_.Unique(newName) : newName);
     return 0;
+}
+
+void TPhysEngine_Constraint::SetName(const std::string& newName) {
+    if (TPhysGroupPtr g = grp.lock()) {
+        if (named_) g->cnames_.Release(name);
+        g->cnames_.Take(newName);
+        named_ = true;
+    }
+    name = newName;
 }
 
 int TPhysEngine_Constraint::Remove() {
     auto self = shared_from_this();
-    if (TPhysGroupPtr g = grp.lock()) UnlinkFromChain(g->frstc, this);
+    if (TPhysGroupPtr g = grp.lock()) {
+        UnlinkFromChain(g->frstc, g->lastc_, this);
+        if (named_) g->cnames_.Release(name);
+        named_ = false;
+    }
     for (const TPhysParticlePtr& p : {p1, p2}) {
         if (!p) continue;
         auto& l = p->links_;
@@ -266,6 +321,10 @@ int TPhysEngine_Group::Del() {
     CollideListBonus.Clear();
     frstp = nullptr;
     frstc = nullptr;
+    lastp_.reset();
+    lastc_.reset();
+    pnames_.Clear();
+    cnames_.Clear();
     return 0;
 }
 
@@ -524,7 +583,8 @@ int TForce::Update() {
 }
 
 int TForce::Force(int px, int py, float& fx, float& fy, int underwater) const {
-    const float ddx = static_cast<float>(px - x), ddy = static_cast<float>(py - y);
+    // In double: a particle a file put at the edge of int must not overflow.
+    const float ddx = static_cast<float>(double(px) - x), ddy = static_cast<float>(double(py) - y);
     const float d = std::sqrt(ddx * ddx + ddy * ddy);
     if (!(d < radius)) return 0;
     // The direction is taken in whole degrees.

@@ -22,6 +22,7 @@
 
 #include "platform/list.h"
 #include "platform/stream.h"
+#include "puzzle/physics/phys_names.h"
 
 class TPhysEngine;
 class TPhysEngine_Particle;
@@ -73,6 +74,8 @@ public:
     int Move(float dx, float dy);
     // Takes name, else name(2), name(3), ... whichever its group lacks.
     int Rename(const std::string& newName);
+    // Takes name as it stands, repeated or not (a file's own name).
+    void SetName(const std::string& newName);
     int Position(float px, float py);  // placed there, standing still
     int Translate(float dx, float dy); // moved without collision, stopped
     // Removes every constraint through it, unlinks it from its group and the engine.
@@ -90,6 +93,7 @@ private:
     std::vector<LinkEnd> links_;  // the engine's constraints through it
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
     bool gone_ = false;  // taken out of its engine
+    bool named_ = false;  // its name is in its group's index
 };
 
 class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
@@ -113,6 +117,7 @@ public:
     // True when the engine already has a constraint between a and b.
     static bool Joined(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
     int Rename(const std::string& newName);
+    void SetName(const std::string& newName);  // as the particle's
     // Allowed while a relaxation pass visits it; the pass goes on with the next.
     int Remove();
     int Del();
@@ -123,6 +128,7 @@ private:
     float order_ = 0;  // the length at creation, which decides the list position
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
     bool gone_ = false;
+    bool named_ = false;  // its name is in its group's index
 };
 
 // A body: a chain of particles and constraints plus the box logic's record.
@@ -181,11 +187,16 @@ public:
 
 private:
     friend class TPhysEngine;
+    friend class TPhysEngine_Particle;  // the chains' tails and names
+    friend class TPhysEngine_Constraint;
     void StoreCentre();
     int Spin(float angle, bool swept);
     TList<TPhysEngine_Group>::LinkPtr listLink_;
     bool gone_ = false;  // position in the step's flat copy of Groups
     bool detached_ = false;  // out of the lists by Detach, whole, until Attach or Remove
+    std::weak_ptr<TPhysEngine_Particle> lastp_;  // the chains' last members
+    std::weak_ptr<TPhysEngine_Constraint> lastc_;
+    TPhysNameIndex pnames_, cnames_;  // the names the chains carry
 };
 
 // A segment thickened by radius: a capsule of the scenery.

@@ -12,6 +12,7 @@
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/physics/phys_engine.h"
 
@@ -54,7 +55,7 @@ void ReadGroupHeader(TPhysEngine_Group& g, const TAttrs& a) {
 void ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
     TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
     if (!p) return;
-    With(a, "name", [&](const std::string& v) { p->name = v; });
+    With(a, "name", [&](const std::string& v) { p->SetName(v); });
     With(a, "x", [&](const std::string& v) { p->x = StringToFloat(v); });
     With(a, "y", [&](const std::string& v) { p->y = StringToFloat(v); });
     With(a, "mass", [&](const std::string& v) { p->mass = StringToFloat(v); });
@@ -81,7 +82,7 @@ void ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, boo
     TPhysConstraintPtr c = TPhysEngine_Constraint::Create(g, ResolveEnd(e, g, r1, inWorld),
                                                           ResolveEnd(e, g, r2, inWorld), &e);
     if (!c) return;
-    With(a, "name", [&](const std::string& v) { c->name = v; });
+    With(a, "name", [&](const std::string& v) { c->SetName(v); });
     With(a, "length", [&](const std::string& v) { c->length = StringToFloat(v); });
     With(a, "stiffness", [&](const std::string& v) { c->stiffness = StringToFloat(v); });
     With(a, "type", [&](const std::string& v) {
@@ -103,6 +104,36 @@ void ReadStatic(TPhysEngine& e, const TAttrs& a) {
     With(a, "parazite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
     s->Update();
 }
+
+// What a scene file builds, counted against the pack limits as its tags are
+// met: Admit is false (and logged) from the first tag past a limit.
+class TSceneBudget {
+public:
+    bool Admit(const std::string& tag) {
+        if (tag == "particle") return Take(particles_, kPackMaxParticles, "particles");
+        if (tag == "constraint") return Take(constraints_, kPackMaxConstraints, "constraints");
+        if (tag == "group") return Take(groups_, kPackMaxGroups, "groups");
+        if (tag == "static") return Take(statics_, kPackMaxStatics, "statics");
+        return true;
+    }
+    // The root's children and theirs: as deep as the readers look.
+    bool AdmitTree(const nxXMLnodePtr& root) {
+        for (nxXMLnodePtr c = root->firstchild; c; c = c->NextNode) {
+            if (!Admit(LowerCase(c->Tag))) return false;
+            for (nxXMLnodePtr g = c->firstchild; g; g = g->NextNode)
+                if (!Admit(LowerCase(g->Tag))) return false;
+        }
+        return true;
+    }
+
+private:
+    static bool Take(int& count, int limit, const char* what) {
+        if (++count <= limit) return true;
+        LogPackLimit(what, limit);
+        return false;
+    }
+    int particles_ = 0, constraints_ = 0, groups_ = 0, statics_ = 0;
+};
 
 TAttrs LineAttrs(const std::string& line) {
     return [line](const char* name) { return GetLineAttribute(line, name); };
@@ -211,8 +242,14 @@ int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
     ClearWorld();
     ReadWorldSettings(*this, LineAttrs(first));
     TPhysGroupPtr group;
+    TSceneBudget budget;
     for (std::string line = ReadTagLine(*source); !line.empty(); line = ReadTagLine(*source)) {
         const std::string tag = GetLineTag(line);
+        if (!budget.Admit(tag)) {
+            ClearWorld();
+            CloseStream(source);
+            return 0;
+        }
         if (tag == "group") {
             group = TPhysEngine_Group::Create(this);
             ReadGroupHeader(*group, LineAttrs(line));
@@ -241,6 +278,7 @@ int TPhysEngine::LoadWorld(const TStreamPtr& source) {
         Report(kNoWorldTag);
         return 0;
     }
+    if (!TSceneBudget().AdmitTree(root)) return 0;
     ClearWorld();
     ReadWorldSettings(*this, NodeAttrs(root));
     ForEachChild(root, [&](const nxXMLnodePtr& child, const std::string& tag) {
@@ -264,7 +302,7 @@ TPhysGroupPtr TPhysEngine::LoadGroup(const TStreamPtr& source, const std::string
     }
     nxXMLnodePtr root = XMLLoad(source);
     CloseStream(source);
-    if (!root) return nullptr;
+    if (!root || !TSceneBudget().AdmitTree(root)) return nullptr;
     TPhysGroupPtr group;
     const std::string fileName = XMLGetAttr(root, "name", "");
     if (LowerCase(root->Tag) == "group" && (name.empty() || name == fileName)) {

@@ -206,8 +206,10 @@ void TPhysEngine::BroadPhase() {
     auto consider = [&](uint32_t a, uint32_t b) {
         const TPhysEngine_Group& ga = *groups_[a];
         const TPhysEngine_Group& gb = *groups_[b];
-        const float dx = static_cast<float>(ga.centerx - gb.centerx);
-        const float dy = static_cast<float>(ga.centery - gb.centery);
+        // In double: a centre a file pushed to the edge of int must not
+        // overflow the difference (exact for every centre that fits).
+        const float dx = static_cast<float>(double(ga.centerx) - double(gb.centerx));
+        const float dy = static_cast<float>(double(ga.centery) - double(gb.centery));
         const float dist = std::sqrt(dx * dx + dy * dy);
         if (dist >= ga.radius + gb.radius) return;
         if (ga.docollisions != 0 && gb.docollisions == 1) pairs.push_back((uint64_t(a) << 32) | b);

@@ -7,6 +7,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/widget_updater.h"
 #include "shell/shell_hooks.h"
@@ -158,7 +159,9 @@ int TOptions::OK() {
         if (gFullScreenOption) SetFullScreen();
         else SetWindowed();
     }
-    SaveOptions();
+    // The settings stay in force for this run either way; the player is told
+    // they will be lost, and the old file is kept.
+    if (SaveOptions() != 0) Notify(kOptionsNotSaved);
     gWidgetManager->RemoveWidget(shared_from_this());
     return 0;
 }

@@ -71,8 +71,12 @@ public:
     // missing) and sets the pointer's sensitivity. A short or unreadable file
     // gives the defaults and a log line; values out of range are clamped.
     static int LoadOptions();
-    // Writes the settings to options.dat; the old file survives a failed write.
+    // Writes the settings to options.dat: 0, or -1 (logged) when the write
+    // failed and the old file was kept.
     static int SaveOptions();
+    // What OK tells the player when the settings could not be saved.
+    static constexpr const char* kOptionsNotSaved =
+        "Your settings could not be saved (the disk may be full or read-only). They apply until you quit.";
     static int CreateDefaultConfig();
     // Open the display full screen or in a window, with the retries and the
     // fall-back to the software renderer; then gFullScreen follows.

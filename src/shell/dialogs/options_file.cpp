@@ -92,8 +92,9 @@ int TOptions::CreateDefaultConfig() {
 }
 
 int TOptions::SaveOptions() {
-    WriteOptionsFile(gSoundVolume, gMusicVolume, gMouseSensitivity, gFullScreenOption, gCustomCursorOption);
-    return 0;
+    return WriteOptionsFile(gSoundVolume, gMusicVolume, gMouseSensitivity, gFullScreenOption, gCustomCursorOption)
+               ? 0
+               : -1;
 }
 
 bool ReadOptionsRecord(TStream& s, std::string& problem) {

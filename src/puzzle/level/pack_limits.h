@@ -1,0 +1,42 @@
+// What one level pack may hold. Players trade packs, so every count a
+// member's reader builds is bounded here, in one place. Each limit is many
+// times what the largest shipped level uses (in brackets), so any level made
+// for the game fits, while a hostile pack cannot exhaust memory or time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Particles, constraints, groups and statics of one world or scene file. The
+// shipped worlds are statics only (at most 9); the menu scenes have 11
+// particles and 10 constraints in one group.
+constexpr int kPackMaxParticles = 4096;
+constexpr int kPackMaxConstraints = 8192;
+constexpr int kPackMaxGroups = 512;
+constexpr int kPackMaxStatics = 1024;
+// Boxes of one blocks file (41).
+constexpr int kPackMaxBoxes = 256;
+// Image lines of one level description (7).
+constexpr int kPackMaxImages = 64;
+// Pixels of one picture a description names, checked on the picture's header
+// before it is decoded (the largest decoration is a few hundred pixels a
+// side; the whole 800 x 600 screen is under a tenth of this).
+constexpr int64_t kPackMaxPicturePixels = int64_t(2048) * 2048;
+
+// Names the member a reader is reading for the limit's log line, for as long
+// as it lives; readers of a bare stream name it "(stream)".
+class TPackMemberScope {
+public:
+    explicit TPackMemberScope(const std::string& member);
+    ~TPackMemberScope();
+    TPackMemberScope(const TPackMemberScope&) = delete;
+    TPackMemberScope& operator=(const TPackMemberScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Logs that the member being read holds more than limit of what, and is
+// refused: "[Level ERROR] data/levels/level001_world.xml holds more than
+// 4096 particles: refused".
+void LogPackLimit(const char* what, int64_t limit);
