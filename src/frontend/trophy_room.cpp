@@ -1,4 +1,9 @@
 #include "frontend/trophy_room.h"
 
 std::shared_ptr<TTrophyRoom> gTrophyRoom;
-TList<TTrophy> gTrophyList;
+
+int TTrophyRoom::AddedToManager() {
+    TWidget::AddedToManager();
+    TTrophy::LoadTrophies();
+    return 0;
+}
