@@ -24,6 +24,7 @@ seeds() {
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
     path_text_fuzz) echo data-src/levels ;;
+    save_fuzz | user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
   esac
 }
 

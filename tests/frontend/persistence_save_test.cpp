@@ -248,6 +248,17 @@ TEST_F(SaveFiles, EveryTruncationLoadsWithoutACrashAndKeepsTheFileBeside) {
     EXPECT_NE(LogText().find("Anna.dat is damaged"), std::string::npos);
 }
 
+TEST_F(SaveFiles, AFileTooLongToBeASaveIsMovedAsideUnread) {
+    TBytes huge = SaveFixture("golden.dat");
+    huge.resize(kMaxSaveFileSize + 1, 0xEE);
+    PutFile(File("Anna.dat"), huge);
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    ASSERT_EQ(gProfileList.Count(), 1u);
+    EXPECT_EQ(gProfileList.First()->data->Header().Stage, 0);
+    EXPECT_EQ(FileType(File("Anna.dat")), FILETYPE_NONE);
+    EXPECT_EQ(FileSize(File("Anna.dat.bad")), static_cast<int64_t>(huge.size()));
+}
+
 TEST_F(SaveFiles, ADamagedVillageBlockGivesANewGame) {
     TBytes bytes = SaveFixture("golden.dat");
     // The villager count (after head 16, header 37, raid damage 4) says 4000.

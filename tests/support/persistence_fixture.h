@@ -34,7 +34,9 @@ inline void PutFile(const std::string& path, const TBytes& bytes) {
     s->Close();
 }
 
+#ifdef LUMO_FIXTURES
 inline TBytes SaveFixture(const std::string& name) { return FileBytes(std::string(LUMO_FIXTURES) + "/saves/" + name); }
+#endif
 
 // The fixture village as the store keeps it while it runs, at game time `now`.
 inline TVillageRecord FixtureVillage(int now) {

@@ -308,7 +308,10 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     const bool read = ReadSaveBytes(*stream, bytes);
     if (close) stream->Close();
     if (!read) {
-        LogDamagedFile(path, "it is too long or cannot be read");
+        // Too long to be a save: moved aside whole before a save replaces it.
+        const bool kept = RenameFile(path, path + ".bad");
+        LogDamagedFile(path, kept ? "too long to be a save; it is kept as " + path + ".bad"
+                                  : "too long to be a save, and it could not be moved aside");
         return 0;
     }
     TSaveFile file;

@@ -55,7 +55,7 @@ std::string ScoresFilePath() { return DataFolder() + "scores.dat"; }
 
 void TScores::WriteString3(TStream& s, const std::string& text) {
     const std::vector<int> units = Utf16Units(text);
-    if (units.size() > kMaxScrambledUnits) throw TStreamError("a text too long for the score table");
+    if (units.size() > static_cast<size_t>(kMaxScrambledUnits)) throw TStreamError("a text too long for the score table");
     WriteInt(s, static_cast<int32_t>(units.size()));
     for (int u : units) {
         const int key = Rand(kMinKey, kMaxKey);

@@ -1,6 +1,7 @@
 #include "frontend/persistence/village_store.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -11,6 +12,12 @@ TVillageStorePtr& Installed() {
 }
 
 constexpr int kFirstStoryId = 1000;
+
+// A time moved by `by` ms, held inside the 32 bits the file stores it in.
+int32_t ShiftTime(int32_t t, int by) {
+    const int64_t moved = static_cast<int64_t>(t) + by;
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(moved, INT32_MIN), INT32_MAX));
+}
 
 }  // namespace
 
@@ -59,7 +66,7 @@ int HighestOrdinaryId(const TVillageRecord& village) {
 TVillageRecord TStandInVillageStore::Capture(int now) {
     TVillageRecord out = village;
     out.trophies.clear();
-    for (TVillagerRecord& c : out.villagers) c.unhide_time -= now;
+    for (TVillagerRecord& c : out.villagers) c.unhide_time = ShiftTime(c.unhide_time, -now);
     return out;
 }
 
@@ -72,7 +79,7 @@ void TStandInVillageStore::LoadClear() {
 void TStandInVillageStore::Restore(const TVillageRecord& v, int now) {
     village = v;
     village.trophies.clear();
-    for (TVillagerRecord& c : village.villagers) c.unhide_time += now;
+    for (TVillagerRecord& c : village.villagers) c.unhide_time = ShiftTime(c.unhide_time, now);
     // Each villager made anew takes the next ID before its stored one is set.
     creatureIdCounter = static_cast<int>(village.villagers.size());
 }
