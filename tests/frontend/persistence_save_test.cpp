@@ -308,6 +308,27 @@ TEST_F(SaveFiles, SetUserNamesTheLastPlayerAndReadsTheSavedHeader) {
     EXPECT_EQ(gGame->Level, 1) << "the running game is a new one until the village resumes";
 }
 
+TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
+    const TBytes golden = SaveFixture("golden.dat");
+    // Offsets in golden.dat: the header starts at 16, the villager count at
+    // 57, the first villager's speed at 73.
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {{"game mode 2", 16, 2},          {"island 3", 28, 3},
+                 {"skill NaN", 32, 0x7FC00000},    {"day phase 7", 44, 7},
+                 {"stage -1", 20, 0xFFFFFFFF},     {"villager count -1", 57, 0xFFFFFFFF},
+                 {"4000 villagers", 57, 4000},     {"speed infinite", 73, 0x7F800000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBytes bytes = golden;
+        for (int k = 0; k < 4; ++k) bytes[c.at + k] = static_cast<uint8_t>(c.value >> (8 * k));
+        TSaveFile file;
+        EXPECT_THROW(DecodeSaveFile(bytes, "ver. 1.32", file), TStreamError);
+    }
+}
+
 // Names the lists do not hold: a house clears in_da_house, a home clears
 // settled, a building record and a trophy record are dropped, IDs without a
 // villager are skipped.

@@ -173,6 +173,7 @@ TVillageRecord ReadVillageBlock(TStream& s) {
         c.x = ReadInt(s);
         c.y = ReadInt(s);
         c.speed = ReadFloat(s);
+        if (!std::isfinite(c.speed)) throw TStreamError("a villager's speed that is no number");
         c.name = ReadWideString(s);
         for (int32_t* field : {&c.creature_color, &c.Sex, &c.Brainless, &c.hided, &c.unhide_flag, &c.unhide_time,
                                &c.settled, &c.in_da_house})

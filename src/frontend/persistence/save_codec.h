@@ -102,8 +102,8 @@ std::vector<uint8_t> EncodeSaveFile(const TSaveFile& file);
 
 // Readers. Every count and length is checked against the bytes left before
 // anything is allocated; a value the game cannot use (a game mode other than
-// 0 and 1, an island above 2, a day phase outside 0..6, a skill that is no
-// number) is damage too. Each throws TStreamError on damage or a short read.
+// 0 and 1, an island above 2, a day phase outside 0..6, a skill or speed
+// that is no number) is damage too. Each throws TStreamError on damage or a short read.
 TSaveHead ReadSaveHead(TStream& s);
 TSaveHeader ReadSaveHeader(TStream& s);
 TVillageRecord ReadVillageBlock(TStream& s);
