@@ -86,6 +86,41 @@ TEST_F(SaveFiles, TheFixtureVillageSavesToTheGoldenBytesAndLoadsBackToTheSameSta
     EXPECT_EQ(store_->creatureIdCounter, 15);
 }
 
+// A stage begins and saves; the program ends; the next run starts from
+// nothing, loads the profiles and resumes the saved stage.
+TEST_F(SaveFiles, TheVillageResumesFromItsSaveAfterEveryGlobalIsReset) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    anna->path = ProfileFolder() + "Anna.dat";
+    gProfileList.AddLast(anna);
+    gPlayer->Profile = anna;
+    ASSERT_EQ(anna->SetUser(), 1);
+    store_ = StartFixtureGame(kSaveTime);
+    ASSERT_EQ(anna->Save(), 1);
+
+    ResetPersistenceGlobals();
+    gGame = nullptr;
+    gVillage = nullptr;
+    gPlayer = nullptr;
+    const int nextRun = 1000000;
+    gPlayer = std::make_shared<TPlayer>();
+    gGame = std::make_shared<TGame>();
+    gVillage = std::make_shared<TVillageMode>();
+    gVillageType = 0;
+    gTime = nextRun;
+    store_ = InstallFixtureStore();  // the village's building list
+    TTrophy::LoadTrophies();         // the trophy room, added at start-up
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    ASSERT_TRUE(gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "Anna");
+    EXPECT_EQ(gVillageType, 1);
+    ASSERT_EQ(gPlayer->Profile->LoadData(), 1);
+    EXPECT_EQ(store_->village, FixtureVillage(nextRun));
+    EXPECT_EQ(gPlayer->money, 789);
+    EXPECT_EQ(gPlayer->scores, 123456);
+    EXPECT_EQ(TTrophy::Get("stone_02")->enabled, 1);
+    EXPECT_EQ(TTrophy::Get("stone_01")->hide, 1);
+}
+
 TEST_F(SaveFiles, TheDayPhaseIsStoredOneBackAndTheResumeBringsItForward) {
     const int stored[] = {6, 1, 2, 3, 4, 5};
     TProfilePtr anna = FixtureProfile(folder_);
