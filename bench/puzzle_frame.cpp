@@ -32,9 +32,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/app.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
 #include "platform/event_inject.h"
@@ -124,7 +126,7 @@ std::string RendererName() {
 int BoxesOnScreen() {
     int n = 0;
     for (const TBlockPtr& b : gBlockList)
-        if (b->RenderX > 0 && b->RenderX < 800 && b->RenderY > 0 && b->RenderY < 600) ++n;
+        if (b->RenderX > 0 && b->RenderX < kScreenW && b->RenderY > 0 && b->RenderY < kScreenH) ++n;
     return n;
 }
 

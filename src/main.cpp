@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/app.h"
 #include "platform/files.h"
-#include "shell/app/startup.h"
 
 namespace {
 

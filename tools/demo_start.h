@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
@@ -36,7 +37,7 @@ inline bool StartDemo(int argc, char** argv, int pngFrames, TDemoRun& run) {
         std::fprintf(stderr, "no program folder at %s\n", LUMO_GAME_DIR);
         return false;
     }
-    if (!Graphics(800, 600)) {
+    if (!Graphics(kScreenW, kScreenH)) {
         std::fprintf(stderr, "no display\n");
         return false;
     }

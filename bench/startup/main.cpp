@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "shell/app/startup.h"

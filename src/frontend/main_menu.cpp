@@ -4,6 +4,7 @@
 #include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
@@ -26,6 +27,7 @@ TButtonWidgetPtr MenuButton(int x, int y, const char* id, int buttonId, const TW
 }  // namespace
 
 int TMainMenu::SetHided(int hidden) {
+    if (QueueScreenChange(shared_from_this(), hidden)) return 0;
     TWidget::SetHided(hidden);
     if (!gWidgetManager) return 0;
     if (hidden) {
@@ -65,10 +67,15 @@ int TMainMenu::DePress(int id) {
         TLevel::SetLevel(1);
         if (gGame) {
             gGame->SetHided(0);
-            gGame->Start();
+            RunAfterScreenChanges([] { gGame->Start(); });
         }
     } else if (id == BT_QUIT) {
         ExitGame();
     }
     return 0;
+}
+
+void ResetMainMenuGlobals() {
+    gMainMenu = nullptr;
+    gMenuCreatureList.Clear();
 }

@@ -28,3 +28,5 @@ class TMenuCreature {};
 
 extern std::shared_ptr<TMainMenu> gMainMenu;
 extern TList<TMenuCreature> gMenuCreatureList;
+
+void ResetMainMenuGlobals();

@@ -5,6 +5,11 @@
 
 #include "framework/widgets/widget.h"
 
-class TMapMode : public TWidget {};
+class TMapMode : public TWidget {
+public:
+    int SetHided(int hidden) override;
+};
 
 extern std::shared_ptr<TMapMode> gMapMode;
+
+void ResetMapModeGlobals();

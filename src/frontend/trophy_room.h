@@ -9,7 +9,10 @@
 
 class TTrophyRoom : public TWidget {
 public:
+    int SetHided(int hidden) override;
     int AddedToManager() override;
 };
 
 extern std::shared_ptr<TTrophyRoom> gTrophyRoom;
+
+void ResetTrophyRoomGlobals();

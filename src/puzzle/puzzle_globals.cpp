@@ -4,6 +4,7 @@
 #include "puzzle/level/level.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/puzzle_hooks.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/hud/game_interface.h"
@@ -15,6 +16,7 @@
 // Each puzzle module adds a call to its own reset function here, defined
 // next to its globals.
 void ResetPuzzleGlobals() {
+    ResetPuzzleHooks();
     ResetGameInterfaceGlobals();
     ResetBlockGlobals();
     ResetLevelGlobals();

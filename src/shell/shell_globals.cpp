@@ -1,9 +1,9 @@
 #include "shell/shell_globals.h"
 
 #include "framework/core/framework_globals.h"
-#include "puzzle/puzzle_globals.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
+#include "shell/shell_hooks.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
@@ -23,5 +23,5 @@ void ResetShellGlobals() {
     ResetCloudGlobals();
     ResetStartupGlobals();
     ResetResourceBinding();
-    ResetPuzzleGlobals();
+    ResetShellHooks();
 }

@@ -8,3 +8,5 @@ int TTutorial::StartHiding2() {
     state = 2;
     return 0;
 }
+
+void ResetTutorialGlobals() { gTutorial = nullptr; }

@@ -15,3 +15,6 @@ public:
 };
 
 extern std::shared_ptr<TTutorial> gTutorial;
+
+// Drops the tutorial pointer; the start-up makes a new one.
+void ResetTutorialGlobals();

@@ -4,6 +4,7 @@
 #include "framework/core/mouse.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/in_game_interface.h"
@@ -20,6 +21,7 @@ constexpr int kPlayX = kPanelX + 31, kPlayY = kPanelY + 524;
 }  // namespace
 
 int TVillageMode::SetHided(int hidden) {
+    if (QueueScreenChange(shared_from_this(), hidden)) return 0;
     TWidget::SetHided(hidden);
     if (hidden) {
         Scroll_x = 0;
@@ -63,6 +65,12 @@ int TVillageMode::DePress(int id) {
     if (id != Button_PLAY_ID || !gGame) return 0;
     SetHided(1);
     gGame->SetHided(0);
-    gGame->Start();
+    RunAfterScreenChanges([] { gGame->Start(); });
     return 0;
+}
+
+void ResetVillageModeGlobals() {
+    gVillage = nullptr;
+    gVillageType = 0;
+    gUpgradeList.Clear();
 }

@@ -39,3 +39,6 @@ extern std::shared_ptr<TVillageMode> gVillage;
 extern uint8_t gVillageType;
 // The current village's buildings.
 extern TList<TUpgrade> gUpgradeList;
+
+// Puts gVillage, gVillageType and gUpgradeList back to their start values.
+void ResetVillageModeGlobals();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "framework/core/screen_size.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/check_box.h"
 #include "framework/widgets/dialog.h"
@@ -316,7 +317,7 @@ TEST_F(ControlsTest, DemoScreenWithEveryControlRendersHeadless) {
     ASSERT_TRUE(options && frame && okStrip && font);
 
     auto& m = *gWidgetManager;
-    auto backdrop = CreateImageWidget(SolidImage(800, 600, 0xFF3A6EA5), 0, 0, 1);
+    auto backdrop = CreateImageWidget(SolidImage(kScreenW, kScreenH, 0xFF3A6EA5), 0, 0, 1);
 
     auto panel = std::make_shared<TDialogStatic>();
     panel->SetImage(options);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/helpers.h"
+#include "framework/core/screen_size.h"
 #include "support/test_screen.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST(GraphicsState, ClippedDrawShowsOnlyItsWindow) {
     DrawImageClipped(img, 100, 100, 4, 0, 8, 8, 0);
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
-    EXPECT_EQ(vw, 800);  // the viewport is restored
+    EXPECT_EQ(vw, kScreenW);  // the viewport is restored
     auto screen = GrabScreen();
     ASSERT_TRUE(screen);
     auto lit = [&](int x, int y) { return (screen->ReadPixel(x, y) & 0xFFFFFF) != 0; };
@@ -141,7 +142,7 @@ TEST(GraphicsState, ClippedDrawWindowFollowsTheImageHandle) {
 }
 
 TEST(GraphicsState, OffScreenMeansWhollyPastAnEdgeOfTheDisplay) {
-    ASSERT_TRUE(Graphics(800, 600));
+    ASSERT_TRUE(Graphics(kScreenW, kScreenH));
     struct {
         int x, y, r, off;
     } cases[] = {{400, 300, 10, 0}, {810, 300, 10, 0}, {811, 300, 10, 1}, {-10, 300, 10, 0},

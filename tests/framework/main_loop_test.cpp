@@ -8,6 +8,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/core/screenshot.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
@@ -127,7 +128,7 @@ TEST_F(MainLoopTest, FrameSampleAndDtFollowTheFrameLength) {
 
 TEST_F(MainLoopTest, PausePictureReplacesTheWidgetsAndTheClockResumesWhereItStood) {
     auto counter = std::make_shared<TCounter>();
-    counter->Resize(0, 0, 800, 600);
+    counter->Resize(0, 0, kScreenW, kScreenH);
     gWidgetManager->AddWidget(counter);
     RunFrame();
     RunFrame();
@@ -135,10 +136,10 @@ TEST_F(MainLoopTest, PausePictureReplacesTheWidgetsAndTheClockResumesWhereItStoo
 
     // The pause as the game runs it: gAltScreen set with a picture, the
     // paused span added to gStartTime on resume.
-    auto picture = CreateImage(800, 600, 1, DYNAMICIMAGE);
+    auto picture = CreateImage(kScreenW, kScreenH, 1, DYNAMICIMAGE);
     TPixmapPtr pix = LockImage(picture);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) pix->WritePixel(x, y, 0xFF204080);
+    for (int y = 0; y < kScreenH; ++y)
+        for (int x = 0; x < kScreenW; ++x) pix->WritePixel(x, y, 0xFF204080);
     UnlockImage(picture);
     gAltScreenImage = picture;
     gAltScreen = 1;
@@ -171,7 +172,7 @@ TEST_F(MainLoopTest, PausePictureReplacesTheWidgetsAndTheClockResumesWhereItStoo
 // sample as a drawn one does, but leaves the last picture on the screen.
 TEST_F(MainLoopTest, AnUndrawnFrameUpdatesButLeavesTheScreenAsItWas) {
     auto counter = std::make_shared<TCounter>();
-    counter->Resize(0, 0, 800, 600);
+    counter->Resize(0, 0, kScreenW, kScreenH);
     gWidgetManager->AddWidget(counter);
     RunFrame();
     const uint32_t before = GrabScreen()->ReadPixel(400, 300);
@@ -302,7 +303,7 @@ TEST_F(MainLoopTest, ScreenshotHoldsTheFinishedFrameBottomUp) {
         }
     };
     auto marker = std::make_shared<TMarker>();
-    marker->Resize(0, 0, 800, 600);
+    marker->Resize(0, 0, kScreenW, kScreenH);
     gWidgetManager->AddWidget(marker);
     InjectKeyPress(KEY_F12);
     RunFrame();

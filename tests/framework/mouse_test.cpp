@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "framework/core/screen_size.h"
 #include "framework/effects/anim_image.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
@@ -142,9 +143,9 @@ TEST_F(MouseTest, SystemPointerFollowsThePlatformAndCanBeConfined) {
     mouse_->FreeMove = 0;
     MoveAndUpdate(-20, 650);
     EXPECT_EQ(mouse_->x, 0);
-    EXPECT_EQ(mouse_->y, 600);
+    EXPECT_EQ(mouse_->y, kScreenH);
     EXPECT_EQ(MouseX(), 0);  // the hardware pointer follows the clamp
-    EXPECT_EQ(MouseY(), 600);
+    EXPECT_EQ(MouseY(), kScreenH);
 }
 
 TEST_F(MouseTest, CustomPointerMovesByTheCentredOffsetTimesSensitivityAndDt) {
@@ -166,7 +167,7 @@ TEST_F(MouseTest, CustomPointerMovesByTheCentredOffsetTimesSensitivityAndDt) {
     // A custom pointer never leaves the screen in full screen.
     gFullScreen = 1;
     MoveAndUpdate(400 + 500, 300);
-    EXPECT_EQ(mouse_->x, 800);
+    EXPECT_EQ(mouse_->x, kScreenW);
     EXPECT_EQ(mouse_->out, 0);
     EXPECT_EQ(desktop_->sets, 0);
 }
@@ -177,7 +178,7 @@ TEST_F(MouseTest, WindowedCustomPointerHandsOverAtTheEdgeAndTakesBackOnReturn) {
     desktop_->cursor = TWinPoint{500, 350};  // over the window
     MoveAndUpdate(420, 300);                  // +20: past the right edge
     EXPECT_EQ(mouse_->out, 1);
-    EXPECT_EQ(mouse_->x, 800);
+    EXPECT_EQ(mouse_->x, kScreenW);
     // The system pointer shows up just right of the window.
     EXPECT_EQ(desktop_->cursor.x, 100 + 810);
     EXPECT_EQ(desktop_->cursor.y, 50 + 300);
@@ -186,7 +187,7 @@ TEST_F(MouseTest, WindowedCustomPointerHandsOverAtTheEdgeAndTakesBackOnReturn) {
     desktop_->cursor = TWinPoint{1000, 400};
     MoveAndUpdate(450, 300);
     EXPECT_EQ(mouse_->out, 1);
-    EXPECT_EQ(mouse_->x, 800);
+    EXPECT_EQ(mouse_->x, kScreenW);
 
     // Back in at window point (10, 200): the custom pointer continues there.
     desktop_->cursor = TWinPoint{110, 250};

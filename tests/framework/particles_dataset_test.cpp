@@ -1,6 +1,7 @@
 // Every particle effect of the generated data set loads, runs and draws.
 #include <gtest/gtest.h>
 
+#include "framework/core/screen_size.h"
 #include "framework/resources/archive.h"
 #include "framework/text/bmfont.h"
 #include "framework/core/main_loop.h"
@@ -21,7 +22,7 @@ protected:
         previous_ = CurrentDir();
         ASSERT_TRUE(ChangeDir(game));
         ResetPakDirectory();
-        ASSERT_TRUE(Graphics(800, 600));
+        ASSERT_TRUE(Graphics(kScreenW, kScreenH));
         saved_ = gResManager;
         gResManager = std::make_shared<TResManager>();
         InstallEffectLoader();

@@ -10,6 +10,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
@@ -117,7 +118,7 @@ protected:
 
 TEST_F(WidgetManagerTest, HitTestPicksTheSmallestEnabledSensitiveWidgetStrictlyInside) {
     auto& m = *gWidgetManager;
-    m.AddWidget(Make("screen", &log_, 0, 0, 800, 600));
+    m.AddWidget(Make("screen", &log_, 0, 0, kScreenW, kScreenH));
     m.AddWidget(Make("button", &log_, 100, 100, 20, 20));
     m.AddWidget(Make("first", &log_, 300, 300, 50, 50));
     m.AddWidget(Make("second", &log_, 300, 300, 50, 50));
@@ -149,7 +150,7 @@ TEST_F(WidgetManagerTest, ModalWidgetsConfineHitsAndUpdatesButAllAreDrawn) {
     auto& m = *gWidgetManager;
     std::vector<std::shared_ptr<TProbe>> screens;
     for (int i = 0; i < 5; ++i) {
-        screens.push_back(Make("screen" + std::to_string(i), &log_, 0, 0, 800, 600));
+        screens.push_back(Make("screen" + std::to_string(i), &log_, 0, 0, kScreenW, kScreenH));
         m.AddWidget(screens.back());
     }
     auto outer = Make("outer", &log_, 100, 100, 600, 400);
@@ -243,7 +244,7 @@ TEST_F(WidgetManagerTest, PressAndReleaseReachThePressedWidgetAndItsListener) {
 
 TEST_F(WidgetManagerTest, RemovedWidgetsStillGetTheirReleaseAndTheirLeave) {
     auto& m = *gWidgetManager;
-    auto screen = Make("screen", &log_, 0, 0, 800, 600);
+    auto screen = Make("screen", &log_, 0, 0, kScreenW, kScreenH);
     auto pressed = Make("pressed", &log_, 100, 100, 40, 20);
     auto hovered = Make("hovered", &log_, 300, 100, 40, 20);
     for (auto& w : {screen, pressed, hovered}) m.AddWidget(w);
@@ -268,7 +269,7 @@ TEST_F(WidgetManagerTest, RemovedWidgetsStillGetTheirReleaseAndTheirLeave) {
 
 TEST_F(WidgetManagerTest, DisabledTopModalPassesItsRoleOnAndMovementReachesEveryEnabledWidget) {
     auto& m = *gWidgetManager;
-    auto screen = Make("screen", &log_, 0, 0, 800, 600);
+    auto screen = Make("screen", &log_, 0, 0, kScreenW, kScreenH);
     auto dialog = Make("dialog", &log_, 200, 200, 300, 200);
     dialog->Modal = 1;
     dialog->Enable = 0;
@@ -328,10 +329,10 @@ TEST_F(WidgetManagerTest, VeilRisesToSevenTenthsAndFallsBackUnderFadeableWidgets
 
 TEST_F(WidgetManagerTest, VeilDarkensWhatLiesBeneathTheFadeableWidget) {
     auto& m = *gWidgetManager;
-    auto back = Make("back", &log_, 0, 0, 800, 600);
+    auto back = Make("back", &log_, 0, 0, kScreenW, kScreenH);
     back->onDraw = [](TProbe&) {
         SetColor(255, 255, 255);
-        DrawRect(0, 0, 800, 600);
+        DrawRect(0, 0, kScreenW, kScreenH);
     };
     auto dialog = Make("dialog", &log_, 300, 250, 200, 100);
     dialog->Fadeable = 1;

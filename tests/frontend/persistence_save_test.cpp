@@ -2,6 +2,7 @@
 // profile folder, and damaged files that never stop the game nor lose data.
 #include <gtest/gtest.h>
 
+#include "app/app_reset.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "shell/app/data_folder.h"
@@ -97,10 +98,7 @@ TEST_F(SaveFiles, TheVillageResumesFromItsSaveAfterEveryGlobalIsReset) {
     store_ = StartFixtureGame(kSaveTime);
     ASSERT_EQ(anna->Save(), 1);
 
-    ResetPersistenceGlobals();
-    gGame = nullptr;
-    gVillage = nullptr;
-    gPlayer = nullptr;
+    ResetAllGlobals();
     const int nextRun = 1000000;
     gPlayer = std::make_shared<TPlayer>();
     gGame = std::make_shared<TGame>();

@@ -6,7 +6,6 @@
 
 #include "framework/core/main_loop.h"
 #include "puzzle/blocks/bonuses.h"
-#include "puzzle/blocks/matching.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
 #include "puzzle/game/game.h"

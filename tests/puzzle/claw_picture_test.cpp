@@ -5,6 +5,7 @@
 
 #include "driver/scripted_driver.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/effects/particles.h"
@@ -38,7 +39,7 @@ public:
     int Draw() override {
         SetColor(150, 200, 235);
         SetAlpha(1);
-        DrawRect(0, 0, 800, 600);
+        DrawRect(0, 0, kScreenW, kScreenH);
         SetColor(255, 255, 255);
         gWorld->Draw();
         gPlayer->Handle->DrawCable();
@@ -82,7 +83,7 @@ TEST(ClawPicture, ClawHoldsABoxAbovePile) {
         }
     gPlayer->Init();
     auto view = std::make_shared<TPileView>();
-    view->Resize(0, 0, 800, 600);
+    view->Resize(0, 0, kScreenW, kScreenH);
     gWidgetManager->AddWidget(view);
 
     std::string error;

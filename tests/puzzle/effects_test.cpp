@@ -6,6 +6,7 @@
 
 #include "framework/core/fps.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
@@ -388,14 +389,14 @@ TEST_F(EffectsTest, StripOfABurstAFreezeAndAFlyingTitle) {
     if (!HaveData()) GTEST_SKIP() << "no program folder";
     ASSERT_TRUE(OpenTestScreen(40, 52, 84));
     TBoxExplode::Init();
-    TPixmapPtr strip = CreatePixmap(3 * 800, 600);
+    TPixmapPtr strip = CreatePixmap(3 * kScreenW, kScreenH);
     auto shoot = [&](int panel) {
         Cls();
         TVisuals::DrawVisuals();
         TPixmapPtr screen = GrabScreen();
         ASSERT_TRUE(screen);
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) strip->WritePixel(panel * 800 + x, y, screen->ReadPixel(x, y));
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) strip->WritePixel(panel * kScreenW + x, y, screen->ReadPixel(x, y));
     };
 
     for (int i = 0; i < 5; ++i) {
@@ -411,7 +412,7 @@ TEST_F(EffectsTest, StripOfABurstAFreezeAndAFlyingTitle) {
     auto freeze = TTimeFreeze::Create();
     while (freeze->state == 0) Frame();
     shoot(1);
-    EXPECT_NE(Rgb(strip, 800 + 91, 228), 0x283454u);
+    EXPECT_NE(Rgb(strip, kScreenW + 91, 228), 0x283454u);
     ResetVisualsGlobals();
 
     const std::string title = "STAGE 1";

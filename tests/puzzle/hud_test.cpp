@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/anim_image.h"
 #include "framework/effects/particles.h"
@@ -61,6 +62,7 @@ TEffectPtr Effect(float rate, int life, int timeout) {
 class Hud : public ::testing::Test {
 protected:
     void SetUp() override {
+        BindHooks();  // the game's wiring: these read the village and the profile
         SeedTestRandom(3);
         gTime = 1000000;
         savedRes_ = gResManager;

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/app.h"
 #include "driver/scripted_driver.h"
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/app.h"
 #include "framework/text/log.h"
 #include "frontend/main_menu.h"
 #include "frontend/profile.h"
@@ -46,6 +47,7 @@ struct TRecordingMenu : TMainMenu {
 class Level : public ::testing::Test {
 protected:
     void SetUp() override {
+        BindHooks();  // the game's wiring: these read the village and the profile
         ResetLevelPacks();
         ResetLevelGlobals();
         game_ = std::make_shared<TRecordingGame>();

@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "framework/core/main_loop.h"
-#include "puzzle/blocks/matching.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"

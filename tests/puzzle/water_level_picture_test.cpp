@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
@@ -68,7 +69,7 @@ TEST(WaterLevelPicture, FishUnderTheSurfaceAndATrolleyAtItsStop) {
     int fishSeen = 0;
     for (const TVisualsPtr& v : gVisualsList)
         if (auto f = std::dynamic_pointer_cast<TFish>(v))
-            if (f->x > 0 && f->x < 800 && Rgb(screen, static_cast<int>(f->x), static_cast<int>(f->y)) != 0x78AAD2u)
+            if (f->x > 0 && f->x < kScreenW && Rgb(screen, static_cast<int>(f->x), static_cast<int>(f->y)) != 0x78AAD2u)
                 ++fishSeen;
     EXPECT_GT(fishSeen, 0);
 

@@ -12,7 +12,7 @@
 #include "platform/input.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/widget_updater.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/visuals.h"
 #include "support/data_set.h"
 
@@ -24,7 +24,7 @@ protected:
         if (!TDataSetScope::Available(game)) GTEST_SKIP() << "no generated program folder";
         data_ = std::make_unique<TDataSetScope>(game);
         ASSERT_TRUE(data_->Entered());
-        ResetShellGlobals();
+        ResetAllGlobals();
         gVisualsList.Clear();
         InstallBMFontLoader();
         LoadResourceDescriptions("res.xml");
@@ -43,7 +43,7 @@ protected:
         gImageGuiMessageBox = nullptr;
         gFontPopup = nullptr;
         gVisualsList.Clear();
-        ResetShellGlobals();
+        ResetAllGlobals();
         data_.reset();
         ControlsTest::TearDown();
     }

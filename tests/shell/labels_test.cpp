@@ -1,3 +1,4 @@
+#include "framework/core/screen_size.h"
 #include "shell/visuals/labels.h"
 
 #include <string>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/app/resource_binding.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/shared_effects.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
@@ -15,8 +16,8 @@ namespace {
 
 class LabelsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetShellGlobals(); }
-    void TearDown() override { ResetShellGlobals(); }
+    void SetUp() override { ResetAllGlobals(); }
+    void TearDown() override { ResetAllGlobals(); }
 };
 
 // ---- Help texts ----
@@ -238,8 +239,8 @@ TEST_F(LabelsTest, EffectsWithoutTheirPicturesOrFontsDrawNothing) {
         light.Draw(1);
     }
     TPixmapPtr screen = GrabScreen();
-    for (int y = 0; y < 600; y += 7)
-        for (int x = 0; x < 800; x += 7) ASSERT_EQ(screen->ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+    for (int y = 0; y < kScreenH; y += 7)
+        for (int x = 0; x < kScreenW; x += 7) ASSERT_EQ(screen->ReadPixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
 }
 
 }  // namespace

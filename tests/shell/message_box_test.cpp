@@ -3,6 +3,7 @@
 // picture of a yes/no question.
 #include "dialog_fixture.h"
 
+#include "framework/core/screen_size.h"
 #include "framework/widgets/image_widget.h"
 #include "shell/dialogs/message_box.h"
 
@@ -120,7 +121,7 @@ TEST_F(MessageBoxTest, ClosingWithOptionsTakesTheListenerAwayAfterItsAnswer) {
 }
 
 TEST_F(MessageBoxTest, YesNoQuestionPicture) {
-    CreateImageWidget(SolidImage(800, 600, 0xFF3A6EA5), 0, 0, 1);  // a plain screen beneath
+    CreateImageWidget(SolidImage(kScreenW, kScreenH, 0xFF3A6EA5), 0, 0, 1);  // a plain screen beneath
     TMessageBoxPtr box = ShowMessageBox(2, listener, "Do you really want to leave the game?", 2,
                                         "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
     ASSERT_TRUE(FramesUntilSettled(box));

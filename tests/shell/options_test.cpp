@@ -6,6 +6,7 @@
 
 #include "dialog_fixture.h"
 
+#include "framework/core/screen_size.h"
 #include "framework/widgets/image_widget.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
@@ -317,7 +318,7 @@ TEST_F(OptionsDialogTest, InGameTheCreditsButtonIsLockedAndDeaf) {
 }
 
 TEST_F(OptionsDialogTest, OptionsDialogPicture) {
-    CreateImageWidget(SolidImage(800, 600, 0xFF3A6EA5), 0, 0, 1);  // a plain screen beneath
+    CreateImageWidget(SolidImage(kScreenW, kScreenH, 0xFF3A6EA5), 0, 0, 1);  // a plain screen beneath
     gMusicVolume = 0.35f;
     gCustomCursorOption = 1;
     TOptionsPtr d = Open();

@@ -9,7 +9,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
 #include "shell/app/resource_binding.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "support/test_screen.h"
 #include "village/village_mode.h"
 
@@ -18,12 +18,12 @@ namespace {
 class SharedEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetShellGlobals();
+        ResetAllGlobals();
         SeedRnd(7);
         gTime = 1000;
     }
     void TearDown() override {
-        ResetShellGlobals();
+        ResetAllGlobals();
         gTime = 0;
     }
     // One frame of the game clock at 55 Hz, then the effects.

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
@@ -225,7 +227,7 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     clock->Advance(10000);  // ten seconds away
     driver.Run(5);
     const TPixmapPtr frozen = GrabScreen();
-    out << "darker " << (Brightness(frozen, 0, 0, 800, 280) < Brightness(before, 0, 0, 800, 280) * 0.5)
+    out << "darker " << (Brightness(frozen, 0, 0, kScreenW, 280) < Brightness(before, 0, 0, kScreenW, 280) * 0.5)
         << "\n";
     out << "text " << (Brightness(frozen, 360, 300, 440, 330) > Brightness(frozen, 360, 340, 440, 370))
         << "\n";

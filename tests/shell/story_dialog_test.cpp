@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "puzzle/game/game.h"
 #include "shell/dialogs/story_dialog.h"
@@ -32,6 +33,7 @@ public:
 class StoryDialog : public ::testing::Test {
 protected:
     void SetUp() override {
+        BindHooks();  // the game's wiring: these read the village and the profile
         gTime = 10000;
         savedGame_ = gGame;
         savedTutorial_ = gTutorial;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "frontend/profile.h"
 #include "puzzle/world/player.h"
@@ -16,6 +17,7 @@ namespace {
 class Typewriter : public ::testing::Test {
 protected:
     void SetUp() override {
+        BindHooks();  // the game's wiring: these read the village and the profile
         gTime = 5000;
         font_ = MakeFixedWidthFont();
         savedPlayer_ = gPlayer;

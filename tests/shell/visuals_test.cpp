@@ -1,3 +1,4 @@
+#include "framework/core/screen_size.h"
 #include "shell/visuals/visuals.h"
 
 #include <functional>
@@ -7,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/widget_manager.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/electro.h"
 #include "shell/visuals/impulse.h"
@@ -38,8 +39,8 @@ private:
 
 class VisualsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetShellGlobals(); }
-    void TearDown() override { ResetShellGlobals(); }
+    void SetUp() override { ResetAllGlobals(); }
+    void TearDown() override { ResetAllGlobals(); }
 
     std::shared_ptr<TProbe> Probe(const std::string& name) {
         return AddVisual(std::make_shared<TProbe>(name, log));
@@ -92,7 +93,7 @@ TEST_F(VisualsTest, EachLayerDrawsOnlyItsOwnDrawableEntries) {
         {1, 1, 1, ""},       {0, 0, 0, ""},      {0, 1, 0, ""},
     };
     for (const Case& c : cases) {
-        ResetShellGlobals();
+        ResetAllGlobals();
         log.clear();
         auto p = Probe("p");
         p->Under = c.under;
@@ -210,7 +211,7 @@ TEST_F(VisualsTest, FadeVeilCoversTheWholeScreenIgnoringTheShake) {
 TEST_F(VisualsTest, FreeStandingFadeKeepsTheSameContract) {
     auto fade = TFade2::Create(1, -0.038f, 1);
     EXPECT_EQ(gVisualsList.Count(), 1u);  // never listed
-    EXPECT_EQ(gFade2Width, 800);
+    EXPECT_EQ(gFade2Width, kScreenW);
     int n = 0;
     while (fade->alpha != 0 && n < 100) {
         fade->Update(1);

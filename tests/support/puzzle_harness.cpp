@@ -10,14 +10,14 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
-#include "puzzle/blocks/matching.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/effects/flying_letters.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 #include "shell/visuals/labels.h"
 #include "support/data_set.h"
 
@@ -33,7 +33,7 @@ bool SameId(const std::string& a, const std::string& b) { return Upper(a) == Upp
 }  // namespace
 
 TPuzzleHarness::TPuzzleHarness() : clock_(static_cast<uint32_t>(kStart)) {
-    ResetShellGlobals();
+    ResetAllGlobals();
     gStartTime = 0;
     gTime = kStart;
 
@@ -65,7 +65,7 @@ TPuzzleHarness::~TPuzzleHarness() {
     LogClose();
     gSoundTap = nullptr;
     SetRandHook(nullptr);
-    ResetShellGlobals();
+    ResetAllGlobals();
     data_.reset();
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/screen_size.h"
 #include "framework/text/xml.h"
 #include "manifest/manifest.h"
 #include "platform/pixmap.h"
@@ -97,8 +98,8 @@ TEST_F(DataGenTest, PicturesOpenedByNameLoadWithTheirSizes) {
     }
     TPixmapPtr done = LoadPixmap(kGame + "/data/img/game/gamecomplete.jpg");
     ASSERT_TRUE(done);
-    EXPECT_EQ(done->Width(), 800);
-    EXPECT_EQ(done->Height(), 600);
+    EXPECT_EQ(done->Width(), kScreenW);
+    EXPECT_EQ(done->Height(), kScreenH);
 }
 
 // Walkable iff the pixel is not 0 and its r + g + b is over 60.

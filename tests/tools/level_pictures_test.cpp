@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
@@ -129,7 +130,7 @@ TEST_F(LevelScenery, PictureOfTheSceneryOnBothIslands) {
     ASSERT_TRUE(data.Entered());
     LoadResourceDescriptions("res.xml");
     gResManager->LoadScope("Init");
-    TPixmapPtr sheet = CreatePixmap(800, 1200);
+    TPixmapPtr sheet = CreatePixmap(kScreenW, 2 * kScreenH);
     const struct {
         const char* back;
         const char* folder;
@@ -158,8 +159,9 @@ TEST_F(LevelScenery, PictureOfTheSceneryOnBothIslands) {
         TWorldImage::Draw(1);
         TPixmapPtr shot = GrabScreen();
         ASSERT_TRUE(shot);
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) sheet->WritePixel(x, y + 600 * i, shot->ReadPixel(x, y) | 0xFF000000u);
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x)
+                sheet->WritePixel(x, y + kScreenH * i, shot->ReadPixel(x, y) | 0xFF000000u);
     }
     TWorldImage::Clear();
     EXPECT_TRUE(SavePixmapPNG(sheet, ArtefactPath("level_decor.png")));

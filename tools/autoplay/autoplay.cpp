@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/app.h"
 #include "autoplay/strategy.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"

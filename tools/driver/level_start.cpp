@@ -1,5 +1,6 @@
 #include "driver/level_start.h"
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "frontend/main_menu.h"
 #include "platform/graphics.h"

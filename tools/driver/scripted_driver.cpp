@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/stream.h"
-#include "shell/shell_globals.h"
+#include "app/app_reset.h"
 
 void UseHeadlessDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -20,8 +21,8 @@ void UseHeadlessDrivers() {
 
 bool ResetFramework() {
     FrameworkInit();
-    if (!GraphicsOpen() && !Graphics(800, 600)) return false;
-    ResetShellGlobals();
+    if (!GraphicsOpen() && !Graphics(kScreenW, kScreenH)) return false;
+    ResetAllGlobals();
     PollSystem();
     FlushKeys();
     FlushMouse();

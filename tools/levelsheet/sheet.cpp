@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/core/screen_size.h"
+
 namespace {
 
 constexpr int kShrink = 4;      // frame pixels per thumbnail pixel, each way
-constexpr int kThumbW = 800 / kShrink, kThumbH = 600 / kShrink;
+constexpr int kThumbW = kScreenW / kShrink, kThumbH = kScreenH / kShrink;
 constexpr int kGap = 8;
 constexpr uint32_t kBacking = 0xFF202428u;
 constexpr uint32_t kLabelBack = 0xE0000000u;

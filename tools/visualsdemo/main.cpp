@@ -11,6 +11,7 @@
 
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
@@ -39,10 +40,10 @@ void Backdrop() {
     // Sky fading to a pale horizon, then the ground the near clouds shade.
     for (int i = 0; i < 40; ++i) {
         SetColor(70 + i * 2, 130 + i * 2, 200 + i);
-        DrawRect(0, i * 5.0f, 800, 5);
+        DrawRect(0, i * 5.0f, kScreenW, 5);
     }
     SetColor(206, 178, 120);
-    DrawRect(0, 200, 800, 400);
+    DrawRect(0, 200, kScreenW, kScreenH - 200);
     SetColor(36, 40, 70);
     DrawRect(20, 215, 760, 370);
 }

@@ -7,6 +7,7 @@
 #include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
 #include "framework/core/screenshot.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -99,6 +100,8 @@ uint32_t BeginFrame(bool draw) {
     const float newDt = gFrameSync ? gFrameSync->dt : 1.0f;
     if (gAltScreen == 0) {
         if (gWidgetManager) {
+            // Screens shown or hidden by the widgets change once they are done.
+            TScreenFrameScope screens;
             gWidgetManager->Update(newDt);
             if (draw) gWidgetManager->Draw();
         }

@@ -9,14 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/screen_size.h"
 #include "platform/graphics.h"
 
 class TAnimImage;
-
-// The game's screen space: every position the game works with is in these
-// pixels, whatever the size of the window that shows it.
-constexpr int kScreenW = 800;
-constexpr int kScreenH = 600;
 
 // The game window: 0 while there is none. There is only ever one window.
 // Both globals are written by the code that opens the display.

@@ -116,3 +116,5 @@ int TLevelRecord::SetRecord(int id, int type, const std::string& name, int score
     }
     return 0;
 }
+
+void ResetLevelRecordGlobals() { gLevelRecords.Clear(); }

@@ -49,3 +49,6 @@ void WriteRecordTables(TStream& s, const std::vector<TLevelRecordPtr>& tables);
 std::vector<TLevelRecordPtr> ReadRecordTables(TStream& s, std::string& problem);
 
 std::string RecordsFilePath();
+
+// The list emptied.
+void ResetLevelRecordGlobals();

@@ -351,12 +351,14 @@ int TProfile::LoadData() {
     return 1;
 }
 
-void ResetPersistenceGlobals() {
+void ResetProfileGlobals() {
     gProfileList.Clear();
-    for (auto& rank : gScoreTable)
-        for (auto& column : rank)
-            for (std::string& text : column) text.clear();
-    gLevelRecords.Clear();
-    ResetTrophyGlobals();
     SetVillageStore(nullptr);
+}
+
+void ResetPersistenceGlobals() {
+    ResetProfileGlobals();
+    ResetScoreGlobals();
+    ResetLevelRecordGlobals();
+    ResetTrophyGlobals();
 }

@@ -15,21 +15,18 @@
 #include "frontend/persistence/save_codec.h"
 #include "platform/list.h"
 #include "platform/stream.h"
+#include "puzzle/game/progress.h"
 
 // A player's progress, shared by the whole game while the player is current.
-class TGameData {
+// The puzzle reads and writes its TGameProgress part (GameCompleted, Level,
+// Stage, Island, Skill, Skips).
+class TGameData : public TGameProgress {
 public:
-    int Stage = 0;  // the story stage at the last save
-    int Level = 0;  // the puzzle level at the last save
-    int Island = 0;  // village type: 1 desert, 2 snow; 0 counts as 1
     int Scores = 0;
     int Money = 0;
-    int DayTime = 0;  // the day phase as stored (StoredDayTime)
-    int Time = 0;     // not stored
-    float Skill = 0;  // running average kept by the puzzle game
+    int DayTime = 0;   // the day phase as stored (StoredDayTime)
+    int Time = 0;      // not stored
     int GameMode = 0;  // 0 Normal, 1 Relaxed
-    int GameCompleted = 0;  // survives a new game
-    uint8_t Skips = 3;
 
     TSaveHeader Header() const;
     void SetHeader(const TSaveHeader& h);
@@ -107,6 +104,8 @@ std::string UserFilePath();
 void WriteUserName(TStream& s, const std::string& name);
 std::string ReadUserName(TStream& s);
 
-// The profile list, the score table, the level records and the trophies
-// emptied, and the stand-in village store back in place.
+// The profile list emptied and the stand-in village store back in place.
+void ResetProfileGlobals();
+// ResetProfileGlobals, ResetScoreGlobals, ResetLevelRecordGlobals and
+// ResetTrophyGlobals together.
 void ResetPersistenceGlobals();

@@ -174,3 +174,9 @@ int SubmitScore() {
     const int recordsWritten = TLevelRecord::Save();
     return scoresWritten && recordsWritten ? 1 : 0;
 }
+
+void ResetScoreGlobals() {
+    for (auto& rank : gScoreTable)
+        for (auto& field : rank)
+            for (std::string& text : field) text.clear();
+}

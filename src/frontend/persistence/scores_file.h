@@ -56,3 +56,6 @@ std::string ScoresFilePath();
 // game's mode, then writes scores.dat and records.dat; nothing without a
 // current profile. Returns 1 when both files were written, else 0.
 int SubmitScore();
+
+// The table emptied.
+void ResetScoreGlobals();

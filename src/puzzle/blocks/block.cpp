@@ -6,7 +6,7 @@
 #include "framework/text/log.h"
 #include "platform/random.h"
 #include "puzzle/effects/state_effects.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/player.h"
@@ -249,14 +249,41 @@ int TBlock::Del() {
 }
 
 int TBlock::ClearBlocks() {
-    for (const TBlockPtr& b : gBlockList) {
-        b->Del();
-        if (b->Light) b->Light->Remove();
-        b->Light = nullptr;
-        gBlockList.Remove(b);
-    }
+    for (const TBlockPtr& b : gBlockList) DropBlock(b);
     gBlockList.Clear();
     return 0;
+}
+
+void DropBlock(const TBlockPtr& box) {
+    box->Del();
+    if (box->Light) box->Light->Remove();
+    box->Light = nullptr;
+    gBlockList.Remove(box);
+}
+
+TBlockPtr BlockOfGroup(const TPhysGroupPtr& group) {
+    if (!group) return nullptr;
+    for (const TBlockPtr& b : gBlockList)
+        if (b->Group == group) return b;
+    return nullptr;
+}
+
+bool BlockRemoved(const TBlock& box) { return !box.Group; }
+
+void ClearBlockContacts(TBlock& box) {
+    if (!box.Group) return;
+    TPhysEngine_Group& g = *box.Group;
+    g.CollidedObjects = 0;
+    g.inClosedList = 0;
+    g.CollideList.Clear();
+    g.CollideList2.Clear();
+    g.CollideList3.Clear();
+    g.CollideListBonus.Clear();
+}
+
+bool IsParasiteLikeBoss(int bossClass) {
+    return bossClass == TBlock::PARAZ || bossClass == TBlock::ELITE || bossClass == TBlock::BROWNIE_FULL ||
+           bossClass == TBlock::BROWNIE || bossClass == TBlock::SMALL_ELITE;
 }
 
 int TBlock::MoveBlocks(float x, float y) {
@@ -267,7 +294,7 @@ int TBlock::MoveBlocks(float x, float y) {
 
 namespace {
 
-int GameType() { return gGame ? gGame->GameType : 0; }
+int GameType() { return RoundState().GameType; }
 
 // Colours a level of this type draws from.
 int ColorCount(int type) {

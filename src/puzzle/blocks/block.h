@@ -8,7 +8,7 @@
 //   blocks_file.cpp  LoadBlocks, the level's pile of boxes
 //   block_draw.cpp   images, drawing, the picture timers
 //   matching.cpp     per-frame logic, tickets, removal and scoring
-//   bonuses.cpp      bonuses, bosses and parasites
+//   bonuses.cpp      bonuses, bosses and parasites (bonuses.h)
 //
 // A removed box (Del) is out of the engine but stays readable by whoever
 // still holds it: its fields keep their last values, its particle fields are
@@ -204,6 +204,25 @@ public:
     float PictureScale() const;
 };
 using TBlockPtr = std::shared_ptr<TBlock>;
+
+// Boss kinds that count as parasites (presence, the parasite bomb).
+bool IsParasiteLikeBoss(int bossClass);
+
+// What matching and the bonuses share about a box on the pile. A removed box
+// is one whose group is gone (Del). Removal (TBlock::Remove) is safe while
+// gBlockList is being walked and may nest (a bonus removing more boxes); a
+// box removed a second time is left alone, so nothing pays or counts twice.
+
+// The listed box whose physics group that is; null when none.
+TBlockPtr BlockOfGroup(const TPhysGroupPtr& group);
+// True once the box has left the pile (removed, thrown off, cleared).
+bool BlockRemoved(const TBlock& box);
+// Forgets the box's contacts of the last step: group size, closed mark and
+// its four contact lists.
+void ClearBlockContacts(TBlock& box);
+// Takes the box off the pile without points or effects: out of the engine,
+// its light dropped, out of gBlockList.
+void DropBlock(const TBlockPtr& box);
 
 // Every box of the level, in creation order.
 extern TList<TBlock> gBlockList;

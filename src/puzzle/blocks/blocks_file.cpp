@@ -7,7 +7,7 @@
 
 #include "framework/text/log.h"
 #include "puzzle/blocks/block.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/trolleys.h"
@@ -41,8 +41,8 @@ int BossArmour(int bossClass, int decoded) {
 // played before ended as a plain clearing level (its game type is still the
 // screen's while the boxes load).
 void ReplaceTimeFreeze(TBlock& b) {
-    if (!gGame || gGame->GameType != 1) return;
-    switch (gGame->Level) {
+    if (RoundState().GameType != 1) return;
+    switch (RoundState().Level) {
         case 50: b.class_ = TBlock::RED; b.armor = 1; break;
         case 51: b.class_ = TBlock::GREEN; b.armor = 1; break;
         case 56:

@@ -7,10 +7,9 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
-#include "puzzle/blocks/matching.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/effects/state_effects.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/claw.h"
@@ -89,9 +88,9 @@ void ChestBonus(TBlock& self) {
         magnet[3] = std::hypot(x - magnet[1], y - magnet[2]) < 300.0f ? 3.0f : 8.0f;
     }
     gChestCoins = coins;
-    if (self.bonus_class == TBlock::CHEST_02 && gGame && gGame->Round == 2) {
+    if (self.bonus_class == TBlock::CHEST_02 && RoundState().Round == 2) {
         static const char* const kStones[] = {"TROPHY_STONE_01", "TROPHY_STONE_02_2", "TROPHY_STONE_03_2"};
-        const int stage = gGame->Stage;
+        const int stage = RoundState().Stage;
         if (stage >= 8 && stage <= 10) TStone::Create(kStones[stage - 8], Whole(x), Whole(y), 0.4f, 0.6f, 5000);
     }
     PlaySound("SOUND_CHEST", 0, 1);
@@ -149,7 +148,7 @@ void BossDeath(TBlock& self) {
     if (self.boss_class != TBlock::BROWNIE) return;
     gBrownieBoss = nullptr;
     if (gPlayer && gWorld) gPlayer->ReleasedCreatures = gWorld->CreaturesToRelease;
-    if (gGame) gGame->GameType = 1;
+    if (TRoundState* round = CurrentRound()) round->GameType = 1;
     const TBlockPtr held = gPlayer ? gPlayer->box : nullptr;
     for (const TBlockPtr& d : gBlockList) {
         if (d.get() == &self || d == held || BlockRemoved(*d)) continue;
@@ -254,11 +253,6 @@ void BossHop(TBlock& boss) {
 }
 
 }  // namespace
-
-bool IsParasiteLikeBoss(int bossClass) {
-    return bossClass == TBlock::PARAZ || bossClass == TBlock::ELITE || bossClass == TBlock::BROWNIE_FULL ||
-           bossClass == TBlock::BROWNIE || bossClass == TBlock::SMALL_ELITE;
-}
 
 TEmitterPtr EmitAt(float x, float y, const std::string& effectId, int drawUnder, int cut) {
     TEmitterPtr e = TEmitter::Create(x, y, gResManager ? gResManager->GetEffect(effectId) : nullptr, drawUnder);
@@ -409,7 +403,7 @@ int TBlock::UpdateParaziteEffects(float dt) {
     }
     State = OUCH;
 
-    const float paused = static_cast<float>(gGame ? gGame->PausedTime : 0);
+    const float paused = static_cast<float>(RoundState().PausedTime);
     const float contact = static_cast<float>(g.ParaziteOnBoardTime);
     if (Freeze == 0 && contact > static_cast<float>(gCaptureTime) + paused - 2000.0f * dt && !Pulser)
         Pulser = TPulser::Create(shared_from_this(), 0.004f, 0.02f);

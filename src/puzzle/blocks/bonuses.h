@@ -20,6 +20,3 @@ TEmitterPtr EmitAt(float x, float y, const std::string& effectId, int drawUnder 
 // opened chest reach the money counter, the counter runs and glows once; when
 // they are gone the counter shows its target at once.
 void UpdateChestCoins();
-
-// Boss kinds that count as parasites (presence, the parasite bomb).
-bool IsParasiteLikeBoss(int bossClass);

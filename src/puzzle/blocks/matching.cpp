@@ -2,7 +2,7 @@
 // anything: group sizes from the contacts of the last physics step, removal
 // tickets for groups of three or more, removal with its points, chains and
 // praise, and the critical line.
-#include "puzzle/blocks/matching.h"
+#include "puzzle/blocks/block.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
@@ -18,7 +19,7 @@
 #include "puzzle/blocks/bonuses.h"
 #include "puzzle/effects/flying_letters.h"
 #include "puzzle/effects/state_effects.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/red_line.h"
 #include "puzzle/world/floors.h"
 #include "puzzle/world/obstacles.h"
@@ -37,7 +38,10 @@ std::vector<TPhysEngine_Group*> gMarked;
 // Parasites, bonuses and bosses never match by colour.
 bool IsSpecialKind(int cls) { return cls == TBlock::PARAZITE || cls == TBlock::BONUS || cls == TBlock::BOSS; }
 
-int PausedTime() { return gGame ? gGame->PausedTime : 0; }
+int PausedTime() { return RoundState().PausedTime; }
+
+// A round is running and not being skipped: its critical line can lose it.
+bool RoundAtStake() { return CurrentRound() && CurrentRound()->SkipRound == 0; }
 
 void UpdateCriticalLine(TBlock& box);
 
@@ -49,26 +53,6 @@ void FlyText(const std::string& text, int cx, int y, int hangTime, int xPlode, i
 }
 
 }  // namespace
-
-TBlockPtr BlockOfGroup(const TPhysGroupPtr& group) {
-    if (!group) return nullptr;
-    for (const TBlockPtr& b : gBlockList)
-        if (b->Group == group) return b;
-    return nullptr;
-}
-
-bool BlockRemoved(const TBlock& box) { return !box.Group; }
-
-void ClearBlockContacts(TBlock& box) {
-    if (!box.Group) return;
-    TPhysEngine_Group& g = *box.Group;
-    g.CollidedObjects = 0;
-    g.inClosedList = 0;
-    g.CollideList.Clear();
-    g.CollideList2.Clear();
-    g.CollideList3.Clear();
-    g.CollideListBonus.Clear();
-}
 
 int TBlock::MarkCollideGroup(const TPhysGroupPtr& group) {
     if (!group) return 0;
@@ -115,14 +99,13 @@ int TBlock::UpdateBlocks(float dt) {
             b->Electro = 1;
             d->Electro = 1;
         }
-        if (b->CriticalTime != 0 && now - PausedTime() > b->CriticalTime + gRedLineLimit / 2 && gGame &&
-            gGame->SkipRound == 0)
+        if (b->CriticalTime != 0 && now - PausedTime() > b->CriticalTime + gRedLineLimit / 2 && RoundAtStake())
             danger = 1;
     }
 
-    if (gGame && gGame->Alarm) {
-        if (!danger && gGame->Alarm->paused == 0) gGame->Alarm->Pause(1);
-        else if (danger && gGame->Alarm->paused != 0) gGame->Alarm->Pause(0);
+    if (const std::shared_ptr<TAlarm>& alarm = RoundState().Alarm) {
+        if (!danger && alarm->paused == 0) alarm->Pause(1);
+        else if (danger && alarm->paused != 0) alarm->Pause(0);
     }
 
     // The chain ends once no ticket was given for 900 x dt ms.
@@ -134,7 +117,7 @@ int TBlock::UpdateBlocks(float dt) {
         const std::string text = entry ? gStringText[entry] : std::string();
         if (!text.empty()) {
             FlyText(text, gChainX, gChainY, 1000, 1, 0);
-            if (gGame) gGame->Combos += 1;
+            if (TRoundState* round = CurrentRound()) round->Combos += 1;
         }
         gBlockChain = 0;
     }
@@ -185,7 +168,7 @@ int TBlock::Update(float dt) {
     RenderY = Center->y;
     Angle = std::atan2(Center->y - Align->y, Center->x - Align->x) * 57.29578f + 180.0f - 45.0f;
 
-    if (!gGame || gGame->Paused == 0) UpdateParaziteEffects(dt);
+    if (RoundState().Paused == 0) UpdateParaziteEffects(dt);
     if (BlockRemoved(*this)) return 0;  // a capture or a bonus can end the box
     UpdateCollisions(dt);
     UpdateCriticalLine(*this);
@@ -210,7 +193,8 @@ void UpdateCriticalLine(TBlock& box) {
             marker->Frame = 0;
         }
     }
-    if (box.RenderY < line && box.Released != 0 && gGame && gGame->SkipRound == 0) {
+    if (box.RenderY < line && box.Released != 0 && RoundAtStake()) {
+        TRoundState& round = *CurrentRound();
         if (marker && marker->Paused != 0) {
             marker->Paused = 0;
             marker->UpdTime = now;
@@ -219,11 +203,11 @@ void UpdateCriticalLine(TBlock& box) {
         if (CriticalTime == 0) CriticalTime = now;
         // Stamped with the plain clock, compared net of the level's pauses.
         const int net = now - PausedTime();
-        if (gGame->Over == 0 && net > CriticalTime + 3000) PlaySound("SOUND_REDLINE_WARNING");
-        if (net > CriticalTime + gRedLineLimit && gGame->Over == 0) {
+        if (round.Over == 0 && net > CriticalTime + 3000) PlaySound("SOUND_REDLINE_WARNING");
+        if (net > CriticalTime + gRedLineLimit && round.Over == 0) {
             FlyText(gStringText[9], 380, 260, 1200, 0, 1);
-            gGame->Timer = now;
-            gGame->Over = 1;
+            round.Timer = now;
+            round.Over = 1;
             StopSound("SOUND_REDLINE_WARNING");
             if (gPlayer) gPlayer->enabled = 0;
             CriticalTime = 0;
@@ -326,7 +310,8 @@ int TBlock::Remove(const TBlockPtr& box) {
     int m = 1;
     if (gBlockChain > 3) {
         m = (gBlockChain + 2) / 3;
-        if (gGame && m > gGame->MaxCombo) gGame->MaxCombo = m;
+        TRoundState* round = CurrentRound();
+        if (round && m > round->MaxCombo) round->MaxCombo = m;
     }
 
     const bool ice = box->class_ == BONUS && box->bonus_class == ICE;
@@ -370,13 +355,7 @@ int TBlock::Remove(const TBlockPtr& box) {
 }
 
 int TBlock::CheckOffScreen() {
-    if (RenderX > 850 || RenderX < -250 || RenderY > 650 || RenderY < -50) DropBlock(shared_from_this());
+    if (RenderX > kScreenW + 50 || RenderX < -250 || RenderY > kScreenH + 50 || RenderY < -50)
+        DropBlock(shared_from_this());
     return 0;
-}
-
-void DropBlock(const TBlockPtr& box) {
-    box->Del();
-    if (box->Light) box->Light->Remove();
-    box->Light = nullptr;
-    gBlockList.Remove(box);
 }

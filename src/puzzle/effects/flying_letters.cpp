@@ -4,6 +4,7 @@
 
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/particles.h"
 #include "framework/text/bmfont.h"
 #include "platform/graphics.h"
@@ -55,8 +56,8 @@ TFlyingCharPtr TFlyingChar::CreateFlyingChar(const std::string& letter, int tx, 
                                              int hangTime, const std::shared_ptr<TBMFont>& font, int xPlode,
                                              int delay) {
     auto c = std::make_shared<TFlyingChar>();
-    const int sx = Rand(1, 2) == 1 ? Rand(-20, 0) : Rand(800, 820);
-    const int sy = Rand(1, 2) == 1 ? Rand(-20, 0) : Rand(600, 620);
+    const int sx = Rand(1, 2) == 1 ? Rand(-20, 0) : Rand(kScreenW, kScreenW + 20);
+    const int sy = Rand(1, 2) == 1 ? Rand(-20, 0) : Rand(kScreenH, kScreenH + 20);
     const float d = std::hypot(static_cast<float>(tx - sx), static_cast<float>(ty - sy)) / 3.0f;
     c->Coords[0] = sx;
     c->Coords[1] = sy;

@@ -9,7 +9,7 @@
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/physics/phys_engine.h"
 #include "puzzle/world/trolleys.h"
@@ -244,7 +244,7 @@ int TTimeFreeze::Init() {
     state = 0;
     if (gEffectBonusFreeze && gGameInterface)
         gGameInterface->AddEmitter(TEmitter::Create(91, 205, gEffectBonusFreeze));
-    if (gGame) gGame->TimeFreeze = 1;
+    if (TRoundState* round = CurrentRound()) round->TimeFreeze = 1;
     return 0;
 }
 
@@ -255,8 +255,8 @@ std::shared_ptr<TTimeFreeze> TTimeFreeze::Create() {
 }
 
 int TTimeFreeze::Update(float dt) {
-    if (gGame && gGame->Paused) return 0;
-    const int pausedTime = gGame ? gGame->PausedTime : 0;
+    if (RoundState().Paused) return 0;
+    const int pausedTime = RoundState().PausedTime;
     if (gTime > BirthTime + LifeTime + pausedTime && state == 1) state = 2;
     switch (state) {
     case 0:
@@ -277,10 +277,10 @@ int TTimeFreeze::Update(float dt) {
     case 4:
         Death = 1;
         gTrolleyTimeShift += LifeTime;
-        if (gGame) {
-            gGame->Timer += LifeTime;
-            gGame->PausedTime += LifeTime;
-            gGame->TimeFreeze = 0;
+        if (TRoundState* round = CurrentRound()) {
+            round->Timer += LifeTime;
+            round->PausedTime += LifeTime;
+            round->TimeFreeze = 0;
         }
         break;
     default: break;

@@ -6,10 +6,11 @@
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/physics/phys_engine.h"
 #include "shell/app/resource_binding.h"
@@ -20,7 +21,7 @@ int gBlockElectroSoundTime = 0;
 
 namespace {
 
-bool GamePaused() { return gGame && gGame->Paused; }
+bool GamePaused() { return RoundState().Paused; }
 
 void HandOver(const TEmitterPtr& e) {
     if (e && gGameInterface) gGameInterface->AddEmitter(e);
@@ -298,8 +299,8 @@ int TAlarm::Init(int st, float sp) {
     paused = 1;
     off = 1;
     Over = 1;
-    width = 800;
-    height = 600;
+    width = kScreenW;
+    height = kScreenH;
     return 0;
 }
 
@@ -317,7 +318,7 @@ int TAlarm::Pause(int flag) {
 
 int TAlarm::Update(float dt) {
     if (off) return 0;
-    if (gGame && gGame->Over) off = 1;
+    if (RoundState().Over) off = 1;
     switch (state) {
     case 1:
         alpha += speed * dt;

@@ -7,16 +7,14 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/particles.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/dialogs.h"
-#include "frontend/main_menu.h"
-#include "frontend/profile.h"
-#include "frontend/scores.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "puzzle/blocks/block.h"
@@ -27,6 +25,7 @@
 #include "puzzle/hud/game_menu.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/level/level.h"
+#include "puzzle/puzzle_hooks.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/floors.h"
@@ -41,15 +40,13 @@
 #include "shell/dialogs/message_box.h"
 #include "shell/dialogs/options.h"
 #include "shell/dialogs/story_dialog.h"
+#include "shell/shell_hooks.h"
 #include "shell/text/language.h"
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/count.h"
 #include "shell/visuals/electro.h"
 #include "shell/visuals/light.h"
 #include "shell/visuals/visuals.h"
-#include "village/brownie_transform.h"
-#include "village/tutorial.h"
-#include "village/village_mode.h"
 
 std::shared_ptr<TGame> gGame;
 
@@ -126,10 +123,7 @@ void ShowMoneyNow() {
     gGameInterface->Money->Ammount = gPlayer->money;
 }
 
-TGameData* ProfileData() {
-    if (!gPlayer || !gPlayer->Profile) return nullptr;
-    return gPlayer->Profile->data.get();
-}
+TGameProgress* ProfileData() { return gPuzzleHooks.Progress(); }
 
 }  // namespace
 
@@ -152,7 +146,7 @@ int TGame::Start() {
 
     gLevel->Load(Level);
     LevelLengthTime = gLevel->time;
-    if (const TGameData* data = ProfileData()) LevelLengthTime = AdjustLevelTime(LevelLengthTime, data->Skill);
+    if (const TGameProgress* data = ProfileData()) LevelLengthTime = AdjustLevelTime(LevelLengthTime, data->Skill);
     if (LevelLengthTime <= 0)
         LogWrite("level " + std::to_string(Level) + " has no time limit: it runs without a clock", LOG_WARNING,
                  "ingame");
@@ -276,7 +270,7 @@ int TGame::FadeCheck() {
     }
     if (!Paused && Over && gTime > Timer + 2000) {
         if (!gFade->set) gFade->Init(0, 0.008f, 1);
-        else if (gFade->alpha == 1) ShowGameOver();
+        else if (gFade->alpha == 1) gPuzzleHooks.ShowGameOver();
     }
     return 0;
 }
@@ -313,7 +307,7 @@ int TGame::CompleteCheck() {
             if (ready && stageEnd) {
                 if (!CompleteForm) {
                     LevelCompleteForm();
-                    CompleteForm = ShowLevelComplete();
+                    CompleteForm = gPuzzleHooks.ShowLevelComplete();
                 }
             } else if (!gFade->set && gTime > Timer + 2000) {
                 gFade->Init(0, 0.008f, 1);
@@ -321,7 +315,7 @@ int TGame::CompleteCheck() {
         }
         if (gFade->alpha == 1 && gFade->set && !LevelCompleted) {
             LevelCompleted = 1;
-            if (Level == kLastLevel) TBrownieTransform::Create();
+            if (Level == kLastLevel) gPuzzleHooks.StartFinale();
             else LevelComplete();
         }
     }
@@ -381,7 +375,7 @@ int TGame::LevelComplete() {
         BonusTime = 1.0f;
     } else {
         BonusTime += r * 0.5f;
-        if (TGameData* data = ProfileData())
+        if (TGameProgress* data = ProfileData())
             data->Skill = NextSkill(data->Skill, gTime - PlayTime - PausedTime, LevelLengthTime);
     }
     PlayTime = gTime - PlayTime - PausedTime;
@@ -521,6 +515,7 @@ int TGame::Pause(int on) {
 // ---- the screen --------------------------------------------------------
 
 int TGame::SetHided(int hided) {
+    if (QueueScreenChange(shared_from_this(), hided)) return 0;
     if (gGameInterface) gGameInterface->SetHided(hided);
     TWidget::SetHided(hided);
     Clear();
@@ -556,7 +551,7 @@ int TGame::SetHided(int hided) {
 int TGame::AddedToManager() {
     TBlock::Init();
     gGameInterface = std::make_shared<TGameInterface>();
-    gGameInterface->Resize(0, 0, 800, 600);
+    gGameInterface->Resize(0, 0, kScreenW, kScreenH);
     gGameInterface->MouseSensetive = 0;
     gWidgetManager->AddWidget(gGameInterface);
     return 0;
@@ -576,7 +571,7 @@ int TGame::DePress(int id) {
     case TGameMenu::Button_TOISLAND_ID:
         ShowMessageBox(kBoxIsland, self, gStringText[kTextLeave], 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
         break;
-    case TGameMenu::Button_HELP_ID: ShowHelp(); break;
+    case TGameMenu::Button_HELP_ID: gPuzzleHooks.ShowHelp(); break;
     case TGameMenu::Button_MAINMENU_ID:
         ShowMessageBox(kBoxMainMenu, self, gStringText[kTextLeave], 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
         break;
@@ -585,7 +580,7 @@ int TGame::DePress(int id) {
         FlushInput();
         SetHided(1);
         Pause(0);
-        if (gVillage) gVillage->SetHided(0);
+        gPuzzleHooks.ShowVillage();
         break;
     case kMainMenuNo:
     case kIslandNo: ShowGameMenu(self); break;
@@ -594,29 +589,23 @@ int TGame::DePress(int id) {
     return 0;
 }
 
-// The main menu's "yes": a level-select level first gives the profile back
-// its saved progress and island.
 void TGame::LeaveToMainMenu() {
     if (CustomLevel) {
-        const auto& profile = gPlayer->Profile;
-        if (profile && !profile->path.empty()) {
-            if (TStreamPtr in = ReadStream(profile->path)) profile->LoadHeader(in, 1);
-            else LogWrite("the profile " + profile->path + " could not be read again", LOG_ERROR, "ingame");
-            if (profile->data && gVillage) gVillage->Load(profile->data->Island);
-        }
+        gPuzzleHooks.ReloadProgress();
+        if (const TGameProgress* progress = gPuzzleHooks.Progress()) gPuzzleHooks.LoadVillage(progress->Island);
         CustomLevel = 0;
     }
-    if (gTutorial) gTutorial->StartHiding2();
+    gShellHooks.TutorialHide();
     Pause(0);
     SetHided(1);
-    if (gMainMenu) gMainMenu->SetHided(0);
-    SubmitScore();
+    gPuzzleHooks.ShowMainMenu();
+    gShellHooks.SubmitScore();
     FlushInput();
-    gMouse->Show();
+    if (gMouse) gMouse->Show();
 }
 
 int TGame::Draw() {
-    SetViewport(0, 0, 800, 600);
+    SetViewport(0, 0, kScreenW, kScreenH);
     SetColor(255, 255, 255);
     gWorld->Draw();
     if (gGameInterface)
@@ -647,4 +636,11 @@ void TGame::DrawAim() {
     if (const TPhysParticlePtr& c = gPlayer->Handle->Connector)
         DrawImage(gPlayer->Aim, c->x - 23, c->y + 144, 0);
     PopGraphicsState();
+}
+
+TRoundState* CurrentRound() { return gGame.get(); }
+
+const TRoundState& RoundState() {
+    static const TRoundState kNoRound;
+    return gGame ? *gGame : kNoRound;
 }

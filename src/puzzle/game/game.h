@@ -11,52 +11,32 @@
 #include <memory>
 
 #include "framework/widgets/widget.h"
+#include "puzzle/game/round_state.h"
 
-class TLevelComplete;
-class TAlarm;
 class TDialogGame;
 
-class TGame : public TWidget {
+class TGame : public TWidget, public TRoundState {
 public:
-    static constexpr int NORMAL = 0;
-    static constexpr int RELAXED = 1;
-
-    int GameMode = 0;        // NORMAL or RELAXED
-    int SkipRound = 0;       // 1 while the level is skipped after a game over
-    int Combos = 0;          // praise texts shown since the last reset
-    int MaxCombo = 0;        // largest chain multiplier since the last reset
+    // The round's own fields (level, mode, pause, loss, ...) come from
+    // TRoundState: gGame->Level and TGame::RELAXED read as before.
     int OrbicsReleased = 0;  // creatures released in completed levels
     float BonusTime = 0;     // time ratio summed for the tally's time bonus
     int LevelMoney = 0;      // coins earned since the stage began
-    int GenTime = 0;         // box-generation setting of the level
-    int parazite = 0;        // parasite setting of the level
     int FlushFlag = 0;
-    int Over = 0;            // 1 once the level is lost
-    int GameType = 0;        // the level's goal
-    int Paused = 0;          // 1 while the level is paused
     int PauseTime = 0;       // when the pause began; after it, its length
-    int PausedTime = 0;      // ms of pauses during the current level
-    int Level = 0;           // the level being played
-    int Stage = 0;           // stage of the current level
     int PlayTime = 0;        // when the level's clock started
     int TotalTime = 0;       // net play time of completed levels, seconds
     int Tick = 0;
-    int Complete = 0;        // 1 once the level's goal is reached
-    int Timer = 0;           // time of the last end event
-    std::shared_ptr<TLevelComplete> CompleteForm;  // the tally while open
+    TWidgetPtr CompleteForm;  // the tally while open
     int started = 0;         // 1 from the level start until the fade-in ended
     int TimeWarning20 = 0;
     int TimeWarning10 = 0;
     int LevelLengthTime = 0;  // the level's limit in ms after the skill adjustment
     int CompleteText = 0;
     int DialogEnd = 0;
-    int Round = 0;           // position of the level in its stage, 1-3
     int music = 0;
-    std::shared_ptr<TAlarm> Alarm;
     std::shared_ptr<TDialogGame> Dialog;
     int PauseState = 0;      // 1 during the opening; no un-pausing then
-    int CustomLevel = 0;     // 1 for a level started from level select
-    int TimeFreeze = 0;      // 1 while a time freeze holds the clock
     int LevelCompleted = 0;
 
     int Update(float dt) override;
@@ -83,13 +63,18 @@ public:
     // Starts the current level (gLevel).
     virtual int Start();
 
+    // The one way from the game screen back to the main menu (the in-game
+    // menu's "yes", and level-select play that runs past the saved
+    // progress): a level-select level first gives the player back the saved
+    // progress and island; the score is entered.
+    void LeaveToMainMenu();
+
 private:
     // Marks the level complete from now: what a reached goal and a skip share.
     void Finish();
     // The share of the time limit the round has taken so far, net of pauses;
     // 1 for a level without a limit.
     float TimeRatio() const;
-    void LeaveToMainMenu();
     void DrawAim();
 };
 

@@ -9,7 +9,7 @@
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/physics/phys_engine.h"
 #include "puzzle/world/player.h"
@@ -117,8 +117,8 @@ int TGameInterface::Draw() {
     if (Points) Points->Draw();
     if (Money) Money->Draw();
     SetBMFont(gFontScores);
-    if (gGame) {
-        int number = gGame->CustomLevel == 0 ? gGame->Stage : gGame->Level;
+    if (const TRoundState* round = CurrentRound()) {
+        int number = round->CustomLevel == 0 ? round->Stage : round->Level;
         BMDrawText(std::to_string(number), 110, 86);
     }
     for (const auto& e : Emitters)

@@ -12,9 +12,9 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
+#include "shell/shell_hooks.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/light.h"
-#include "village/village_mode.h"
 
 TInGameInterfacePtr gInGameInterface;
 
@@ -65,10 +65,11 @@ const char* TInGameInterface::BackgroundId(int level) {
 
 int TInGameInterface::SetVillage() {
     Back = Image(BackgroundId(gGame ? gGame->Level : 0));
-    if (gVillageType == 1) {
+    const int village = gShellHooks.VillageType();
+    if (village == 1) {
         LeftPanel = Image("IMAGE_LEFT_PANEL");
         RightPanel = Image("IMAGE_RIGHT_PANEL");
-    } else if (gVillageType == 2) {
+    } else if (village == 2) {
         LeftPanel = Image("IMAGE_SNOW_LEFT_PANEL");
         RightPanel = Image("IMAGE_SNOW_RIGHT_PANEL");
     }

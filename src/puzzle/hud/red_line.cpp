@@ -5,6 +5,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/helpers.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
@@ -114,7 +115,7 @@ int TRedLine::Draw() {
         TileImage(Ray, left, lineY + 9);
     }
     SetAlpha(1);
-    SetViewport(0, 0, 800, 600);
+    SetViewport(0, 0, kScreenW, kScreenH);
     SetBlend(ALPHABLEND);
     if (Pimpo) {
         ToggleAnimMirror(Pimpo);

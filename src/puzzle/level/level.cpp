@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/screen_size.h"
 #include "framework/core/string_fields.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
-#include "frontend/main_menu.h"
-#include "frontend/profile.h"
 #include "platform/input.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
@@ -19,6 +18,7 @@
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/puzzle_hooks.h"
 #include "puzzle/world/bricks.h"
 #include "puzzle/world/floors.h"
 #include "puzzle/world/obstacles.h"
@@ -30,7 +30,6 @@
 #include "shell/app/startup.h"
 #include "shell/visuals/count.h"
 #include "shell/visuals/visuals.h"
-#include "village/village_mode.h"
 
 std::shared_ptr<TLevel> gLevel;
 int gLevelCount = 0;
@@ -99,7 +98,7 @@ void ReadParams(TLevel& level, const std::string& line) {
     if (gGame && gGame->GameMode == TGame::RELAXED)
         level.GenTime = static_cast<int>(std::trunc(level.GenTime * 1.5));
     const int village = VillageTypeOf(level.tileset);
-    if (village != 0 && gVillage) gVillage->Load(village);
+    if (village != 0) gPuzzleHooks.LoadVillage(village);
 }
 
 void ReadImage(const std::string& line) {
@@ -121,35 +120,19 @@ void ReadImage(const std::string& line) {
 // Level-select play that has run past the player's saved progress.
 bool PastSavedProgress(int level) {
     if (!gGame || !gGame->CustomLevel) return false;
-    const auto profile = gPlayer ? gPlayer->Profile : nullptr;
-    if (!profile || !profile->data) return true;
+    const TGameProgress* progress = gPuzzleHooks.Progress();
+    if (!progress) return true;
     // The last level of a completed game leads back too: there is no level
     // after it to start.
-    if (profile->data->GameCompleted) return level >= gLevelCount;
-    return level >= profile->data->Level;
-}
-
-// Leaves level-select play for the main menu with the saved progress back.
-void ReturnToMainMenu() {
-    const auto profile = gPlayer ? gPlayer->Profile : nullptr;
-    if (profile) {
-        if (TStreamPtr s = ReadStream(profile->path)) profile->LoadHeader(s, 1);
-        if (profile->data && gVillage) gVillage->Load(profile->data->Island);
-    }
-    gGame->Pause(0);
-    gGame->SetHided(1);
-    gGame->CustomLevel = 0;
-    if (gMainMenu) gMainMenu->SetHided(0);
-    FlushKeys();
-    FlushMouse();
-    ShowMouse();
+    if (progress->GameCompleted) return level >= gLevelCount;
+    return level >= progress->Level;
 }
 
 // Hands over to the village between stages.
 void GoToVillage() {
     if (gFade) gFade->pause = 1;
     gGame->SetHided(1);
-    if (gVillage) gVillage->SetHided(0);
+    gPuzzleHooks.ShowVillage();
 }
 
 // The released boxes the level starts with, and which colours they show.
@@ -169,9 +152,9 @@ void MakeWater(int level) {
     gWorld->Water = TWater::Create(TWater::WaterArray(156, 29, 16), level);
     TPolyAnim::Load("data/img/levels/desert/polyanim_water.xml");
     if (!gWorld->Water || !gEffectWaterBubble) return;
-    gWorld->Water->Effect = TEmitter::Create(330, 600, gEffectWaterBubble, 0);
-    gEffectWaterBubble->Lifetime[0] = (600 - level) * 20;
-    gEffectWaterBubble->Lifetime[1] = (600 - level) * 25;
+    gWorld->Water->Effect = TEmitter::Create(330, kScreenH, gEffectWaterBubble, 0);
+    gEffectWaterBubble->Lifetime[0] = (kScreenH - level) * 20;
+    gEffectWaterBubble->Lifetime[1] = (kScreenH - level) * 25;
 }
 
 }  // namespace
@@ -328,9 +311,9 @@ int TLevel::SetLevel(int n) {
         gGame->Round = 2;
     else if (!same(n - 3))
         gGame->Round = 3;
-    if ((gStartLevel > 1 || gGame->CustomLevel) && gVillage) {
+    if (gStartLevel > 1 || gGame->CustomLevel) {
         const int island = GetInfo(n, 1);
-        if (island != 0) gVillage->Load(island);
+        if (island != 0) gPuzzleHooks.LoadVillage(island);
     }
     return 0;
 }
@@ -341,7 +324,8 @@ int TLevel::NextLevel() {
     SetLevel(previous + 1);
     const int level = gGame->Level;
     if (PastSavedProgress(level)) {
-        ReturnToMainMenu();
+        // Level-select play has run past the saved progress.
+        gGame->LeaveToMainMenu();
     } else if (level > gLevelCount) {
         GoToVillage();
     } else if (!gGame->CustomLevel && level >= 2 && GetInfo(level, 0) > GetInfo(previous, 0)) {

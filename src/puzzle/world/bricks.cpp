@@ -14,7 +14,7 @@
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/wall_effects.h"
 #include "shell/audio/sound_manager.h"
-#include "village/village_mode.h"
+#include "shell/shell_hooks.h"
 
 std::vector<std::vector<TBrickPtr>> gBrickWall;
 std::vector<TImpulsePtr> gBrickImpulses;
@@ -94,7 +94,7 @@ int TBrick::CreateWall(int w, int h) {
 
 TBrickPtr TBrick::CreateBrick(int x, int y, int hp, int empty) {
     auto b = std::make_shared<TBrick>();
-    b->Anim = TAnimImage::Load2(StripFor(gVillageType), -1);
+    b->Anim = TAnimImage::Load2(StripFor(gShellHooks.VillageType()), -1);
     b->hp = hp;
     b->max_hp = hp;
     b->empty = empty;
@@ -275,7 +275,7 @@ int TBrick::DrawBricks() {
 
 int TBrick::Hit(int hx, int hy, int damage) {
     if (WallEmpty()) return 0;
-    const uint8_t village = gVillageType;
+    const int village = gShellHooks.VillageType();
     for (auto& column : gBrickWall)
         for (auto& cell : column) {
             TBrickPtr b = cell;

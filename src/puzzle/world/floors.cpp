@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/world/world.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/world.h"
@@ -32,7 +32,7 @@ TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
 // Read as the world file reads its statics, so equal texts give equal numbers.
 float Number(const std::string& text) { return StringToFloat(text); }
 
-bool Relaxed() { return gGame && gGame->GameMode == TGame::RELAXED; }
+bool Relaxed() { return RoundState().GameMode == TRoundState::RELAXED; }
 
 // Attaches every static of the engine whose end points are exactly these.
 void Attach(TFloor& floor, TPhysEngine* engine, float x1, float y1, float x2, float y2) {
@@ -75,7 +75,7 @@ int TFloor::SlowDown(float slowDx, float slowDy) {
 }
 
 int TFloor::Update(float dt) {
-    if (gGame && gGame->Paused) return 0;
+    if (RoundState().Paused) return 0;
     if (sound == 0) {
         PlaySound("SOUND_FLOOR");
         sound = 1;

@@ -4,9 +4,10 @@
 
 #include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/player.h"
@@ -116,7 +117,7 @@ int TObstacle::Draw(int layer) {
 
 std::string TObstacle::DebrisEffect() const {
     if (Parazite) return "EFFECT_BRICK3";
-    const int level = gGame ? gGame->Level : 0;
+    const int level = RoundState().Level;
     if ((level == 60 && id == 6) || level == 66) return "EFFECT_BRICK1";
     return "EFFECT_BRICK2";
 }
@@ -150,7 +151,7 @@ TPhysStaticPtr TObstacle::RayHit(float limitY) {
 
 TPhysStaticPtr TObstacle::RayHitAt(float cx, float limitY) {
     TPhysStaticPtr best;
-    const TVector top(cx, 0), bottom(cx, 600);
+    const TVector top(cx, 0), bottom(cx, kScreenH);
     for (const auto& o : gObstacleList)
         for (const auto& s : o->Statics) {
             if (!SegmentIntersection(top, bottom, TVector(s->x1, s->y1), TVector(s->x2, s->y2))) continue;

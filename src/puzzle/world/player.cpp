@@ -8,7 +8,7 @@
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/pushers.h"
 #include "puzzle/world/ray.h"
@@ -23,8 +23,8 @@ namespace {
 
 constexpr float kMiddle = 390;  // where the claw rests when the mouse lets go
 
-int GameType() { return gGame ? gGame->GameType : 0; }
-bool GamePaused() { return gGame && gGame->Paused != 0; }
+int GameType() { return RoundState().GameType; }
+bool GamePaused() { return RoundState().Paused != 0; }
 
 bool CountsNewBoxes(int type) { return type == 1 || type == 10 || type == 100 || type == 4 || type == 6; }
 bool WaveType(int type) { return type == 2 || type == 4 || type == 20 || type == 200; }
@@ -167,23 +167,24 @@ void TPlayer::NewBox() {
 
 void TPlayer::WaveBoxes() {
     const int r = Rand(1, 90);
-    if (!GamePaused() && Generate == 0 && r == 1 && gTime > LastGenTime + gGame->GenTime) {
+    if (!GamePaused() && Generate == 0 && r == 1 && gTime > LastGenTime + RoundState().GenTime) {
         Generate = 1;
         GenerateTime = gTime;
         TChainLights::Go();
     }
-    if (GamePaused() || Generate != 1 || !(gTime > GenerateTime + gGame->GenTime)) return;
+    if (GamePaused() || Generate != 1 || !(gTime > GenerateTime + RoundState().GenTime)) return;
     Generate = 0;
     LastGenTime = gTime;
     const int type = GameType();
     int c = Rand(1, 5);
     if (type == 200) c = Rand(1, 7);
     if (type == 20) c = Rand(1, 6);
-    if (Rand(1, 2) == 1 && gGame->parazite) c = TBlock::PARAZITE;
+    if (Rand(1, 2) == 1 && RoundState().parazite) c = TBlock::PARAZITE;
     int bonus = 0;
-    if (gGame->Stage == 34 || gGame->Stage == 35) {
+    const TRoundState& round = RoundState();
+    if (round.Stage == 34 || round.Stage == 35) {
         if (Rand(1, 7) == 1) c = TBlock::BONUS, bonus = TBlock::EXPLOSION;
-        if (gGame->Level == 67 && Rand(1, 6) == 1) c = TBlock::BONUS, bonus = TBlock::EXPLOSION;
+        if (round.Level == 67 && Rand(1, 6) == 1) c = TBlock::BONUS, bonus = TBlock::EXPLOSION;
     }
     auto b = std::make_shared<TBlock>();
     b->class_ = c;

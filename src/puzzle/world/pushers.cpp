@@ -3,7 +3,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/visuals/chain_lights.h"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kReach = -60;  // how far out the arm swings
 
-bool GamePaused() { return gGame && gGame->Paused != 0; }
+bool GamePaused() { return RoundState().Paused != 0; }
 
 }  // namespace
 

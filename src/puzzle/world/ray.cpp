@@ -5,6 +5,7 @@
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/res_manager.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/world/claw.h"
@@ -260,7 +261,7 @@ void TRay::SparkAt(float x, float y) {
 }
 
 void TRay::HitSegment(TObstacle& o, TPhysEngine_Static& s, float cx) {
-    TVectorPtr p = SegmentIntersection(TVector(cx, 0), TVector(cx, 600), TVector(s.x1, s.y1), TVector(s.x2, s.y2));
+    TVectorPtr p = SegmentIntersection(TVector(cx, 0), TVector(cx, kScreenH), TVector(s.x1, s.y1), TVector(s.x2, s.y2));
     if (!p) return;
     if (s.RayTime == 0) {
         s.RayTime = gTime;

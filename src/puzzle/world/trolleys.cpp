@@ -14,7 +14,7 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/effects/flying_letters.h"
 #include "puzzle/effects/state_effects.h"
-#include "puzzle/game/game.h"
+#include "puzzle/game/round_state.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/thermometer.h"
 #include "puzzle/level/level_pack.h"
@@ -66,7 +66,7 @@ void PauseBoxEffects(TBlock& box) {
     if (box.FreezeEffect) box.FreezeEffect->Pause(1);
 }
 
-bool ScreenRunning() { return !gGame || (gGame->Paused == 0 && gGame->Complete == 0); }
+bool ScreenRunning() { return RoundState().Paused == 0 && RoundState().Complete == 0; }
 
 std::shared_ptr<TImpulse> NewImpulse() { return TImpulse::CreateImpulse(1.5f, 0.8f, 0.12f, 0); }
 
@@ -406,7 +406,7 @@ int TTrolley::LoadTrolley(const TStreamPtr& source) {
             CloseStream(source);
             return 0;
         }
-        const bool relaxed = gGame && gGame->GameMode == TGame::RELAXED;
+        const bool relaxed = RoundState().GameMode == TRoundState::RELAXED;
         for (std::string line = ReadTagLine(*source); GetLineTag(line) == "trolley"; line = ReadTagLine(*source)) {
             TTrolleyPtr t = Create("");
             t->ID = StringToInt(GetLineAttribute(line, "id"));

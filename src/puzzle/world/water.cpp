@@ -5,6 +5,7 @@
 
 #include "framework/core/helpers.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/effects/textured_poly.h"
 #include "framework/resources/res_manager.h"
@@ -205,7 +206,7 @@ int TWater::Draw() {
     for (int k = 0; k <= n - 2; ++k) {
         const float u0 = static_cast<float>(k) / static_cast<float>(n - 1);
         const float u1 = static_cast<float>(k + 1) / static_cast<float>(n - 1);
-        q = {sx(k + 1), sy(k + 1), u1, 0, sx(k), sy(k), u0, 0, sx(k), 600, u0, 1, sx(k + 1), 600, u1, 1};
+        q = {sx(k + 1), sy(k + 1), u1, 0, sx(k), sy(k), u0, 0, sx(k), kScreenH, u0, 1, sx(k + 1), kScreenH, u1, 1};
         DrawTexturedPoly(gImageWaterBigTex, q);
     }
 

@@ -5,6 +5,7 @@
 
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
@@ -414,7 +415,7 @@ int DrawLoadingScreen(float percent) {
     if (gImageLoadingFull) {
         SetViewport(300, 300, LoadingBarWidth(percent, ImageWidth(gImageLoadingFull)), ImageHeight(gImageLoadingFull));
         DrawImage(gImageLoadingFull, 300, 300);
-        SetViewport(0, 0, 800, 600);
+        SetViewport(0, 0, kScreenW, kScreenH);
     }
     SetColor(255, 255, 255);
     SetBMFont(gFontComics);

@@ -12,12 +12,6 @@
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/level_record.h"
-#include "frontend/main_menu.h"
-#include "frontend/map_mode.h"
-#include "frontend/profile.h"
-#include "frontend/scores.h"
-#include "frontend/trophy_room.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/audio.h"
@@ -25,43 +19,46 @@
 #include "platform/random.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "puzzle/game/game.h"
-#include "puzzle/hud/in_game_interface.h"
-#include "puzzle/level/level.h"
-#include "puzzle/level/static_path.h"
-#include "puzzle/world/player.h"
-#include "puzzle/world/world.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/single_instance.h"
+#include "shell/shell_hooks.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/options.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
-#include "village/tutorial.h"
-#include "village/village_mode.h"
 
-int gRenderer = 2;
-int gColorDepth = 32;
-int gDesktopHz = 60;
-std::string gBrandingFile = "screenbranding/config.xml";
+namespace {
+// The start values of the start-up's globals, written once: the definitions
+// below and ResetStartupGlobals both take them from here.
+struct TStartupDefaults {
+    int renderer = 2;
+    int colorDepth = 32;
+    int desktopHz = 60;
+    const char* brandingFile = "screenbranding/config.xml";
+    int startLevel = 1;
+};
+constexpr TStartupDefaults kDefaults;
+}  // namespace
+
+int gRenderer = kDefaults.renderer;
+int gColorDepth = kDefaults.colorDepth;
+int gDesktopHz = kDefaults.desktopHz;
+std::string gBrandingFile = kDefaults.brandingFile;
 std::string gVersionText = "ver. 1.32";
-int gStartLevel = 1;
+int gStartLevel = kDefaults.startLevel;
 const int gPortalBuild = 0;
 const int gStatsPageAtExit = 0;
 const int gPlayUrlAtExit = 0;
-int gPauseStartTime = 0;
+int gPauseStartTime;
 TImagePtr gPauseScreenCopy;
-int gTotalPlayTime = 0;
+int gTotalPlayTime;
 int gStartupWorkMillis = 0;
 TLoopFrameObserver gLoopFrameObserver;
 
 namespace {
-
-bool gStarted = false;
-
 
 void NotifyFrame(const char* loop) {
     if (gLoopFrameObserver) gLoopFrameObserver(loop);
@@ -98,50 +95,6 @@ void DrawPauseFrame(const TImagePtr& picture) {
     BMDrawText("Paused", static_cast<float>(400 - BMTextWidth("Paused") / 2), 300);
     NotifyFrame("pause");
     Flip(gFlipSync);
-}
-
-// Builds what the start-up creates before it reads the command line, in
-// the game's order. Lists are globals of their modules and start empty.
-void CreateSingletons() {
-    gWorld = std::make_shared<TWorld>();
-    // gFade (constant, first in gVisualsList) exists from load on.
-    TAuthor::Init();
-    gStrings = std::make_shared<TStrings>();
-    gStrings->LoadStrings();
-    gPlayer = std::make_shared<TPlayer>();
-    gInGameInterface = std::make_shared<TInGameInterface>();
-    gRedLine = std::make_shared<TRedLine>();
-    gThermometer = std::make_shared<TThermometer>();
-    gUpgradeList.Clear();
-    gLevel = std::make_shared<TLevel>();
-    LoadLanguageTexts();
-    gTutorial = std::make_shared<TTutorial>();
-    gStaticPath = TStaticPath::Create();
-}
-
-void CreateScreens() {
-    gVillage = std::make_shared<TVillageMode>();
-    gTrophyRoom = std::make_shared<TTrophyRoom>();
-    gGame = std::make_shared<TGame>();
-    gMainMenu = std::make_shared<TMainMenu>();
-    gMapMode = std::make_shared<TMapMode>();
-}
-
-// Reads the saved options, then opens the display full screen or in a
-// window as they say, with the retries and the software fall-back.
-bool OpenDisplay() {
-    TOptions::LoadOptions();
-    if (gFullScreenOption) TOptions::SetFullScreen();
-    else TOptions::SetWindowed();
-    return GraphicsOpen();
-}
-
-// The window title: entry 53 of the interface texts, or the game's name
-// when the language file lacks it.
-std::string GameTitle() {
-    if (!gStringText[53].empty()) return gStringText[53];
-    LogWrite("the interface texts have no title (entry 53)", LOG_WARNING, "resources");
-    return "Lumo";
 }
 
 bool SafeLogoPath(const std::string& path) {
@@ -196,6 +149,19 @@ void ShowLogo(const TSplashLogo& logo) {
 }
 
 }  // namespace
+
+bool OpenDisplay() {
+    TOptions::LoadOptions();
+    if (gFullScreenOption) TOptions::SetFullScreen();
+    else TOptions::SetWindowed();
+    return GraphicsOpen();
+}
+
+std::string GameTitle() {
+    if (!gStringText[53].empty()) return gStringText[53];
+    LogWrite("the interface texts have no title (entry 53)", LOG_WARNING, "resources");
+    return "Lumo";
+}
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
     TCommandLine cl;
@@ -296,8 +262,6 @@ int LoadResources() {
     MoveMouse(320, 240);
     SetMaskColor(255, 0, 255);
     gParticleImage = gResManager->GetImage("IMAGE_FLASH");
-    TLevel::CountLevels();
-    gInGameInterface->Load();
     return 0;
 }
 
@@ -361,149 +325,33 @@ void ExitGame() {
         }
     }
     LogWrite(PlayTimeLine(gTotalPlayTime), LOG_DIVIDER, "resources");
-    SubmitScore();
+    gShellHooks.SubmitScore();
     // The distributor flags are all 0: nothing is opened or launched here.
     ReleaseSingleInstance();
     ShutdownFramework();
 }
 
-void SetUpScreens() {
-    gTrophyRoom->Resize(0, 0, kScreenW, kScreenH);
-    const TWidgetPtr screens[] = {gMapMode, gMainMenu, gVillage, gTrophyRoom, gGame};
-    for (const TWidgetPtr& screen : screens) {
-        if (screen != gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
-        gWidgetManager->AddWidget(screen);
-        // The trophy room places its back button in Resize, which needs the
-        // button its AddedToManager creates.
-        if (screen == gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
-    }
-    TLevel::SetLevel(gStartLevel);
-    gMapMode->SetHided(1);
-    gTrophyRoom->SetHided(1);
-    gVillage->SetHided(1);
-    gVillage->PlayTime = gTime;
-    TProfile::LoadProfiles();
-    if (gStartLevel == 1) {
-        gGame->SetHided(1);
-        gMainMenu->SetHided(0);
-    } else {
-        // A first run has no profile yet: the level still starts, with
-        // nothing to erase or save.
-        if (const auto& profile = gPlayer->Profile) {
-            if (!profile->data) profile->data = std::make_shared<TGameData>();
-            profile->data->EraseData();
-            profile->data->Level = gStartLevel;
-            profile->data->Stage = TLevel::GetInfo(gStartLevel, 0);
-            TLevel::SetLevel(gStartLevel);
-            profile->Save();
-        } else {
-            LogWrite("no profile yet: level " + std::to_string(gStartLevel) + " starts without saving",
-                     LOG_WARNING, "game");
-        }
-        gMainMenu->SetHided(1);
-        gGame->SetHided(0);
-        gGame->Start();
-    }
-}
-
-void RunGame() {
-    SetUpScreens();
-    RunMainLoop();
-    ReleaseSingleInstance();
-    ShutdownFramework();
-}
-
-int GameStartup(int argc, char** argv) {
-    if (gStarted) return 0;
-    gStarted = true;
-    StartUpGame(argc, argv);
-    RunGame();
-}
-
-void StartUpGame(int argc, char** argv) {
-    const uint32_t begun = CurrentMillis();
-    FrameworkInit();
-    CreateSingletons();
-
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
-    const TCommandLine cl = ParseCommandLine(words);
-    gColorDepth = cl.colorDepth;
-
-    LoadDialogs();
-
-    if (!AcquireSingleInstance()) {
-        // The running copy owns log.xml: opening the log here would empty it.
-        std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
-        EndProgram(0);
-    }
-    SetAppTitle(GameTitle());
-
-    gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
-
+void InstallLoopHooks() {
     gIdleHook = IdleHook;
     gFrameHook = CheckFocus;
     gTerminateHook = []() -> int { ExitGame(); };
     gPlaySoundHook = [](const std::string& id, float volumeOffset, int allowDuplicate) {
         return PlaySound(id, volumeOffset, allowDuplicate);
     };
-    gFrameSync->TargetFPS = 60;
-    gFrameTimer = CreateTimer(55);
+}
 
-    if (const int hz = DesktopRefreshRate(); hz > 0) gDesktopHz = hz;
-    SeedRnd(CurrentMillis());
-
-    gRenderer = cl.renderer;
-    SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
-
-    LogOpen(DataFolder());
-    TLevelRecord::Load();
-    LoadResources();
-
-    if (!OpenDisplay()) {
-        const std::string why = "The display could not be opened (800x600, any renderer).";
-        LogWrite(why, LOG_ERROR, "resources");
-        Notify(why, true);
-        ReleaseSingleInstance();
-        LogClose();
-        EndProgram(1);
-    }
-    SetWindowTitle(AppTitle());
-
-    if (gCustomCursorOption) {
-        gMouse->custom = 0;
-        gMouse->system = 0;
-        gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
-    } else {
-        gMouse->custom = 1;
-        gMouse->SystemInit();
-    }
-    gMouse->Center();
-
-    CreateScreens();
-
-    const uint32_t beforeSplash = CurrentMillis();
-    FlushKeys();
-    FlushMouse();
-    gMouse->Hide();
-    ShowSplashLogos();
-    FlushKeys();
-    FlushMouse();
-    const uint32_t afterSplash = CurrentMillis();
-
-    LoadGameResources();
-    gMouse->Show();
-    gStartupWorkMillis = static_cast<int>((beforeSplash - begun) + (CurrentMillis() - afterSplash));
+void LogStartupTime(uint32_t begun, uint32_t splashMillis) {
+    gStartupWorkMillis = static_cast<int>(CurrentMillis() - begun - splashMillis);
     LogWrite("start-up took " + std::to_string(gStartupWorkMillis) + " ms besides the splash logos", LOG_MESSAGE,
              "resources");
 }
 
 void ResetStartupGlobals() {
-    gRenderer = 2;
-    gColorDepth = 32;
-    gDesktopHz = 60;
-    gBrandingFile = "screenbranding/config.xml";
-    gStartLevel = 1;
+    gRenderer = kDefaults.renderer;
+    gColorDepth = kDefaults.colorDepth;
+    gDesktopHz = kDefaults.desktopHz;
+    gBrandingFile = kDefaults.brandingFile;
+    gStartLevel = kDefaults.startLevel;
     gPauseStartTime = 0;
     gPauseScreenCopy = nullptr;
     gTotalPlayTime = 0;

@@ -6,6 +6,7 @@
 // log, score, end of the process).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,20 +57,20 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& words);
 using TLoopFrameObserver = std::function<void(const char* loop)>;
 extern TLoopFrameObserver gLoopFrameObserver;
 
-// Builds everything in order and runs the game; does not return (the game
-// ends inside ExitGame). A second call returns 0 at once.
-int GameStartup(int argc, char** argv);
-// The start-up up to the main loop: everything GameStartup does before it
-// calls RunGame. A second copy of the game ends here with exit code 0; a
-// display that cannot be opened ends the program with code 1.
-void StartUpGame(int argc, char** argv);
-// Registers the five screens, picks the first screen and runs the main loop.
-[[noreturn]] void RunGame();
-// What RunGame does before the main loop: the screens in the widget manager,
-// the start level, the profiles, the first screen shown.
-void SetUpScreens();
-// Log lines, the resource index, the "Init" group and its handles, the level
-// count and the playfield frame. Returns 0.
+// Reads the saved options, then opens the display full screen or in a
+// window as they say, with the retries and the software fall-back. False
+// when no display could be opened.
+bool OpenDisplay();
+// The window title: entry 53 of the interface texts, or the game's name
+// when the language file lacks it.
+std::string GameTitle();
+// Installs the main loop's hooks of the shell: the idle hook, the focus
+// pause, the exit sequence and the sound hook.
+void InstallLoopHooks();
+// Logs how long the start-up's own work took, `begun` to now less the span
+// the splash logos took.
+void LogStartupTime(uint32_t begun, uint32_t splashMillis);
+// Log lines, the resource index, the "Init" group and its handles. Returns 0.
 int LoadResources();
 // Shows the logos of the splash configuration, each faded in, held and
 // faded out. A missing or unreadable configuration shows none. Returns 0.

@@ -3,15 +3,14 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/effects/anim_image.h"
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
-#include "puzzle/game/game.h"
-#include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/story_dialog.h"
-#include "village/tutorial.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ std::shared_ptr<TDialogGame> TDialogGame::Create(int id, int delay, int state) {
     d->state = state;
     gWidgetManager->AddWidget(d);
     if (gMouse) gMouse->Center();
-    d->Resize(0, 0, 800, 600);
+    d->Resize(0, 0, kScreenW, kScreenH);
     return d;
 }
 
@@ -75,7 +74,7 @@ int TDialogGame::SetHided(int flag) {
 }
 
 int TDialogGame::Update(float delta) {
-    if (gGame) gGame->Pause(1);
+    gShellHooks.PauseGame(1);
     if (gTime < birthtime || removed_) return 0;
     if (KeyHit(KEY_SPACE)) {
         DePress(ButtonSkip_ID);
@@ -124,15 +123,13 @@ int TDialogGame::Remove() {
     // A dialog ended in the very first moment of the game clock still counts as ended.
     Dialog->Death = gTime != 0 ? gTime : 1;
     Dialog->Remove();
-    if (gTutorial) gTutorial->StartHiding2();
+    gShellHooks.TutorialHide();
     TWidgetPtr self = shared_from_this();  // alive until the follow-up has run
     gWidgetManager->RemoveWidget(self);
     if (gMouse) gMouse->Hide();
-    if (gPlayer) gPlayer->enable_hover = 1;
-    if (gGame) {
-        if (state == 1) gGame->StartText();
-        if (state == 3) gGame->EndText();
-    }
+    gShellHooks.PlayerHover(1);
+    if (state == 1) gShellHooks.GameStartText();
+    if (state == 3) gShellHooks.GameEndText();
     return 0;
 }
 

@@ -4,10 +4,10 @@
 #include "framework/text/bmfont.h"
 #include "framework/text/text_box.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/dialogs.h"
 #include "platform/input.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/widget_updater.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int TMessageBox::RemovedFromManager() {
     if (options == 1 || options == 2) {
         if (TWidgetPtr l = Listener.lock()) gWidgetManager->RemoveWidget(l);
         Listener.reset();
-        if (options == 1) ShowUserOptions();
+        if (options == 1) gShellHooks.ShowUserOptions();
     }
     return 0;
 }

@@ -6,13 +6,10 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/dialogs.h"
-#include "frontend/main_menu.h"
 #include "platform/input.h"
-#include "puzzle/game/game.h"
-#include "puzzle/hud/game_menu.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/widget_updater.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 
@@ -92,7 +89,7 @@ int TOptions::RemovedFromManager() {
         if (w) gWidgetManager->RemoveWidget(w);
     FlushKeys();
     if (gMouse) gMouse->Flush();
-    if (InGame) ShowGameMenu(gGame);
+    if (InGame) gShellHooks.ShowGameMenu();
     return 0;
 }
 
@@ -138,8 +135,7 @@ int TOptions::Update(float dt) {
         break;
     case Button_CREDITS_ID:
         CANCEL();
-        if (gMainMenu) gMainMenu->SetHided(1);
-        ShowCredits();
+        gShellHooks.ShowCredits();
         break;
     default:
         gWidgetManager->RemoveWidget(self);

@@ -3,9 +3,8 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
-#include "puzzle/game/game.h"
+#include "shell/shell_hooks.h"
 #include "shell/text/dialog_script.h"
-#include "village/tutorial.h"
 
 namespace {
 
@@ -16,11 +15,11 @@ const int kSpeakerChangeDelay = 300;  // ms before the new speaker's first lette
 const int kTutorialPointer = 2;
 
 void TutorialCreate(int x, int y, int circle) {
-    if (gTutorial) gTutorial->Create(kTutorialPointer, x, y, circle);
+    gShellHooks.TutorialCreate(kTutorialPointer, x, y, circle);
 }
 
 void TutorialHide() {
-    if (gTutorial) gTutorial->StartHiding2();
+    gShellHooks.TutorialHide();
 }
 
 }  // namespace
@@ -68,15 +67,16 @@ int TDialog_::NextPhrase() {
 
     // The first level's dialog and the first snow level's point at parts of
     // the screen while they explain them.
-    if (!gGame || gGame->Round != 1) return 0;
+    const TRoundInfo round = gShellHooks.Round();
+    if (!round.playing || round.Round != 1) return 0;
     int n = Phrase->id;
-    if (gGame->Stage == 1) {
+    if (round.Stage == 1) {
         switch (n) {
         case 3: TutorialCreate(277, 80, 1); break;
         case 4: TutorialHide(); break;
         case 5:
             // The Relaxed mode has no clock to point at.
-            if (gGame->GameMode == 1) return NextPhrase();
+            if (round.GameMode == 1) return NextPhrase();
             TutorialCreate(-10, 171, 1);
             break;
         case 6:
@@ -90,7 +90,7 @@ int TDialog_::NextPhrase() {
         case 8: TutorialHide(); break;
         default: break;
         }
-    } else if (gGame->Stage == 17) {
+    } else if (round.Stage == 17) {
         if (n == 6) TutorialCreate(275, 522, 1);
         if (n == 7) TutorialHide();
     }

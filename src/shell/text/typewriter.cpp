@@ -1,13 +1,12 @@
+#include "shell/shell_hooks.h"
 #include "shell/text/typewriter.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "framework/core/main_loop.h"
-#include "frontend/profile.h"
 #include "platform/graphics.h"
 #include "platform/text_stream.h"
-#include "puzzle/world/player.h"
 #include "shell/audio/sound_manager.h"
 
 int gPhraseCounter = 0;
@@ -32,8 +31,7 @@ std::string Utf8Of(int cp) {
 }
 
 std::string CurrentPlayerName() {
-    if (gPlayer && gPlayer->Profile) return gPlayer->Profile->name;
-    return std::string();
+    return gShellHooks.PlayerName();
 }
 
 // The phrase with the player's name and line breaks put in, and a closing

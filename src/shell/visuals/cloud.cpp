@@ -1,3 +1,4 @@
+#include "shell/shell_hooks.h"
 #include "shell/visuals/cloud.h"
 
 #include <string>
@@ -6,7 +7,6 @@
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "shell/visuals/zoom.h"
-#include "village/village_mode.h"
 
 float gCloudStartX = -200.0f;
 float gCloudEndX = 1200.0f;
@@ -73,7 +73,7 @@ int TCloud::Draw() {
     if (shadow) {
         SetAlpha(shadow_alpha);
         SetScale((scale - 0.1f) * z, (scale - 0.2f) * z);
-        switch (gVillageType) {
+        switch (gShellHooks.VillageType()) {
         case 1: SetColor(gColorNight->r, gColorNight->g, gColorNight->b); break;
         case 2: SetColor(100, 100, 140); break;
         // Before a village is loaded there is no ground tint: the plain colour.

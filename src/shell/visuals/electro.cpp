@@ -1,3 +1,4 @@
+#include "shell/shell_hooks.h"
 #include "shell/visuals/electro.h"
 
 #include "framework/core/color.h"
@@ -6,7 +7,6 @@
 #include "platform/graphics.h"
 #include "shell/visuals/flash.h"
 #include "shell/visuals/line_steps.h"
-#include "village/village_mode.h"
 
 TList<TElectro> gElectroList;
 
@@ -96,7 +96,7 @@ int TElectro::Jitter(float sparkShiftX) {
 
 int TElectro::Update() { return Jitter(0); }
 
-int TElectro::PortalUpdate() { return Jitter(gVillage ? -gVillage->Scroll_x : 0.0f); }
+int TElectro::PortalUpdate() { return Jitter(-gShellHooks.VillageScroll()); }
 
 int TElectro::Draw() {
     if (ray) return Draw2();

@@ -1,6 +1,7 @@
 #include "shell/visuals/visuals.h"
 
 #include "framework/core/graphics_state.h"
+#include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/graphics.h"
 #include "shell/visuals/chain_lights.h"
@@ -104,8 +105,8 @@ int TFade::Init(float alpha_, float speed_, float max_alpha_) {
     alpha = alpha_;
     speed = speed_;
     Over = 1;
-    gFadeWidth = 800;
-    gFadeHeight = 600;
+    gFadeWidth = kScreenW;
+    gFadeHeight = kScreenH;
     pause = 0;
     set = 1;
     max_alpha = max_alpha_;
@@ -146,8 +147,8 @@ int TFade::SetPaused(int flag) {
 int TFade2::Init(float alpha_, float speed_, float max_alpha_) {
     alpha = alpha_;
     speed = speed_;
-    gFade2Width = 800;
-    gFade2Height = 600;
+    gFade2Width = kScreenW;
+    gFade2Height = kScreenH;
     pause = 0;
     set = 1;
     max_alpha = max_alpha_;

@@ -57,7 +57,7 @@ std::shared_ptr<T> AddVisual(std::shared_ptr<T> v) {
     return v;
 }
 
-// Size of the fade's veil; every Init sets them to 800 and 600.
+// Size of the fade's veil; every Init sets them to the screen size.
 extern int gFadeWidth;
 extern int gFadeHeight;
 

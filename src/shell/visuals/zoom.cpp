@@ -1,5 +1,5 @@
+#include "shell/shell_hooks.h"
 #include "shell/visuals/zoom.h"
 
-#include "village/village_mode.h"
 
-float VillageZoom() { return gVillage ? gVillage->Closing_scale : 1.0f; }
+float VillageZoom() { return gShellHooks.VillageZoom(); }

@@ -1,0 +1,287 @@
+#include "app/app.h"
+
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/text/log.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/dialogs.h"
+#include "frontend/level_record.h"
+#include "frontend/main_menu.h"
+#include "frontend/map_mode.h"
+#include "frontend/profile.h"
+#include "frontend/scores.h"
+#include "frontend/trophy_room.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/stream.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/game_menu.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/level/level.h"
+#include "puzzle/level/static_path.h"
+#include "puzzle/puzzle_hooks.h"
+#include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
+#include "shell/app/data_folder.h"
+#include "shell/app/resource_binding.h"
+#include "shell/app/single_instance.h"
+#include "shell/app/startup.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/dialogs/options.h"
+#include "shell/shell_hooks.h"
+#include "shell/text/dialog_script.h"
+#include "shell/text/language.h"
+#include "shell/text/typewriter.h"
+#include "village/brownie_transform.h"
+#include "village/tutorial.h"
+#include "village/village_mode.h"
+
+namespace {
+
+bool gStarted = false;
+
+// Builds what the start-up creates before it reads the command line, in
+// the game's order. Lists are globals of their modules and start empty.
+void CreateSingletons() {
+    gWorld = std::make_shared<TWorld>();
+    // gFade (constant, first in gVisualsList) exists from load on.
+    TAuthor::Init();
+    gStrings = std::make_shared<TStrings>();
+    gStrings->LoadStrings();
+    gPlayer = std::make_shared<TPlayer>();
+    gInGameInterface = std::make_shared<TInGameInterface>();
+    gRedLine = std::make_shared<TRedLine>();
+    gThermometer = std::make_shared<TThermometer>();
+    gUpgradeList.Clear();
+    gLevel = std::make_shared<TLevel>();
+    LoadLanguageTexts();
+    gTutorial = std::make_shared<TTutorial>();
+    gStaticPath = TStaticPath::Create();
+}
+
+void CreateScreens() {
+    gVillage = std::make_shared<TVillageMode>();
+    gTrophyRoom = std::make_shared<TTrophyRoom>();
+    gGame = std::make_shared<TGame>();
+    gMainMenu = std::make_shared<TMainMenu>();
+    gMapMode = std::make_shared<TMapMode>();
+}
+
+TProfile* CurrentProfile() { return gPlayer && gPlayer->Profile ? gPlayer->Profile.get() : nullptr; }
+
+void BindShellHooks() {
+    TShellHooks& h = gShellHooks;
+    h.PlayerName = [] {
+        const TProfile* p = CurrentProfile();
+        return p ? p->name : std::string();
+    };
+    h.VillageType = [] { return static_cast<int>(gVillageType); };
+    h.VillageZoom = [] { return gVillage ? gVillage->Closing_scale : 1.0f; };
+    h.VillageScroll = [] { return gVillage ? gVillage->Scroll_x : 0.0f; };
+    h.TutorialCreate = [](int id, int x, int y, int circle) {
+        if (gTutorial) gTutorial->Create(id, x, y, circle);
+    };
+    h.TutorialHide = [] {
+        if (gTutorial) gTutorial->StartHiding2();
+    };
+    h.Round = [] {
+        TRoundInfo round;
+        if (!gGame) return round;
+        round.playing = true;
+        round.Round = gGame->Round;
+        round.Stage = gGame->Stage;
+        round.GameMode = gGame->GameMode;
+        return round;
+    };
+    h.PauseGame = [](int on) {
+        if (gGame) gGame->Pause(on);
+    };
+    h.GameStartText = [] {
+        if (gGame) gGame->StartText();
+    };
+    h.GameEndText = [] {
+        if (gGame) gGame->EndText();
+    };
+    h.PlayerHover = [](int on) {
+        if (gPlayer) gPlayer->enable_hover = on;
+    };
+    h.ShowGameMenu = [] {
+        if (gGame) ShowGameMenu(gGame);
+    };
+    h.ShowCredits = [] {
+        if (gMainMenu) gMainMenu->SetHided(1);
+        ShowCredits();
+    };
+    h.ShowUserOptions = [] { ShowUserOptions(); };
+    h.SubmitScore = [] { SubmitScore(); };
+}
+
+void BindPuzzleHooks() {
+    TPuzzleHooks& h = gPuzzleHooks;
+    h.Progress = []() -> TGameProgress* {
+        TProfile* p = CurrentProfile();
+        return p ? p->data.get() : nullptr;
+    };
+    h.ReloadProgress = [] {
+        TProfile* p = CurrentProfile();
+        if (!p || p->path.empty()) return false;
+        TStreamPtr in = ReadStream(p->path);
+        if (!in) {
+            LogWrite("the profile " + p->path + " could not be read again", LOG_ERROR, "ingame");
+            return false;
+        }
+        p->LoadHeader(in, 1);
+        return true;
+    };
+    h.LoadVillage = [](int type) {
+        if (gVillage) gVillage->Load(type);
+    };
+    h.ShowVillage = [] {
+        if (gVillage) gVillage->SetHided(0);
+    };
+    h.ShowMainMenu = [] {
+        if (gMainMenu) gMainMenu->SetHided(0);
+    };
+    h.ShowGameOver = [] { ShowGameOver(); };
+    h.ShowHelp = [] { ShowHelp(); };
+    h.ShowLevelComplete = []() -> TWidgetPtr { return ShowLevelComplete(); };
+    h.StartFinale = [] { TBrownieTransform::Create(); };
+}
+
+}  // namespace
+
+void BindHooks() {
+    BindShellHooks();
+    BindPuzzleHooks();
+}
+
+void SetUpScreens() {
+    gTrophyRoom->Resize(0, 0, kScreenW, kScreenH);
+    const TWidgetPtr screens[] = {gMapMode, gMainMenu, gVillage, gTrophyRoom, gGame};
+    for (const TWidgetPtr& screen : screens) {
+        if (screen != gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
+        gWidgetManager->AddWidget(screen);
+        // The trophy room places its back button in Resize, which needs the
+        // button its AddedToManager creates.
+        if (screen == gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
+    }
+    TLevel::SetLevel(gStartLevel);
+    gMapMode->SetHided(1);
+    gTrophyRoom->SetHided(1);
+    gVillage->SetHided(1);
+    gVillage->PlayTime = gTime;
+    TProfile::LoadProfiles();
+    if (gStartLevel == 1) {
+        gGame->SetHided(1);
+        gMainMenu->SetHided(0);
+    } else {
+        // A first run has no profile yet: the level still starts, with
+        // nothing to erase or save.
+        if (const auto& profile = gPlayer->Profile) {
+            if (!profile->data) profile->data = std::make_shared<TGameData>();
+            profile->data->EraseData();
+            profile->data->Level = gStartLevel;
+            profile->data->Stage = TLevel::GetInfo(gStartLevel, 0);
+            TLevel::SetLevel(gStartLevel);
+            profile->Save();
+        } else {
+            LogWrite("no profile yet: level " + std::to_string(gStartLevel) + " starts without saving",
+                     LOG_WARNING, "game");
+        }
+        gMainMenu->SetHided(1);
+        gGame->SetHided(0);
+        gGame->Start();
+    }
+}
+
+void RunGame() {
+    SetUpScreens();
+    RunMainLoop();
+    ReleaseSingleInstance();
+    ShutdownFramework();
+}
+
+int GameStartup(int argc, char** argv) {
+    if (gStarted) return 0;
+    gStarted = true;
+    StartUpGame(argc, argv);
+    RunGame();
+}
+
+void StartUpGame(int argc, char** argv) {
+    const uint32_t begun = CurrentMillis();
+    FrameworkInit();
+    BindHooks();
+    CreateSingletons();
+
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) words.push_back(argv[i]);
+    const TCommandLine cl = ParseCommandLine(words);
+    gColorDepth = cl.colorDepth;
+
+    LoadDialogs();
+
+    if (!AcquireSingleInstance()) {
+        // The running copy owns log.xml: opening the log here would empty it.
+        std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
+        EndProgram(0);
+    }
+    SetAppTitle(GameTitle());
+
+    gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
+
+    InstallLoopHooks();
+    gFrameSync->TargetFPS = 60;
+    gFrameTimer = CreateTimer(55);
+
+    if (const int hz = DesktopRefreshRate(); hz > 0) gDesktopHz = hz;
+    SeedRnd(CurrentMillis());
+
+    gRenderer = cl.renderer;
+    SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
+
+    LogOpen(DataFolder());
+    TLevelRecord::Load();
+    LoadResources();
+    TLevel::CountLevels();
+    gInGameInterface->Load();
+
+    if (!OpenDisplay()) {
+        const std::string why = "The display could not be opened (800x600, any renderer).";
+        LogWrite(why, LOG_ERROR, "resources");
+        Notify(why, true);
+        ReleaseSingleInstance();
+        LogClose();
+        EndProgram(1);
+    }
+    SetWindowTitle(AppTitle());
+
+    if (gCustomCursorOption) {
+        gMouse->custom = 0;
+        gMouse->system = 0;
+        gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
+    } else {
+        gMouse->custom = 1;
+        gMouse->SystemInit();
+    }
+    gMouse->Center();
+
+    CreateScreens();
+
+    const uint32_t beforeSplash = CurrentMillis();
+    FlushKeys();
+    FlushMouse();
+    gMouse->Hide();
+    ShowSplashLogos();
+    FlushKeys();
+    FlushMouse();
+    const uint32_t afterSplash = CurrentMillis();
+
+    LoadGameResources();
+    gMouse->Show();
+    LogStartupTime(begun, afterSplash - beforeSplash);
+}

@@ -1,0 +1,5 @@
+#include "shell/shell_hooks.h"
+
+TShellHooks gShellHooks;
+
+void ResetShellHooks() { gShellHooks = TShellHooks(); }

@@ -1,0 +1,9 @@
+#include "village/village_globals.h"
+
+#include "village/tutorial.h"
+#include "village/village_mode.h"
+
+void ResetVillageGlobals() {
+    ResetVillageModeGlobals();
+    ResetTutorialGlobals();
+}
