@@ -34,6 +34,7 @@ seeds() {
     wav_fuzz | ogg_fuzz) echo tests/fixtures/audio ;;
     ico_fuzz) echo tests/fixtures/images ;;
     png_font_fuzz) echo tests/fixtures/pngfont ;;
+    save_fuzz | user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
   esac
 }
 

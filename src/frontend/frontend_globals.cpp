@@ -5,6 +5,7 @@
 #include "frontend/map_mode.h"
 #include "frontend/profile.h"
 #include "frontend/scores.h"
+#include "frontend/trophies/trophy.h"
 #include "frontend/trophy_room.h"
 
 void ResetFrontendGlobals() {
@@ -14,4 +15,5 @@ void ResetFrontendGlobals() {
     ResetMainMenuGlobals();
     ResetMapModeGlobals();
     ResetTrophyRoomGlobals();
+    ResetTrophyGlobals();
 }

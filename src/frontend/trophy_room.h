@@ -1,20 +1,18 @@
-// The trophy room and the trophies. STAND-IN: a screen that can be sized and
-// hidden, and the empty trophy list.
+// The trophy room. STAND-IN: a screen that can be sized and hidden; adding
+// it to the widget manager fills the trophy list, as the room will.
 #pragma once
 
 #include <memory>
 
 #include "framework/widgets/widget.h"
-#include "platform/list.h"
+#include "frontend/trophies/trophy.h"
 
 class TTrophyRoom : public TWidget {
 public:
     int SetHided(int hidden) override;
+    int AddedToManager() override;
 };
 
-class TTrophy {};
-
 extern std::shared_ptr<TTrophyRoom> gTrophyRoom;
-extern TList<TTrophy> gTrophyList;
 
 void ResetTrophyRoomGlobals();

@@ -11,6 +11,8 @@
 enum { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 
 int FileType(const std::string& path);
+// True for a regular file reached without following a symbolic link.
+bool IsRegularFile(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path, bool recurse = false);
 bool DeleteFile(const std::string& path);

@@ -27,12 +27,17 @@ std::string ReadAll(const std::string& path) {
     return ss.str();
 }
 
-// The file's lines after its UTF-8 byte-order mark, split at LF, CR dropped;
-// a final line break adds no empty line.
+// The score names go into scores.dat and records.dat exactly as read, a
+// byte-order mark included, so that one file is plain ASCII without a mark.
+bool IsMarked(const std::string& fileName) { return fileName != "names.dat"; }
+
+// The file's lines after its UTF-8 byte-order mark (none for names.dat),
+// split at LF, CR dropped; a final line break adds no empty line.
 std::vector<std::string> Lines(const std::string& path) {
     std::string text = ReadAll(path);
-    EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << path << " lacks its byte-order mark";
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    EXPECT_EQ(marked, IsMarked(fs::path(path).filename().string())) << path;
+    if (marked) text.erase(0, 3);
     std::vector<std::string> lines;
     std::string cur;
     for (char c : text) {
@@ -123,9 +128,12 @@ TEST(LanguageFiles, EveryWordListHasCleanLines) {
             EXPECT_EQ(l, Trim(l)) << "stray blanks: \"" << l << "\"";
         }
     }
-    // Default score names go into the high-score file: short and plain ASCII.
+    // Default score names go into the high-score file: plain ASCII, and short
+    // enough to stand beside the scores in level select.
+    const std::set<std::string> story = {"Redrice", "Ello", "Nameless", "Orbus", "Yeti", "Brownie"};
     for (const std::string& l : Lines(SourceLangDir() + "/names.dat")) {
-        EXPECT_LE(l.size(), 12u) << l;
+        EXPECT_EQ(story.count(l), 0u) << l << " is a story character";
+        EXPECT_LE(l.size(), 6u) << l;
         for (unsigned char c : l) EXPECT_LT(c, 128) << l;
     }
 }
@@ -238,7 +246,7 @@ TEST(LanguageFiles, FileNamesAreLowerCaseAndEncodedAsUtf8WithAMark) {
         std::string name = e.path().filename().string();
         for (char c : name) EXPECT_FALSE(isupper(static_cast<unsigned char>(c))) << name;
         std::string text = ReadAll(e.path().string());
-        EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << name;
+        EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF") == 0, IsMarked(name)) << name;
         EXPECT_TRUE(ValidUtf8(text)) << name;
     }
     std::set<std::string> expected;

@@ -1,7 +1,0 @@
-#include "frontend/level_record.h"
-
-TList<TLevelRecord> gLevelRecords;
-
-int TLevelRecord::Load() { return 0; }
-
-void ResetLevelRecordGlobals() { gLevelRecords.Clear(); }

@@ -1,0 +1,111 @@
+// Player profiles and their save files. Each player has a profile: a name
+// and the progress of that player's game, kept in <name>.dat in the profile
+// folder (the layout is in save_codec.h). data/user.dat names the player who
+// played last: a u8 length and the name's bytes.
+//
+// Every write replaces its file wholly or not at all, and a failure is
+// logged and returned. A damaged save or one of another version is logged
+// and kept beside as <file>.bad, and the profile goes on with the values of
+// a new game until its next save.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontend/persistence/save_codec.h"
+#include "platform/list.h"
+#include "platform/stream.h"
+#include "puzzle/game/progress.h"
+
+// A player's progress, shared by the whole game while the player is current.
+// The puzzle reads and writes its TGameProgress part (GameCompleted, Level,
+// Stage, Island, Skill, Skips).
+class TGameData : public TGameProgress {
+public:
+    int Scores = 0;
+    int Money = 0;
+    int DayTime = 0;   // the day phase as stored (StoredDayTime)
+    int Time = 0;      // not stored
+    int GameMode = 0;  // 0 Normal, 1 Relaxed
+
+    TSaveHeader Header() const;
+    void SetHeader(const TSaveHeader& h);
+
+    // Reads the 37-byte header into the fields; on damage (TStreamError)
+    // the fields stay as they were. Returns 0.
+    int LoadHeader(TStream& s);
+    // Takes the running game's counters into the fields, then writes the
+    // header and the village. Returns 0; throws TStreamError when the stream
+    // refuses the bytes.
+    int SaveData(TStream& s);
+    // Reads the header and the village; only when both read whole does it
+    // turn the running game and the village into the saved ones (else it
+    // throws TStreamError and changes nothing). Returns 0.
+    int LoadData(TStream& s);
+    // Makes the profile and the running game a new game. GameCompleted is
+    // kept. Returns 0.
+    int EraseData();
+    // Takes a decoded header and village over, as LoadData does.
+    void Restore(const TSaveHeader& header, TVillageRecord village);
+};
+
+class TProfile : public std::enable_shared_from_this<TProfile> {
+public:
+    std::string name;  // as shown and stored; compared without regard to case
+    std::shared_ptr<TGameData> data;
+    std::string path;  // the save file
+
+    // A new profile saved as <profile folder>/<name>.dat, on which EraseData
+    // has run, appended to gProfileList (not made current); written at once
+    // with save != 0. Only names of 1 to 8 letters and digits are taken: any
+    // other name is refused with a log line and gives null.
+    static std::shared_ptr<TProfile> Create(const std::string& name, int save);
+    // Rebuilds gProfileList from the regular files *.dat (in exactly those
+    // lower-case letters) of the profile folder, in sorted order, and picks
+    // the current profile: the one user.dat names, else the last one. A file
+    // whose stored name equals an earlier profile's without regard to case
+    // is logged and left alone. Returns 1, or 0 when the folder cannot be
+    // listed.
+    static int LoadProfiles();
+    // The first listed profile whose name equals `name` without regard to case.
+    static std::shared_ptr<TProfile> SearchByName(const std::string& name);
+    // Takes the profile out of the list (the last one left becomes current)
+    // and deletes its own save file, nothing else. Returns 1, or 0 when the
+    // file could not be deleted.
+    int Remove();
+    // Writes the whole save file, except while a level started from level
+    // select is played. Returns 1 when the file holds the progress (or there
+    // was nothing to write), 0 (logged, old file untouched) when it failed.
+    int Save();
+    // Records the profile as the last player, erases the running game and
+    // reads the profile's header. Returns 1, or 0 when user.dat could not be
+    // written.
+    int SetUser();
+    // Reads the head and the header from a save file's stream; closes it
+    // when `close` is set. The stored name becomes the profile's name. A null
+    // stream keeps everything, with a log line. Returns 1 when a header was
+    // taken over.
+    int LoadHeader(const TStreamPtr& stream, int close);
+    // LoadHeader on a fresh stream of `path`; a missing file keeps the data
+    // in memory, with a log line.
+    int ReloadHeader();
+    // Reads the whole save file and rebuilds the running game and the village
+    // from it. Returns 1 when it did.
+    int LoadData();
+};
+using TProfilePtr = std::shared_ptr<TProfile>;
+
+extern TList<TProfile> gProfileList;
+
+// A name that may become a file name: 1 to 8 ASCII letters and digits.
+bool IsProfileName(const std::string& name);
+std::string UserFilePath();
+// user.dat's layout. The reader throws TStreamError when the file is short.
+void WriteUserName(TStream& s, const std::string& name);
+std::string ReadUserName(TStream& s);
+
+// The profile list emptied and the stand-in village store back in place.
+void ResetProfileGlobals();
+// ResetProfileGlobals, ResetScoreGlobals, ResetLevelRecordGlobals and
+// ResetTrophyGlobals together.
+void ResetPersistenceGlobals();

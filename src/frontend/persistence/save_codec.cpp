@@ -1,0 +1,215 @@
+#include "frontend/persistence/save_codec.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "framework/core/save_strings.h"
+#include "platform/text_stream.h"
+
+namespace {
+
+// The smallest size of each record, for checking a count against the bytes
+// left: a villager with empty texts, a building without occupants, a trophy
+// with an empty name.
+constexpr int64_t kMinVillagerBytes = 3 * 4 + 4 + 4 + 8 * 4 + 4 + 4;
+constexpr int64_t kMinBuildingBytes = 4 + 4 + 4 + 4;
+constexpr int64_t kMinTrophyBytes = 4 + 4 + 4;
+
+int64_t BytesLeft(const TStream& s) { return s.Size() - s.Pos(); }
+
+// A count read from the file, at most what the rest of the file can hold.
+int32_t ReadCount(TStream& s, int64_t minRecordBytes, const char* what) {
+    const int32_t n = ReadInt(s);
+    if (n < 0 || static_cast<int64_t>(n) * minRecordBytes > BytesLeft(s))
+        throw TStreamError(std::string("impossible ") + what + " count " + std::to_string(n));
+    return n;
+}
+
+// A u8 length and one byte per character (the low 8 bits of its code).
+void WriteShortText(TStream& s, const std::string& text) {
+    std::string bytes;
+    for (size_t pos = 0; pos < text.size();) bytes += static_cast<char>(NextCodePoint(text, pos) & 0xFF);
+    if (bytes.size() > 255) throw TStreamError("a text of " + std::to_string(bytes.size()) + " bytes");
+    WriteByte(s, static_cast<int>(bytes.size()));
+    WriteString(s, bytes);
+}
+
+std::string ReadShortText(TStream& s) {
+    const int n = ReadByte(s);
+    std::string out;
+    for (unsigned char c : ReadString(s, n)) AppendUtf8(out, c);
+    return out;
+}
+
+std::vector<int32_t> ReadIds(TStream& s, const char* what) {
+    std::vector<int32_t> ids(static_cast<size_t>(ReadCount(s, 4, what)));
+    for (int32_t& id : ids) id = ReadInt(s);
+    return ids;
+}
+
+void WriteIds(TStream& s, const std::vector<int32_t>& ids) {
+    WriteInt(s, static_cast<int32_t>(ids.size()));
+    for (int32_t id : ids) WriteInt(s, id);
+}
+
+auto Fields(const TSaveHeader& h) {
+    return std::tie(h.GameMode, h.Stage, h.Level, h.Island, h.Skill, h.Scores, h.Money, h.DayTime,
+                    h.GameCompleted, h.Skips);
+}
+auto Fields(const TVillagerRecord& v) {
+    return std::tie(v.ID, v.x, v.y, v.speed, v.name, v.creature_color, v.Sex, v.Brainless, v.hided, v.unhide_flag,
+                    v.unhide_time, v.settled, v.in_da_house, v.house, v.sweet_home);
+}
+auto Fields(const TBuildingRecord& b) { return std::tie(b.upgrade_name, b.Hide, b.inside, b.residents); }
+auto Fields(const TTrophyRecord& t) { return std::tie(t.name, t.enabled, t.hide); }
+auto Fields(const TVillageRecord& v) {
+    return std::tie(v.ParaziteDamage, v.villagers, v.buildings, v.trophies, v.Portal_state, v.GateState);
+}
+
+}  // namespace
+
+bool operator==(const TSaveHeader& a, const TSaveHeader& b) { return Fields(a) == Fields(b); }
+bool operator==(const TVillagerRecord& a, const TVillagerRecord& b) { return Fields(a) == Fields(b); }
+bool operator==(const TBuildingRecord& a, const TBuildingRecord& b) { return Fields(a) == Fields(b); }
+bool operator==(const TTrophyRecord& a, const TTrophyRecord& b) { return Fields(a) == Fields(b); }
+bool operator==(const TVillageRecord& a, const TVillageRecord& b) { return Fields(a) == Fields(b); }
+
+void WriteSaveHead(TStream& s, const TSaveHead& head) {
+    WriteShortText(s, head.version);
+    WriteShortText(s, head.name);
+    WriteByte(s, head.hasData ? 1 : 0);
+}
+
+void WriteSaveHeader(TStream& s, const TSaveHeader& h) {
+    WriteInt(s, h.GameMode);
+    WriteInt(s, h.Stage);
+    WriteInt(s, h.Level);
+    WriteInt(s, h.Island);
+    WriteFloat(s, h.Skill);
+    WriteInt(s, h.Scores);
+    WriteInt(s, h.Money);
+    WriteInt(s, h.DayTime);
+    WriteInt(s, h.GameCompleted);
+    WriteByte(s, h.Skips);
+}
+
+void WriteVillageBlock(TStream& s, const TVillageRecord& v) {
+    WriteInt(s, v.ParaziteDamage);
+    WriteInt(s, static_cast<int32_t>(v.villagers.size()));
+    for (const TVillagerRecord& c : v.villagers) {
+        WriteInt(s, c.ID);
+        WriteInt(s, c.x);
+        WriteInt(s, c.y);
+        WriteFloat(s, c.speed);
+        WriteWideString(s, c.name);
+        for (int32_t field : {c.creature_color, c.Sex, c.Brainless, c.hided, c.unhide_flag, c.unhide_time, c.settled,
+                              c.in_da_house})
+            WriteInt(s, field);
+        WriteByteString(s, c.house);
+        WriteByteString(s, c.sweet_home);
+    }
+    WriteInt(s, static_cast<int32_t>(v.buildings.size()));
+    for (const TBuildingRecord& b : v.buildings) {
+        WriteByteString(s, b.upgrade_name);
+        WriteInt(s, b.Hide);
+        WriteIds(s, b.inside);
+        WriteIds(s, b.residents);
+    }
+    WriteInt(s, static_cast<int32_t>(v.trophies.size()));
+    for (const TTrophyRecord& t : v.trophies) {
+        WriteByteString(s, t.name);
+        WriteInt(s, t.enabled);
+        WriteInt(s, t.hide);
+    }
+    WriteInt(s, v.Portal_state);
+    WriteInt(s, v.GateState);
+}
+
+std::vector<uint8_t> EncodeSaveFile(const TSaveFile& file) {
+    TMemoryStream out;
+    WriteSaveHead(out, file.head);
+    if (file.head.hasData) {
+        WriteSaveHeader(out, file.header);
+        WriteVillageBlock(out, file.village);
+    }
+    return out.Data();
+}
+
+TSaveHead ReadSaveHead(TStream& s) {
+    TSaveHead head;
+    head.version = ReadShortText(s);
+    head.name = ReadShortText(s);
+    head.hasData = ReadByte(s) != 0;
+    return head;
+}
+
+TSaveHeader ReadSaveHeader(TStream& s) {
+    TSaveHeader h;
+    h.GameMode = ReadInt(s);
+    h.Stage = ReadInt(s);
+    h.Level = ReadInt(s);
+    h.Island = ReadInt(s);
+    h.Skill = ReadFloat(s);
+    h.Scores = ReadInt(s);
+    h.Money = ReadInt(s);
+    h.DayTime = ReadInt(s);
+    h.GameCompleted = ReadInt(s);
+    h.Skips = static_cast<uint8_t>(ReadByte(s));
+    // The game indexes tables and loads villages with these.
+    if (h.GameMode != 0 && h.GameMode != 1) throw TStreamError("game mode " + std::to_string(h.GameMode));
+    if (h.Island < 0 || h.Island > 2) throw TStreamError("island " + std::to_string(h.Island));
+    if (h.DayTime < 0 || h.DayTime > 6) throw TStreamError("day phase " + std::to_string(h.DayTime));
+    if (h.Stage < 0 || h.Level < 0) throw TStreamError("a negative stage or level");
+    if (!std::isfinite(h.Skill)) throw TStreamError("a skill that is no number");
+    return h;
+}
+
+TVillageRecord ReadVillageBlock(TStream& s) {
+    TVillageRecord v;
+    v.ParaziteDamage = ReadInt(s);
+    v.villagers.resize(static_cast<size_t>(ReadCount(s, kMinVillagerBytes, "villager")));
+    for (TVillagerRecord& c : v.villagers) {
+        c.ID = ReadInt(s);
+        c.x = ReadInt(s);
+        c.y = ReadInt(s);
+        c.speed = ReadFloat(s);
+        if (!std::isfinite(c.speed)) throw TStreamError("a villager's speed that is no number");
+        c.name = ReadWideString(s);
+        for (int32_t* field : {&c.creature_color, &c.Sex, &c.Brainless, &c.hided, &c.unhide_flag, &c.unhide_time,
+                               &c.settled, &c.in_da_house})
+            *field = ReadInt(s);
+        c.house = ReadByteString(s);
+        c.sweet_home = ReadByteString(s);
+    }
+    v.buildings.resize(static_cast<size_t>(ReadCount(s, kMinBuildingBytes, "building")));
+    for (TBuildingRecord& b : v.buildings) {
+        b.upgrade_name = ReadByteString(s);
+        b.Hide = ReadInt(s);
+        b.inside = ReadIds(s, "occupant");
+        b.residents = ReadIds(s, "resident");
+    }
+    v.trophies.resize(static_cast<size_t>(ReadCount(s, kMinTrophyBytes, "trophy")));
+    for (TTrophyRecord& t : v.trophies) {
+        t.name = ReadByteString(s);
+        t.enabled = ReadInt(s);
+        t.hide = ReadInt(s);
+    }
+    v.Portal_state = ReadInt(s);
+    v.GateState = ReadInt(s);
+    return v;
+}
+
+void DecodeSaveFile(const std::vector<uint8_t>& bytes, const std::string& version, TSaveFile& file) {
+    file = TSaveFile();
+    if (static_cast<int64_t>(bytes.size()) > kMaxSaveFileSize) throw TStreamError("the file is too long");
+    TMemoryStream in(bytes);
+    file.head = ReadSaveHead(in);
+    file.headRead = true;
+    if (file.head.version != version || !file.head.hasData) return;
+    file.header = ReadSaveHeader(in);
+    file.village = ReadVillageBlock(in);
+}
+
+int32_t StoredDayTime(int phase) { return phase == 1 ? 6 : phase - 1; }
+
+int NextDayPhase(int phase) { return phase >= 6 ? 1 : phase + 1; }

@@ -1,0 +1,121 @@
+// The save file's layout on plain structs, with no tie to the running game:
+// the profile code fills and reads these, the village store turns them into
+// the live village and back. Little-endian throughout.
+//
+//   head     u8 length + version text, u8 length + name, u8 data flag
+//   header   37 bytes (TSaveHeader), only when the data flag is 1
+//   village  the rest of the file (TVillageRecord)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+
+// A save file is at most this long; a longer file is taken as damaged
+// without being read into memory.
+constexpr int64_t kMaxSaveFileSize = 16 * 1024 * 1024;
+
+struct TSaveHead {
+    std::string version;  // must equal gVersionText
+    std::string name;     // the player's name as stored (UTF-8 in memory)
+    bool hasData = false;
+};
+
+// The progress counters every loader reads.
+struct TSaveHeader {
+    int32_t GameMode = 0;  // 0 Normal, 1 Relaxed
+    int32_t Stage = 0;
+    int32_t Level = 0;
+    int32_t Island = 0;  // 1 desert, 2 snow; 0 reads as 1
+    float Skill = 0;
+    int32_t Scores = 0;
+    int32_t Money = 0;
+    int32_t DayTime = 0;  // the village's day phase as stored, see StoredDayTime
+    int32_t GameCompleted = 0;
+    uint8_t Skips = 3;
+};
+
+// One villager: story characters and parasites are villagers too.
+struct TVillagerRecord {
+    int32_t ID = 0;
+    int32_t x = 0, y = 0;  // the position truncated toward zero
+    float speed = 0;
+    std::string name;
+    int32_t creature_color = 0;
+    int32_t Sex = 0;
+    int32_t Brainless = 0;
+    int32_t hided = 0;
+    int32_t unhide_flag = 0;
+    int32_t unhide_time = 0;  // as stored: the time still to wait, negative once passed
+    int32_t settled = 0;
+    int32_t in_da_house = 0;
+    std::string house;       // upgrade_name of the building it is in, "" for none
+    std::string sweet_home;  // upgrade_name of its home, "" for none
+};
+
+// One built building.
+struct TBuildingRecord {
+    std::string upgrade_name;
+    int32_t Hide = 0;
+    std::vector<int32_t> inside;     // IDs of the villagers in it now
+    std::vector<int32_t> residents;  // IDs of the villagers who live there
+};
+
+struct TTrophyRecord {
+    std::string name;
+    int32_t enabled = 0;
+    int32_t hide = 0;
+};
+
+// Everything after the header.
+struct TVillageRecord {
+    int32_t ParaziteDamage = 0;
+    std::vector<TVillagerRecord> villagers;
+    std::vector<TBuildingRecord> buildings;
+    std::vector<TTrophyRecord> trophies;
+    int32_t Portal_state = 0;
+    int32_t GateState = 0;  // 0 when the village has no gate
+};
+
+struct TSaveFile {
+    bool headRead = false;  // the head was read whole
+    TSaveHead head;
+    TSaveHeader header;      // meaningful only with head.hasData
+    TVillageRecord village;  // likewise
+};
+
+bool operator==(const TSaveHeader& a, const TSaveHeader& b);
+bool operator==(const TVillagerRecord& a, const TVillagerRecord& b);
+bool operator==(const TBuildingRecord& a, const TBuildingRecord& b);
+bool operator==(const TTrophyRecord& a, const TTrophyRecord& b);
+bool operator==(const TVillageRecord& a, const TVillageRecord& b);
+
+// Writers. Each throws TStreamError when a text does not fit its length
+// field or the stream refuses the bytes, so a writer handed to
+// WriteFileAtomic leaves the old file in place.
+void WriteSaveHead(TStream& s, const TSaveHead& head);
+void WriteSaveHeader(TStream& s, const TSaveHeader& header);
+void WriteVillageBlock(TStream& s, const TVillageRecord& village);
+std::vector<uint8_t> EncodeSaveFile(const TSaveFile& file);
+
+// Readers. Every count and length is checked against the bytes left before
+// anything is allocated; a value the game cannot use (a game mode other than
+// 0 and 1, an island above 2, a day phase outside 0..6, a skill or speed
+// that is no number) is damage too. Each throws TStreamError on damage or a short read.
+TSaveHead ReadSaveHead(TStream& s);
+TSaveHeader ReadSaveHeader(TStream& s);
+TVillageRecord ReadVillageBlock(TStream& s);
+// The whole file into `file`; the header and village only when the data flag
+// is set, and a file whose version is not `version` stops after the head.
+// On damage it throws TStreamError, and `file` keeps the parts (head,
+// header) that were read whole before it.
+void DecodeSaveFile(const std::vector<uint8_t>& bytes, const std::string& version, TSaveFile& file);
+
+// The day phase (1..6) as the file stores it: one less, with 6 for phase 1.
+// The village advances the phase once when it resumes a saved stage, which
+// brings the stored value back to the phase that was saved.
+int32_t StoredDayTime(int phase);
+// The phase after `phase` in the day's cycle (6 is followed by 1).
+int NextDayPhase(int phase);

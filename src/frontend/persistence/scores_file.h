@@ -1,0 +1,61 @@
+// The high-score table of both game modes and its file, scores.dat in the
+// data folder: 32 scrambled strings, rank by rank from the best, each rank
+// the Normal name and score, then the Relaxed name and score. A scrambled
+// string is an i32 count of UTF-16 units, then per unit a u8 key (1..6,
+// drawn at random) and an i32 holding unit * 7 - key, so no name stands in
+// the file as plain text.
+#pragma once
+
+#include <string>
+
+#include "platform/stream.h"
+
+constexpr int kScoreRanks = 8;
+
+// [rank 0..7][0 name, 1 score as decimal text][game mode 0 Normal, 1 Relaxed]
+using TScoreTable = std::string[kScoreRanks][2][2];
+extern TScoreTable gScoreTable;
+
+class TScores {
+public:
+    // Writes gScoreTable to scores.dat, wholly or not at all. Returns 1, or
+    // 0 (logged) when the file could not be written.
+    static int WriteScores();
+    // Reads scores.dat into gScoreTable; a missing file is first made with
+    // the default table. A damaged file keeps the whole ranks read before the
+    // damage (the ranks from there on are the defaults), is logged and is
+    // kept beside as scores.dat.bad. Returns 0.
+    static int ReadScores();
+    // One scrambled string; throws TStreamError for a text of more than 1024
+    // UTF-16 units or when the stream refuses it.
+    static void WriteString3(TStream& s, const std::string& text);
+    // Reads what WriteString3 wrote; a count the stream cannot hold or a
+    // value no key turns back into a unit throws TStreamError.
+    static std::string ReadString3(TStream& s);
+};
+
+// The default table: names from the score-name list, Normal scores 100000
+// down to 30000 and Relaxed 50000 down to 15000.
+void MakeDefaultScores(TScoreTable& table);
+// Reads 32 strings into table. Returns the number of whole ranks read
+// (kScoreRanks when the stream held them all); the ranks after them are left
+// as they were.
+int ReadScoreTable(TStream& s, TScoreTable& table);
+void WriteScoreTable(TStream& s, const TScoreTable& table);
+// A score's text as a number; text that does not begin with one counts as 0.
+int ScoreValue(const std::string& text);
+// Enters name and score into the column of `mode`: below every rank that
+// scores as much or more, pushing the lower ranks down and the last one out.
+// Nothing changes when a rank already holds exactly this name (case counts)
+// with exactly this score, or when no rank scores less. True when it changed.
+bool EnterScore(TScoreTable& table, int mode, const std::string& name, int score);
+
+std::string ScoresFilePath();
+
+// Enters the current profile's saved score into the table of its saved
+// game's mode, then writes scores.dat and records.dat; nothing without a
+// current profile. Returns 1 when both files were written, else 0.
+int SubmitScore();
+
+// The table emptied.
+void ResetScoreGlobals();

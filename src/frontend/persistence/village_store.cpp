@@ -1,0 +1,96 @@
+#include "frontend/persistence/village_store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+TVillageStorePtr& Installed() {
+    static TVillageStorePtr store = std::make_shared<TStandInVillageStore>();
+    return store;
+}
+
+constexpr int kFirstStoryId = 1000;
+
+// A time moved by `by` ms, held inside the 32 bits the file stores it in.
+int32_t ShiftTime(int32_t t, int by) {
+    const int64_t moved = static_cast<int64_t>(t) + by;
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(moved, INT32_MIN), INT32_MAX));
+}
+
+}  // namespace
+
+TVillageStore& VillageStore() { return *Installed(); }
+
+void SetVillageStore(TVillageStorePtr store) {
+    Installed() = store ? std::move(store) : std::make_shared<TStandInVillageStore>();
+}
+
+void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const std::string&)>& buildingKnown,
+                        const std::function<bool(const std::string&)>& trophyKnown) {
+    std::set<int32_t> ids;
+    for (TVillagerRecord& c : village.villagers) {
+        ids.insert(c.ID);
+        if (!c.house.empty() && !buildingKnown(c.house)) {
+            c.house.clear();
+            c.in_da_house = 0;
+        }
+        if (!c.sweet_home.empty() && !buildingKnown(c.sweet_home)) {
+            c.sweet_home.clear();
+            c.settled = 0;
+        }
+    }
+    auto& buildings = village.buildings;
+    buildings.erase(std::remove_if(buildings.begin(), buildings.end(),
+                                   [&](const TBuildingRecord& b) { return !buildingKnown(b.upgrade_name); }),
+                    buildings.end());
+    const auto missing = [&](int32_t id) { return ids.count(id) == 0; };
+    for (TBuildingRecord& b : buildings) {
+        b.inside.erase(std::remove_if(b.inside.begin(), b.inside.end(), missing), b.inside.end());
+        b.residents.erase(std::remove_if(b.residents.begin(), b.residents.end(), missing), b.residents.end());
+    }
+    auto& trophies = village.trophies;
+    trophies.erase(std::remove_if(trophies.begin(), trophies.end(),
+                                  [&](const TTrophyRecord& t) { return !trophyKnown(t.name); }),
+                   trophies.end());
+}
+
+int HighestOrdinaryId(const TVillageRecord& village) {
+    int highest = 0;
+    for (const TVillagerRecord& c : village.villagers)
+        if (c.ID < kFirstStoryId) highest = std::max(highest, static_cast<int>(c.ID));
+    return highest;
+}
+
+TVillageRecord TStandInVillageStore::Capture(int now) {
+    TVillageRecord out = village;
+    out.trophies.clear();
+    for (TVillagerRecord& c : out.villagers) c.unhide_time = ShiftTime(c.unhide_time, -now);
+    return out;
+}
+
+void TStandInVillageStore::LoadClear() {
+    village.villagers.clear();
+    village.buildings.clear();
+    creatureIdCounter = 0;
+}
+
+void TStandInVillageStore::Restore(const TVillageRecord& v, int now) {
+    village = v;
+    village.trophies.clear();
+    for (TVillagerRecord& c : village.villagers) c.unhide_time = ShiftTime(c.unhide_time, now);
+    // Each villager made anew takes the next ID before its stored one is set.
+    creatureIdCounter = static_cast<int>(village.villagers.size());
+}
+
+void TStandInVillageStore::Erase() {
+    village = TVillageRecord();
+    creatureIdCounter = 0;
+}
+
+bool TStandInVillageStore::HasBuilding(const std::string& upgradeName) const {
+    return std::find(buildingList.begin(), buildingList.end(), upgradeName) != buildingList.end();
+}
+
+void TStandInVillageStore::KeepIdsAbove(int id) { creatureIdCounter = std::max(creatureIdCounter, id); }

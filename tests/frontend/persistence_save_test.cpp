@@ -1,0 +1,389 @@
+// Save files and profiles: the layout byte for byte, the resume rules, the
+// profile folder, and damaged files that never stop the game nor lose data.
+#include <gtest/gtest.h>
+
+#include "app/app_reset.h"
+#include "framework/text/log.h"
+#include "platform/files.h"
+#include "shell/app/data_folder.h"
+#include "support/persistence_fixture.h"
+#include "support/test_env.h"
+
+namespace {
+
+constexpr int kSaveTime = 50000;
+
+TBytes Cut(const TBytes& bytes, size_t n) { return TBytes(bytes.begin(), bytes.begin() + n); }
+
+std::string LogText() {
+    LogClose();
+    const TBytes log = FileBytes(DataFolder() + "log.xml");
+    return std::string(log.begin(), log.end());
+}
+
+TSaveFile Decoded(const TBytes& bytes) {
+    TSaveFile file;
+    DecodeSaveFile(bytes, "ver. 1.32", file);
+    return file;
+}
+
+// A save file with the given head and the fixture's data part.
+TBytes SaveWithHead(const std::string& version, const std::string& name) {
+    TSaveFile file = Decoded(SaveFixture("golden.dat"));
+    file.head.version = version;
+    file.head.name = name;
+    return EncodeSaveFile(file);
+}
+
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPersistenceGlobals();
+        store_ = StartFixtureGame(kSaveTime);
+        folder_ = home_.Path();
+    }
+    void TearDown() override {
+        LogClose();
+        ResetPersistenceGlobals();
+        gGame = nullptr;
+        gVillage = nullptr;
+        gPlayer = nullptr;
+    }
+    std::string File(const std::string& name) const { return home_.File(name); }
+
+    TTempHome home_;
+    std::string folder_;
+    std::shared_ptr<TStandInVillageStore> store_;
+};
+
+TEST_F(SaveFiles, TheFixtureVillageSavesToTheGoldenBytesAndLoadsBackToTheSameState) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    ASSERT_EQ(anna->Save(), 1);
+    ASSERT_EQ(FileBytes(anna->path), SaveFixture("golden.dat"));
+    const TSaveHeader saved = anna->data->Header();
+    EXPECT_EQ(saved.Stage, 11);
+    EXPECT_EQ(saved.DayTime, 3);
+
+    // Everything the game holds goes; then the village resumes 40 s later.
+    anna->data->EraseData();
+    gGame->GameMode = 0;
+    EXPECT_TRUE(store_->village.villagers.empty());
+    const int later = kSaveTime + 40000;
+    gTime = later;
+    ASSERT_EQ(anna->LoadData(), 1);
+
+    EXPECT_EQ(store_->village, FixtureVillage(later)) << "ids, homes, occupants and times relative to the clock";
+    EXPECT_EQ(store_->dayPhase, 3) << "the village advances it to 4 when it resumes";
+    EXPECT_EQ(anna->data->Header(), saved);
+    EXPECT_EQ(gPlayer->scores, 123456);
+    EXPECT_EQ(gPlayer->money, 789);
+    EXPECT_EQ(gGame->GameMode, 1);
+    const TTrophyPtr stone1 = TTrophy::Get("stone_01"), stone2 = TTrophy::Get("stone_02");
+    EXPECT_TRUE(TTrophy::Get("key")->enabled && TTrophy::Get("clover")->enabled && stone1->enabled);
+    EXPECT_FALSE(TTrophy::Get("message")->enabled);
+    EXPECT_EQ(stone1->hide, 1);
+    EXPECT_EQ(stone2->hide, 0);
+    // Three villagers, but the parasite holds ID 15: the next newcomer gets 16.
+    EXPECT_EQ(store_->creatureIdCounter, 15);
+}
+
+// A stage begins and saves; the program ends; the next run starts from
+// nothing, loads the profiles and resumes the saved stage.
+TEST_F(SaveFiles, TheVillageResumesFromItsSaveAfterEveryGlobalIsReset) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    anna->path = ProfileFolder() + "Anna.dat";
+    gProfileList.AddLast(anna);
+    gPlayer->Profile = anna;
+    ASSERT_EQ(anna->SetUser(), 1);
+    store_ = StartFixtureGame(kSaveTime);
+    ASSERT_EQ(anna->Save(), 1);
+
+    ResetAllGlobals();
+    const int nextRun = 1000000;
+    gPlayer = std::make_shared<TPlayer>();
+    gGame = std::make_shared<TGame>();
+    gVillage = std::make_shared<TVillageMode>();
+    gVillageType = 0;
+    gTime = nextRun;
+    store_ = InstallFixtureStore();  // the village's building list
+    TTrophy::LoadTrophies();         // the trophy room, added at start-up
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    ASSERT_TRUE(gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "Anna");
+    EXPECT_EQ(gVillageType, 1);
+    ASSERT_EQ(gPlayer->Profile->LoadData(), 1);
+    EXPECT_EQ(store_->village, FixtureVillage(nextRun));
+    EXPECT_EQ(gPlayer->money, 789);
+    EXPECT_EQ(gPlayer->scores, 123456);
+    EXPECT_EQ(TTrophy::Get("stone_02")->enabled, 1);
+    EXPECT_EQ(TTrophy::Get("stone_01")->hide, 1);
+}
+
+TEST_F(SaveFiles, TheDayPhaseIsStoredOneBackAndTheResumeBringsItForward) {
+    const int stored[] = {6, 1, 2, 3, 4, 5};
+    TProfilePtr anna = FixtureProfile(folder_);
+    for (int phase = 1; phase <= 6; ++phase) {
+        SCOPED_TRACE(phase);
+        store_->dayPhase = phase;
+        ASSERT_EQ(anna->Save(), 1);
+        EXPECT_EQ(Decoded(FileBytes(anna->path)).header.DayTime, stored[phase - 1]);
+        store_->dayPhase = 1;
+        ASSERT_EQ(anna->LoadData(), 1);
+        EXPECT_EQ(NextDayPhase(store_->DayPhase()), phase);
+    }
+}
+
+TEST_F(SaveFiles, ANewProfileIsSavedWithTheHeaderOfANewGame) {
+    TProfilePtr mira = TProfile::Create("Mira", 1);
+    ASSERT_TRUE(mira);
+    EXPECT_EQ(mira->path, ProfileFolder() + "Mira.dat");
+    EXPECT_EQ(gProfileList.Last(), mira);
+    EXPECT_EQ(gPlayer->Profile, nullptr) << "Create does not make the profile current";
+    const TSaveFile file = Decoded(FileBytes(mira->path));
+    ASSERT_TRUE(file.head.hasData);
+    EXPECT_EQ(file.head.name, "Mira");
+    TSaveHeader expected;
+    expected.GameMode = gGame->GameMode;
+    expected.Stage = 1;
+    expected.Level = 1;
+    expected.Island = 1;
+    expected.DayTime = StoredDayTime(store_->DayPhase());
+    expected.Skips = 3;
+    EXPECT_EQ(file.header, expected);
+    EXPECT_EQ(mira->data->Header(), expected);
+    EXPECT_TRUE(file.village.villagers.empty() && file.village.buildings.empty());
+    EXPECT_EQ(file.village.trophies.size(), 12u);
+}
+
+TEST_F(SaveFiles, OnlyNamesOfOneToEightLettersAndDigitsBecomeFiles) {
+    for (const char* name : {"", "Anna_1", "NineChars", "../evil", "a b", "Zo\xC3\xAB", "x.dat", "a/b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TProfile::Create(name, 1), nullptr);
+    }
+    for (const std::string& entry : LoadDir(folder_)) EXPECT_NE(ExtractExt(entry), "dat") << entry;
+    for (const char* name : {"A", "abcdEF12", "007"}) EXPECT_NE(TProfile::Create(name, 0), nullptr) << name;
+}
+
+TEST_F(SaveFiles, ASaveDuringALevelFromLevelSelectLeavesTheFileAsItWas) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    ASSERT_EQ(anna->Save(), 1);
+    const TBytes before = FileBytes(anna->path);
+    gGame->CustomLevel = 1;
+    gGame->Level = 40;
+    gPlayer->scores = 1;
+    store_->village.villagers.clear();
+    EXPECT_EQ(anna->Save(), 1);
+    EXPECT_EQ(FileBytes(anna->path), before);
+}
+
+TEST_F(SaveFiles, GameCompletedSurvivesANewGame) {
+    TGameData data;
+    data.GameCompleted = 1;
+    data.Level = 50;
+    data.Skips = 0;
+    data.EraseData();
+    EXPECT_EQ(data.GameCompleted, 1);
+    EXPECT_EQ(data.Level, 0);
+    EXPECT_EQ(data.Skips, 3);
+    EXPECT_EQ(gGame->Level, 1);
+}
+
+// The notes' folder: Foo.dat storing Bar, anna.dat, x.DAT, an empty z.dat,
+// user.dat naming ANNA; and on Linux also Anna.dat beside anna.dat, and a
+// folder d.dat.
+TEST_F(SaveFiles, LoadProfilesReadsRegularDatFilesInSortedOrder) {
+    PutFile(File("Foo.dat"), SaveWithHead("ver. 1.32", "Bar"));
+    PutFile(File("Anna.dat"), SaveWithHead("ver. 1.32", "Anna"));
+    const TBytes lowerAnna = SaveWithHead("ver. 1.32", "anna");
+    PutFile(File("anna.dat"), lowerAnna);
+    PutFile(File("x.DAT"), SaveWithHead("ver. 1.32", "X"));
+    PutFile(File("z.dat"), {});
+    ASSERT_TRUE(CreateDir(File("d.dat")));
+    PutFile(DataFolder() + "user.dat", {4, 'A', 'N', 'N', 'A'});
+    LogOpen();
+
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    std::vector<std::string> names, paths;
+    for (const TProfilePtr& p : gProfileList) {
+        names.push_back(p->name);
+        paths.push_back(StripDir(p->path));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Bar", "z"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Anna.dat", "Foo.dat", "z.dat"}));
+    ASSERT_TRUE(gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->path, File("Anna.dat")) << "user.dat's ANNA is the first Anna";
+    EXPECT_EQ(gPlayer->Profile->data->Stage, 11);
+    EXPECT_EQ(TProfile::SearchByName("bar")->data->Level, 21);
+    // The empty file: a profile with the values of a new game, kept beside.
+    EXPECT_EQ(gProfileList.Last()->data->Header().Stage, 0);
+    EXPECT_EQ(FileType(File("z.dat.bad")), FILETYPE_FILE);
+
+    // Bar saves back to the file it came from.
+    EXPECT_EQ(TProfile::SearchByName("Bar")->Save(), 1);
+    EXPECT_EQ(FileType(File("Bar.dat")), FILETYPE_NONE);
+    EXPECT_EQ(Decoded(FileBytes(File("Foo.dat"))).head.name, "Bar");
+    EXPECT_EQ(FileBytes(File("anna.dat")), lowerAnna) << "the clashing file is left alone";
+    const std::string log = LogText();
+    EXPECT_NE(log.find("anna.dat holds the player anna, who is already"), std::string::npos);
+    EXPECT_NE(log.find("d.dat is not a plain file"), std::string::npos);
+}
+
+TEST_F(SaveFiles, WithoutAUserFileTheLastProfileIsCurrent) {
+    PutFile(File("Bea.dat"), SaveWithHead("ver. 1.32", "Bea"));
+    PutFile(File("Cid.dat"), SaveWithHead("ver. 1.32", "Cid"));
+    PutFile(DataFolder() + "user.dat", {9, 'N', 'o'});  // damaged
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    EXPECT_EQ(gPlayer->Profile->name, "Cid");
+    EXPECT_EQ(FileType(DataFolder() + "user.dat.bad"), FILETYPE_FILE);
+}
+
+TEST_F(SaveFiles, RemoveDeletesOnlyTheProfilesOwnFile) {
+    PutFile(File("Foo.dat"), SaveWithHead("ver. 1.32", "Bar"));
+    PutFile(File("bar.dat"), SaveWithHead("ver. 1.32", "Other"));
+    PutFile(File("Cid.dat"), SaveWithHead("ver. 1.32", "Cid"));
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    ASSERT_EQ(gProfileList.Count(), 3u);
+    const TProfilePtr bar = TProfile::SearchByName("Bar");
+    gPlayer->Profile = TProfile::SearchByName("Cid");
+    EXPECT_EQ(bar->Remove(), 1);
+    EXPECT_EQ(FileType(File("Foo.dat")), FILETYPE_NONE);
+    EXPECT_EQ(FileType(File("bar.dat")), FILETYPE_FILE) << "another player's save";
+    EXPECT_EQ(gProfileList.Count(), 2u);
+    EXPECT_EQ(gPlayer->Profile, gProfileList.Last()) << "the last one becomes current";
+
+    // Removing the only profile leaves the current profile as it was.
+    gProfileList.Clear();
+    gProfileList.AddLast(bar);
+    gPlayer->Profile = bar;
+    PutFile(File("Foo.dat"), SaveWithHead("ver. 1.32", "Bar"));
+    EXPECT_EQ(bar->Remove(), 1);
+    EXPECT_TRUE(gProfileList.IsEmpty());
+    EXPECT_EQ(gPlayer->Profile, bar);
+}
+
+TEST_F(SaveFiles, EveryTruncationLoadsWithoutACrashAndKeepsTheFileBeside) {
+    const TBytes golden = SaveFixture("golden.dat");
+    LogOpen();
+    for (size_t n = 0; n < golden.size(); ++n) {
+        SCOPED_TRACE(n);
+        const TBytes cut = Cut(golden, n);
+        ResetPersistenceGlobals();
+        store_ = StartFixtureGame(kSaveTime);
+        PutFile(File("Anna.dat"), cut);
+        ASSERT_EQ(TProfile::LoadProfiles(), 1);
+        ASSERT_EQ(gProfileList.Count(), 1u);
+        const TProfilePtr p = gProfileList.First();
+        EXPECT_EQ(p->data->Header().Stage, 0) << "the values of a new game";
+        EXPECT_EQ(p->LoadData(), 0);
+        EXPECT_EQ(FileBytes(File("Anna.dat.bad")), cut);
+        EXPECT_EQ(FileBytes(File("Anna.dat")), cut) << "nothing overwrote the file";
+    }
+    EXPECT_NE(LogText().find("Anna.dat is damaged"), std::string::npos);
+}
+
+TEST_F(SaveFiles, AFileTooLongToBeASaveIsMovedAsideUnread) {
+    TBytes huge = SaveFixture("golden.dat");
+    huge.resize(kMaxSaveFileSize + 1, 0xEE);
+    PutFile(File("Anna.dat"), huge);
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    ASSERT_EQ(gProfileList.Count(), 1u);
+    EXPECT_EQ(gProfileList.First()->data->Header().Stage, 0);
+    EXPECT_EQ(FileType(File("Anna.dat")), FILETYPE_NONE);
+    EXPECT_EQ(FileSize(File("Anna.dat.bad")), static_cast<int64_t>(huge.size()));
+}
+
+TEST_F(SaveFiles, ADamagedVillageBlockGivesANewGame) {
+    TBytes bytes = SaveFixture("golden.dat");
+    // The villager count (after head 16, header 37, raid damage 4) says 4000.
+    bytes[16 + 37 + 4] = 0xA0;
+    bytes[16 + 37 + 5] = 0x0F;
+    TProfilePtr anna = FixtureProfile(folder_);
+    PutFile(anna->path, bytes);
+    EXPECT_EQ(anna->LoadData(), 0);
+    EXPECT_TRUE(store_->village.villagers.empty());
+    EXPECT_EQ(gGame->Level, 1);
+    EXPECT_EQ(anna->data->Header().Stage, 0);
+    EXPECT_EQ(FileBytes(anna->path + ".bad"), bytes);
+}
+
+TEST_F(SaveFiles, AnotherVersionKeepsTheNameGivesANewGameAndIsKeptBeside) {
+    const TBytes old = SaveWithHead("ver. 1.31", "Oldie");
+    PutFile(File("Anna.dat"), old);
+    LogOpen();
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    const TProfilePtr p = gProfileList.First();
+    EXPECT_EQ(p->name, "Oldie");
+    EXPECT_EQ(p->data->Header().Stage, 0);
+    EXPECT_EQ(FileBytes(File("Anna.dat.bad")), old);
+    EXPECT_NE(LogText().find("Save file version(ver. 1.31) &lt;&gt; game version (ver. 1.32)"), std::string::npos);
+    ASSERT_EQ(p->Save(), 1);
+    EXPECT_EQ(Decoded(FileBytes(File("Anna.dat"))).head.version, "ver. 1.32");
+}
+
+TEST_F(SaveFiles, ReReadingTheHeaderOfAMissingFileKeepsTheProgressInMemory) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    anna->data->Level = 33;
+    LogOpen();
+    EXPECT_EQ(anna->ReloadHeader(), 0);
+    EXPECT_EQ(anna->LoadHeader(nullptr, 1), 0);
+    EXPECT_EQ(anna->data->Level, 33);
+    EXPECT_NE(LogText().find("cannot be read again; the progress in memory stays"), std::string::npos);
+}
+
+TEST_F(SaveFiles, SetUserNamesTheLastPlayerAndReadsTheSavedHeader) {
+    TProfilePtr anna = FixtureProfile(folder_);
+    ASSERT_EQ(anna->Save(), 1);
+    anna->data = nullptr;
+    gPlayer->Profile = anna;
+    EXPECT_EQ(anna->SetUser(), 1);
+    EXPECT_EQ(FileBytes(DataFolder() + "user.dat"), SaveFixture("user.dat"));
+    EXPECT_EQ(anna->data->Level, 21);
+    EXPECT_EQ(gGame->Level, 1) << "the running game is a new one until the village resumes";
+}
+
+TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
+    const TBytes golden = SaveFixture("golden.dat");
+    // Offsets in golden.dat: the header starts at 16, the villager count at
+    // 57, the first villager's speed at 73.
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {{"game mode 2", 16, 2},          {"island 3", 28, 3},
+                 {"skill NaN", 32, 0x7FC00000},    {"day phase 7", 44, 7},
+                 {"stage -1", 20, 0xFFFFFFFF},     {"villager count -1", 57, 0xFFFFFFFF},
+                 {"4000 villagers", 57, 4000},     {"speed infinite", 73, 0x7F800000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBytes bytes = golden;
+        for (int k = 0; k < 4; ++k) bytes[c.at + k] = static_cast<uint8_t>(c.value >> (8 * k));
+        TSaveFile file;
+        EXPECT_THROW(DecodeSaveFile(bytes, "ver. 1.32", file), TStreamError);
+    }
+}
+
+// Names the lists do not hold: a house clears in_da_house, a home clears
+// settled, a building record and a trophy record are dropped, IDs without a
+// villager are skipped.
+TEST(SaveRules, UnknownNamesAndIdsAreDroppedOnLoad) {
+    TVillageRecord v = FixtureVillage(0);
+    v.villagers[0].house = "palace";
+    v.villagers[1].sweet_home = "igloo";
+    v.buildings.push_back({"palace", 0, {1000}, {}});
+    v.buildings[0].residents.push_back(999);
+    v.trophies = {{"KEY", 1, 0}, {"crown", 1, 0}};
+    CheckLoadedVillage(
+        v, [](const std::string& n) { return n == "tavern" || n == "market"; },
+        [](const std::string& n) { return n == "KEY"; });
+    EXPECT_EQ(v.villagers[0].in_da_house, 0);
+    EXPECT_EQ(v.villagers[0].house, "");
+    EXPECT_EQ(v.villagers[0].settled, 1);
+    EXPECT_EQ(v.villagers[1].settled, 0);
+    EXPECT_EQ(v.villagers[1].in_da_house, 1);
+    ASSERT_EQ(v.buildings.size(), 2u);
+    EXPECT_EQ(v.buildings[0].residents, (std::vector<int32_t>{1000, 7}));
+    ASSERT_EQ(v.trophies.size(), 1u);
+    EXPECT_EQ(HighestOrdinaryId(v), 15);
+}
+
+}  // namespace
