@@ -1,9 +1,11 @@
 #include "village/village_globals.h"
 
 #include "village/buildings/upgrades.h"
+#include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
 void ResetVillageGlobals() {
+    ResetVillagerGlobals();
     ResetUpgradeGlobals();
     ResetWalkGraphGlobals();
 }
