@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr float kScroll = 100;  // the screen shows village x 100..900, the middle of the desert
+constexpr float kScroll = 100;  // the screen shows village x 100..900, the heart of the desert
 
 void DrawVillage(bool withVillagers) {
+    SetClsColor(150, 196, 236);  // sky where the back picture does not reach
     Cls();
     SetColor(255, 255, 255);
     SetAlpha(1);
@@ -53,7 +54,7 @@ TEST(villager_picture, VillagersHoppingWithBubblesOverTheDesert) {
 
     // Villagers out and about for a while, then a bubble of every kind on some of them.
     for (int i = 0; i < 24; ++i) TVillageCreature::CreateRandom(0, "");
-    for (int f = 0; f < 55 * 40; ++f) {
+    for (int f = 0; f < 55 * 30; ++f) {
         gTime += 18;
         TVillageCreature::UpdateCreatures(60.0f / 55.0f);
     }

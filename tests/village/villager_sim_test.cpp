@@ -79,6 +79,7 @@ TEST(villager_sim, TenMinutesOfTwentyVillagersOnTheDesert) {
     InstallEffectLoader();
     LoadResourceDescriptions("res.xml");
     gResManager->LoadScope("Init");
+    gResManager->LoadScope("Village");
 
     const TSimResult a = RunDesert(2024);
     EXPECT_EQ(gCreatureList->Count(), 20u);

@@ -8,6 +8,8 @@
 #include "framework/effects/particles.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "shell/text/language.h"
+#include "support/data_set.h"
 #include "support/program_folder.h"
 #include "village/effects/evil_smoke_standin.h"
 #include "village/story/dialog_village_standin.h"
@@ -478,4 +480,29 @@ TEST_F(villager_model, ActivityKindsAndBuildingFlagsDoNotMix) {
     static_assert(!std::is_convertible_v<TActivity, int>, "activities are not flag indexes");
     EXPECT_NE(static_cast<int>(TActivity::TAVERN), static_cast<int>(UPGRADE_FLAG_TAVERN));
     EXPECT_NE(static_cast<int>(TActivity::MARKET), static_cast<int>(UPGRADE_FLAG_MARKET));
+}
+
+TEST_F(villager_model, NewcomersNeverTakeTheGuidesNames) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
+    TDataSetScope scope(LUMO_GAME_DIR);
+    ResetLanguage();
+    LoadLanguageTexts();
+    gStrings->LoadStrings();
+    const std::string sunny = gStringText[34], ember = gStringText[35];
+    ASSERT_FALSE(sunny.empty());
+    ASSERT_FALSE(ember.empty());
+    for (int colour = TVillageCreature::RED; colour <= TVillageCreature::SKY; ++colour)
+        for (int i = 0; i < 100; ++i) {
+            const std::string name = TVillageCreature::Create(0, 0, 2, colour)->name;
+            EXPECT_FALSE(name.empty()) << colour;
+            EXPECT_NE(name, sunny);
+            EXPECT_NE(name, ember);
+            EXPECT_NE(name.compare(0, 3, "\xEF\xBB\xBF"), 0) << name;
+        }
+    for (int kind = 0; kind <= 12; ++kind)
+        for (int i = 0; i < 30; ++i) {
+            const std::string thought = TStrings::GetThought(kind);
+            EXPECT_NE(thought.compare(0, 3, "\xEF\xBB\xBF"), 0) << kind;
+        }
+    ResetLanguage();
 }
