@@ -24,7 +24,7 @@ seeds() {
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
     path_text_fuzz) echo data-src/levels ;;
-    walk_graph_fuzz) echo tests/fixtures/village/graphs ;;
+    walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
   esac
 }

@@ -98,3 +98,44 @@ TEST(villager_sim, TenMinutesOfTwentyVillagersOnTheDesert) {
     gVillageType = 0;
     gGame = savedGame;
 }
+
+TEST(villager_sim, SnowTrailsByDayOnlyOutdoorsAndTheyFade) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
+    TDataSetScope scope(LUMO_GAME_DIR);
+    auto savedGame = gGame;
+    gGame = std::make_shared<TGame>();
+    InstallEffectLoader();
+    LoadResourceDescriptions("res.xml");
+    ASSERT_TRUE(SetUpVillageScene(VILLAGE_SNOW, 20));
+    SeedRnd(5);
+    TVillageCreaturePtr out = TVillageCreature::CreateRandom(1, "");
+    TVillageCreaturePtr in = TVillageCreature::CreateRandom(2, "");
+    in->Brainless = out->Brainless = 1;
+    in->in_da_house = 1;
+    auto run = [](int frames) {
+        size_t most = 0;
+        for (int f = 0; f < frames; ++f) {
+            gTime += 18;
+            TVillageCreature::UpdateCreatures(1);
+            gVillagerWorld.UpdateEmitters(1);
+            most = std::max(most, gVillagerWorld.Emitters.Count());
+        }
+        return most;
+    };
+    // The effect is not loaded: hops leave nothing and nothing breaks.
+    gVillagerWorld.DayTime = DAYTIME_TRAILS;
+    EXPECT_EQ(run(200), 0u);
+    gResManager->LoadScope("Init");
+    gVillagerWorld.DayTime = 1;
+    EXPECT_EQ(run(200), 0u);
+    gVillagerWorld.DayTime = DAYTIME_TRAILS;
+    const size_t most = run(3000);
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 30u);  // one per hop, each ending by itself
+    gVillagerWorld.DayTime = 4;
+    run(2000);
+    EXPECT_EQ(gVillagerWorld.Emitters.Count(), 0u);
+    ResetVillageGlobals();
+    gVillageType = 0;
+    gGame = savedGame;
+}
