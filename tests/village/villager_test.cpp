@@ -95,6 +95,18 @@ TEST_F(villager_model, CreateRandomWithoutAWalkableNodeReturns) {
     TVillageCreaturePtr b = TVillageCreature::CreateRandom(1, "");
     EXPECT_EQ(a->CurrentNode, near);
     EXPECT_EQ(b->CurrentNode, near);
+    // Wandering (with a home), strolling and gathering (homeless) find no
+    // node either: each gives up after a bounded number of draws, and the
+    // villagers stand still.
+    a->sweet_home = Building("hut9", "hut");
+    b->sweet_home = a->sweet_home;
+    b->needs.Clear();
+    b->all_needs[TVillageCreature::ENTERTAIN_NEED][0] = 90;
+    TVillageCreaturePtr homeless = TVillageCreature::CreateRandom(3, "");
+    homeless->homeless_time = gTime;
+    Frames(300);
+    EXPECT_EQ(a->CurrentNode, near);
+    EXPECT_EQ(homeless->Moving, 0);
     // No graph at all: at the cave point, on no node.
     TNode::Clear();
     TVillageCreaturePtr c = TVillageCreature::CreateRandom(2, "");
@@ -104,11 +116,12 @@ TEST_F(villager_model, CreateRandomWithoutAWalkableNodeReturns) {
     // It also lives on without a graph.
     Frames(200);
     const std::string log = TakeLog(folder.Path());
-    size_t lines = 0;
-    for (size_t at = log.find("No node found for a newcomer"); at != std::string::npos;
-         at = log.find("No node found for a newcomer", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u);
+    for (const char* what : {"a newcomer", "a wander", "a stroll", "a gathering place"}) {
+        const std::string line = std::string("No node found for ") + what;
+        size_t lines = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << what;
+    }
     LogClose();
 }
 
