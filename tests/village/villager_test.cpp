@@ -519,3 +519,78 @@ TEST_F(villager_model, NewcomersNeverTakeTheGuidesNames) {
         }
     ResetLanguage();
 }
+
+TEST_F(villager_walk, WalkEndCodes) {
+    struct {
+        int code;
+        bool otherStopped;  // the other guide stands still
+        int dialog, delay, locked;
+    } cases[] = {
+        {1, true, 1002, 1000, 0}, {2, true, 0, 0, 0},      {3, true, 0, 0, 0},    {4, true, 1031, 500, 1},
+        {4, false, 0, 0, 0},      {5, true, 1044, 500, 0}, {7, true, 2002, 500, 0}, {7, false, 0, 0, 0},
+        {8, true, 1048, 1000, 1}, {8, false, 0, 0, 0},     {9, true, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        ResetVillageGlobals();
+        TVillageCreature::Init();
+        TVillageCreaturePtr red = Villager(nullptr), ell = Villager(nullptr, 4);
+        red->ID = TVillageCreature::Red_id;
+        ell->ID = TVillageCreature::Ell_id;
+        ell->Moving = k.otherStopped ? 0 : 1;
+        red->HighLight(1);
+        ell->HighLight(1);
+        ell->OnStopCode = 8;
+        int panels = 0;
+        TVillageCreaturePtr ended;
+        gVillagerWorld.UserInputEnable = 0;
+        gVillagerWorld.ShowPanel = [&] { ++panels; };
+        gVillagerWorld.ParaziteModeEnd = [&](const TVillageCreaturePtr& p) { ended = p; };
+        gHunterTarget = ell;
+        red->OnStopCode = k.code;
+        red->StopMoving();
+        EXPECT_EQ(red->OnStopCode, 0) << k.code;
+        if (k.dialog) {
+            ASSERT_EQ(gDialogVillageRequests.size(), 1u) << k.code;
+            EXPECT_EQ(gDialogVillageRequests[0].id, k.dialog);
+            EXPECT_EQ(gDialogVillageRequests[0].delay, k.delay);
+            EXPECT_EQ(gDialogVillageRequests[0].locked, k.locked);
+        } else {
+            EXPECT_TRUE(gDialogVillageRequests.empty()) << k.code;
+        }
+        const bool both = k.otherStopped && (k.code == 4 || k.code == 7 || k.code == 8);
+        EXPECT_EQ(ell->OnStopCode, both ? 0 : 8) << k.code;
+        if (k.code == 4 || k.code == 8) {
+            EXPECT_EQ(ell->HighLighted, both ? 0 : 1) << k.code;
+        }
+        if (k.code == 4) {
+            EXPECT_FLOAT_EQ(red->TurnAngle, 40);
+        }
+        if (k.code == 7) {
+            EXPECT_FLOAT_EQ(std::fmod(red->TurnAngle, 360.0f), both ? 30 : 270);
+        }
+        EXPECT_EQ(red->hided, k.code == 2 || k.code == 3 || k.code == 5 ? 1 : 0) << k.code;
+        EXPECT_EQ(gCreatureList->Contains(red), k.code != 5) << k.code;
+        EXPECT_EQ(panels, k.code == 3 ? 1 : 0) << k.code;
+        EXPECT_EQ(gVillagerWorld.UserInputEnable, k.code == 3 ? 1 : 0) << k.code;
+        EXPECT_EQ(ended, k.code == 9 ? ell : nullptr) << k.code;
+    }
+}
+
+TEST_F(villager_walk, SkipMovePutsStandingDestinationsInPlace) {
+    TNodePtr a = Node(100, 300), b = Node(300, 300);
+    Link(a, b);
+    TVillageCreaturePtr walker = Villager(a), idle = Villager(a);
+    walker->ConstantMove[0] = 1;
+    walker->ConstantMove[1] = 290;
+    walker->ConstantMove[2] = 310;
+    walker->Hide(0);
+    walker->MoveTo(300, 300);
+    ASSERT_EQ(walker->Moving, 1);
+    TVillageCreature::SkipMove();
+    EXPECT_FLOAT_EQ(walker->x, 290);
+    EXPECT_FLOAT_EQ(walker->y, 310);
+    EXPECT_EQ(walker->CurrentNode, b);
+    EXPECT_EQ(walker->Moving, 0);
+    EXPECT_EQ(walker->unhide_flag, 1);
+    EXPECT_EQ(idle->x, 100);
+}
