@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/walk/walk_graph.h"
+#include "village/walk/walk_numbers.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ TImagePtr StubPicture(const std::string& path) {
 }
 
 void InstallStubs() {
+    gResManager = nullptr;  // no rent sign: nothing to look up
     gUpgradePictures.Present = [](const std::string& p) { return NameHash(p) % 5 != 0; };
     gUpgradePictures.Load = StubPicture;
     gUpgradePictures.LoadMasked = [](const std::string& c, const std::string&) { return StubPicture(c); };
@@ -71,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TUpgrade::FindDoorNode(u);
         TUpgrade::FindDoorUpgrade(u->upgrade_name);
         if (TUpgrade::FindUpgrade(u->upgrade_name) == nullptr) std::abort();
-        const int mx = static_cast<int>(u->x) + u->w / 2, my = static_cast<int>(u->y) + u->h / 2;
+        const int mx = SaturatedAdd(TruncToInt(u->x), u->w / 2), my = SaturatedAdd(TruncToInt(u->y), u->h / 2);
         TUpgrade::HoverUpgrade(mx, my);
-        TUpgrade::HoverUpgrade(mx + 1, my - 1);
+        TUpgrade::HoverUpgrade(SaturatedAdd(mx, 1), SaturatedAdd(my, -1));
     }
     if (!list.empty()) list.front()->Del();
     ResetVillageGlobals();

@@ -2,7 +2,7 @@
 // one when the first byte is odd), then recomputes walkability and runs a
 // few nearest-node look-ups and route searches between nodes the input
 // picks. Every found route must run from its start to its goal along
-// connections.
+// connections, and no search may leave its marks on a node.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "platform/stream.h"
 #include "village/village_globals.h"
 #include "village/walk/walk_graph.h"
+#include "village/walk/walk_numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -27,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < 8 && i + 1 < size; ++i) {
         const TNodePtr& a = nodes[data[size - 1 - i] % nodes.size()];
         const TNodePtr& b = nodes[data[i] % nodes.size()];
-        if (TNode::Find(static_cast<int>(a->x), static_cast<int>(b->y)) == nullptr) std::abort();
+        // A node's own place finds a node standing there.
+        const TNodePtr near = TNode::Find(TruncToInt(a->x), TruncToInt(a->y));
+        if (!near || near->x != a->x || near->y != a->y) std::abort();
         TPathPtr route = TPath::Find(a, b);
         if (!route) continue;
         if (route->WaypointList->First() != a || route->WaypointList->Last() != b) std::abort();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
@@ -103,4 +104,18 @@ TEST(VillageCheck, AGraphWithoutItsClosing255Fails) {
     bytes.pop_back();
     ASSERT_TRUE(WriteTextFile(graph, bytes));
     EXPECT_TRUE(Has(Problems(copy.Path()), "data/img/villages/snow/nodes2.dat: the connections do not end with a 255 byte"));
+}
+
+TEST(VillageCheck, ANodeOnBlackGroundFails) {
+    TVillageCopy copy;
+    const std::string map = copy.File("data/img/villages/desert/walkability.jpg");
+    TPixmapPtr pix = LoadPixmap(map);
+    ASSERT_NE(pix, nullptr);
+    for (int y = 100; y < 140; ++y)
+        for (int x = 230; x < 280; ++x) pix->WritePixel(x, y, 0xFF000000);  // the cave mouth, node 1
+    ASSERT_TRUE(SavePixmapPNG(pix, map));  // the reader goes by content, not by name
+    const std::vector<std::string> problems = Problems(copy.Path());
+    EXPECT_TRUE(Has(problems, "data/img/villages/desert/walkability.jpg: node 1 of data/img/villages/desert/nodes1.dat "
+                              "stands on unwalkable ground"))
+        << Joined(problems);
 }

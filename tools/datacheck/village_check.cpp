@@ -9,6 +9,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
+#include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
@@ -29,6 +30,8 @@ struct TVillageRules {
     std::vector<int> gathering;   // nodes homeless and idle villagers gather at
     std::vector<TPoint> walks;    // ends of scripted walks
     std::string required;         // a building the story names
+    std::string walkability;      // the map villagers are dropped and stopped by
+    int mapOffset;                // map x = village x + mapOffset
     int beamLeft, beamRight;      // the construction beam's clip
     std::vector<int> gatedVisits; // PLAY waits for a construction
     int bridgeVisit;              // PLAY waits for the bridge (0: none)
@@ -39,10 +42,10 @@ const std::vector<TVillageRules>& Rules() {
         {1, DESERT_NODES_PATH, DESERT_UPGRADES_PATH, {255, 115}, {20, 21, 22, 23, 24, 25, 33, 37, 38},
          {{255, 115}, {425, 365}, {450, 350}, {275, 126}, {245, 140}, {190, 250}, {445, 555}, {468, 535}, {255, 116},
           {60, 380}, {80, 380}, {-80, 170}, {-100, 170}},
-         "bridge", -100, 900, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 15},
+         "bridge", "data/img/villages/desert/walkability.jpg", 0, -100, 900, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 15},
         {2, SNOW_NODES_PATH, SNOW_UPGRADES_PATH, {290, 180}, {5, 30, 57, 58, 59, 60},
          {{290, 180}, {-100, 250}, {-70, 250}, {60, 140}, {80, 140}, {-270, 330}},
-         "tower01", -500, 1500, {19, 20, 21, 22, 23}, 0},
+         "tower01", "data/img/villages/snow/walkability.jpg", 374, -500, 1500, {19, 20, 21, 22, 23}, 0},
     };
     return r;
 }
@@ -145,6 +148,25 @@ void CheckGraph(const TVillageRules& r, const std::function<void(const std::stri
     }
 }
 
+// Every node the map covers stands on walkable ground (not black, r+g+b > 60).
+void CheckWalkability(const TVillageRules& r, const std::function<void(const std::string&)>& problem) {
+    TStreamPtr s = OpenResourceStream(r.walkability);
+    TPixmapPtr map = s ? LoadPixmap(*s) : nullptr;
+    if (s) CloseStream(s);
+    if (!map) {
+        problem(r.walkability + ": missing or unreadable");
+        return;
+    }
+    for (const TNodePtr& n : *gNodeList) {
+        const int x = static_cast<int>(n->x) + r.mapOffset, y = static_cast<int>(n->y);
+        if (x < 0 || y < 0 || x >= map->Width() || y >= map->Height()) continue;
+        const uint32_t c = map->ReadPixel(x, y);
+        const int sum = ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255);
+        if ((c & 0xFFFFFF) == 0 || sum <= 60)
+            problem(r.walkability + ": node " + std::to_string(n->ID) + " of " + r.graph + " stands on unwalkable ground");
+    }
+}
+
 // An offer the purse pays for at that visit: a building first offered then,
 // which with everything it replaces costs no more than the purse each and
 // is on offer by then.
@@ -230,6 +252,7 @@ int CheckVillages(const std::string& dir, const std::function<void(const std::st
         }
         CheckGraph(r, report);
         CheckList(r, report);
+        CheckWalkability(r, report);
     }
     ResetVillageGlobals();
     gVillageType = previousType;

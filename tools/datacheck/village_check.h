@@ -10,7 +10,8 @@
 //  - the walk graph: header, at most 254 nodes, its pairs closed by a 255
 //    byte; every node reachable from the cave's node; the gathering nodes
 //    on open ground; every door node a leaf; every building name of a node
-//    a listed building; no story walk ending on a door;
+//    a listed building; no story walk ending on a door; every node the
+//    walkability map covers on walkable ground;
 //  - the building list: it loads; names lower-case and unique; "bridge"
 //    (desert) and "tower01" (snow) present; every hut and facility with a
 //    door node; every centre inside the construction beam's clip; at every

@@ -61,7 +61,7 @@ public:
     std::shared_ptr<TScroll> scroll;
     std::weak_ptr<TUpgrade> parent;  // resolved by FindParents; the list owns both
     std::string name;               // main picture's file name, folders stripped
-    std::string Class;              // the spec's `class`: the kind of building
+    std::string Class;              // the kind of building (`class` is taken by C++)
     int ID = 0;
     std::string path;               // main picture as written in the list
     TImagePtr Light;

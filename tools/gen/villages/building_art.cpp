@@ -143,6 +143,18 @@ std::vector<TWindow> Tavern(cairo_t* cr, const TLayoutBuilding& b, bool snow, bo
     return windows;
 }
 
+// Unlit windows and a doorway of a stone building.
+void DarkOpenings(cairo_t* cr, const std::vector<TWindow>& windows, const TWindow& door) {
+    for (const TWindow& wi : windows) {
+        RoundRect(cr, wi.x, wi.y, wi.w, wi.h, 3);
+        SetColor(cr, Hex(0x1A2238));
+        cairo_fill(cr);
+    }
+    RoundRect(cr, door.x, door.y, door.w, door.h, 5);
+    SetColor(cr, Hex(0x3A2412));
+    cairo_fill(cr);
+}
+
 std::vector<TWindow> Tower(cairo_t* cr, const TLayoutBuilding& b, bool paint) {
     const double w = b.w, h = b.h;
     const double tx = w * 0.22, tw = w * 0.56, top = h * 0.3;
@@ -164,14 +176,7 @@ std::vector<TWindow> Tower(cairo_t* cr, const TLayoutBuilding& b, bool paint) {
     FillVertical(cr, 0, top, Hex(0x6A7AA0), Hex(0x3A4A6A), 1, true);
     Stroke(cr, 2.2, pal::DarkBrown);
     SnowRoof(cr, w * 0.05, 0, w * 0.9, h * 0.6, top);
-    for (const TWindow& wi : windows) {
-        RoundRect(cr, wi.x, wi.y, wi.w, wi.h, 3);
-        SetColor(cr, Hex(0x1A2238));
-        cairo_fill(cr);
-    }
-    RoundRect(cr, w * 0.4, h * 0.8, w * 0.2, h * 0.17, 5);
-    SetColor(cr, Hex(0x3A2412));
-    cairo_fill(cr);
+    DarkOpenings(cr, windows, {w * 0.4, h * 0.8, w * 0.2, h * 0.17});
     return windows;
 }
 
@@ -194,14 +199,7 @@ std::vector<TWindow> Telescope(cairo_t* cr, const TLayoutBuilding& b, bool paint
     FillVertical(cr, -h * 0.3, h * 0.04, pal::Gold, Darker(pal::Gold, 0.3), 1, true);
     Stroke(cr, 1.8, pal::DarkBrown);
     cairo_restore(cr);
-    for (const TWindow& wi : windows) {
-        RoundRect(cr, wi.x, wi.y, wi.w, wi.h, 3);
-        SetColor(cr, Hex(0x1A2238));
-        cairo_fill(cr);
-    }
-    RoundRect(cr, w * 0.43, h * 0.74, w * 0.14, h * 0.23, 5);
-    SetColor(cr, Hex(0x3A2412));
-    cairo_fill(cr);
+    DarkOpenings(cr, windows, {w * 0.43, h * 0.74, w * 0.14, h * 0.23});
     SnowRoof(cr, w * 0.15, h * 0.12, w * 0.7, h * 0.38, h * 0.5);
     return windows;
 }
