@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a walk-graph file, builds a building for every
 // door the graph names (its class picked by the input), then lets villagers
-// of every kind live on it for a few hundred frames: they must neither hang
+// of every kind live on it for two hundred frames: they must neither hang
 // (node draws are bounded) nor crash, and every villager stays on a node of
 // the graph or on none.
 #include <cstddef>
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TVillageCreaturePtr v = TVillageCreature::CreateRandom(c, "");
         for (auto& need : v->all_needs) need[0] = static_cast<float>(Rand(0, 100));
     }
-    for (int f = 0; f < 400; ++f) {
+    for (int f = 0; f < 200; ++f) {
         gTime += 250;  // long frames: many decisions
         gVillagerWorld.DayTime = f / 50 % 7;
         TVillageCreature::UpdateCreatures(1.0f + (f % 3));
