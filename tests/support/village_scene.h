@@ -2,9 +2,15 @@
 // villager tests and pictures. Works in the program folder (TDataSetScope).
 #pragma once
 
+#include <initializer_list>
+#include <memory>
+
 #include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
+#include "framework/resources/res_index.h"
 #include "framework/resources/archive.h"
 #include "puzzle/game/game.h"
+#include "support/data_set.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/village_mode.h"
@@ -39,3 +45,28 @@ inline bool SetUpVillageScene(int type, int stage) {
     LoadWalkability(type);
     return true;
 }
+
+// For one test: inside the program folder (TDataSetScope) with its index
+// read and the named resource scopes loaded, a game screen of its own in
+// gGame; afterwards the village is emptied and gGame put back.
+class TVillageDataScope {
+public:
+    TVillageDataScope(const std::string& game, std::initializer_list<const char*> scopes)
+        : data_(game), savedGame_(gGame) {
+        gGame = std::make_shared<TGame>();
+        InstallEffectLoader();
+        LoadResourceDescriptions("res.xml");
+        for (const char* s : scopes) gResManager->LoadScope(s);
+    }
+    ~TVillageDataScope() {
+        ResetVillageGlobals();
+        gVillageType = 0;
+        gGame = savedGame_;
+    }
+    TVillageDataScope(const TVillageDataScope&) = delete;
+    TVillageDataScope& operator=(const TVillageDataScope&) = delete;
+
+private:
+    TDataSetScope data_;
+    std::shared_ptr<TGame> savedGame_;
+};

@@ -42,13 +42,7 @@ TEST(villager_picture, VillagersHoppingWithBubblesOverTheDesert) {
     if (!OpenTestScreen()) GTEST_SKIP() << "no display";
     std::string artefacts = LUMO_ARTEFACTS;
     CreateDir(artefacts, true);
-    TDataSetScope scope(LUMO_GAME_DIR);
-    auto savedGame = gGame;
-    gGame = std::make_shared<TGame>();
-    InstallEffectLoader();
-    LoadResourceDescriptions("res.xml");
-    gResManager->LoadScope("Init");
-    gResManager->LoadScope("Village");
+    TVillageDataScope scope(LUMO_GAME_DIR, {"Init", "Village"});
     ASSERT_TRUE(SetUpVillageScene(VILLAGE_DESERT, 30));
     SeedRnd(7);
 
@@ -81,10 +75,6 @@ TEST(villager_picture, VillagersHoppingWithBubblesOverTheDesert) {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) changed += empty->ReadPixel(x, y) != full->ReadPixel(x, y);
     EXPECT_GT(changed, 3000);  // villagers, shadows and bubbles are on the picture
-
-    ResetVillageGlobals();
-    gVillageType = 0;
-    gGame = savedGame;
 }
 
 TEST(villager_picture, DrawingGuards) {

@@ -73,13 +73,7 @@ TSimResult RunDesert(uint32_t seed) {
 
 TEST(villager_sim, TenMinutesOfTwentyVillagersOnTheDesert) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
-    TDataSetScope scope(LUMO_GAME_DIR);
-    auto savedGame = gGame;
-    gGame = std::make_shared<TGame>();
-    InstallEffectLoader();
-    LoadResourceDescriptions("res.xml");
-    gResManager->LoadScope("Init");
-    gResManager->LoadScope("Village");
+    TVillageDataScope scope(LUMO_GAME_DIR, {"Init", "Village"});
 
     const TSimResult a = RunDesert(2024);
     EXPECT_EQ(gCreatureList->Count(), 20u);
@@ -94,18 +88,11 @@ TEST(villager_sim, TenMinutesOfTwentyVillagersOnTheDesert) {
     std::printf("desert: worst outdoor stand %d ms, %d entries, at most %zu emitters (%d chimneys)\n",
                 a.worstOutdoorStandMs, a.entries, a.mostEmitters, a.chimneys);
 
-    ResetVillageGlobals();
-    gVillageType = 0;
-    gGame = savedGame;
 }
 
 TEST(villager_sim, SnowTrailsByDayOnlyOutdoorsAndTheyFade) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
-    TDataSetScope scope(LUMO_GAME_DIR);
-    auto savedGame = gGame;
-    gGame = std::make_shared<TGame>();
-    InstallEffectLoader();
-    LoadResourceDescriptions("res.xml");
+    TVillageDataScope scope(LUMO_GAME_DIR, {});
     ASSERT_TRUE(SetUpVillageScene(VILLAGE_SNOW, 20));
     SeedRnd(5);
     TVillageCreaturePtr out = TVillageCreature::CreateRandom(1, "");
@@ -135,7 +122,4 @@ TEST(villager_sim, SnowTrailsByDayOnlyOutdoorsAndTheyFade) {
     gVillagerWorld.DayTime = 4;
     run(2000);
     EXPECT_EQ(gVillagerWorld.Emitters.Count(), 0u);
-    ResetVillageGlobals();
-    gVillageType = 0;
-    gGame = savedGame;
 }
