@@ -23,7 +23,7 @@ seeds() {
     bmfont_fuzz) echo tests/fixtures/fonts ;;
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
-    walk_graph_fuzz) echo tests/fixtures/village/graphs ;;
+    walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
     path_text_fuzz | level_description_fuzz | level_members_fuzz) echo data-src/levels ;;
     world_lines_fuzz) echo data-src/levels tests/fixtures/world ;;

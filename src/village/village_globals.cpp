@@ -3,9 +3,11 @@
 #include "village/buildings/upgrades.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
+#include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
 void ResetVillageGlobals() {
+    ResetVillagerGlobals();
     ResetVillageModeGlobals();
     ResetTutorialGlobals();
     ResetUpgradeGlobals();

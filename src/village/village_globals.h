@@ -2,8 +2,8 @@
 // start the game more than once in one process.
 #pragma once
 
-// Puts every global of the village folder back to its start value: the
-// village screen's, the tutorial pointer's, the building list (nothing
-// hovered) and the walk graph with its search list. Each module keeps its
-// own reset next to its globals and is called from here.
+// Puts every global of the village folder back to its start value: no
+// villagers; the village screen's and the tutorial pointer's; the building
+// list (nothing hovered); the walk graph with its search list. Each module
+// keeps its own reset next to its globals and is called from here.
 void ResetVillageGlobals();

@@ -1,0 +1,68 @@
+// What the villagers read of the village screen and ask of it.
+//
+// STAND-IN for the fields of the village screen that do not exist yet (raid
+// state, damage, input switch, day phase, tint, building flags, emitters)
+// and for the screen's actions the villagers start (ending a raid with the
+// hunter's prey, showing the panel). The village screen takes these over
+// with the same names when it arrives; until then it, the tests and the
+// tools set them here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/color.h"
+#include "platform/list.h"
+#include "platform/pixmap.h"
+#include "village/buildings/upgrades.h"
+
+class TEmitter;
+class TVillageCreature;
+
+// Village types (gVillageType).
+enum { VILLAGE_DESERT = 1, VILLAGE_SNOW = 2 };
+// The night phase of the day cycle, and the snowy-day phase in which
+// villagers leave trails in the snow.
+enum { DAYTIME_TRAILS = 3, DAYTIME_NIGHT = 6 };
+
+struct TVillagerWorld {
+    int ParaziteMode = 0;     // non-zero while a parasite raid runs
+    int ParaziteDamage = 0;   // villagers captured in this raid
+    int UserInputEnable = 1;  // 0 while a story dialog or scene runs
+    int DayTime = 0;          // phase of the day cycle
+    TColorPtr VillageColor;   // tint of the villagers' bodies; null: untinted
+    int Buildings[UPGRADE_FLAG_COUNT] = {};  // indexed by UPGRADE_FLAG_...
+    TList<TEmitter> Emitters;                // handed over by AddEmitter
+
+    // The screen ends a raid with the prey the hunter caught.
+    std::function<void(const std::shared_ptr<TVillageCreature>&)> ParaziteModeEnd;
+    // The screen slides its panel in.
+    std::function<void()> ShowPanel;
+
+    bool Built(int upgradeFlag) const {
+        return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;
+    }
+    void AddEmitter(const std::shared_ptr<TEmitter>& e);
+    // Steps every emitter and drops the dead ones (the screen's frame does
+    // this; headless runs call it themselves).
+    void UpdateEmitters(float dt);
+};
+
+extern TVillagerWorld gVillagerWorld;
+
+// The walkability map of the current village: a pixel is walkable when it
+// is not zero and its red + green + blue exceed 60. Null: nothing is.
+extern TPixmapPtr gWalkability;
+
+// Reads the walkability map of a village type (1 desert, 2 snow) into
+// gWalkability. A missing or unreadable map leaves gWalkability null, so no
+// point is walkable, and writes one log line; 0 then, else 1.
+int LoadWalkability(int villageType);
+
+// Where newcomers come out of the hill: the cave point of the village type.
+void CavePoint(int villageType, float& x, float& y);
+
+// Back to an empty world: no raid, input on, no emitters, no map, no hooks.
+void ResetVillagerWorld();
