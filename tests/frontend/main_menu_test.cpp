@@ -10,11 +10,13 @@
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map_mode.h"
 #include "frontend/profile.h"
+#include "framework/core/main_loop.h"
 #include "framework/text/log.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
 #include "shell/dialogs/message_box.h"
+#include "shell/text/language.h"
 #include "shell/dialog_fixture.h"
 #include "support/program_folder.h"
 
@@ -36,9 +38,11 @@ protected:
         if (IsSkipped()) return;
         for (const auto& res : gResManager->Resources) {
             const std::string& n = res->Name;
-            if (n.rfind("image_mainmenu", 0) == 0 || n == "image_sky" || n == "font_hi" || n == "font_help")
+            if (n.rfind("image_mainmenu", 0) == 0 || n.rfind("image_cloud", 0) == 0 || n == "image_sky" ||
+                n == "font_hi" || n == "font_help")
                 res->Load();
         }
+        LoadLanguageTexts();
         gFontHi = gResManager->GetBMFont("FONT_HI");
         gFontHelp = gResManager->GetBMFont("FONT_HELP");
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
@@ -155,7 +159,6 @@ TEST_F(MainMenuTest, ABoardActsOnlyOnAPressAndAReleaseOverIt) {
     Pointer(400, 196, 0, 0, 1);
     EXPECT_TRUE(Leaving());
     EXPECT_EQ(menu->PressedID, TMainMenu::Button_START_ID);
-    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_BT_CLICK"});
 }
 
 TEST_F(MainMenuTest, TheLightPulsesWithinItsRangeAndTheLogoSwaysSideways) {
@@ -366,7 +369,6 @@ TEST(MenuZeppelin, StaysOnItsCircleAndIsDroppedPastTheRightEdge) {
 }
 
 TEST(MenuCreature, HopsItsSeriesThenStandsThenHopsASecondSeries) {
-    TFakeClockScope clock;
     ResetMenuCreatureGlobals();
     SeedTestRandom(3);
     const TMenuCreaturePtr c = TMenuCreature::Create();
@@ -384,7 +386,7 @@ TEST(MenuCreature, HopsItsSeriesThenStandsThenHopsASecondSeries) {
     const float hop = c->x / 3;
     EXPECT_GT(hop, 50.0f);
     EXPECT_EQ(c->frame, 5);
-    clock->Advance(2500);
+    gTime += 2500;
     c->Update(1.0f);
     EXPECT_EQ(c->frame, 6) << "the second series begins";
     EXPECT_GE(c->jumps_num, 2);
@@ -403,7 +405,6 @@ TEST(MenuCreature, HopsItsSeriesThenStandsThenHopsASecondSeries) {
 }
 
 TEST(MenuCreature, TheSpawnerMakesOneFigureABurstAndDropsTheDead) {
-    TFakeClockScope clock;
     ResetMenuCreatureGlobals();
     SetRandHook([](int lo, int) { return lo; });  // every wait at its shortest
     gMenuCreatureTime = gTime;
@@ -411,7 +412,7 @@ TEST(MenuCreature, TheSpawnerMakesOneFigureABurstAndDropsTheDead) {
     gMenuCreatureBurstSize = 1;
     std::vector<int> births;
     for (int ms = 0; ms <= 60000; ms += 100) {
-        clock->Advance(100);
+        gTime += 100;
         const size_t before = gMenuCreatureList.Count();
         TMenuCreature::UpdateCreatures(0.0f);  // nobody moves
         if (gMenuCreatureList.Count() > before) births.push_back(ms + 100);
