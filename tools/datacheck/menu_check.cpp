@@ -32,12 +32,16 @@ int CheckMainMenu(const std::string& dir, const std::function<bool(const std::st
                 if (!TPhysEngine_Particle::Find(g, p)) report(std::string("the logo has no particle ") + p);
     }
     const char* boards[] = {"button_start", "button_options", "button_scores", "button_quit"};
+    // The boards' pictures are not loaded here; the index check covers them.
+    const TResManagerPtr resources = gResManager;
+    gResManager = nullptr;
     float cy[4] = {};
     for (int i = 0; i < 4; ++i) {
         const TPhysButtonPtr b = menu.AddButton(boards[i], i + 1);
         if (!b) report(std::string("the board ") + boards[i] + " is missing or lacks a named particle");
         else cy[i] = b->Center->y;
     }
+    gResManager = resources;
     if (found) return found;
     float cx[4];
     for (int i = 0; i < 4; ++i) cx[i] = menu.Buttons[i]->Center->x;
