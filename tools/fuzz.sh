@@ -19,6 +19,7 @@ cmake --build "$BUILD_DIR" --target fuzzers -j"$JOBS" >/dev/null
 seeds() {
   case "$1" in
     xml_fuzz) echo tests/fixtures/xml tests/fixtures/polyanim tests/fixtures/effects ;;
+    world_xml_fuzz) echo data-src/world ;;
     effect_fuzz) echo tests/fixtures/effects ;;
     bmfont_fuzz) echo tests/fixtures/fonts ;;
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;

@@ -1,5 +1,7 @@
 #include "frontend/dialogs.h"
 
+#include "frontend/main_menu.h"
+
 #include <algorithm>
 #include <string>
 
@@ -63,7 +65,12 @@ int TGameOver::Update(float dt) {
     return 0;
 }
 
-int ShowUserOptions() { return NotBuilt("the profile manager"); }
+int ShowUserOptions() {
+    NotBuilt("the profile manager");
+    // Closing at once, it gives the menu its input back as the manager will.
+    if (gMainMenu) gMainMenu->GiveInputBack();
+    return 0;
+}
 int ShowCredits() { return NotBuilt("the credits"); }
 
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {

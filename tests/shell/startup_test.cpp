@@ -208,13 +208,15 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     SetUpScreens();
     StartMainLoop();
     TScriptedDriver driver(false);
-    driver.Add({10, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
+    driver.Add({26, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
     std::string error;
-    driver.ParseScript("14 move 400 330\n16 click 400 330\n", error);  // the Play button
-    driver.Run(12);
+    // The first run's player is made once the menu has faded in; then the
+    // START board leads through the new game into level 1.
+    driver.ParseScript("24 move 400 196\n30 click 400 196\n", error);
+    driver.Run(28);
     const bool menuShown = gMainMenu->Visible && !gGame->Visible;
     const TPixmapPtr before = GrabScreen();  // the lit menu: the game opens from black
-    driver.Run(8);
+    driver.Run(20);
 
     std::ofstream out(report);
     out << "splash " << frames["splash"] << "\nloading " << frames["loading"] << "\n";

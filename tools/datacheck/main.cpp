@@ -23,6 +23,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
 #include "levels_check.h"
+#include "menu_check.h"
 #include "village_check.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
@@ -367,6 +368,8 @@ int main(int argc, char** argv) {
     CheckLevels(dir, everyLevel, Problem);
     // The villages' walk graphs and building lists, against the story.
     CheckVillages(dir, Problem);
+    // The main menu's scene and its textured pictures.
+    CheckMainMenu(dir, ImageSize, Problem);
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

@@ -52,8 +52,10 @@ std::vector<TPoly> Polys(const std::string& file) {
     if (file == "data/img/villages/snow/polyanim.xml")
         return {{"IMAGE_POLY_PINE", 150, 280, 64, 128, 0}, {"IMAGE_POLY_PINE", 900, 300, 64, 128, 1}};
     if (file == "data/img/gui/main_menu/main_menu_anim.xml")
-        return {{"IMAGE_POLY_GRASS", 20, 540, 128, 64, 0}, {"IMAGE_POLY_GRASS", 650, 545, 128, 64, 1},
-                {"IMAGE_POLY_PALM", 40, 400, 64, 128, 2}, {"IMAGE_POLY_GRASS", 330, 555, 128, 64, 3}};
+        // Layers 0 and 1 peep over the far hills behind the menu's foreground;
+        // layer 3 stays clear of the player lines and the link.
+        return {{"IMAGE_POLY_GRASS", 60, 300, 128, 64, 0}, {"IMAGE_POLY_GRASS", 620, 290, 128, 64, 1},
+                {"IMAGE_POLY_PALM", 40, 400, 64, 128, 2}, {"IMAGE_POLY_GRASS", 560, 410, 128, 64, 3}};
     return {};
 }
 

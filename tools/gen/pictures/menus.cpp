@@ -10,25 +10,78 @@
 void AddMainMenuPictures(TPictureTable& t) {
     // ---- Main menu.
     t.Enter("Menu", "data/img/gui/main_menu");
+    // The foreground over the sky: clear above the hills, so the clouds and
+    // the zeppelin pass behind them; light sand under the player link, a
+    // shaded rock in the lower right under the eye and the version text.
     t.Add("IMAGE_MAINMENU_LAYER", "layer.png", 800, 600, [](cairo_t* cr, int, double w, double h) {
-        Scenery(cr, w, h, "desert", 11);
-    }).opaque = true;
-    t.Add("IMAGE_MAINMENU_ROPE", "rope.png", 16, 256, [](cairo_t* cr, int, double w, double h) {
-        cairo_rectangle(cr, 4, 0, w - 8, h);
-        FillVertical(cr, 0, h, Hex(0xD8AA6A), Hex(0x9A6A3A));
-        for (int i = 0; i < 32; ++i) {
-            cairo_move_to(cr, 4, i * 8);
-            cairo_line_to(cr, w - 4, i * 8 + 6);
+        // Far hills.
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, 360);
+        cairo_curve_to(cr, 120, 320, 220, 345, 320, 350);
+        cairo_curve_to(cr, 430, 356, 560, 318, 680, 335);
+        cairo_curve_to(cr, 740, 343, 780, 350, w, 345);
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        FillVertical(cr, 320, 460, Hex(0xB9C98A), Hex(0x8FA862));
+        // Near dunes.
+        cairo_move_to(cr, 0, h);
+        cairo_line_to(cr, 0, 430);
+        cairo_curve_to(cr, 150, 400, 260, 440, 400, 445);
+        cairo_curve_to(cr, 540, 450, 660, 410, w, 425);
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        FillVertical(cr, 400, h, Hex(0xE8C27A), Hex(0xC99A52));
+        for (int i = 0; i < 14; ++i) {
+            const double bx = 30 + i * 57 + Hash01(i, 1, 46) * 20, by = 440 + Hash01(i, 2, 46) * 30;
+            if (bx > 250 && bx < 560) continue;  // the board column stays clear
+            Lump(cr, bx, by, 22, 14, 6, 0.25, 46 + i, by + 8);
+            SetColor(cr, Hex(0x6E9A3E));
+            cairo_fill(cr);
         }
-        Stroke(cr, 1.2, pal::DarkBrown, 0.6);
+        // Light sand under the player link.
+        cairo_save(cr);
+        cairo_translate(cr, 415, 585);
+        cairo_scale(cr, 1, 0.22);
+        cairo_arc(cr, 0, 0, 190, 0, 2 * M_PI);
+        cairo_restore(cr);
+        SetColor(cr, Hex(0xF6E4B8), 0.9);
+        cairo_fill(cr);
+        // A dark rock in the lower right corner, home of the eye.
+        cairo_move_to(cr, 660, h);
+        cairo_curve_to(cr, 665, 520, 700, 480, 745, 478);
+        cairo_curve_to(cr, 785, 478, w, 500, w, 520);
+        cairo_line_to(cr, w, h);
+        cairo_close_path(cr);
+        FillVertical(cr, 478, h, Hex(0x6A5A4E), Hex(0x3A3029));
     });
-    t.Add("IMAGE_MAINMENU_LIGHT", "light.png", 256, 256,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); }).midhandle =
-        true;
-    t.Add("IMAGE_MAINMENU_BON", "bon.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
-        Creature(cr, w / 2, h * 0.55, w * 0.34, h * 0.32, Hex(0xE0503A), 0.4, -0.2, 0);
+    t.Add("IMAGE_MAINMENU_ROPE", "rope.png", 32, 8, [](cairo_t* cr, int, double w, double h) {
+        // u runs along the rope: twists across it.
+        cairo_rectangle(cr, 0, 0, w, h);
+        FillVertical(cr, 0, h, Hex(0xE2B878), Hex(0x8A5C30));
+        for (int i = -1; i < 5; ++i) {
+            cairo_move_to(cr, i * 8, h);
+            cairo_line_to(cr, i * 8 + 6, 0);
+        }
+        Stroke(cr, 1.4, pal::DarkBrown, 0.55);
     });
-    t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 64, 64, 8, 70, [](cairo_t* cr, int f, double w, double h) {
+    t.Add("IMAGE_MAINMENU_LIGHT", "light.png", 320, 256, [](cairo_t* cr, int, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, h / w);
+        Glow(cr, 0, 0, w / 2, Hex(0xFFE9A0), 0.9);
+        cairo_restore(cr);
+    });
+    TPicture& bead = t.Add("IMAGE_MAINMENU_BON", "bon.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
+        cairo_arc(cr, w / 2, 20, 9, 0, 2 * M_PI);
+        FillRadial(cr, w / 2 - 3, 17, 11, Hex(0xF0A060), Hex(0x9A3A1E), 1, 1, true);
+        Stroke(cr, 1.5, pal::DarkBrown);
+        cairo_arc(cr, w / 2 - 3, 16, 2.5, 0, 2 * M_PI);
+        SetColor(cr, pal::White, 0.7);
+        cairo_fill(cr);
+    });
+    bead.hx = 0;
+    bead.hy = 20;
+    t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 56, 48, 8, 70, [](cairo_t* cr, int f, double w, double h) {
         double open = std::fabs(std::cos(f * M_PI / 7));
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
@@ -39,12 +92,12 @@ void AddMainMenuPictures(TPictureTable& t) {
         cairo_fill_preserve(cr);
         Stroke(cr, 2.5, pal::Ink);
         if (open > 0.3) {
-            cairo_arc(cr, w / 2, h / 2, w * 0.14 * open, 0, 2 * M_PI);
+            cairo_arc(cr, w / 2, h / 2, h * 0.16 * open, 0, 2 * M_PI);
             SetColor(cr, pal::Ink);
             cairo_fill(cr);
         }
     });
-    t.Add("IMAGE_MAINMENU_LOGO", "logo.png", 420, 180, [](cairo_t* cr, int, double w, double h) {
+    t.Add("IMAGE_MAINMENU_LOGO", "logo.png", 440, 160, [](cairo_t* cr, int, double w, double h) {
         // An oval glow that fades out inside the picture's edges.
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
@@ -56,6 +109,8 @@ void AddMainMenuPictures(TPictureTable& t) {
     });
     t.Add("IMAGE_MAINMENU_ZEPPELIN", "zeppelin.png", 200, 110,
           [](cairo_t* cr, int, double w, double h) { Zeppelin(cr, w, h, false, 0.3); });
+    // The sign boards: textured quads, so power-of-two frames; the board
+    // fills the frame so that it lines up with its particles.
     struct {
         const char* id;
         const char* file;
@@ -65,7 +120,7 @@ void AddMainMenuPictures(TPictureTable& t) {
                   {"IMAGE_MAINMENU_BUTTON_OPTIONS", "bt_options.png", "Options", 0x2FA39A},
                   {"IMAGE_MAINMENU_BUTTON_SCORES", "bt_scores.png", "Scores", 0xF4B844},
                   {"IMAGE_MAINMENU_BUTTON_QUIT", "bt_quit.png", "Quit", 0xC7532E}};
-    for (auto& b : boards) t.Button(b.id, b.file, 220, 64, b.text, Hex(b.c));
+    for (auto& b : boards) t.Button(b.id, b.file, 256, 64, b.text, Hex(b.c));
     t.BoardPic("IMAGE_MAINMENU_NAME_FRAME", "name_frame.png", 420, 200, "Your name");
     t.BoardPic("IMAGE_MAINMENU_USER_FRAME", "user_frame.png", 420, 400, "Players");
     t.Face("IMAGE_MAINMENU_BUTTON_NEW", "bt_new.png", 120, 44, "New", pal::Leaf, 0);
