@@ -7,7 +7,8 @@
 // that every particle effect generates at a usable speed and, when it is a
 // one-shot burst, ends by itself; and that the pictures the code opens by
 // file name are there; and that every level pack reads (levels_check.h;
-// --all-levels makes fewer packs than the campaign's a problem). Prints each
+// --all-levels makes fewer packs than the campaign's a problem); and that
+// the texts laid into fixed boxes fit them (text_fit.h). Prints each
 // problem and exits 1 on any.
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
 #include "levels_check.h"
+#include "text_fit.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
 
@@ -363,6 +365,12 @@ int main(int argc, char** argv) {
 
     // The level packs, read the way the game reads them.
     CheckLevels(dir, everyLevel, Problem);
+
+    // Texts laid into fixed boxes fit them.
+    if (auto font = byId.find(LowerCase(kStoryBubble.font)); font != byId.end() && !font->second.empty())
+        CheckStoryBubbles(dir + "/data/lang/dialogs.dat", dir + "/" + font->second.front()->FileName, Problem);
+    else
+        Problem(std::string("text fit: no font ") + kStoryBubble.font);
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);
