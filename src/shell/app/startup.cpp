@@ -142,7 +142,7 @@ void ShowLogo(const TSplashLogo& logo) {
         DrawImage(image, 400, 300);
         NotifyFrame("splash");
         Flip();
-        NoteFirstSplashFrame();
+        if (alpha > 0) NoteFirstSplashFrame();
         PollSystem();
         if ((logo.skip & 0xFF) != 0 && (AnyKeyDown() || MouseHit(1) || MouseHit(2))) state = 2;
         if (state == 0) {
