@@ -121,6 +121,9 @@ void AddInterfacePictures(TPictureTable& t) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         FillVertical(cr, 0, h, pal::White, pal::Cream, 1, true);
         Stroke(cr, 2.5, pal::DarkBrown);
+        // The tail opens into the body: no border across its mouth.
+        Polygon(cr, {{w * 0.22 + 3, bh - 4}, {w * 0.4 - 5, bh - 4}, {w * 0.4 - 7, bh + 1.5}, {w * 0.22 + 2, bh + 1.5}});
+        FillVertical(cr, 0, h, pal::White, pal::Cream);
     });
     t.Add("IMAGE_GUI_HIGHLIGHT", "highlight.png", 64, 64,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.8); }).midhandle = true;
