@@ -25,6 +25,12 @@ struct TInputState {
     bool scanDown[SDL_NUM_SCANCODES] = {};
     bool buttonDown[kButtonCount] = {};
     int buttonHits[kButtonCount] = {};
+    // A quick tap (a touchpad, a scripted click) may bring the press and the
+    // release in one batch of events. The button then reads as held for that
+    // snapshot and is let go at the next one, so the widgets still see a
+    // press followed by a release and the click counts.
+    bool pressedInSnapshot[kButtonCount] = {};
+    bool releaseDeferred[kButtonCount] = {};
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     bool closeRequested = false;
     bool focused = true;
@@ -58,6 +64,17 @@ void ClearKeys(TInputState& s) {
 void ClearButtons(TInputState& s) {
     std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
     std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
+    std::fill(std::begin(s.pressedInSnapshot), std::end(s.pressedInSnapshot), false);
+    std::fill(std::begin(s.releaseDeferred), std::end(s.releaseDeferred), false);
+}
+
+// A new snapshot begins: releases held back from the last one take effect.
+void StartSnapshot(TInputState& s) {
+    for (int b = 0; b < kButtonCount; ++b) {
+        if (s.releaseDeferred[b]) s.buttonDown[b] = false;
+        s.releaseDeferred[b] = false;
+        s.pressedInSnapshot[b] = false;
+    }
 }
 
 // A repeat is no new press, but it does show that the key is still held
@@ -142,7 +159,11 @@ void HandleEvent(TInputState& s, const SDL_Event& e) {
             if (b == 0) break;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 s.buttonDown[b] = true;
+                s.releaseDeferred[b] = false;
+                s.pressedInSnapshot[b] = true;
                 ++s.buttonHits[b];
+            } else if (s.pressedInSnapshot[b]) {
+                s.releaseDeferred[b] = true;
             } else {
                 s.buttonDown[b] = false;
             }
@@ -213,7 +234,10 @@ void PollSystem() {
     }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_PumpEvents();
-    if (s.frameDepth == 0) DrainQueue(s);
+    if (s.frameDepth == 0) {
+        StartSnapshot(s);
+        DrainQueue(s);
+    }
 }
 
 void BeginInputFrame() {

@@ -48,6 +48,25 @@ TEST_F(ButtonTest, ClickReportsOnceAndPlaysTheClickSoundOnce) {
     EXPECT_EQ(listener->Count("Leave7"), 1);
 }
 
+// A quick tap brings the press and the release in one frame: the button is
+// pressed in that frame and reports the click on the next, as for a slow one.
+TEST_F(ButtonTest, PressAndReleaseWithinOneFrameIsAClick) {
+    auto b = AddButton();
+    Move(140, 115);
+    InjectMouseButton(1, true, 140, 115);
+    InjectMouseButton(1, false, 140, 115);
+    Frame();
+    EXPECT_EQ(sounds, std::vector<std::string>{"SOUND_BT_CLICK"});
+    EXPECT_EQ(b->IsDown, 1);
+    EXPECT_EQ(listener->Count("DePress7"), 0);
+    Frame();
+    EXPECT_EQ(listener->Count("DePress7"), 1);
+    EXPECT_EQ(b->IsDown, 0);
+    Frame(3);
+    EXPECT_EQ(listener->Count("DePress7"), 1);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
 TEST_F(ButtonTest, PressedDraggedOffAndReleasedOutsideReportsNothing) {
     auto b = AddButton();
     b->DownImage = SolidImage(80, 30, kDown);

@@ -130,6 +130,26 @@ TEST_F(MouseTest, ButtonStatesHitsAndReleases) {
     PollSystem();
 }
 
+// Press and release taken in one poll: the hit and the held button show for
+// that update, the release at the next; nothing is left held.
+TEST_F(MouseTest, PressAndReleaseInOnePollAreAHitThenARelease) {
+    struct Step {
+        int bt1Down, bt1Up, bt1Hit;
+    };
+    const Step steps[] = {{1, 0, 1}, {0, 1, 0}, {0, 1, 0}};
+    InjectMouseButton(1, true, 10, 10);
+    InjectMouseButton(1, false, 10, 10);
+    int i = 0;
+    for (const auto& s : steps) {
+        PollSystem();
+        mouse_->Update(1.0f);
+        EXPECT_EQ(mouse_->Bt1Down, s.bt1Down) << "step " << i;
+        EXPECT_EQ(mouse_->Bt1Up, s.bt1Up) << "step " << i;
+        EXPECT_EQ(mouse_->Bt1Hit, s.bt1Hit) << "step " << i;
+        ++i;
+    }
+}
+
 TEST_F(MouseTest, SystemPointerFollowsThePlatformAndCanBeConfined) {
     ASSERT_EQ(mouse_->custom, 0);
     mouse_->x = 100;

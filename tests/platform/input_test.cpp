@@ -156,7 +156,12 @@ TEST_F(InputTest, MouseButtonsPositionAndWheel) {
     EXPECT_EQ(MouseHit(1), 0);
     EXPECT_TRUE(MouseDown(1));
     EXPECT_TRUE(MouseDown(2));
+    // Pressed and released within one poll: held until the next one, so that
+    // whoever reads the state sees the click.
+    EXPECT_TRUE(MouseDown(3));
+    PollSystem();
     EXPECT_FALSE(MouseDown(3));
+    EXPECT_TRUE(MouseDown(1));
     EXPECT_FALSE(MouseDown(0));
     EXPECT_EQ(MouseHit(4), 0);
     FlushMouse();

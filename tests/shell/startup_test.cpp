@@ -200,7 +200,11 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
         const int n = ++frames[loop];
         if (std::string(loop) == "splash" && n == 60) SaveScreenPNG(art + "/startup_splash.png");
         if (std::string(loop) == "loading" && n == 80) SaveScreenPNG(art + "/startup_loading.png");
-        if (std::string(loop) == "pause" && n == 9) SaveScreenPNG(art + "/startup_paused.png");
+        if (std::string(loop) == "pause" && n == 9) {
+            SaveScreenPNG(art + "/startup_paused.png");
+            CreateDir(art + "/player_view", true);
+            SaveScreenPNG(art + "/player_view/paused.png");
+        }
     };
     char prog[] = "lumo";
     char* argv[] = {prog, nullptr};

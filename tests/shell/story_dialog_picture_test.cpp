@@ -94,6 +94,14 @@ TEST(StoryDialogPicture, HalfTypedAndFullyTyped) {
     EXPECT_EQ(d->alpha, 1.0f);
     EXPECT_GT(halfInk, noInk + 100);
     EXPECT_GT(fullInk, halfInk + 100);
+    // The player's view: the red line's warning, then "Aim well!", typed out.
+    CreateDir(artefacts + "/player_view", true);
+    ASSERT_TRUE(SaveScreenPNG(artefacts + "/player_view/critical_line_warning.png"));
+    d = TDialog_::Create(1004, gResManager->GetBMFont("FONT_COMIC"), 45, 145, 300);
+    for (int i = 0; i < 4; ++i) d->NextPhrase();
+    ASSERT_EQ(d->Phrase->Author, "Redrice");
+    for (int i = 0; i < 1500 && !d->PhrasePrinter->done; ++i) frame();
+    ASSERT_TRUE(SaveScreenPNG(artefacts + "/player_view/tutorial_bubble_level01.png"));
 
     gVisualsList.Clear();
     gGame = savedGame;

@@ -7,8 +7,9 @@
 // that every particle effect generates at a usable speed and, when it is a
 // one-shot burst, ends by itself; and that the pictures the code opens by
 // file name are there; that both villages' data serve the story
-// (village_check.h); and that every level pack reads (levels_check.h;
-// --all-levels makes fewer packs than the campaign's a problem). Prints each
+// (village_check.h); that every level pack reads (levels_check.h;
+// --all-levels makes fewer packs than the campaign's a problem); and that
+// the texts laid into fixed boxes fit them (text_fit.h). Prints each
 // problem and exits 1 on any.
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "framework/text/xml.h"
 #include "levels_check.h"
 #include "menu_check.h"
+#include "text_fit.h"
 #include "village_check.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
@@ -370,6 +372,12 @@ int main(int argc, char** argv) {
     CheckVillages(dir, Problem);
     // The main menu's scene and its textured pictures.
     CheckMainMenu(dir, ImageSize, Problem);
+
+    // Texts laid into fixed boxes fit them.
+    if (auto font = byId.find(LowerCase(kStoryBubble.font)); font != byId.end() && !font->second.empty())
+        CheckStoryBubbles(dir + "/data/lang/dialogs.dat", dir + "/" + font->second.front()->FileName, Problem);
+    else
+        Problem(std::string("text fit: no font ") + kStoryBubble.font);
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

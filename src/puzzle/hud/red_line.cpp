@@ -106,7 +106,9 @@ int TRedLine::Draw() {
     PushGraphicsState();
     SetOrigin(0, 0);
     SetColor(255, 255, 255);
-    SetBlend(LIGHTBLEND);
+    // Blended, not added: the line is red, as the tutorial calls it, and an
+    // added red over the pale sky would come out nearly white.
+    SetBlend(ALPHABLEND);
     SetAlpha(1);
     if (Ray && Length > 0) {
         float left = currentX + 9 - static_cast<float>(half);

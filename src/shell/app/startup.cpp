@@ -91,10 +91,23 @@ void DrawPauseFrame(const TImagePtr& picture) {
     gFade->Draw();
     SetColor(255, 255, 255);
     SetAlpha(1);
-    SetBMFont(gFontHi);
+    // The big title font: the help-line font is too small to read across
+    // the darkened screen.
+    SetBMFont(gFont02 ? gFont02 : gFontHi);
     BMDrawText("Paused", static_cast<float>(400 - BMTextWidth("Paused") / 2), 300);
     NotifyFrame("pause");
     Flip(gFlipSync);
+}
+
+// When the window opened, for the log line that times the first splash frame.
+uint32_t gDisplayOpenedAt = 0;
+bool gSplashTimed = false;
+
+void NoteFirstSplashFrame() {
+    if (gSplashTimed || gDisplayOpenedAt == 0) return;
+    gSplashTimed = true;
+    LogWrite("first splash frame " + std::to_string(CurrentMillis() - gDisplayOpenedAt) + " ms after the window opened",
+             LOG_MESSAGE, "resources");
 }
 
 bool SafeLogoPath(const std::string& path) {
@@ -129,6 +142,7 @@ void ShowLogo(const TSplashLogo& logo) {
         DrawImage(image, 400, 300);
         NotifyFrame("splash");
         Flip();
+        if (alpha > 0) NoteFirstSplashFrame();
         PollSystem();
         if ((logo.skip & 0xFF) != 0 && (AnyKeyDown() || MouseHit(1) || MouseHit(2))) state = 2;
         if (state == 0) {
@@ -154,7 +168,10 @@ bool OpenDisplay() {
     TOptions::LoadOptions();
     if (gFullScreenOption) TOptions::SetFullScreen();
     else TOptions::SetWindowed();
-    return GraphicsOpen();
+    if (!GraphicsOpen()) return false;
+    gDisplayOpenedAt = CurrentMillis();
+    gSplashTimed = false;
+    return true;
 }
 
 std::string GameTitle() {
@@ -234,7 +251,8 @@ int ShowSplashLogos() {
     SetColor(255, 255, 255);
     SetScale(1, 1);
     SetAlpha(0);
-    if (!logos.empty()) DelayMillis(1500);
+    // No blank wait before the first logo: the window would stay black for
+    // seconds while the player wonders whether the game has started.
     for (const TSplashLogo& logo : logos) {
         ShowLogo(logo);
         FlushInput();
@@ -347,6 +365,8 @@ void LogStartupTime(uint32_t begun, uint32_t splashMillis) {
 }
 
 void ResetStartupGlobals() {
+    gDisplayOpenedAt = 0;
+    gSplashTimed = false;
     gRenderer = kDefaults.renderer;
     gColorDepth = kDefaults.colorDepth;
     gDesktopHz = kDefaults.desktopHz;

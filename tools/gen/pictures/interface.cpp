@@ -107,8 +107,24 @@ void AddInterfacePictures(TPictureTable& t) {
                   if (on) Symbol(cr, "tick", w / 2, h / 2, w * 0.8, pal::Leaf);
               });
     }
-    t.Add("IMAGE_GUI_DIALOG_CLOUD", "dialog_cloud.png", 260, 150,
-          [](cairo_t* cr, int, double w, double h) { Bubble(cr, w, h, true); });
+    // The story and tutorial bubble. The dialog prints 20 px in from its top
+    // left corner, 220 px wide; the body (148 px high) holds five lines of
+    // its font above the tail (the data checker's text-fit check).
+    t.Add("IMAGE_GUI_DIALOG_CLOUD", "dialog_cloud.png", 260, 176, [](cairo_t* cr, int, double w, double h) {
+        const double bh = 148;
+        cairo_new_path(cr);
+        RoundRect(cr, 2, 2, w - 4, bh - 2, 22);
+        cairo_move_to(cr, w * 0.22, bh - 2);
+        cairo_line_to(cr, w * 0.14, h - 3);
+        cairo_line_to(cr, w * 0.4, bh - 2);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        FillVertical(cr, 0, h, pal::White, pal::Cream, 1, true);
+        Stroke(cr, 2.5, pal::DarkBrown);
+        // The tail opens into the body: no border across its mouth.
+        Polygon(cr, {{w * 0.22 + 3, bh - 4}, {w * 0.4 - 5, bh - 4}, {w * 0.4 - 7, bh + 1.5}, {w * 0.22 + 2, bh + 1.5}});
+        FillVertical(cr, 0, h, pal::White, pal::Cream);
+    });
     t.Add("IMAGE_GUI_HIGHLIGHT", "highlight.png", 64, 64,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.8); }).midhandle = true;
     t.Add("IMAGE_GUI_RED_SCREEN", "red_screen.png", 800, 600, [](cairo_t* cr, int, double w, double h) {

@@ -38,12 +38,18 @@ void AddLightPictures(TPictureTable& t) {
         FillRadial(cr, w / 2, h / 2, w / 2, Hex(0xFFF2B0), Hex(0xFFF2B0), 0.8, 0.0);
         Glow(cr, w / 2, h / 2, w * 0.25, pal::White, 0.8);
     }).midhandle = true;  // the glint turns about its centre
-    t.Add("IMAGE_RAY", "ray.png", 64, 256, [](cairo_t* cr, int, double w, double h) {
+    // The critical line: a red band with a soft glow, the same all along so
+    // that tiling it gives one unbroken line 16 rows high.
+    t.Add("IMAGE_RAY", "ray.png", 64, 16, [](cairo_t* cr, int, double w, double h) {
         cairo_rectangle(cr, 0, 0, w, h);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.4, 0.3, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.9, 0.8, 0.95);
-        cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0.3, 0);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 0.05, 0.05, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.3, 0.9, 0.08, 0.06, 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 0.42, 0.95, 0.1, 0.08, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.35, 0.3, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.58, 0.9, 0.06, 0.05, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.7, 0.8, 0.04, 0.04, 0.45);
+        cairo_pattern_add_color_stop_rgba(p, 1, 0.7, 0.02, 0.02, 0);
         FillWith(cr, p);
     });
     t.Add("IMAGE_RING", "ring.png", 128, 128, [](cairo_t* cr, int, double w, double h) {

@@ -10,6 +10,17 @@
 
 namespace {
 
+// The level clock on the left panel, centred at (91, 216) on screen: its
+// dial is kept small enough that the coin number above it stays clear.
+constexpr double kDialSize = 76;               // the face picture's side
+constexpr double kDialRim = kDialSize * 0.49;  // outer edge of the rim
+constexpr double kDialFace = kDialSize * 0.43; // the face inside the rim
+
+// The gauge's glass tube on the right panel: the fill rises from y 552 by up
+// to 309 rows, so the tube runs from y 243 down to 552 (the fill picture is
+// drawn from y 247; its handle lifts it to 243).
+constexpr int kTubeTop = 243, kTubeBottom = 552, kTubeHoldersY = 329;
+
 // The rounded, shaded block every brick is drawn on, outlined in `rim`.
 void BrickBody(cairo_t* cr, double w, double h, TRgb top, TRgb bottom, double alpha, TRgb rim) {
     RoundRect(cr, 2, 6, w - 4, h - 12, 5);
@@ -186,32 +197,35 @@ void AddMachineryPictures(TPictureTable& t) {
         FillRadial(cr, w / 2, h / 2, w / 2, Hex(0x4A3A70), Hex(0x2A1E48), 0.42, 0.68);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK_SHADOW", "clock_shadow.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
-        // Passed time: a dusky veil, deeper toward the rim.
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 0.5, 0, 2 * M_PI);
-        FillRadial(cr, w / 2, h / 2, w / 2, Hex(0x4A3A70), Hex(0x2A1E48), 0.42, 0.68);
+        // Passed time: a dusky veil, deeper toward the rim. The sector is cut
+        // from this picture in straight-edged pieces that reach the picture's
+        // edge, so the veil itself is the round mask: it covers only the face
+        // inside the dial's rim (kDialFace) and is clear beyond.
+        cairo_arc(cr, w / 2, h / 2, kDialFace, 0, 2 * M_PI);
+        FillRadial(cr, w / 2, h / 2, kDialFace, Hex(0x4A3A70), Hex(0x2A1E48), 0.42, 0.68);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK_PIP", "clock_pip.png", 16, 16, [](cairo_t* cr, int, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * M_PI);
         FillRadial(cr, w * 0.4, h * 0.4, w * 0.5, pal::Gold, pal::Brown);
     }).midhandle = true;
     TPicture& arrow = t.Add("IMAGE_CLOCK_ARROW", "clock_arrow.png", 16, 64, [](cairo_t* cr, int, double w, double h) {
-        Polygon(cr, {{w / 2, 2}, {w * 0.85, h * 0.55}, {w / 2, h * 0.62}, {w * 0.15, h * 0.55}});
+        Polygon(cr, {{w / 2, 8}, {w * 0.85, h * 0.55}, {w / 2, h * 0.62}, {w * 0.15, h * 0.55}});
         FillVertical(cr, 0, h, pal::Terracotta, pal::DarkBrown, 1, true);
         Stroke(cr, 1, pal::Ink);
     });
     arrow.hx = 8;
     arrow.hy = 38;
     t.Add("IMAGE_CLOCK_CAP", "clock_cap.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, kDialRim, 0, 2 * M_PI);
         FillRadial(cr, w * 0.4, h * 0.35, w * 0.6, Lighter(pal::Teal, 0.4), Darker(pal::Teal, 0.3), 1, 1, true);
         Stroke(cr, 3, pal::DarkBrown);
-        Symbol(cr, "moon", w / 2, h / 2, w * 0.5, pal::Cream);
+        Symbol(cr, "moon", w / 2, h / 2, kDialRim, pal::Cream);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK_FREEZE", "clock_freeze.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w * 0.47, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, kDialRim, 0, 2 * M_PI);
         SetColor(cr, pal::Ice, 0.6);
         cairo_fill(cr);
-        Symbol(cr, "flake", w / 2, h / 2, w * 0.7, pal::White);
+        Symbol(cr, "flake", w / 2, h / 2, kDialRim * 1.5, pal::White);
     }).midhandle = true;
     t.Add("IMAGE_CLOCK", "clock.png", 128, 128, clockFace(pal::Brown)).midhandle = true;
     // The lift platform, drawn from 43 px left of and 3 px above its first
@@ -248,9 +262,11 @@ void AddMachineryPictures(TPictureTable& t) {
         FillVertical(cr, 0, 46, pal::Honey, pal::Terracotta, 1, true);
         Stroke(cr, 2, pal::DarkBrown);
     });
+    // Drawn at (42, 0) above the score plate, which starts at y 78: both
+    // wheels stay in the strip's top rows.
     t.Anim("IMAGE_GEARS", "gears.png", 128, 128, 8, 60, [](cairo_t* cr, int f, double w, double h) {
-        Gear(cr, w * 0.38, h * 0.4, w * 0.3, 10, f * M_PI / 40, Hex(0xB08850));
-        Gear(cr, w * 0.72, h * 0.72, w * 0.2, 7, -f * M_PI / 28 + 0.2, Hex(0x8C9AA6));
+        Gear(cr, w * 0.3, h * 0.25, w * 0.24, 10, f * M_PI / 40, Hex(0xB08850));
+        Gear(cr, w * 0.68, h * 0.3, w * 0.17, 7, -f * M_PI / 28 + 0.2, Hex(0x8C9AA6));
     });
     t.Anim("IMAGE_RIGHT_GEARS", "right_gears.png", 64, 128, 8, 60, [](cairo_t* cr, int f, double w, double h) {
         Gear(cr, w * 0.5, h * 0.3, w * 0.38, 8, -f * M_PI / 32, Hex(0xB08850));
@@ -312,8 +328,8 @@ void AddMachineryPictures(TPictureTable& t) {
             if (!right) {
                 // The level clock's face; its hand and elapsed sector are drawn over it.
                 cairo_save(cr);
-                cairo_translate(cr, 91 - 60, 216 - 60);
-                clockFace(snow ? pal::Ice : pal::Brown)(cr, 0, 120, 120);
+                cairo_translate(cr, 91 - kDialSize / 2, 216 - kDialSize / 2);
+                clockFace(snow ? pal::Ice : pal::Brown)(cr, 0, kDialSize, kDialSize);
                 cairo_restore(cr);
             }
             if (snow) {
@@ -343,9 +359,24 @@ void AddMachineryPictures(TPictureTable& t) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.9);
     });
-    t.Add("IMAGE_LEVELSCORE", "level_score.png", 160, 96, [](cairo_t* cr, int, double w, double h) {
-        Board(cr, w, h, "");
+    // The plate behind the stage, score and coin numbers (their tops at y 86,
+    // 116 and 148, x 110), drawn at (25, 91) and lifted by its handle to start
+    // at y 76, above the stage number; it ends above the clock's dial. An icon
+    // at the left of each row says what the number counts.
+    TPicture& plate = t.Add("IMAGE_LEVELSCORE", "level_score.png", 160, 102, [](cairo_t* cr, int, double w, double h) {
+        RoundRect(cr, 1, 1, w - 2, h - 2, 12);
+        FillVertical(cr, 0, h, Hex(0x8A5430), Hex(0x5A3018), 1, true);
+        Stroke(cr, 2.5, pal::DarkBrown);
+        RoundRect(cr, 6, 6, w - 12, h - 12, 8);
+        FillVertical(cr, 6, h - 6, Hex(0x4A2A16), Hex(0x3A2010), 0.85, true);
+        Stroke(cr, 1.5, Hex(0xC08A50), 0.6);
+        const double iconX = 24;
+        const double rows[3] = {86 - 76 + 13, 116 - 76 + 13, 148 - 76 + 13};
+        Symbol(cr, "scroll", iconX, rows[0], 19, pal::Parchment);
+        Symbol(cr, "star", iconX, rows[1], 20, pal::Gold);
+        Symbol(cr, "coin", iconX, rows[2], 19, pal::Gold);
     });
+    plate.hy = 15;
     t.Add("IMAGE_STONE", "stone.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
         Symbol(cr, "gem", w / 2, h / 2, w * 0.9, Hex(0x5FD0A8));
     });
@@ -358,26 +389,43 @@ void AddMachineryPictures(TPictureTable& t) {
             FillVertical(cr, 0, h, pal::Gold, pal::Brown);
         }
     });
-    t.Add("IMAGE_PROGRESSBAR_FULL", "gauge_full.png", 40, 300, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 4, 0, w - 8, h, 10);
-        FillStops(cr, 4, 0, w - 4, 0, {{0, {0.8, 0.15, 0.1}}, {0.4, {1.0, 0.55, 0.4}}, {1, {0.65, 0.1, 0.08}}});
+    // The fill, the whole height of the tube's inside; the gauge shows its
+    // lowest rows. The top rows are a bright cap that only a full gauge shows.
+    TPicture& fill = t.Add("IMAGE_PROGRESSBAR_FULL", "gauge_full.png", 40, kTubeBottom - kTubeTop,
+                           [](cairo_t* cr, int, double w, double h) {
+        RoundRect(cr, 9, 0, w - 18, h, 8);
+        FillStops(cr, 9, 0, w - 9, 0, {{0, {0.8, 0.15, 0.1}}, {0.4, {1.0, 0.55, 0.4}}, {1, {0.65, 0.1, 0.08}}});
+        RoundRect(cr, 9, 0, w - 18, 8, 4);
+        SetColor(cr, Hex(0xFFE070));
+        cairo_fill(cr);
     });
+    fill.hy = 247 - kTubeTop;
     t.Add("IMAGE_PROGRESSBAR_TOP", "gauge_top.png", 40, 8, [](cairo_t* cr, int, double w, double h) {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w / 2 - 4, h / 2 - 1);
+        cairo_scale(cr, w / 2 - 9, h / 2 - 1);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
         SetColor(cr, Hex(0xFF9A80));
         cairo_fill(cr);
     });
-    t.Add("IMAGE_PROGRESSBAR_HOLDERS", "gauge_holders.png", 56, 240, [](cairo_t* cr, int, double w, double h) {
+    // The glass tube and its rings, drawn over the fill at (663, 329) and
+    // lifted by its handle so that the tube encloses every row the fill uses.
+    TPicture& holders = t.Add("IMAGE_PROGRESSBAR_HOLDERS", "gauge_holders.png", 56, kTubeBottom - kTubeTop + 16,
+                              [](cairo_t* cr, int, double w, double h) {
+        const double top = 8, bottom = h - 8;  // the tube's inside, y 243 to 552
+        RoundRect(cr, 12, top - 2, w - 24, bottom - top + 4, 9);
+        Stroke(cr, 3, Hex(0xE8F4FF), 0.75);
+        cairo_rectangle(cr, 15, top + 6, 4, bottom - top - 16);
+        SetColor(cr, pal::White, 0.35);
+        cairo_fill(cr);
         for (int i = 0; i < 4; ++i) {
-            RoundRect(cr, 2, 10 + i * (h - 30) / 3, w - 4, 12, 5);
+            RoundRect(cr, 4, top - 4 + i * (bottom - top - 4) / 3, w - 8, 10, 4);
             FillVertical(cr, 0, h, Hex(0xD8DEE4), Hex(0x6A7480), 1, true);
             Stroke(cr, 2, pal::DarkBrown);
         }
     });
+    holders.hy = kTubeHoldersY - (kTubeTop - 8);
     t.Anim("IMAGE_BRICK_01", "brick_01.png", 48, 48, 3, -1, [](cairo_t* cr, int f, double w, double h) {
         BrickBody(cr, w, h, Hex(0xE29A62), Hex(0xA8542E), 1, pal::DarkBrown);
         for (int k = 0; k < f * 2; ++k) {

@@ -221,10 +221,15 @@ void AddCreaturePictures(TPictureTable& t) {
                   Creature(cr, w / 2, h * 0.6, w * 0.34, h * 0.3, Hex(0xF2C230), -0.3, 0, blink ? 3 : 0);
               });
     }
-    t.Anim("IMAGE_PIMPO", "pimpo.png", 64, 64, 8, 80, [](cairo_t* cr, int f, double w, double h) {
+    // The figures at the critical line's ends, drawn at the ends' anchors; the
+    // line is drawn 9 px right of each anchor, so centring the figure there
+    // (handle at its middle) puts both line ends inside the figures.
+    TPicture& pimpo = t.Anim("IMAGE_PIMPO", "pimpo.png", 64, 64, 8, 80, [](cairo_t* cr, int f, double w, double h) {
         double bob = std::sin(f * M_PI / 4) * 3;
         Creature(cr, w / 2, h * 0.55 + bob, w * 0.3, h * 0.28, pal::Rose, 1, 0, f % 4 == 3 ? 1 : 0);
     });
+    pimpo.hx = 32;
+    pimpo.hy = 35 - 17;
     t.Anim("IMAGE_FISH_MOVE", "fish.png", 64, 32, 6, 90, [](cairo_t* cr, int f, double w, double h) {
         double sw = std::sin(f * M_PI / 3) * h * 0.2;
         cairo_move_to(cr, w * 0.75, h / 2);

@@ -117,8 +117,9 @@ void Board(cairo_t* cr, double w, double h, const std::string& title, TRgb base)
     RoundRect(cr, bw, bw, w - 2 * bw - 1, h - 2 * bw - 3, std::max(4.0, r - bw / 2));
     FillRadial(cr, w / 2, h * 0.4, std::max(w, h) * 0.7, Lighter(base, 0.45), Darker(base, 0.08), 1, 1, true);
     Stroke(cr, 2, Darker(pal::Brown, 0.3));
-    // Corner studs.
-    double s = bw / 2 + 0.5;
+    // Corner studs, on the frame's band along each corner's diagonal, so that
+    // they sit inside the rounded corners however round they are.
+    const double s = r - (r - bw / 2) / std::sqrt(2.0);
     for (int i = 0; i < 4; ++i) {
         double cx = (i % 2) ? w - s - 1 : s, cy = (i / 2) ? h - s - 3 : s;
         if (std::min(w, h) < 60) break;
