@@ -33,7 +33,10 @@ if [ "$SAN_LABELS" != none ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
   if [ "$SAN_LABELS" = all ]; then
     cmake --build "$SAN_DIR" -j"${LUMO_JOBS:-$(nproc)}"
-    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}"
+    # All but the levels sheet, which only draws every level's opening (the
+    # readers it goes through are checked by the level tests here) and would
+    # take longer under the checks than the whole rest of the pass.
+    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -E '^level_sheet$'
   else
     targets=()
     for label in $SAN_LABELS; do
