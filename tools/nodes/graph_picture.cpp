@@ -168,6 +168,10 @@ bool DrawVillageGraph(const std::string& programDir, int type, const std::string
     gVillageType = static_cast<uint8_t>(type);
     TNode::Init();
     TPath::Init();
+    // Connected nodes hold each other: the graph is cut apart on every way out.
+    struct TGraphScope {
+        ~TGraphScope() { TNode::Clear(); }
+    } graphScope;
     const char* graph = type == 1 ? DESERT_NODES_PATH : SNOW_NODES_PATH;
     if (!TNode::Load(OpenResourceStream(graph))) {
         error = std::string("cannot read ") + graph;
