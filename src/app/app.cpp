@@ -16,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "platform/stream.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "puzzle/game/game.h"
@@ -130,14 +129,7 @@ void BindPuzzleHooks() {
     };
     h.ReloadProgress = [] {
         TProfile* p = CurrentProfile();
-        if (!p || p->path.empty()) return false;
-        TStreamPtr in = ReadStream(p->path);
-        if (!in) {
-            LogWrite("the profile " + p->path + " could not be read again", LOG_ERROR, "ingame");
-            return false;
-        }
-        p->LoadHeader(in, 1);
-        return true;
+        return p && !p->path.empty() && p->ReloadHeader() != 0;
     };
     h.LoadVillage = [](int type) {
         if (gVillage) gVillage->Load(type);

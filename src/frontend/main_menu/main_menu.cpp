@@ -286,10 +286,7 @@ int TMainMenu::SetHided(int hided) {
     if (TProfile* p = CurrentProfile()) {
         // The header is read again in case another screen changed the file;
         // a file that has gone leaves what is in memory as it is.
-        if (!p->path.empty()) {
-            if (TStreamPtr in = ReadStream(p->path)) p->LoadHeader(in, 1);
-            else MenuLog("the save file " + p->path + " could not be read again; the progress in memory is kept");
-        }
+        if (!p->path.empty()) p->ReloadHeader();
     }
     StartShow();
     if (gMouse) gMouse->Show();
