@@ -34,3 +34,54 @@ TEST(TextFit, ShippedDialogsFitAndMissingFilesAreReported) {
     EXPECT_EQ(Problems(std::string(LUMO_GAME_DIR) + "/data/lang/dialogs.dat"), std::vector<std::string>{});
     EXPECT_EQ(Problems("no/such/dialogs.dat").size(), 1u);
 }
+
+// Message boxes and the loading hint: the same layout the game draws with,
+// checked against the box's inner area.
+TEST(TextFit, LaidTextsAreMeasuredAgainstTheirBox) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    const std::string fonts = std::string(LUMO_GAME_DIR) + "/data/fonts/";
+    const std::string longWord(60, 'W');
+    struct Case {
+        const TLaidBox* box;
+        std::string font;
+        std::string text;
+        const char* expected;  // part of the report, or nullptr when it fits
+    } cases[] = {
+        {&kMessageBox, "font_popup.xml", "Do you really want to leave?", nullptr},
+        {&kMessageBox, "font_popup.xml", longWord, "px across"},
+        {&kMessageBox, "font_popup.xml",
+         "One line.\\nTwo lines.\\nThree lines.\\nFour lines.\\nFive lines are more than the box holds.", "px down"},
+        {&kLoadingHint, "font_comics.xml", "Tip: a short hint.", nullptr},
+        {&kLoadingHint, "font_comics.xml",
+         "Tip: a hint that goes on and on about crates, colours, coins, lumlings, huts, villages and parasites "
+         "until it needs three lines on the loading screen, which leaves it below the bottom edge.",
+         "px down"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        CheckLaidTexts(*c.box, {{"fixture", c.text}}, fonts + c.font,
+                       [&](const std::string& p) { problems.push_back(p); });
+        if (!c.expected) {
+            EXPECT_TRUE(problems.empty()) << c.text << ": " << (problems.empty() ? "" : problems[0]);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_NE(problems[0].find("fixture overflows the " + std::string(c.box->box.name)), std::string::npos)
+            << problems[0];
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+}
+
+TEST(TextFit, NumberedTextsNameMissingEntries) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    std::vector<std::string> problems;
+    auto report = [&](const std::string& p) { problems.push_back(p); };
+    std::vector<TFitText> texts =
+        NumberedTexts(std::string(LUMO_GAME_DIR) + "/data/lang/string.dat", {23, 9999}, report);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].id, "string.dat 23");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("no text 9999"), std::string::npos);
+    EXPECT_TRUE(ListTexts("no/such/load.dat", report).empty());
+    EXPECT_EQ(problems.size(), 2u);
+}

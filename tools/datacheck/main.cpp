@@ -378,6 +378,16 @@ int main(int argc, char** argv) {
         CheckStoryBubbles(dir + "/data/lang/dialogs.dat", dir + "/" + font->second.front()->FileName, Problem);
     else
         Problem(std::string("text fit: no font ") + kStoryBubble.font);
+    auto checkLaid = [&](const TLaidBox& laid, const std::vector<TFitText>& texts) {
+        auto font = byId.find(LowerCase(laid.box.font));
+        if (font == byId.end() || font->second.empty()) {
+            Problem(std::string("text fit: no font ") + laid.box.font);
+            return;
+        }
+        CheckLaidTexts(laid, texts, dir + "/" + font->second.front()->FileName, Problem);
+    };
+    checkLaid(kMessageBox, NumberedTexts(dir + "/data/lang/string.dat", kMessageBoxTexts, Problem));
+    checkLaid(kLoadingHint, ListTexts(dir + "/data/lang/load.dat", Problem));
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

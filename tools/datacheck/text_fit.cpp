@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "framework/text/bmfont.h"
+#include "framework/text/text_box.h"
+#include "platform/text_stream.h"
+#include "shell/text/language.h"
+#include "shell/text/text_table.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
@@ -10,6 +14,15 @@
 // The bubble picture is 260 x 176 with its body 148 px high; the dialog
 // prints 20 px in from its corner and 220 px wide (story_dialog.cpp).
 const TTextBox kStoryBubble = {"story bubble", "FONT_COMIC", 220, 220, 122};
+
+// message_box.cpp: DrawTextBox(30, 95, text, width - 50, centred); the
+// buttons' tops are 170 down the panel.
+const TLaidBox kMessageBox = {{"message box", "FONT_POPUP", 350, 350, 75}, 1, 0};
+// DrawLoadingScreen: DrawTextBox(100, 540, hint, 600, centred) on the 600-high screen.
+const TLaidBox kLoadingHint = {{"loading hint", "FONT_COMICS", 600, 600, 60}, 1, 0};
+
+// The quit question and the leave-the-level question.
+const std::vector<int> kMessageBoxTexts = {23, 55};
 
 namespace {
 
@@ -66,4 +79,73 @@ int CheckStoryBubbles(const std::string& scriptPath, const std::string& fontPath
     }
     TVisuals::ClearVisuals();
     return failures;
+}
+
+int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, const std::string& fontPath,
+                   const std::function<void(const std::string&)>& problem) {
+    TBMFontPtr font = TBMFont::Load(fontPath);
+    if (!font) {
+        problem(std::string("text fit: the font ") + laid.box.font + " (" + fontPath + ") does not load");
+        return 1;
+    }
+    TBMFontPtr old = gCurrentBMFont;
+    SetBMFont(font);
+    int failures = 0;
+    std::vector<TTextBoxGlyph> glyphs;
+    for (const TFitText& t : texts) {
+        const int height = LayoutTextBox(0, 0, t.text, laid.box.wrap, laid.align, glyphs);
+        int leftmost = 0, right = 0;
+        for (const TTextBoxGlyph& g : glyphs) {
+            std::string one;
+            AppendUtf8(one, g.code);
+            leftmost = std::min(leftmost, g.x);
+            right = std::max(right, g.x + BMTextWidth(one));
+        }
+        const int overLeft = laid.left - leftmost;
+        const int overRight = right - (laid.left + laid.box.innerW);
+        const int overW = std::max(overLeft, overRight), overH = height - laid.box.innerH;
+        if (overW > 0 || overH > 0) {
+            ++failures;
+            problem("text fit: " + t.id + " overflows the " + laid.box.name + " (" + std::to_string(laid.box.innerW) +
+                    "x" + std::to_string(laid.box.innerH) + ") by " + std::to_string(std::max(overW, 0)) +
+                    " px across and " + std::to_string(std::max(overH, 0)) + " px down: \"" + t.text.substr(0, 40) +
+                    "\"");
+        }
+    }
+    SetBMFont(old);
+    return failures;
+}
+
+std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,
+                                    const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
+    if (!in) {
+        problem("text fit: the text table " + path + " does not open");
+        return out;
+    }
+    TTextTable table;
+    ReadTextTable(*in, table, path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (int id : ids) {
+        if (table[id].empty()) problem("text fit: " + name + " has no text " + std::to_string(id));
+        else out.push_back({name + " " + std::to_string(id), table[id]});
+    }
+    return out;
+}
+
+std::vector<TFitText> ListTexts(const std::string& path, const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
+    if (!in) {
+        problem("text fit: the list " + path + " does not open");
+        return out;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    int line = 0;
+    for (const std::string& text : ReadWordList(*in)) {
+        ++line;
+        if (!text.empty()) out.push_back({name + " line " + std::to_string(line), text});
+    }
+    return out;
 }

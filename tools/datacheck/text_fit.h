@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // A box the game prints texts into: the font it uses, the width its texts
 // are wrapped to and the inner area (from the first line's top left corner)
@@ -26,3 +27,44 @@ extern const TTextBox kStoryBubble;
 // number of texts that do not fit (a missing font or script is one problem).
 int CheckStoryBubbles(const std::string& scriptPath, const std::string& fontPath,
                       const std::function<void(const std::string&)>& problem);
+
+// A text to lay into a box, with the name the report gives it
+// ("string.dat 23", "load.dat line 4").
+struct TFitText {
+    std::string id;
+    std::string text;
+};
+
+// A box laid out by the game's text-box layout (DrawTextBox): texts wrapped
+// to `wrap` and aligned by `align` (1 centred, 2 right, else left), from
+// the origin of the text column; the inner area runs `left` pixels to its
+// left (0 or negative) for innerW across and innerH down.
+struct TLaidBox {
+    TTextBox box;
+    int align;
+    int left;
+};
+
+// The message box (IMAGE_GUI_MESSAGE_BOX, 400 x 230): text in FONT_POPUP
+// from (30, 95), 350 wide and centred, above the buttons at 170.
+extern const TLaidBox kMessageBox;
+// The loading hint: FONT_COMICS from (100, 540), 600 wide and centred, to
+// the bottom of the screen.
+extern const TLaidBox kLoadingHint;
+
+// The interface texts shown in message boxes, by number in string.dat.
+extern const std::vector<int> kMessageBoxTexts;
+
+// Lays each text into the box with the font read from fontPath and reports
+// each that does not fit, naming the text, the box and the overflow in
+// pixels. Returns the number of texts that do not fit (a font that does not
+// load is one problem).
+int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, const std::string& fontPath,
+                   const std::function<void(const std::string&)>& problem);
+
+// Reads the numbered texts `ids` of the text table at path (string.dat's
+// layout); a missing file or an empty entry is reported.
+std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,
+                                    const std::function<void(const std::string&)>& problem);
+// Reads every line of the word list at path (load.dat's layout).
+std::vector<TFitText> ListTexts(const std::string& path, const std::function<void(const std::string&)>& problem);
