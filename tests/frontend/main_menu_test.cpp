@@ -9,6 +9,7 @@
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map_mode.h"
+#include "frontend/players/name_box.h"
 #include "frontend/profile.h"
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
@@ -19,6 +20,7 @@
 #include "shell/text/language.h"
 #include "shell/dialog_fixture.h"
 #include "support/program_folder.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ protected:
     bool Leaving() const { return menu->MainMenuUpdater && menu->MainMenuUpdater->IsHiding(); }
 
     std::shared_ptr<TMainMenu> menu;
+    TTempHome home_;  // the name box writes the first player's save
 };
 
 TEST_F(MainMenuTest, ButtonAtCoversEveryParticleSquareOfTheBoards) {
@@ -244,10 +247,17 @@ TEST_F(MainMenuTest, WithoutAPlayerTheNameBoxOpensOnceTheFadeInIsOver) {
     EXPECT_EQ(menu->UserInputEnabled, 0);
     EXPECT_FALSE(gPlayer->Profile) << "not during the fade-in";
     Frame(25);
-    ASSERT_TRUE(gPlayer->Profile) << "the name box (a stand-in) made the first player";
+    auto box = std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(box) << "the name box";
+    Frame(5);
+    EXPECT_EQ(gWidgetManager->TopModalWidget, box) << "one box only";
+    box->Name = "Mira";
+    box->DePress(TInputBox2::Button_OK_ID);
+    for (int i = 0; i < 100 && gWidgetManager->WidgetsList.Contains(box); ++i) Frame();
+    ASSERT_TRUE(gPlayer->Profile) << "the name box made the first player";
     Frame(1);
     EXPECT_EQ(menu->UserInputEnabled, 1);
-    EXPECT_NE(menu->UserText->text.find(gPlayer->Profile->name), std::string::npos);
+    EXPECT_NE(menu->UserText->text.find("Mira"), std::string::npos);
 }
 
 TEST_F(MainMenuTest, ShowingAgainKeepsOneForceOneHelpLineAndOnePlayerLine) {
