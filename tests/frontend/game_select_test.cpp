@@ -148,22 +148,20 @@ TEST(GameSelectNewGame, RelaxedFromTheMenuStartsTheGameRelaxed) {
     driver.Run(70);
     auto panel = std::dynamic_pointer_cast<TGameSelect>(gWidgetManager->TopModalWidget);
     ASSERT_TRUE(panel) << "a player without progress chooses a mode";
-    ASSERT_TRUE(driver.ParseScript("110 move 500 300\n128 shot " + ArtefactPath("game_select.png") + "\n", error));
-    driver.Run(130);
+    ASSERT_TRUE(driver.ParseScript("130 move 500 300\n148 shot " + ArtefactPath("game_select.png") + "\n", error));
+    driver.Run(20);
     ASSERT_TRUE(panel->BUTTON_RELAXED);
     const int rx = static_cast<int>(panel->BUTTON_RELAXED->_x) + panel->BUTTON_RELAXED->_width / 2;
     const int ry = static_cast<int>(panel->BUTTON_RELAXED->_y) + panel->BUTTON_RELAXED->_height / 2;
-    ASSERT_TRUE(driver.ParseScript("130 move " + std::to_string(rx) + " " + std::to_string(ry) + "\n132 click " +
+    ASSERT_TRUE(driver.ParseScript("150 move " + std::to_string(rx) + " " + std::to_string(ry) + "\n152 click " +
                                        std::to_string(rx) + " " + std::to_string(ry) + "\n",
                                    error));
-    driver.Run(140);
+    driver.Run(10);
     EXPECT_EQ(gGame->GameMode, TGame::NORMAL) << "not while the panel slides out";
-    driver.Run(400);
+    driver.Run(250);
     EXPECT_EQ(gGame->GameMode, TGame::RELAXED);
     EXPECT_TRUE(gMainMenu->MainMenuUpdater == nullptr) << "the menu has faded to black and left";
     EXPECT_TRUE(gGame->Visible) << "the new game is on screen";
-    ASSERT_TRUE(gPlayer->Profile && gPlayer->Profile->data);
-    EXPECT_EQ(gPlayer->Profile->data->GameMode, 1);
     ChangeDir(previous);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map_mode.h"
+#include "frontend/game_select/game_select.h"
 #include "frontend/players/name_box.h"
 #include "frontend/profile.h"
 #include "framework/core/main_loop.h"
@@ -155,11 +156,15 @@ TEST_F(MainMenuTest, ABoardActsOnlyOnAPressAndAReleaseOverIt) {
     Pointer(400, 196, 0, 0, 1);
     EXPECT_FALSE(Leaving());
     EXPECT_EQ(menu->PressedID, 0);
-    // Pressed, held and released on START: the mode choice (a stand-in that
-    // picks Normal) starts the new game.
+    // Pressed, held and released on START: the mode choice opens, and
+    // NORMAL there starts the new game.
     Pointer(400, 196, 1, 1, 0);
     Pointer(400, 196, 0, 1, 0);
     Pointer(400, 196, 0, 0, 1);
+    auto choice = std::dynamic_pointer_cast<TGameSelect>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(Leaving());
+    choice->DePress(TGameSelect::BUTTON_NORMAL_ID);
     EXPECT_TRUE(Leaving());
     EXPECT_EQ(menu->PressedID, TMainMenu::Button_START_ID);
 }
@@ -196,13 +201,17 @@ TEST_F(MainMenuTest, StartLeadsByTheSavedLevelAndLogsThePlayerOnlyOnLeaving) {
     TTempDir logs;
     LogOpen(logs.Path());
     const std::string logFile = logs.File("log.xml");
-    // Level 1: the mode choice opens over the menu (its stand-in starts the
-    // new game at once, which fades the menu out).
+    // Level 1: the mode choice opens over the menu; NORMAL there starts the
+    // new game, which fades the menu out once the choice has gone.
     SetPlayer("Anna<&>", 1);
     menu->SetHided(0);
     Frame(25);
     menu->PressButton(menu->Buttons[0]);
+    auto choice = std::dynamic_pointer_cast<TGameSelect>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(choice);
+    choice->DePress(TGameSelect::BUTTON_NORMAL_ID);
     EXPECT_TRUE(Leaving());
+    for (int i = 0; i < 100 && gWidgetManager->WidgetsList.Contains(choice); ++i) Frame();
     EXPECT_EQ(ReadText(logFile).find("Player:"), std::string::npos);
     FramesUntilBlack();
     EXPECT_FALSE(menu->Visible);

@@ -93,7 +93,9 @@ TEST_F(NameBox, HostileNamesNeverBecomeFiles) {
         TInputBox2Ptr box = OpenBox();
         box->Name = name;  // as if the filter had let it through
         box->DePress(TInputBox2::Button_OK_ID);
-        if (*name) ASSERT_TRUE(FramesUntilRemoved(box));
+        if (*name) {
+            ASSERT_TRUE(FramesUntilRemoved(box));
+        }
         gWidgetManager->RemoveWidget(box);
         EXPECT_FALSE(gPlayer->Profile);
         EXPECT_TRUE(gProfileList.IsEmpty());
@@ -131,7 +133,9 @@ TEST_F(NameBox, ATakenNameIsRefusedAndThePlayersOpen) {
         EXPECT_EQ(message->Text, gStringText[43]);
         EXPECT_EQ(message->options, 1);
         EXPECT_EQ(SaveFiles(), files);
-        if (c.strayFile) EXPECT_EQ(FileBytes(home_.File(c.strayFile)), (TBytes{1, 2, 3}));
+        if (c.strayFile) {
+            EXPECT_EQ(FileBytes(home_.File(c.strayFile)), (TBytes{1, 2, 3}));
+        }
         EXPECT_EQ(gPlayer->Profile, before);
 
         ASSERT_TRUE(FramesUntilSettled(message));
@@ -189,9 +193,11 @@ TEST(BlinkLine, FadesToATenthAndBackInAboutFortySixUpdates) {
     EXPECT_EQ(caret->height, 20);
     float lowest = 1;
     int updates = 0;
-    while (!(caret->state == 0 && updates > 0) && updates < 100) {
+    bool fadedOut = false;
+    while (!(fadedOut && caret->state == 0) && updates < 100) {
         caret->Update(1);
         lowest = std::min(lowest, caret->alpha);
+        fadedOut = fadedOut || caret->state == 1;
         ++updates;
     }
     EXPECT_GE(updates, 45);
