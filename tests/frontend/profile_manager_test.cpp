@@ -18,6 +18,16 @@
 
 namespace {
 
+// Keeps what a name box reports.
+class TNameRecorder : public TWidget {
+public:
+    std::vector<std::string> inputs;
+    int InputFinished(int, const std::string& text) override {
+        inputs.push_back(text);
+        return 0;
+    }
+};
+
 class ProfileManager : public PlayersTest {
 protected:
     void AddPlayers(const std::vector<std::string>& names) {
@@ -188,6 +198,63 @@ TEST_F(ProfileManager, EveryPanelMayBeRemovedTwice) {
     EXPECT_FALSE(gWidgetManager->TopModalWidget);
     EXPECT_EQ(menu->UserInputEnabled, 1);
     Frame(3);
+}
+
+TEST_F(ProfileManager, TheTwoButtonNameBoxReportsAndTheManagerAnswers) {
+    AddPlayers({"Ann"});
+    TUserOptionsPtr manager = OpenManager();
+    // The older box: OK reports the name, CANCEL and Escape an empty one.
+    const struct {
+        int key;
+        const char* name;
+        const char* reported;
+    } boxes[] = {{KEY_ENTER, "Kim", "Kim"}, {KEY_ESCAPE, "Lou", ""}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        auto recorder = std::make_shared<TNameRecorder>();
+        TInputBoxPtr box = ShowInputBox(recorder);
+        ASSERT_TRUE(FramesUntilSettled(box));
+        box->Name = b.name;
+        PressKey(b.key);
+        ASSERT_TRUE(FramesUntilRemoved(box));
+        ASSERT_EQ(recorder->inputs.size(), 1u);
+        EXPECT_EQ(recorder->inputs[0], b.reported);
+        EXPECT_TRUE(Top<TUserOptions>()) << "the box leaves for the players";
+    }
+
+    manager->InputFinished(0, "ANN");
+    auto message = Top<TMessageBox>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Text, gStringText[43]);
+    EXPECT_EQ(gProfileList.Count(), 1u);
+    gWidgetManager->RemoveWidget(message);
+
+    manager = ShowUserOptions();
+    manager->InputFinished(0, "Kim");
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"Ann.dat", "Kim.dat"}));
+    EXPECT_EQ(gPlayer->Profile->name, "Kim");
+    EXPECT_EQ(manager->User_ListBox->GetSelected(), "Kim");
+
+    gProfileList.Clear();
+    manager->InputFinished(0, "");
+    EXPECT_TRUE(Top<TInputBox2>()) << "an empty name with nobody left";
+}
+
+TEST_F(ProfileManager, DraggedItStaysOnTheScreenAndTakesItsControlsAlong) {
+    AddPlayers({"Ann"});
+    TUserOptionsPtr manager = OpenManager();
+    const int x = static_cast<int>(manager->_x) + 20, y = static_cast<int>(manager->_y) + 30;
+    Move(x, y);
+    Button(1, true, x, y);
+    Move(x - 300, y - 300);
+    Move(x - 600, y - 600);
+    Button(1, false, x - 600, y - 600);
+    EXPECT_EQ(manager->_x, 0);
+    EXPECT_EQ(manager->_y, 0);
+    EXPECT_EQ(manager->BUTTON_OK->_x, 41);
+    EXPECT_EQ(manager->BUTTON_OK->_y, 267);
+    EXPECT_EQ(manager->User_ListBox->_x, 60);
+    EXPECT_EQ(manager->Button_ARROW_DOWN->_y, 158);
 }
 
 TEST_F(ProfileManager, FiveNamesEndAboveNewAndDelete) {
