@@ -130,10 +130,16 @@ int TUserOptions::DePress(int id) {
             }
             break;
         case Button_ARROW_UP_ID:
-            if (User_ListBox && count > 0) User_ListBox->Selected = User_ListBox->Selected <= 1 ? count : User_ListBox->Selected - 1;
+            if (count > 0) {
+                int& selected = User_ListBox->Selected;
+                selected = selected <= 1 ? count : selected - 1;
+            }
             break;
         case Button_ARROW_DOWN_ID:
-            if (User_ListBox && count > 0) User_ListBox->Selected = User_ListBox->Selected >= count ? 1 : User_ListBox->Selected + 1;
+            if (count > 0) {
+                int& selected = User_ListBox->Selected;
+                selected = selected >= count ? 1 : selected + 1;
+            }
             break;
         default:
             PressedID = id;
