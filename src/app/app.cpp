@@ -8,6 +8,7 @@
 #include "frontend/level_record.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
+#include "frontend/players/user_options.h"
 #include "frontend/profile.h"
 #include "frontend/scores.h"
 #include "frontend/trophy_room.h"

@@ -65,12 +65,6 @@ int TGameOver::Update(float dt) {
     return 0;
 }
 
-int ShowUserOptions() {
-    NotBuilt("the profile manager");
-    // Closing at once, it gives the menu its input back as the manager will.
-    if (gMainMenu) gMainMenu->GiveInputBack();
-    return 0;
-}
 int ShowCredits() { return NotBuilt("the credits"); }
 
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {

@@ -1,6 +1,6 @@
-// Front-end dialogs other subsystems open. STAND-INS: the profile manager,
-// the credits and the help panel log that they would open (help goes straight
-// back to the in-game menu); the tally and the game-over box are plain
+// Front-end dialogs other subsystems open. STAND-INS: the credits and the
+// help panel log that they would open (help goes straight back to the
+// in-game menu); the tally and the game-over box are plain
 // message boxes that show the result and lead on, until the front end
 // replaces them.
 #pragma once
@@ -31,8 +31,6 @@ private:
     bool answered_ = false;
 };
 
-// The profile manager dialog.
-int ShowUserOptions();
 // The full-screen credits.
 int ShowCredits();
 // Puts the pointer at the centre, opens the tally and returns it.

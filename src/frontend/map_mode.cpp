@@ -9,4 +9,6 @@ int TMapMode::SetHided(int hidden) {
     return TWidget::SetHided(hidden);
 }
 
+int TMapMode::StartHiding() { return SetHided(1); }
+
 void ResetMapModeGlobals() { gMapMode = nullptr; }

@@ -9,6 +9,8 @@
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map_mode.h"
+#include "frontend/game_select/game_select.h"
+#include "frontend/players/name_box.h"
 #include "frontend/profile.h"
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
@@ -19,6 +21,7 @@
 #include "shell/text/language.h"
 #include "shell/dialog_fixture.h"
 #include "support/program_folder.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ protected:
     bool Leaving() const { return menu->MainMenuUpdater && menu->MainMenuUpdater->IsHiding(); }
 
     std::shared_ptr<TMainMenu> menu;
+    TTempHome home_;  // the name box writes the first player's save
 };
 
 TEST_F(MainMenuTest, ButtonAtCoversEveryParticleSquareOfTheBoards) {
@@ -152,11 +156,15 @@ TEST_F(MainMenuTest, ABoardActsOnlyOnAPressAndAReleaseOverIt) {
     Pointer(400, 196, 0, 0, 1);
     EXPECT_FALSE(Leaving());
     EXPECT_EQ(menu->PressedID, 0);
-    // Pressed, held and released on START: the mode choice (a stand-in that
-    // picks Normal) starts the new game.
+    // Pressed, held and released on START: the mode choice opens, and
+    // NORMAL there starts the new game.
     Pointer(400, 196, 1, 1, 0);
     Pointer(400, 196, 0, 1, 0);
     Pointer(400, 196, 0, 0, 1);
+    auto choice = std::dynamic_pointer_cast<TGameSelect>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(Leaving());
+    choice->DePress(TGameSelect::BUTTON_NORMAL_ID);
     EXPECT_TRUE(Leaving());
     EXPECT_EQ(menu->PressedID, TMainMenu::Button_START_ID);
 }
@@ -193,13 +201,17 @@ TEST_F(MainMenuTest, StartLeadsByTheSavedLevelAndLogsThePlayerOnlyOnLeaving) {
     TTempDir logs;
     LogOpen(logs.Path());
     const std::string logFile = logs.File("log.xml");
-    // Level 1: the mode choice opens over the menu (its stand-in starts the
-    // new game at once, which fades the menu out).
+    // Level 1: the mode choice opens over the menu; NORMAL there starts the
+    // new game, which fades the menu out once the choice has gone.
     SetPlayer("Anna<&>", 1);
     menu->SetHided(0);
     Frame(25);
     menu->PressButton(menu->Buttons[0]);
+    auto choice = std::dynamic_pointer_cast<TGameSelect>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(choice);
+    choice->DePress(TGameSelect::BUTTON_NORMAL_ID);
     EXPECT_TRUE(Leaving());
+    for (int i = 0; i < 100 && gWidgetManager->WidgetsList.Contains(choice); ++i) Frame();
     EXPECT_EQ(ReadText(logFile).find("Player:"), std::string::npos);
     FramesUntilBlack();
     EXPECT_FALSE(menu->Visible);
@@ -244,10 +256,17 @@ TEST_F(MainMenuTest, WithoutAPlayerTheNameBoxOpensOnceTheFadeInIsOver) {
     EXPECT_EQ(menu->UserInputEnabled, 0);
     EXPECT_FALSE(gPlayer->Profile) << "not during the fade-in";
     Frame(25);
-    ASSERT_TRUE(gPlayer->Profile) << "the name box (a stand-in) made the first player";
+    auto box = std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(box) << "the name box";
+    Frame(5);
+    EXPECT_EQ(gWidgetManager->TopModalWidget, box) << "one box only";
+    box->Name = "Mira";
+    box->DePress(TInputBox2::Button_OK_ID);
+    for (int i = 0; i < 100 && gWidgetManager->WidgetsList.Contains(box); ++i) Frame();
+    ASSERT_TRUE(gPlayer->Profile) << "the name box made the first player";
     Frame(1);
     EXPECT_EQ(menu->UserInputEnabled, 1);
-    EXPECT_NE(menu->UserText->text.find(gPlayer->Profile->name), std::string::npos);
+    EXPECT_NE(menu->UserText->text.find("Mira"), std::string::npos);
 }
 
 TEST_F(MainMenuTest, ShowingAgainKeepsOneForceOneHelpLineAndOnePlayerLine) {

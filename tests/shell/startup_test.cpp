@@ -214,13 +214,16 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     TScriptedDriver driver(false);
     driver.Add({26, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
     std::string error;
-    // The first run's player is made once the menu has faded in; then the
-    // START board leads through the new game into level 1.
-    driver.ParseScript("24 move 400 196\n30 click 400 196\n", error);
+    // The first run asks for a name once the menu has faded in; then the
+    // START board and NORMAL in the mode choice lead through the new game
+    // into level 1.
+    driver.ParseScript("30 key 65 press\n80 key 13 press\n120 move 400 196\n126 click 400 196\n"
+                       "170 move 400 265\n176 click 400 265\n",
+                       error);
     driver.Run(28);
     const bool menuShown = gMainMenu->Visible && !gGame->Visible;
     const TPixmapPtr before = GrabScreen();  // the lit menu: the game opens from black
-    driver.Run(20);
+    driver.Run(200);
 
     std::ofstream out(report);
     out << "splash " << frames["splash"] << "\nloading " << frames["loading"] << "\n";

@@ -22,6 +22,7 @@
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map_mode.h"
 #include "frontend/players/name_box.h"
+#include "frontend/players/user_options.h"
 #include "frontend/profile.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -267,10 +268,6 @@ int TMainMenu::GiveInputBack() {
     UserInputEnabled = 1;
     for (const TWidgetPtr& w : Lines())
         if (w) w->Enable = 1;
-    if (UserText) {
-        UserText->Flush();
-        UserText->SetText(PlayerLine());
-    }
     return 0;
 }
 

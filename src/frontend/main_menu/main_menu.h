@@ -148,7 +148,8 @@ public:
     // blank without one.
     static std::string PlayerLine();
     // What the name box and the profile manager do when they close: the
-    // boards, the help line, the player line and the link answer again.
+    // boards, the help line, the player line and the link answer again (the
+    // player line keeps its text).
     int GiveInputBack();
 
 private:

@@ -1,18 +1,213 @@
 #include "frontend/players/name_box.h"
 
-#include <memory>
-
+#include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
-#include "frontend/main_menu/main_menu.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/players/dialog_parts.h"
+#include "frontend/players/user_options.h"
 #include "frontend/profile.h"
+#include "platform/files.h"
+#include "platform/input.h"
 #include "puzzle/world/player.h"
+#include "shell/app/data_folder.h"
+#include "shell/app/resource_binding.h"
+#include "shell/dialogs/message_box.h"
+#include "shell/text/language.h"
 
-int ShowInputBox2(int) {
-    if (!gPlayer) return 0;
-    LogWrite("the name box would open here (not built yet): the player is \"Player\"", LOG_WARNING, "frontend");
-    auto profile = std::make_shared<TProfile>();
-    profile->name = "Player";
-    gPlayer->Profile = profile;
-    if (gMainMenu) gMainMenu->GiveInputBack();
+namespace {
+
+constexpr int kTextNameTaken = 43;
+
+// Places a new box just above the screen, centred, and slides it in.
+template <class Box>
+std::shared_ptr<Box> OpenBox(const std::shared_ptr<Box>& box) {
+    box->SetImage(gResManager->GetImage("IMAGE_MAINMENU_NAME_FRAME"));
+    gWidgetManager->AddWidget(box);
+    box->Resize(400 - box->_width / 2, -box->_height, box->_width, box->_height);
+    box->StartShow();
+    return box;
+}
+
+}  // namespace
+
+std::string NameKeyHit(bool shift) {
+    std::string add;
+    for (int k = 0; k < 26; ++k)
+        if (KeyHit(KEY_A + k)) add = std::string(1, static_cast<char>((shift ? 'A' : 'a') + k));
+    // The digits 1 to 9, then 0: a keypad key is asked only when its twin on
+    // the main keys was not hit.
+    for (int i = 1; i <= 10; ++i) {
+        const int d = i % 10;
+        if ((KeyHit(KEY_0 + d) || KeyHit(KEY_NUM0 + d)) && !shift) add = std::string(1, static_cast<char>('0' + d));
+    }
+    return add;
+}
+
+bool NameTaken(const std::string& name) {
+    if (TProfile::SearchByName(name)) return true;
+    if (!IsProfileName(name)) return false;
+    // A file the list left out (damaged, or holding another player's name)
+    // is never written over.
+    const std::string file = LowerCase(name + ".dat");
+    for (const std::string& entry : LoadDir(ProfileFolder()))
+        if (LowerCase(entry) == file) return true;
+    return false;
+}
+
+// ---- TNameEntryBox ----
+
+int TNameEntryBox::AddedToManager() {
+    Font = gFontUserlist;
+    TBMFontPtr previous = gCurrentBMFont;
+    SetBMFont(Font);
+    Line = TBlinkLine::Create(static_cast<float>(BMFontHeight() - 4));
+    SetBMFont(previous);
+    Button_OK = AddAnimButton("IMAGE_GUI_BT_OK", Button_OK_ID, shared_from_this());
+    Fadeable = 1;
     return 0;
+}
+
+int TNameEntryBox::Resize(int x, int y, int width, int height) {
+    TDialogStatic::Resize(x, y, width, height);
+    PlaceButtons(x, y);
+    return 0;
+}
+
+int TNameEntryBox::SetPosition(int x, int y) { return Resize(x, y, _width, _height); }
+
+void TNameEntryBox::PlaceButtons(int x, int y) {
+    if (Button_OK) Button_OK->SetPosition(x + 70, y + 127);
+}
+
+int TNameEntryBox::StartShow() {
+    Updater = StartDialogShow(shared_from_this(), 0);
+    return 0;
+}
+
+int TNameEntryBox::StartHiding() {
+    Updater = StartDialogHiding(shared_from_this(), 0);
+    return 0;
+}
+
+int TNameEntryBox::DePress(int id) {
+    if (Name.empty() && !TakesEmptyName()) return 0;
+    PressedID = id;
+    StartHiding();
+    return 0;
+}
+
+int TNameEntryBox::Update(float dt) {
+    TWidgetPtr self = shared_from_this();  // alive through its removal
+    if (Line) Line->Update(dt);
+    if (Updater) Updater->Update(dt);
+    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    // Asked every frame, so a press made while the box slides is dropped.
+    const int enter = KeyHit(KEY_ENTER);
+    const int escape = KeyHit(KEY_ESCAPE);
+    if (Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped) RestingKeys(enter, escape);
+    if (!finished_ && SlidOut(Updater) && PressedID != 0) {
+        finished_ = true;
+        SlidOutAfterPress();
+        return 0;
+    }
+    const bool shift = KeyDown(KEY_LSHIFT) || KeyDown(KEY_RSHIFT);
+    add = NameKeyHit(shift);
+    if (!add.empty() && static_cast<int>(Name.size()) < kMaxNameLength) Name += add;
+    add.clear();
+    if (KeyHit(KEY_BACKSPACE) && !Name.empty()) Name.pop_back();
+    return 0;
+}
+
+int TNameEntryBox::Draw() {
+    TDialogStatic::Draw();
+    if (!Font) return 0;
+    SetBMFont(Font);
+    SetColor(255, 255, 255);
+    const int textWidth = BMTextWidth(Name);
+    const int top = _height / 2 - BMFontHeight() + 12;
+    BMDrawText(Name, static_cast<float>(_width / 2 - textWidth / 2), static_cast<float>(top));
+    if (Line) Line->Draw(_width / 2 + textWidth / 2, top);
+    return 0;
+}
+
+// ---- TInputBox2 ----
+
+void TInputBox2::RestingKeys(int enter, int) {
+    if (enter) DePress(Button_OK_ID);
+}
+
+void TInputBox2::SlidOutAfterPress() {
+    if (PressedID == Button_OK_ID) OK();
+}
+
+int TInputBox2::OK() {
+    TWidgetPtr self = shared_from_this();
+    if (NameTaken(Name)) {
+        gWidgetManager->RemoveWidget(self);
+        ShowMessageBox(1, self, gStringText[kTextNameTaken], 1, "IMAGE_GUI_BT_OK", "", 1);
+        return 0;
+    }
+    TProfilePtr profile = TProfile::Create(Name, 1);
+    if (profile && gPlayer) {
+        gPlayer->Profile = profile;
+        profile->SetUser();
+        GreetCurrentPlayer(1);
+    } else {
+        LogWrite("no player named \"" + Name + "\" could be made", LOG_WARNING, "players");
+    }
+    gWidgetManager->RemoveWidget(self);
+    return 0;
+}
+
+int TInputBox2::RemovedFromManager() {
+    // Runs once more when a refusal's message box closes: then it only hands
+    // the menu its input again.
+    RemoveOwnWidgets(Button_OK);
+    if (options)
+        ShowUserOptions();
+    else
+        MenuTakesInput(1);
+    return 0;
+}
+
+TInputBox2Ptr ShowInputBox2(int options) {
+    auto box = std::make_shared<TInputBox2>();
+    box->options = options;
+    return OpenBox(box);
+}
+
+// ---- TInputBox ----
+
+int TInputBox::AddedToManager() {
+    TNameEntryBox::AddedToManager();
+    BUTTON_CANCEL = AddAnimButton("IMAGE_GUI_BT_CANCEL", Button_CANCEL_ID, shared_from_this());
+    return 0;
+}
+
+void TInputBox::PlaceButtons(int x, int y) {
+    if (Button_OK) Button_OK->SetPosition(x + 5, y + 127);
+    if (BUTTON_CANCEL) BUTTON_CANCEL->SetPosition(x + 137, y + 127);
+}
+
+void TInputBox::RestingKeys(int enter, int escape) {
+    if (enter) DePress(Button_OK_ID);
+    if (escape) DePress(Button_CANCEL_ID);
+}
+
+void TInputBox::SlidOutAfterPress() {
+    TWidgetPtr self = shared_from_this();
+    if (TWidgetPtr l = Listener.lock()) l->InputFinished(ID, PressedID == Button_OK_ID ? Name : std::string());
+    gWidgetManager->RemoveWidget(self);
+}
+
+int TInputBox::RemovedFromManager() {
+    RemoveOwnWidgets(Button_OK, BUTTON_CANCEL);
+    ShowUserOptions();
+    return 0;
+}
+
+TInputBoxPtr ShowInputBox(const TWidgetPtr& listener) {
+    auto box = std::make_shared<TInputBox>();
+    box->Listener = listener;
+    return OpenBox(box);
 }

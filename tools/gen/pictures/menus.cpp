@@ -7,6 +7,20 @@
 #include "pictures/picture_table.h"
 #include "pictures/screens.h"
 
+namespace {
+
+// A sunken field in a board's parchment face.
+void Well(cairo_t* cr, double x, double y, double w, double h) {
+    RoundRect(cr, x, y, w, h, 10);
+    FillVertical(cr, y, y + h, Hex(0x6E4A2C), Hex(0x8A623C), 1, true);
+    Stroke(cr, 2, pal::DarkBrown, 0.8);
+    RoundRect(cr, x + 2, y + h - 4, w - 4, 3, 1.5);
+    SetColor(cr, pal::White, 0.18);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
 void AddMainMenuPictures(TPictureTable& t) {
     // ---- Main menu.
     t.Enter("Menu", "data/img/gui/main_menu");
@@ -121,19 +135,39 @@ void AddMainMenuPictures(TPictureTable& t) {
                   {"IMAGE_MAINMENU_BUTTON_SCORES", "bt_scores.png", "Scores", 0xF4B844},
                   {"IMAGE_MAINMENU_BUTTON_QUIT", "bt_quit.png", "Quit", 0xC7532E}};
     for (auto& b : boards) t.Button(b.id, b.file, 256, 64, b.text, Hex(b.c));
-    t.BoardPic("IMAGE_MAINMENU_NAME_FRAME", "name_frame.png", 420, 200, "Your name");
-    t.BoardPic("IMAGE_MAINMENU_USER_FRAME", "user_frame.png", 420, 400, "Players");
+    // The name box: the typed name sits centred on a sunken slot above the
+    // OK button (120 wide at (70, 127)).
+    t.Add("IMAGE_MAINMENU_NAME_FRAME", "name_frame.png", 260, 190, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "Your name");
+        Well(cr, 32, 72, w - 64, 44);
+    });
+    // The players: a list well 214 wide at (60, 105) for five names, the
+    // arrows to its right at x 265, NEW and DELETE at y 222, OK and CANCEL
+    // at y 267.
+    t.Add("IMAGE_MAINMENU_USER_FRAME", "user_frame.png", 330, 340, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "Players");
+        Well(cr, 52, 98, 230, 120);
+        RoundRect(cr, 259, 104, 48, 96, 20);
+        SetColor(cr, pal::DarkBrown, 0.18);
+        cairo_fill(cr);
+    });
     t.Face("IMAGE_MAINMENU_BUTTON_NEW", "bt_new.png", 120, 44, "New", pal::Leaf, 0);
     t.Face("IMAGE_MAINMENU_BUTTON_DELETE", "bt_delete.png", 120, 44, "Delete", pal::Terracotta, 0);
     t.Round("IMAGE_MAINMENU_ARROW_UP", "arrow_up.png", 36, 36, "up", pal::Orange, 0);
     t.Round("IMAGE_MAINMENU_ARROW_DOWN", "arrow_down.png", 36, 36, "down", pal::Orange, 0);
-    t.Add("IMAGE_MAINMENU_SELECTOR", "selector.png", 300, 32, [](cairo_t* cr, int, double w, double h) {
+    // Drawn centred on the selected name's row.
+    t.Add("IMAGE_MAINMENU_SELECTOR", "selector.png", 214, 24, [](cairo_t* cr, int, double w, double h) {
         RoundRect(cr, 1, 1, w - 2, h - 2, 10);
         SetColor(cr, pal::Honey, 0.55);
         cairo_fill_preserve(cr);
         Stroke(cr, 2, pal::Orange);
+    }).midhandle = true;
+    // The mode choice: three buttons 200 wide at x 29, y 46, 96 and 146; the
+    // close cross hangs on the top right corner at (220, -3).
+    t.Add("IMAGE_MAINMENU_MODE_FRAME", "mode_frame.png", 258, 212, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        Caption(cr, "New game", w / 2 - 8, 28, 20, pal::Orange, pal::DarkBrown, 3);
     });
-    t.BoardPic("IMAGE_MAINMENU_MODE_FRAME", "mode_frame.png", 420, 320, "Choose a mode");
     t.Button("IMAGE_MAINMENU_BUTTON_NORMAL", "bt_normal.png", 200, 50, "Normal", pal::Orange);
     t.Button("IMAGE_MAINMENU_BUTTON_RELAXED", "bt_relaxed.png", 200, 50, "Relaxed", pal::Teal);
     t.Button("IMAGE_MAINMENU_BUTTON_LEVEL", "bt_level.png", 200, 50, "Level select", pal::Honey);

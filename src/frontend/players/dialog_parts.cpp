@@ -1,0 +1,49 @@
+#include "frontend/players/dialog_parts.h"
+
+#include "framework/core/mouse.h"
+#include "framework/effects/anim_image.h"
+#include "framework/resources/res_manager.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/main_menu/main_menu.h"
+
+TButtonWidgetPtr AddAnimButton(const std::string& faceId, int id, const TWidgetPtr& listener) {
+    TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
+    b->SetAnim(TAnimImage::Load2(faceId, -1));
+    gWidgetManager->AddWidget(b);
+    return b;
+}
+
+TButtonWidgetPtr AddImageButton(const std::string& imageId, const std::string& overId, int id,
+                                const TWidgetPtr& listener, int translateX, int translateY) {
+    TButtonWidgetPtr b =
+        CreateButton(0, 0, gResManager->GetImage(imageId), "", id, listener, translateX, translateY);
+    if (!overId.empty()) b->OverImage = gResManager->GetImage(overId);
+    gWidgetManager->AddWidget(b);
+    return b;
+}
+
+void RemoveOwnWidget(TWidgetPtr widget) {
+    if (widget && gWidgetManager) gWidgetManager->RemoveWidget(widget);
+}
+
+bool SlidOut(const TWidgetUpdaterPtr& u) { return u && u->IsHiding() && u->IsDeath(); }
+
+void MenuTakesInput(int on) {
+    if (gMouse) gMouse->Bt1Up = 0;
+    if (!gMainMenu) return;
+    if (on)
+        gMainMenu->GiveInputBack();
+    else
+        gMainMenu->UserInputEnabled = 0;
+}
+
+void GreetCurrentPlayer(int fade) {
+    if (!gMainMenu || !gMainMenu->UserText) return;
+    THelpText& line = *gMainMenu->UserText;
+    if (fade) {
+        line.Flush();
+        line.SetText(TMainMenu::PlayerLine());
+    } else {
+        line.text = TMainMenu::PlayerLine();
+    }
+}

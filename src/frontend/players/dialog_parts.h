@@ -1,0 +1,34 @@
+// Pieces the front end's small modal panels share: their buttons, the end
+// of a slide-out, and the main menu's input while a panel is over it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/widgets/button_widget.h"
+#include "shell/dialogs/widget_updater.h"
+
+// A button with a three-frame face reporting `id` to `listener`, added to the
+// widget manager as an entry of its own.
+TButtonWidgetPtr AddAnimButton(const std::string& faceId, int id, const TWidgetPtr& listener);
+// The same with a still face (and a highlight face when overId is given),
+// shifted by (translateX, translateY) while held.
+TButtonWidgetPtr AddImageButton(const std::string& imageId, const std::string& overId, int id,
+                                const TWidgetPtr& listener, int translateX, int translateY);
+// Takes the widget out of the widget manager once: the pointer is emptied,
+// so a second removal of its owner finds nothing left to remove.
+void RemoveOwnWidget(TWidgetPtr widget);
+template <class... W>
+void RemoveOwnWidgets(std::shared_ptr<W>&... widgets) {
+    (RemoveOwnWidget(std::move(widgets)), ...);
+}
+// True once `u` has slid its widget out.
+bool SlidOut(const TWidgetUpdaterPtr& u);
+
+// The main menu stops taking input under a panel, or takes it again: the
+// boards, the help line, the player line and the player link. Either way a
+// pending release of the left button is dropped.
+void MenuTakesInput(int on);
+// The greeting on the main menu's player line for the current player:
+// faded in afresh (`fade` 1) or put in place at once.
+void GreetCurrentPlayer(int fade);

@@ -1,0 +1,239 @@
+// The name box: which keys make a name, the names that never become files,
+// a name that is taken, Enter while sliding in and with no name, a new
+// player's files and greeting, the caret; and the first run of the real game.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver/level_start.h"
+#include "driver/scripted_driver.h"
+#include "frontend/players/name_box.h"
+#include "frontend/players/user_options.h"
+#include "platform/input.h"
+#include "players_fixture.h"
+#include "shell/app/data_folder.h"
+#include "shell/dialogs/message_box.h"
+#include "support/persistence_fixture.h"
+
+namespace {
+
+// One key event of a frame: 'p' a press, 'd' held down, 'u' let go.
+struct TKey {
+    int code;
+    char how;
+};
+using TFrameKeys = std::vector<TKey>;
+
+constexpr int kShift = KEY_LSHIFT;
+constexpr int A = KEY_A, B = KEY_A + 1;
+
+class NameBox : public PlayersTest {
+protected:
+    // A name box at rest.
+    TInputBox2Ptr OpenBox() {
+        TInputBox2Ptr box = ShowInputBox2(0);
+        EXPECT_TRUE(FramesUntilSettled(box));
+        return box;
+    }
+    void Keys(const TFrameKeys& keys) {
+        for (const TKey& k : keys) {
+            if (k.how == 'p') InjectKeyPress(k.code);
+            else InjectKey(k.code, k.how == 'd');
+        }
+        Frame();
+    }
+    // OK pressed on `box`, then frames until it has gone.
+    void Confirm(const TInputBox2Ptr& box) {
+        box->DePress(TInputBox2::Button_OK_ID);
+        ASSERT_TRUE(FramesUntilRemoved(box));
+    }
+};
+
+TEST_F(NameBox, TakesOneLetterOrDigitAFrameAndNothingElse) {
+    std::vector<TFrameKeys> nine;
+    for (int i = 0; i < 9; ++i) nine.push_back({{KEY_A + i, 'p'}});
+    std::vector<TFrameKeys> fullThenRoom = nine;
+    fullThenRoom.push_back({{KEY_BACKSPACE, 'p'}});
+    fullThenRoom.push_back({{KEY_A + 25, 'p'}});
+    const struct {
+        const char* what;
+        std::vector<TFrameKeys> frames;
+        const char* name;
+    } cases[] = {
+        {"a letter", {{{A, 'p'}}}, "a"},
+        {"a letter with Shift", {{{kShift, 'd'}, {A, 'p'}}, {{kShift, 'u'}}}, "A"},
+        {"right Shift", {{{KEY_RSHIFT, 'd'}, {B, 'p'}}, {{KEY_RSHIFT, 'u'}}}, "B"},
+        {"two letters in one frame", {{{A, 'p'}, {B, 'p'}}}, "b"},
+        {"Shift with a digit, not kept for later", {{{kShift, 'd'}, {KEY_0 + 1, 'p'}}, {{kShift, 'u'}}, {}}, ""},
+        {"keypad digits", {{{KEY_NUM0 + 7, 'p'}}, {{KEY_NUM0, 'p'}}, {{KEY_0 + 5, 'p'}}}, "705"},
+        {"a digit and its keypad twin", {{{KEY_0 + 3, 'p'}, {KEY_NUM0 + 3, 'p'}}}, "3"},
+        {"eight at most", nine, "abcdefgh"},
+        {"Backspace makes room for one, the dropped key stays out", fullThenRoom, "abcdefgz"},
+        {"Backspace with a letter in the same frame", {{{A, 'p'}}, {{B, 'p'}, {KEY_BACKSPACE, 'p'}}}, "a"},
+        {"Backspace on no name", {{{KEY_BACKSPACE, 'p'}}, {{A, 'p'}}}, "a"},
+        {"keys outside the filter",
+         {{{KEY_SPACE, 'p'}}, {{190, 'p'}}, {{191, 'p'}}, {{189, 'p'}}, {{KEY_ESCAPE, 'p'}}, {{KEY_TAB, 'p'}}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TInputBox2Ptr box = OpenBox();
+        for (const TFrameKeys& f : c.frames) Keys(f);
+        EXPECT_EQ(box->Name, c.name);
+        EXPECT_TRUE(box->Updater->IsShowing()) << "no key but Enter closes the box";
+        gWidgetManager->RemoveWidget(box);
+        FlushKeys();
+    }
+}
+
+TEST_F(NameBox, HostileNamesNeverBecomeFiles) {
+    for (const char* name : {"", ".", "..", "a/b", "../x", "a b", "NineChars", "Zo\xC3\xAB", "x.dat"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TProfile::Create(name, 1), nullptr);
+        TInputBox2Ptr box = OpenBox();
+        box->Name = name;  // as if the filter had let it through
+        box->DePress(TInputBox2::Button_OK_ID);
+        if (*name) {
+            ASSERT_TRUE(FramesUntilRemoved(box));
+        }
+        gWidgetManager->RemoveWidget(box);
+        EXPECT_FALSE(gPlayer->Profile);
+        EXPECT_TRUE(gProfileList.IsEmpty());
+    }
+    EXPECT_TRUE(SaveFiles().empty());
+    EXPECT_EQ(FileType(DataFolder() + "user.dat"), FILETYPE_NONE);
+}
+
+TEST_F(NameBox, ATakenNameIsRefusedAndThePlayersOpen) {
+    const struct {
+        const char* what;
+        const char* existing;  // a listed player, or none
+        const char* strayFile; // a file the list does not hold, or none
+        const char* typed;
+    } cases[] = {
+        {"same name in other letters", "anna", nullptr, "ANNA"},
+        {"a file holding another player", nullptr, "Foo.dat", "foo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gWidgetManager = std::make_shared<TWidgetManager>();
+        gProfileList.Clear();
+        gPlayer->Profile = nullptr;
+        for (const std::string& f : SaveFiles()) DeleteFile(home_.File(f));
+        if (c.existing) AddPlayer(c.existing);
+        const TProfilePtr before = gPlayer->Profile;
+        if (c.strayFile) PutFile(home_.File(c.strayFile), {1, 2, 3});
+        const std::vector<std::string> files = SaveFiles();
+
+        TInputBox2Ptr box = OpenBox();
+        box->Name = c.typed;
+        Confirm(box);
+        auto message = Top<TMessageBox>();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Text, gStringText[43]);
+        EXPECT_EQ(message->options, 1);
+        EXPECT_EQ(SaveFiles(), files);
+        if (c.strayFile) {
+            EXPECT_EQ(FileBytes(home_.File(c.strayFile)), (TBytes{1, 2, 3}));
+        }
+        EXPECT_EQ(gPlayer->Profile, before);
+
+        ASSERT_TRUE(FramesUntilSettled(message));
+        PressKey(KEY_ENTER);
+        auto manager = FramesUntilTop<TUserOptions>();
+        ASSERT_TRUE(manager) << "the profile manager follows the message";
+        EXPECT_FALSE(Listed(box));
+        EXPECT_EQ(menu->UserInputEnabled, 0) << "the manager holds the menu";
+        gWidgetManager->RemoveWidget(manager);
+    }
+}
+
+TEST_F(NameBox, EnterWhileSlidingInOrWithNoNameDoesNothing) {
+    TInputBox2Ptr box = ShowInputBox2(0);
+    box->Name = "bo";
+    PressKey(KEY_ENTER);
+    ASSERT_TRUE(FramesUntilSettled(box));
+    Frame(3);
+    EXPECT_TRUE(box->Updater->IsShowing()) << "Enter during the slide-in";
+    EXPECT_EQ(box->PressedID, 0);
+
+    box->Name.clear();
+    PressKey(KEY_ENTER);
+    box->DePress(TInputBox2::Button_OK_ID);
+    Frame(3);
+    EXPECT_TRUE(box->Updater->IsShowing()) << "no name";
+
+    box->Name = "bo";
+    PressKey(KEY_ENTER);
+    EXPECT_TRUE(box->Updater->IsHiding());
+}
+
+TEST_F(NameBox, ANewNameMakesTheSaveTheLastPlayerAndTheGreeting) {
+    TInputBox2Ptr box = OpenBox();
+    for (const TFrameKeys& f : std::vector<TFrameKeys>{
+             {{kShift, 'd'}, {A, 'p'}}, {{kShift, 'u'}, {KEY_A + 13, 'p'}}, {{KEY_A + 13, 'p'}}, {{A, 'p'}}})
+        Keys(f);
+    ASSERT_EQ(box->Name, "Anna");
+    PressKey(KEY_ENTER);
+    ASSERT_TRUE(FramesUntilRemoved(box));
+
+    ASSERT_TRUE(gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "Anna");
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"Anna.dat"});
+    TMemoryStream user(FileBytes(DataFolder() + "user.dat"));
+    EXPECT_EQ(ReadUserName(user), "Anna");
+    EXPECT_EQ(menu->UserText->text, Greeting("Anna"));
+    EXPECT_EQ(menu->UserText->state, 1) << "the greeting fades in";
+    EXPECT_EQ(menu->UserInputEnabled, 1);
+    EXPECT_FALSE(Listed(box->Button_OK)) << "the button left with the box";
+}
+
+TEST(BlinkLine, FadesToATenthAndBackInAboutFortySixUpdates) {
+    auto caret = TBlinkLine::Create(20.9f);
+    EXPECT_EQ(caret->height, 20);
+    float lowest = 1;
+    int updates = 0;
+    bool fadedOut = false;
+    while (!(fadedOut && caret->state == 0) && updates < 100) {
+        caret->Update(1);
+        lowest = std::min(lowest, caret->alpha);
+        fadedOut = fadedOut || caret->state == 1;
+        ++updates;
+    }
+    EXPECT_GE(updates, 45);
+    EXPECT_LE(updates, 47);
+    EXPECT_GT(lowest, 0.1f - 0.04f);
+    EXPECT_LE(lowest, 0.1f);
+    EXPECT_GE(caret->alpha, 1.0f);
+    EXPECT_LT(caret->alpha, 1.04f);
+}
+
+// The game started with an empty per-user folder: the menu opens the name
+// box; "Anna" and Enter make Anna's save and greet her.
+TEST(NameBoxFirstRun, TheMenuAsksForANameAndGreetsTheNewPlayer) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TScriptedDriver driver;
+    ASSERT_GE(OpenGameScreens(), 1);
+    driver.Run(80);
+    auto box = std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(box) << "the name box is open";
+    std::string error;
+    ASSERT_TRUE(driver.ParseScript("80 key 160 down\n81 key 65 press\n82 key 160 up\n83 key 78 press\n"
+                                   "84 key 78 press\n85 key 65 press\n88 shot " + ArtefactPath("name_box.png") +
+                                       "\n90 key 13 press\n",
+                                   error))
+        << error;
+    driver.Run(200);
+    EXPECT_EQ(FileType(home.File("Anna.dat")), FILETYPE_FILE);
+    ASSERT_TRUE(gPlayer && gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "Anna");
+    ASSERT_TRUE(gMainMenu && gMainMenu->UserText);
+    EXPECT_EQ(gMainMenu->UserText->text, gStringText[10] + " Anna!\\n" + gStringText[17]);
+    EXPECT_EQ(gMainMenu->UserInputEnabled, 1);
+    ChangeDir(previous);
+}
+
+}  // namespace

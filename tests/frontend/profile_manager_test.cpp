@@ -1,0 +1,290 @@
+// The profile manager: the arrows wrap, NEW stops at five players, DELETE
+// with yes removes one player and that file only, deleting the last player
+// leaves nobody current until the name box has made one, OK and CANCEL, an
+// empty list, and removals that come twice.
+#include <string>
+#include <vector>
+
+#include "driver/level_start.h"
+#include "driver/scripted_driver.h"
+#include "frontend/game_select/game_select.h"
+#include "frontend/players/name_box.h"
+#include "frontend/players/user_options.h"
+#include "frontend/scores.h"
+#include "players_fixture.h"
+#include "shell/app/data_folder.h"
+#include "shell/dialogs/message_box.h"
+#include "support/persistence_fixture.h"
+
+namespace {
+
+// Keeps what a name box reports.
+class TNameRecorder : public TWidget {
+public:
+    std::vector<std::string> inputs;
+    int InputFinished(int, const std::string& text) override {
+        inputs.push_back(text);
+        return 0;
+    }
+};
+
+class ProfileManager : public PlayersTest {
+protected:
+    void AddPlayers(const std::vector<std::string>& names) {
+        for (const std::string& n : names) ASSERT_TRUE(AddPlayer(n));
+    }
+    TUserOptionsPtr OpenManager() {
+        TUserOptionsPtr manager = ShowUserOptions();
+        EXPECT_TRUE(FramesUntilSettled(manager));
+        return manager;
+    }
+    // A press on the manager, then frames until its slide-out has acted.
+    void PressAndSlideOut(const TUserOptionsPtr& manager, int id) {
+        manager->DePress(id);
+        for (int i = 0; i < 200 && !(manager->Updater->IsHiding() && manager->Updater->IsDeath()); ++i) Frame();
+        Frame();
+    }
+    // Answers the question box on top with Enter (yes) or Escape (no).
+    void Answer(int key) {
+        auto question = Top<TMessageBox>();
+        ASSERT_TRUE(question);
+        ASSERT_TRUE(FramesUntilSettled(question));
+        PressKey(key);
+        ASSERT_TRUE(FramesUntilRemoved(question));
+    }
+    std::string LastPlayerFile() {
+        TMemoryStream in(FileBytes(DataFolder() + "user.dat"));
+        return ReadUserName(in);
+    }
+};
+
+TEST_F(ProfileManager, TheArrowsMoveTheSelectionAndWrapAround) {
+    AddPlayers({"Ann", "Bo", "Cid"});
+    TUserOptionsPtr manager = OpenManager();
+    EXPECT_EQ(manager->User_ListBox->Selected, 3) << "the current player";
+    const struct {
+        int from, id, to;
+    } cases[] = {{1, TUserOptions::Button_ARROW_UP_ID, 3},
+                 {3, TUserOptions::Button_ARROW_DOWN_ID, 1},
+                 {2, TUserOptions::Button_ARROW_UP_ID, 1},
+                 {2, TUserOptions::Button_ARROW_DOWN_ID, 3}};
+    for (const auto& c : cases) {
+        manager->User_ListBox->Selected = c.from;
+        manager->DePress(c.id);
+        EXPECT_EQ(manager->User_ListBox->Selected, c.to) << c.from << " " << c.id;
+    }
+    ClickCentre(manager->Button_ARROW_DOWN);
+    EXPECT_EQ(manager->User_ListBox->Selected, 1) << "the button reports the same";
+    EXPECT_TRUE(manager->Updater->IsShowing()) << "the arrows do not close the manager";
+}
+
+TEST_F(ProfileManager, NewStopsAtFivePlayers) {
+    AddPlayers({"Ann", "Bo", "Cid", "Dee", "Eve"});
+    TUserOptionsPtr manager = OpenManager();
+    PressAndSlideOut(manager, TUserOptions::Button_NEW_ID);
+    auto message = Top<TMessageBox>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Text, gStringText[24]);
+    EXPECT_FALSE(Listed(manager));
+    Answer(KEY_ENTER);
+    manager = FramesUntilTop<TUserOptions>();
+    ASSERT_TRUE(manager) << "a fresh manager follows";
+    EXPECT_EQ(manager->User_ListBox->Count(), 5);
+
+    ASSERT_TRUE(FramesUntilSettled(manager));
+    PressAndSlideOut(manager, TUserOptions::Button_DELETE_ID);
+    Answer(KEY_ENTER);
+    manager = FramesUntilTop<TUserOptions>();
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(FramesUntilSettled(manager));
+    PressAndSlideOut(manager, TUserOptions::Button_NEW_ID);
+    EXPECT_TRUE(Top<TInputBox2>()) << "with four players the name box opens";
+    EXPECT_FALSE(Listed(manager));
+}
+
+TEST_F(ProfileManager, DeleteWithYesRemovesThatPlayerAndFileOnly) {
+    AddPlayers({"Ann", "Bo", "Cid"});
+    TUserOptionsPtr manager = OpenManager();
+    manager->User_ListBox->Selected = 2;
+    PressAndSlideOut(manager, TUserOptions::Button_DELETE_ID);
+    EXPECT_EQ(Top<TMessageBox>()->Text, gStringText[25]);
+    EXPECT_TRUE(Listed(manager)) << "out of sight until the answer";
+    Answer(KEY_ENTER);
+
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"Ann.dat", "Cid.dat"}));
+    ASSERT_EQ(gProfileList.Count(), 2u);
+    EXPECT_EQ(gPlayer->Profile->name, "Cid");
+    auto fresh = FramesUntilTop<TUserOptions>();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, manager);
+    EXPECT_EQ(fresh->User_ListBox->Count(), 2);
+    EXPECT_EQ(fresh->User_ListBox->GetSelected(), "Cid") << "the current player is selected";
+
+    // No keeps everyone.
+    ASSERT_TRUE(FramesUntilSettled(fresh));
+    PressAndSlideOut(fresh, TUserOptions::Button_DELETE_ID);
+    Answer(KEY_ESCAPE);
+    EXPECT_EQ(SaveFiles().size(), 2u);
+    EXPECT_TRUE(FramesUntilTop<TUserOptions>());
+}
+
+TEST_F(ProfileManager, DeletingTheOnlyPlayerLeavesNobodyUntilANameIsGiven) {
+    AddPlayers({"Solo"});
+    TUserOptionsPtr manager = OpenManager();
+    PressAndSlideOut(manager, TUserOptions::Button_DELETE_ID);
+    Answer(KEY_ENTER);
+
+    EXPECT_TRUE(SaveFiles().empty());
+    EXPECT_FALSE(gPlayer->Profile) << "no current player";
+    EXPECT_EQ(SubmitScore(), 0) << "closing the window now enters no score";
+    EXPECT_EQ(FileType(DataFolder() + "scores.dat"), FILETYPE_NONE);
+    auto box = Top<TInputBox2>();
+    ASSERT_TRUE(box) << "the name box";
+    EXPECT_FALSE(Listed(manager));
+    EXPECT_FALSE(Top<TUserOptions>());
+
+    ASSERT_TRUE(FramesUntilSettled(box));
+    PressKey(KEY_ESCAPE);
+    Frame(30);
+    EXPECT_TRUE(Listed(box)) << "it cannot be cancelled";
+    box->Name = "Duo";
+    PressKey(KEY_ENTER);
+    ASSERT_TRUE(FramesUntilRemoved(box));
+    EXPECT_EQ(SaveFiles(), std::vector<std::string>{"Duo.dat"});
+    EXPECT_EQ(gPlayer->Profile->name, "Duo");
+    EXPECT_EQ(menu->UserInputEnabled, 1);
+}
+
+TEST_F(ProfileManager, OkPlaysAsTheSelectedPlayerAndCancelKeepsTheCurrentOne) {
+    const struct {
+        int press;
+        const char* current;
+    } cases[] = {{TUserOptions::Button_OK_ID, "Ann"}, {TUserOptions::Button_CANCEL_ID, "Bo"}};
+    AddPlayers({"Ann", "Bo"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        gPlayer->Profile = TProfile::SearchByName("Bo");
+        gPlayer->Profile->SetUser();
+        TUserOptionsPtr manager = OpenManager();
+        manager->User_ListBox->Selected = 1;
+        PressAndSlideOut(manager, c.press);
+        EXPECT_FALSE(Listed(manager));
+        EXPECT_EQ(gPlayer->Profile->name, c.current);
+        EXPECT_EQ(LastPlayerFile(), c.current);
+        EXPECT_EQ(menu->UserText->text, Greeting(c.current));
+        EXPECT_EQ(menu->UserInputEnabled, 1);
+    }
+}
+
+TEST_F(ProfileManager, WithNoPlayersDeleteAndOkDoNothing) {
+    TUserOptionsPtr manager = OpenManager();
+    EXPECT_EQ(manager->User_ListBox->Count(), 0);
+    manager->DePress(TUserOptions::Button_ARROW_UP_ID);
+    manager->DeleteUser();
+    EXPECT_EQ(manager->User_ListBox->Count(), 0);
+    PressAndSlideOut(manager, TUserOptions::Button_OK_ID);
+    EXPECT_FALSE(Listed(manager));
+    EXPECT_FALSE(gPlayer->Profile);
+    EXPECT_EQ(FileType(DataFolder() + "user.dat"), FILETYPE_NONE);
+}
+
+TEST_F(ProfileManager, EveryPanelMayBeRemovedTwice) {
+    AddPlayers({"Ann"});
+    for (const TWidgetPtr& panel : std::vector<TWidgetPtr>{ShowUserOptions(), ShowInputBox2(0), ShowGameSelect(1)}) {
+        gWidgetManager->RemoveWidget(panel);
+        gWidgetManager->RemoveWidget(panel);
+    }
+    EXPECT_TRUE(gWidgetManager->WidgetsList.IsEmpty()) << "every button and list left with its panel";
+    EXPECT_FALSE(gWidgetManager->TopModalWidget);
+    EXPECT_EQ(menu->UserInputEnabled, 1);
+    Frame(3);
+}
+
+TEST_F(ProfileManager, TheTwoButtonNameBoxReportsAndTheManagerAnswers) {
+    AddPlayers({"Ann"});
+    TUserOptionsPtr manager = OpenManager();
+    // The older box: OK reports the name, CANCEL and Escape an empty one.
+    const struct {
+        int key;
+        const char* name;
+        const char* reported;
+    } boxes[] = {{KEY_ENTER, "Kim", "Kim"}, {KEY_ESCAPE, "Lou", ""}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        auto recorder = std::make_shared<TNameRecorder>();
+        TInputBoxPtr box = ShowInputBox(recorder);
+        ASSERT_TRUE(FramesUntilSettled(box));
+        box->Name = b.name;
+        PressKey(b.key);
+        ASSERT_TRUE(FramesUntilRemoved(box));
+        ASSERT_EQ(recorder->inputs.size(), 1u);
+        EXPECT_EQ(recorder->inputs[0], b.reported);
+        EXPECT_TRUE(Top<TUserOptions>()) << "the box leaves for the players";
+    }
+
+    manager->InputFinished(0, "ANN");
+    auto message = Top<TMessageBox>();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Text, gStringText[43]);
+    EXPECT_EQ(gProfileList.Count(), 1u);
+    gWidgetManager->RemoveWidget(message);
+
+    manager = ShowUserOptions();
+    manager->InputFinished(0, "Kim");
+    EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"Ann.dat", "Kim.dat"}));
+    EXPECT_EQ(gPlayer->Profile->name, "Kim");
+    EXPECT_EQ(manager->User_ListBox->GetSelected(), "Kim");
+
+    gProfileList.Clear();
+    manager->InputFinished(0, "");
+    EXPECT_TRUE(Top<TInputBox2>()) << "an empty name with nobody left";
+}
+
+TEST_F(ProfileManager, DraggedItStaysOnTheScreenAndTakesItsControlsAlong) {
+    AddPlayers({"Ann"});
+    TUserOptionsPtr manager = OpenManager();
+    const int x = static_cast<int>(manager->_x) + 20, y = static_cast<int>(manager->_y) + 30;
+    Move(x, y);
+    Button(1, true, x, y);
+    Move(x - 300, y - 300);
+    Move(x - 600, y - 600);
+    Button(1, false, x - 600, y - 600);
+    EXPECT_EQ(manager->_x, 0);
+    EXPECT_EQ(manager->_y, 0);
+    EXPECT_EQ(manager->BUTTON_OK->_x, 41);
+    EXPECT_EQ(manager->BUTTON_OK->_y, 267);
+    EXPECT_EQ(manager->User_ListBox->_x, 60);
+    EXPECT_EQ(manager->Button_ARROW_DOWN->_y, 158);
+}
+
+TEST_F(ProfileManager, FiveNamesEndAboveNewAndDelete) {
+    AddPlayers({"Ann", "Bo", "Cid", "Dee", "Eve"});
+    TUserOptionsPtr manager = OpenManager();
+    const float listTop = manager->User_ListBox->_y - manager->_y;
+    EXPECT_LE(listTop + 5 * manager->User_ListBox->RowHeight(), manager->Button_NEW->_y - manager->_y);
+}
+
+// The real game with three players: the player link opens the manager.
+TEST(ProfileManagerPicture, ThreePlayers) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TScriptedDriver driver;
+    for (const char* name : {"Anna", "Bruno", "Mira"}) ASSERT_TRUE(TProfile::Create(name, 1));
+    gProfileList.Clear();
+    ASSERT_GE(OpenGameScreens(), 1);
+    std::string error;
+    ASSERT_TRUE(driver.ParseScript("60 move 415 578\n62 click 415 578\n130 shot " +
+                                       ArtefactPath("profile_manager.png") + "\n",
+                                   error))
+        << error;
+    driver.Run(131);
+    auto manager = std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->User_ListBox->Count(), 3);
+    EXPECT_EQ(driver.ShotsWritten().size(), 1u);
+    ChangeDir(previous);
+}
+
+}  // namespace
