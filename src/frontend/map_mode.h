@@ -1,15 +1,4 @@
-// The island map. STAND-IN: a screen that can be sized and hidden.
+// The island map lives in map/; this header keeps the name its callers use.
 #pragma once
 
-#include <memory>
-
-#include "framework/widgets/widget.h"
-
-class TMapMode : public TWidget {
-public:
-    int SetHided(int hidden) override;
-};
-
-extern std::shared_ptr<TMapMode> gMapMode;
-
-void ResetMapModeGlobals();
+#include "frontend/map/map_mode.h"
