@@ -8,6 +8,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_menu.h"
 #include "shell/dialog_fixture.h"
+#include "shell/text/language.h"
 #include "support/program_folder.h"
 
 namespace {
@@ -47,6 +48,8 @@ protected:
             if (n.rfind("image_credits", 0) == 0 || n.rfind("image_gamemenu", 0) == 0 || n == "font_hi")
                 res->Load();
         }
+        LoadLanguageTexts();
+        gFontHi = gResManager->GetBMFont("FONT_HI");
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         menu = std::make_shared<TMenuStub>();
         gMainMenu = menu;

@@ -171,8 +171,10 @@ void AddMapPictures(TPictureTable& t) {
             cairo_stroke(cr);
         }
     }).midhandle = true;
+    // The far islets hang from their corner, so the lower one peeks out
+    // beside CONTINUE above the panel.
     t.Add("IMAGE_MAP_BACK_ISLAND1", "back_island1.png", 160, 80,
-          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, Hex(0xE8C878), 4); }).midhandle = true;
+          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, Hex(0xE8C878), 4); });
     t.Add("IMAGE_MAP_BACK_ISLAND2", "back_island2.png", 160, 80,
-          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, pal::Moss, 5); }).midhandle = true;
+          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, pal::Moss, 5); });
 }
