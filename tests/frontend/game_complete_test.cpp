@@ -12,6 +12,7 @@
 #include "frontend/scores.h"
 #include "platform/files.h"
 #include "puzzle/game/game.h"
+#include "puzzle/puzzle_hooks.h"
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"
 #include "support/program_folder.h"
@@ -85,7 +86,7 @@ protected:
 };
 
 TEST_F(GameCompleteTest, AClickAfterTheFadeInEndsTheGameIntoTheHighScoresAndTheCredits) {
-    ShowGameComplete();
+    gPuzzleHooks.ShowGameComplete();  // as the village's finale opens it
     auto picture = Find<TGameComplete>();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->Image);
