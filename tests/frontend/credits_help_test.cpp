@@ -9,32 +9,15 @@
 #include "puzzle/hud/game_menu.h"
 #include "shell/dialog_fixture.h"
 #include "shell/text/language.h"
+#include "support/frontend_screens.h"
 #include "support/program_folder.h"
 
 namespace {
 
-class TMenuStub : public TMainMenu {
-public:
-    int shown = 0;
-    int SetHided(int hided) override {
-        if (!hided) ++shown;
-        return TWidget::SetHided(hided);
-    }
-};
-
-// The game screen under the in-game menu, without a level to pause.
 class TQuietGame : public TGame {
 public:
     int Pause(int) override { return 0; }
 };
-
-template <class T>
-std::shared_ptr<T> Find() {
-    std::shared_ptr<T> found;
-    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
-        if (auto t = std::dynamic_pointer_cast<T>(w)) found = t;
-    return found;
-}
 
 constexpr int kReturn = 13, kEscape = 27, kSpace = 32;
 
@@ -43,11 +26,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (IsSkipped()) return;
-        for (const auto& res : gResManager->Resources) {
-            const std::string& n = res->Name;
-            if (n.rfind("image_credits", 0) == 0 || n.rfind("image_gamemenu", 0) == 0 || n == "font_hi")
-                res->Load();
-        }
+        LoadResourcesStartingWith({"image_credits", "image_gamemenu", "font_hi"});
         LoadLanguageTexts();
         gFontHi = gResManager->GetBMFont("FONT_HI");
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
@@ -61,7 +40,7 @@ protected:
     }
     std::shared_ptr<TCredits> OpenCredits() {
         ShowCredits();
-        auto credits = Find<TCredits>();
+        auto credits = FindListed<TCredits>();
         for (int i = 0; i < 200 && gFade->alpha != 0.0f; ++i) Frame();
         return credits;
     }
@@ -94,7 +73,7 @@ TEST_F(CreditsHelpTest, AHeldKeyDelaysTheCloseButAHeldButtonDoesNot) {
         else InjectMouseButton(1, true, 400, 300);
         Frame(60);
         EXPECT_EQ(credits->hiding, 1);
-        EXPECT_EQ(Find<TCredits>() == nullptr, c.closedWhileHeld);
+        EXPECT_EQ(FindListed<TCredits>() == nullptr, c.closedWhileHeld);
         if (c.key) InjectKey(kSpace, false);
         else InjectMouseButton(1, false, 400, 300);
         ASSERT_TRUE(FramesUntilRemoved(credits, 60));
@@ -140,7 +119,7 @@ TEST_F(CreditsHelpTest, ReturnEscapeAndOkCloseTheHelpIntoTheInGameMenu) {
         EXPECT_EQ(help->PressedID, THelp::BUTTON_OK_ID);
         ASSERT_TRUE(FramesUntilRemoved(help));
         EXPECT_FALSE(Listed(help->BUTTON_OK));
-        auto gameMenu = Find<TGameMenu>();
+        auto gameMenu = FindListed<TGameMenu>();
         ASSERT_TRUE(gameMenu);
         gWidgetManager->RemoveWidget(gameMenu);
         Frame();

@@ -15,27 +15,10 @@
 #include "puzzle/puzzle_hooks.h"
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"
+#include "support/frontend_screens.h"
 #include "support/program_folder.h"
 
 namespace {
-
-// The main menu as the credits see it: shown or not.
-class TMenuStub : public TMainMenu {
-public:
-    int shown = 0;
-    int SetHided(int hided) override {
-        if (!hided) ++shown;
-        return TWidget::SetHided(hided);
-    }
-};
-
-template <class T>
-std::shared_ptr<T> Find() {
-    std::shared_ptr<T> found;
-    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
-        if (auto t = std::dynamic_pointer_cast<T>(w)) found = t;
-    return found;
-}
 
 class GameCompleteTest : public DialogTest {
 protected:
@@ -87,7 +70,7 @@ protected:
 
 TEST_F(GameCompleteTest, AClickAfterTheFadeInEndsTheGameIntoTheHighScoresAndTheCredits) {
     gPuzzleHooks.ShowGameComplete();  // as the village's finale opens it
-    auto picture = Find<TGameComplete>();
+    auto picture = FindListed<TGameComplete>();
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->Image);
     Click(400, 300);  // during the fade-in
@@ -107,7 +90,7 @@ TEST_F(GameCompleteTest, AClickAfterTheFadeInEndsTheGameIntoTheHighScoresAndTheC
     EXPECT_EQ(saved.Skips, 3);
     EXPECT_EQ(saved.GameCompleted, 1);
     EXPECT_EQ(saved.Scores, 0);
-    auto credits = Find<TCredits>();
+    auto credits = FindListed<TCredits>();
     ASSERT_TRUE(credits);
     FramesUntilClear();
     Click(400, 300);
@@ -121,7 +104,7 @@ TEST_F(GameCompleteTest, AMissingPictureShowsBlackAndStillLeadsToTheCredits) {
     ASSERT_TRUE(ChangeDir(empty.Path()));
     ShowGameComplete();
     ChangeDir(game);
-    auto picture = Find<TGameComplete>();
+    auto picture = FindListed<TGameComplete>();
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->Image);
     FramesUntilClear();
@@ -129,7 +112,7 @@ TEST_F(GameCompleteTest, AMissingPictureShowsBlackAndStillLeadsToTheCredits) {
     EXPECT_EQ(Rgb(shot, 400, 300), 0u);
     Click(400, 300);
     ASSERT_TRUE(FramesUntilRemoved(picture));
-    EXPECT_TRUE(Find<TCredits>());
+    EXPECT_TRUE(FindListed<TCredits>());
     EXPECT_NE(TakeLog(home_.Path()).find("gamecomplete.jpg"), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"
+#include "support/frontend_screens.h"
 #include "support/program_folder.h"
 
 namespace {
@@ -36,12 +37,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (IsSkipped()) return;
-        for (const auto& res : gResManager->Resources) {
-            const std::string& n = res->Name;
-            if (n.rfind("image_gameover", 0) == 0 || n.rfind("image_skip", 0) == 0 || n == "image_button_retry" ||
-                n == "image_button_skip")
-                res->Load();
-        }
+        LoadResourcesStartingWith({"image_gameover", "image_skip", "image_button_retry", "image_button_skip"});
         game = std::make_shared<TRecordingGame>();
         gGame = game;
         gPlayer = std::make_shared<TPlayer>();

@@ -9,6 +9,7 @@
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"
 #include "shell/visuals/visuals.h"
+#include "support/frontend_screens.h"
 #include "support/program_folder.h"
 #include "village/village_mode.h"
 
@@ -19,12 +20,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (IsSkipped()) return;
-        for (const auto& res : gResManager->Resources) {
-            const std::string& n = res->Name;
-            if (n.rfind("image_map", 0) == 0 || n.rfind("image_cloud", 0) == 0 || n == "image_sky" ||
-                n == "image_night_sky" || n == "image_completed")
-                res->Load();
-        }
+        LoadResourcesStartingWith({"image_map", "image_cloud", "image_sky", "image_night_sky", "image_completed"});
         // The pointer pictures stay unloaded: a drawn pointer moves by the
         // hardware pointer's offsets, not to the positions the tests send.
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
