@@ -277,7 +277,7 @@ int TMapMode::SetHided(int hided) {
         Island2 = nullptr;
         TIsland::Clear();
         // The hand stays behind on the next screen otherwise.
-        if (gMouse) gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
+        if (gMouse) gMouse->DefaultInit();
         return TWidget::SetHided(1);
     }
     TVisuals::ClearVisuals();
