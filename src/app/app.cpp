@@ -4,7 +4,11 @@
 #include "framework/core/mouse.h"
 #include "framework/text/log.h"
 #include "framework/widgets/widget_manager.h"
+#include "frontend/credits/credits.h"
+#include "frontend/credits/help.h"
 #include "frontend/dialogs.h"
+#include "frontend/game_over/game_complete.h"
+#include "frontend/game_over/game_over.h"
 #include "frontend/level_record.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
@@ -145,6 +149,7 @@ void BindPuzzleHooks() {
     h.ShowHelp = [] { ShowHelp(); };
     h.ShowLevelComplete = []() -> TWidgetPtr { return ShowLevelComplete(); };
     h.StartFinale = [] { TBrownieTransform::Create(); };
+    h.ShowGameComplete = [] { ShowGameComplete(); };
 }
 
 }  // namespace

@@ -25,18 +25,12 @@ int NotBuilt(const char* what) {
 
 // Entries of the interface texts the boxes show.
 constexpr int kTextLevelComplete = 4;
-constexpr int kTextLost = 42;
 constexpr int kTextScore = 57;
 constexpr int kTextCoins = 58;
 
 // True once the box has slid out after a button; the message box has left
 // the widget manager by then.
 bool SlidOut(const TMessageBox& box) { return box.Updater && box.Updater->IsHiding() && box.Updater->IsDeath(); }
-
-TGameData* CurrentData() {
-    if (!gPlayer || !gPlayer->Profile) return nullptr;
-    return gPlayer->Profile->data.get();
-}
 
 }  // namespace
 
@@ -50,22 +44,6 @@ int TLevelComplete::Update(float dt) {
     return 0;
 }
 
-int TGameOver::Update(float dt) {
-    TWidgetPtr self = shared_from_this();
-    TMessageBox::Update(dt);
-    if (answered_ || !SlidOut(*this) || !gGame) return 0;
-    answered_ = true;
-    if (PressedID == Button_2_ID) {
-        if (TGameData* data = CurrentData()) data->Skips = static_cast<uint8_t>(std::max(0, data->Skips - 1));
-        gGame->Skip();
-    } else {
-        gGame->Clear();
-        gGame->Restart();
-    }
-    return 0;
-}
-
-int ShowCredits() { return NotBuilt("the credits"); }
 
 std::shared_ptr<TLevelComplete> ShowLevelComplete() {
     if (gMouse) {
@@ -84,17 +62,3 @@ std::shared_ptr<TLevelComplete> ShowLevelComplete() {
     return tally;
 }
 
-int ShowGameOver() {
-    StopSound("SOUND_REDLINE_WARNING");
-    const TGameData* data = CurrentData();
-    const bool canSkip = gGame && !gGame->CustomLevel && data && data->Skips > 0;
-    OpenMessageBox(std::make_shared<TGameOver>(), 1, nullptr, gStringText[kTextLost], canSkip ? 2 : 1,
-                   "IMAGE_BUTTON_RETRY", "IMAGE_BUTTON_SKIP", 0);
-    return 0;
-}
-
-int ShowHelp() {
-    NotBuilt("the help panel");
-    if (gGame) ShowGameMenu(gGame);
-    return 0;
-}

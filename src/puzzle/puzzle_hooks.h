@@ -33,6 +33,9 @@ struct TPuzzleHooks {
     // The finale after the last level; when it is over it calls the game
     // screen's LevelComplete. The default calls it at once.
     std::function<void()> StartFinale = CompleteLevelAtOnce;
+    // The picture that ends the game, opened by the village once its finale
+    // has played; it leads on to the credits.
+    std::function<void()> ShowGameComplete = [] {};
 };
 
 extern TPuzzleHooks gPuzzleHooks;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/widgets/widget_manager.h"
-#include "frontend/dialogs.h"
+#include "frontend/game_over/game_over.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/effects/removal_effects.h"
 #include "puzzle/game/game.h"

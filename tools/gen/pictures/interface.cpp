@@ -136,6 +136,43 @@ void AddInterfacePictures(TPictureTable& t) {
     });
 }
 
+namespace {
+
+// The help page: a title band, five illustrated rows, a footer, and room at
+// the bottom for the OK button.
+void HelpPage(cairo_t* cr, double w, double h) {
+    Board(cr, w, h, "");
+    Caption(cr, "How to play", w / 2, 38, 30, pal::Honey, pal::DarkBrown, 4);
+    struct {
+        const char* symbol;
+        uint32_t colour;
+        const char* line1;
+        const char* line2;
+    } rows[] = {
+        {"down", 0xEB7D2F, "Steer the claw with the mouse;", "a left click drops the crate."},
+        {"star", 0xF7CB3A, "Three or more touching crates of a colour", "pop and set their lights free."},
+        {"heart", 0xE85D6A, "Fill the meter with freed lights,", "or clear the whole pile, to win."},
+        {"bolt", 0xD04030, "Crates above the red line for 8 seconds lose", "the level. Normal mode also has a clock."},
+        {"gem", 0x5FD0A8, "Bonus crates: blasts, treasure, bombs,", "ice, time freeze, resize and the ray."},
+    };
+    for (int i = 0; i < 5; ++i) {
+        double top = 70 + i * 80;
+        RoundRect(cr, 34, top, w - 68, 70, 10);
+        SetColor(cr, pal::White, 0.35);
+        cairo_fill(cr);
+        cairo_arc(cr, 70, top + 35, 26, 0, 2 * M_PI);
+        FillRadial(cr, 64, top + 28, 34, pal::Cream, pal::Parchment, 1, 1, true);
+        Stroke(cr, 2, pal::Brown);
+        Symbol(cr, rows[i].symbol, 70, top + 35, 36, Hex(rows[i].colour));
+        const double textX = (110 + w - 40) / 2;  // between the symbol and the row's end
+        Caption(cr, rows[i].line1, textX, top + 24, 15, pal::Ink, pal::White, 1, true);
+        Caption(cr, rows[i].line2, textX, top + 47, 15, pal::Ink, pal::White, 1, true);
+    }
+    Caption(cr, "Coins build the village between levels", w / 2, 482, 18, pal::Cream, pal::DarkBrown, 3);
+}
+
+}  // namespace
+
 void AddGameMenuPictures(TPictureTable& t) {
     // ---- In-game menu.
     t.Enter("Init", "data/img/gui/gamemenu");
@@ -149,8 +186,8 @@ void AddGameMenuPictures(TPictureTable& t) {
     t.Face("IMAGE_GAMEMENU_BT_TOISLAND_LOCKED", "bt_toisland_locked.png", 200, 46, "To the island", pal::Orange, 3);
     t.Button("IMAGE_GAMEMENU_BT_HELP", "bt_help.png", 200, 46, "Help", pal::Honey);
     t.Button("IMAGE_GAMEMENU_BT_MAINMENU", "bt_mainmenu.png", 200, 46, "Main menu", pal::Terracotta);
-    t.Add("IMAGE_GAMEMENU_HELP_FRAME", "help_frame.png", 600, 460,
-          [](cairo_t* cr, int, double w, double h) { Board(cr, w, h, "How to play"); });
+    t.Add("IMAGE_GAMEMENU_HELP_FRAME", "help_frame.png", 544, 570,
+          [](cairo_t* cr, int, double w, double h) { HelpPage(cr, w, h); });
 }
 
 void AddTrophyPictures(TPictureTable& t) {
@@ -215,15 +252,42 @@ void AddFrontEndPictures(TPictureTable& t) {
                   {"IMAGE_TIME_BONUS", "label_time_bonus.png", "Time bonus"},
                   {"IMAGE_TOTAL_SCORE", "label_total_score.png", "Total score"},
                   {"IMAGE_NO", "label_no.png", "No"},
-                  {"IMAGE_COMPLETED", "label_completed.png", "Completed!"},
-                  {"IMAGE_GAMEOVER_TEXT_01", "gameover_text_01.png", "Out of time!"},
                   {"IMAGE_HURRY", "label_hurry.png", "Hurry up!"}};
     for (auto& l : labels) t.Label(l.id, l.file, 220, 40, l.text, pal::Honey);
     t.Add("IMAGE_STAR", "star.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.5);
         Symbol(cr, "star", w / 2, h / 2, w * 0.8, pal::Gold);
     }).midhandle = true;
-    t.BoardPic("IMAGE_GAMEOVER", "gameover.png", 460, 300, "Game over");
+    // The stamp across a finished island on the map.
+    t.Add("IMAGE_COMPLETED", "label_completed.png", 220, 72, [](cairo_t* cr, int, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, -0.12);
+        RoundRect(cr, -w * 0.44, -h * 0.3, w * 0.88, h * 0.6, 8);
+        SetColor(cr, pal::Cream, 0.85);
+        cairo_fill_preserve(cr);
+        Stroke(cr, 4, pal::Terracotta);
+        RoundRect(cr, -w * 0.41, -h * 0.24, w * 0.82, h * 0.48, 6);
+        Stroke(cr, 1.5, pal::Terracotta);
+        Caption(cr, "COMPLETED", 0, 0, h * 0.3, pal::Terracotta, pal::Cream, 2);
+        cairo_restore(cr);
+    }).midhandle = true;
+    // The game-over sign hangs in the middle of a clear screen; RETRY and
+    // SKIP sit on its lower edge, the skips left under SKIP.
+    t.Add("IMAGE_GAMEOVER", "gameover.png", 800, 600, [](cairo_t* cr, int, double w, double h) {
+        cairo_save(cr);
+        cairo_translate(cr, 130, 60);
+        Board(cr, 540, 520, "Game over");
+        Creature(cr, 270, 230, 70, 64, Hex(0x5FA8E0), 0, 0.3, 2);
+        cairo_restore(cr);
+        for (int s = -1; s <= 1; s += 2) {
+            cairo_rectangle(cr, w / 2 + s * 200 - 3, 0, 6, 64);
+            FillVertical(cr, 0, 64, Hex(0xC8A070), pal::Brown);
+        }
+    });
+    // Said for every way a level can be lost: the clock and the red line.
+    t.Label("IMAGE_GAMEOVER_TEXT_01", "gameover_text_01.png", 480, 80, "The lights got away!", pal::Honey)
+        .midhandle = true;
     for (const std::string& m : IdFamily("IMAGE_SKIP").members)
-        t.Label("IMAGE_SKIP" + m, "skip" + m + ".png", 80, 30, m + " left", pal::Cream);
+        t.Label("IMAGE_SKIP" + m, "skip" + m + ".png", 110, 30, m + " left", pal::Cream).midhandle = true;
 }

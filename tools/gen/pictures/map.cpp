@@ -30,12 +30,21 @@ void Coast(cairo_t* cr, double cx, double cy, double rx, double ry, int seed) {
 void Island(cairo_t* cr, double w, double h, TRgb ground, TRgb top, bool snow, bool locked) {
     bool rocks = w < 200;
     int seed = snow ? 2 : rocks ? 3 : 1;
-    double cx = w / 2, cy = h * 0.52;
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + h * 0.04);
-    cairo_scale(cr, 1, (h * 0.43) / (w * 0.5));  // the shallows fade out inside the picture
-    Glow(cr, 0, 0, w * 0.5, Hex(0x9FE8E8), 0.7);
-    cairo_restore(cr);
+    double cx = w / 2, cy = h * 0.42;
+    // The rocky underside the island floats on, tapering to a point.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - w * 0.4, cy + h * 0.1);
+    cairo_curve_to(cr, cx - w * 0.3, cy + h * 0.35, cx - w * 0.1, cy + h * 0.42, cx, cy + h * 0.56);
+    cairo_curve_to(cr, cx + w * 0.08, cy + h * 0.44, cx + w * 0.3, cy + h * 0.36, cx + w * 0.4, cy + h * 0.1);
+    cairo_close_path(cr);
+    FillVertical(cr, cy, cy + h * 0.56, Darker(ground, 0.3), Darker(ground, 0.65), 1, true);
+    Stroke(cr, 2, pal::DarkBrown);
+    for (int i = 0; i < 4; ++i) {
+        double x = cx + w * (-0.24 + 0.15 * i), y = cy + h * (0.2 + 0.05 * (i % 2));
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + w * 0.03, y + h * 0.1);
+        Stroke(cr, 1.5, pal::DarkBrown, 0.5);
+    }
     Coast(cr, cx, cy + h * 0.06, w * 0.42, h * 0.3, seed);
     FillVertical(cr, cy - h * 0.2, cy + h * 0.4, Darker(ground, 0.1), Darker(ground, 0.45), 1, true);
     Stroke(cr, 2.5, pal::DarkBrown);
@@ -98,25 +107,57 @@ void Island(cairo_t* cr, double w, double h, TRgb ground, TRgb top, bool snow, b
     }
 }
 
+// The wooden panel the three buttons sit on: planks, with a compass rose
+// between the two lower buttons.
+void MapPanel(cairo_t* cr, double w, double h) {
+    Panel(cr, 2, 2, w - 4, h - 6, 14, pal::Brown, pal::DarkBrown, 3.0, true);
+    Planks(cr, 6, 6, w - 12, h - 14, 11, Hex(0xB07A45), 3);
+    double cx = w / 2, cy = h * 0.62, r = h * 0.26;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    FillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.4, pal::Cream, pal::Parchment, 1, 1, true);
+    Stroke(cr, 2.5, pal::DarkBrown);
+    Star(cr, cx, cy, r * 0.85, r * 0.22, 4);
+    FillVertical(cr, cy - r, cy + r, pal::Terracotta, Darker(pal::Terracotta, 0.3), 1, true);
+    Stroke(cr, 1.2, pal::DarkBrown);
+    Star(cr, cx, cy, r * 0.55, r * 0.14, 4, M_PI / 4);
+    SetColor(cr, pal::DarkBrown);
+    cairo_fill(cr);
+}
+
+// A small islet far away: a tuft of rock and green floating in the sky.
+void Islet(cairo_t* cr, double w, double h, TRgb top, int seed) {
+    double cx = w / 2, cy = h * 0.4;
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - w * 0.42, cy);
+    cairo_curve_to(cr, cx - w * 0.25, cy + h * 0.4, cx - w * 0.05, cy + h * 0.45, cx + w * 0.04, cy + h * 0.56);
+    cairo_curve_to(cr, cx + w * 0.15, cy + h * 0.36, cx + w * 0.35, cy + h * 0.3, cx + w * 0.42, cy);
+    cairo_close_path(cr);
+    FillVertical(cr, cy, cy + h * 0.56, Hex(0x9A7A5A), Hex(0x5A4030), 1, true);
+    Stroke(cr, 1.5, pal::DarkBrown);
+    Coast(cr, cx, cy, w * 0.43, h * 0.2, seed);
+    FillRadial(cr, cx - w * 0.1, cy - h * 0.1, w * 0.45, Lighter(top, 0.3), Darker(top, 0.2), 1, 1, true);
+    Stroke(cr, 1.5, Darker(top, 0.5));
+}
+
 }  // namespace
 
 void AddMapPictures(TPictureTable& t) {
     // ---- Island map.
     t.Enter("Map", "data/img/gui/map");
-    t.Scene("IMAGE_MAP_BACK", "map_back.jpg", 800, 600, "map", 41);
-    t.Button("IMAGE_MAP_BT_CONTINUE", "bt_continue.png", 180, 50, "Continue", pal::Leaf);
-    t.Button("IMAGE_MAP_BT_NEWGAME", "bt_newgame.png", 180, 50, "New game", pal::Honey);
-    t.Button("IMAGE_MAP_BT_MAINMENU", "bt_mainmenu.png", 180, 50, "Main menu", pal::Terracotta);
+    t.Add("IMAGE_MAP_BACK", "map_back.png", 480, 110,
+          [](cairo_t* cr, int, double w, double h) { MapPanel(cr, w, h); });
+    t.Button("IMAGE_MAP_BT_CONTINUE", "bt_continue.png", 150, 50, "Continue", pal::Leaf);
+    t.Button("IMAGE_MAP_BT_NEWGAME", "bt_newgame.png", 150, 50, "New game", pal::Honey);
+    t.Button("IMAGE_MAP_BT_MAINMENU", "bt_mainmenu.png", 150, 50, "Main menu", pal::Terracotta);
     t.Add("IMAGE_MAP_ISLAND1", "island1.png", 300, 200,
-          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0xD8A060), Hex(0xF2C46D), false, false); });
+          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0xD8A060), Hex(0xF2C46D), false, false); }).midhandle = true;
     t.Add("IMAGE_MAP_ISLAND2", "island2.png", 300, 200,
-          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0x9AB0C8), pal::Snow, true, true); });
+          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0x9AB0C8), pal::Snow, true, true); }).midhandle = true;
     t.Add("IMAGE_MAP_ISLAND2_OPEN", "island2_open.png", 300, 200,
-          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0x9AB0C8), pal::Snow, true, false); });
-    t.Add("IMAGE_MAP_YELLOWROCKS", "yellowrocks.png", 160, 100,
-          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0xE0B050), Hex(0xF4D080), false, false); });
-    t.Add("IMAGE_MAP_SNOWBALL", "snowball.png", 120, 120,
-          [](cairo_t* cr, int, double w, double h) { Creature(cr, w / 2, h / 2, w * 0.38, h * 0.38, pal::Snow, 0, 0, 0); });
+          [](cairo_t* cr, int, double w, double h) { Island(cr, w, h, Hex(0x9AB0C8), pal::Snow, true, false); }).midhandle = true;
+    // The names stand on the unrolled scroll, so they fit inside its paper.
+    t.Label("IMAGE_MAP_YELLOWROCKS", "yellowrocks.png", 170, 56, "Yellow Rocks", pal::Honey, 0.5).midhandle = true;
+    t.Label("IMAGE_MAP_SNOWBALL", "snowball.png", 170, 56, "Snowball Isle", Hex(0x9FD8F5), 0.5).midhandle = true;
     t.Anim("IMAGE_MAP_SCROLL", "scroll.png", 256, 128, 6, 80, [](cairo_t* cr, int f, double w, double h) {
         double open = (f + 1) / 6.0;
         double pw = w * 0.15 + (w * 0.7) * open;  // the rods stay inside the frame
@@ -129,7 +170,11 @@ void AddMapPictures(TPictureTable& t) {
             SetColor(cr, pal::DarkBrown);
             cairo_stroke(cr);
         }
-    });
-    t.Scene("IMAGE_MAP_BACK_ISLAND1", "back_island1.jpg", 800, 600, "desert", 42);
-    t.Scene("IMAGE_MAP_BACK_ISLAND2", "back_island2.jpg", 800, 600, "snow", 43);
+    }).midhandle = true;
+    // The far islets hang from their corner, so the lower one peeks out
+    // beside CONTINUE above the panel.
+    t.Add("IMAGE_MAP_BACK_ISLAND1", "back_island1.png", 160, 80,
+          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, Hex(0xE8C878), 4); });
+    t.Add("IMAGE_MAP_BACK_ISLAND2", "back_island2.png", 160, 80,
+          [](cairo_t* cr, int, double w, double h) { Islet(cr, w, h, pal::Moss, 5); });
 }

@@ -233,11 +233,49 @@ void AddMenuPictures(TPictureTable& t) {
     t.Button("IMAGE_BUTTON_SKIP", "bt_skip.png", 140, 48, "Skip", pal::Teal);
     t.Scene("IMAGE_CREDITS_BACK_01", "credits_back_01.jpg", 800, 600, "credits", 31);
     t.Scene("IMAGE_CREDITS_BACK_02", "credits_back_02.jpg", 800, 600, "credits2", 32);
-    t.Add("IMAGE_CREDITS_TEXT", "credits_text.png", 400, 600, [](cairo_t* cr, int, double w, double h) {
-        const char* lines[] = {"Lumo", "", "Made with love", "by the Lumo team", "", "Drawn in code",
-                               "with Cairo", "", "Thank you", "for playing!"};
-        for (int i = 0; i < 10; ++i)
-            Caption(cr, lines[i], w / 2, 40 + i * 52, i == 0 ? 44 : 26, i == 0 ? pal::Honey : pal::Cream,
-                    pal::DarkBrown, 4);
+    // Taller than the 500-pixel window it scrolls through, so that it leaves
+    // the top wholly before it comes round again.
+    t.Add("IMAGE_CREDITS_TEXT", "credits_text.png", 400, 1500, [](cairo_t* cr, int, double w, double h) {
+        struct {
+            const char* text;
+            int kind;  // 0 title, 1 role, 2 name, 3 note
+        } lines[] = {{"Lumo", 0},
+                     {"Made by the Lumo team", 2},
+                     {"", 3},
+                     {"Game design", 1},
+                     {"the Lumo team", 2},
+                     {"Programming", 1},
+                     {"the Lumo team", 2},
+                     {"Physics and puzzle engine", 1},
+                     {"the Lumo team", 2},
+                     {"Village and story", 1},
+                     {"the Lumo team", 2},
+                     {"Level design", 1},
+                     {"the Lumo team", 2},
+                     {"Art, drawn entirely in code", 1},
+                     {"the Lumo team", 2},
+                     {"Sound and music, synthesised in code", 1},
+                     {"the Lumo team", 2},
+                     {"Writing", 1},
+                     {"the Lumo team", 2},
+                     {"Testing", 1},
+                     {"the Lumo team", 2},
+                     {"", 3},
+                     {"Built with open-source", 3},
+                     {"libraries and fonts", 3},
+                     {"(see the licence notes)", 3},
+                     {"", 3},
+                     {"Thank you for playing!", 0}};
+        double y = 60;
+        for (const auto& l : lines) {
+            if (*l.text) {
+                const double size = l.kind == 0 ? 40 : l.kind == 1 ? 24 : 22;
+                const TRgb fill = l.kind == 0 ? pal::Honey : l.kind == 1 ? pal::Gold : pal::Cream;
+                double fit = size;
+                while (fit > 10 && CaptionWidth(cr, l.text, fit) > w - 16) fit -= 1;
+                Caption(cr, l.text, w / 2, y, fit, fill, pal::DarkBrown, 4);
+            }
+            y += l.kind == 1 ? 40 : 52;
+        }
     });
 }

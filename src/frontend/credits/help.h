@@ -1,0 +1,36 @@
+// The help page of the in-game menu: a panel with the game's instructions
+// and an OK button. It slides down from above the screen; OK, Return or
+// Escape slide it back up, and the in-game menu opens again.
+#pragma once
+
+#include <memory>
+
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog_static.h"
+
+class TWidgetUpdater;
+
+class THelp : public TDialogStatic {
+public:
+    enum { BUTTON_OK_ID = 1 };
+
+    TButtonWidgetPtr BUTTON_OK;
+    std::shared_ptr<TWidgetUpdater> Updater;
+    int PressedID = 0;
+
+    int Update(float dt) override;
+    int Resize(int x, int y, int width, int height) override;
+    int SetPosition(int x, int y) override;
+    int DePress(int id) override;
+    int AddedToManager() override;
+    int RemovedFromManager() override;
+    virtual int StartShow();
+    virtual int StartHiding();
+
+private:
+    void PlaceOk();
+    bool done_ = false;
+};
+
+// Opens the help page over the paused level and returns it.
+std::shared_ptr<THelp> ShowHelp();

@@ -1,0 +1,125 @@
+// The picture that ends the game: it ignores clicks while it fades in; a
+// click then takes the final score to the high scores, erases and saves the
+// progress and rolls the credits, which end in the main menu. Without its
+// picture it shows black and still leads on.
+#include <string>
+
+#include "framework/text/log.h"
+#include "frontend/credits/credits.h"
+#include "frontend/game_over/game_complete.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/profile.h"
+#include "frontend/scores.h"
+#include "platform/files.h"
+#include "puzzle/game/game.h"
+#include "puzzle/puzzle_hooks.h"
+#include "puzzle/world/player.h"
+#include "shell/dialog_fixture.h"
+#include "support/frontend_screens.h"
+#include "support/program_folder.h"
+
+namespace {
+
+class GameCompleteTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        if (IsSkipped()) return;
+        LogOpen(home_.Path());
+        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
+        menu = std::make_shared<TMenuStub>();
+        gMainMenu = menu;
+        gGame = std::make_shared<TGame>();
+        gGame->Level = 67;
+        gGame->Stage = 36;
+        gPlayer = std::make_shared<TPlayer>();
+        profile = TProfile::Create("Anna", 1);
+        ASSERT_TRUE(profile);
+        gPlayer->Profile = profile;
+        TGameData& d = *profile->data;
+        d.Level = 67;
+        d.Stage = 36;
+        d.Skips = 1;
+        d.GameCompleted = 1;
+        d.Scores = 240000;       // as saved when the last stage began
+        gPlayer->scores = 250000;  // with the last level's points
+    }
+    void TearDown() override {
+        LogClose();
+        menu = nullptr;
+        profile = nullptr;
+        DialogTest::TearDown();
+    }
+    // Frames until the fade has cleared (at most `limit`).
+    void FramesUntilClear(int limit = 200) {
+        for (int i = 0; i < limit && gFade->alpha != 0.0f; ++i) Frame();
+    }
+    // What the save file holds now.
+    TGameData Saved() {
+        TProfile read;
+        read.path = profile->path;
+        read.data = std::make_shared<TGameData>();
+        read.ReloadHeader();
+        return *read.data;
+    }
+
+    TTempHome home_;
+    std::shared_ptr<TMenuStub> menu;
+    std::shared_ptr<TProfile> profile;
+};
+
+TEST_F(GameCompleteTest, AClickAfterTheFadeInEndsTheGameIntoTheHighScoresAndTheCredits) {
+    gPuzzleHooks.ShowGameComplete();  // as the village's finale opens it
+    auto picture = FindListed<TGameComplete>();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->Image);
+    Click(400, 300);  // during the fade-in
+    Click(400, 300);
+    EXPECT_EQ(picture->hiding, 0);
+    FramesUntilClear();
+    Frame(3);
+    EXPECT_EQ(picture->hiding, 0) << "clicks made while it faded in are not kept";
+    Click(400, 300);
+    EXPECT_EQ(picture->hiding, 1);
+    ASSERT_TRUE(FramesUntilRemoved(picture));
+    EXPECT_EQ(gScoreTable[0][0][0], "Anna");
+    EXPECT_EQ(gScoreTable[0][1][0], "250000");
+    const TGameData saved = Saved();
+    EXPECT_EQ(saved.Stage, 1);
+    EXPECT_EQ(saved.Level, 1);
+    EXPECT_EQ(saved.Skips, 3);
+    EXPECT_EQ(saved.GameCompleted, 1);
+    EXPECT_EQ(saved.Scores, 0);
+    auto credits = FindListed<TCredits>();
+    ASSERT_TRUE(credits);
+    FramesUntilClear();
+    Click(400, 300);
+    ASSERT_TRUE(FramesUntilRemoved(credits));
+    EXPECT_EQ(menu->shown, 1);
+}
+
+TEST_F(GameCompleteTest, AMissingPictureShowsBlackAndStillLeadsToTheCredits) {
+    TTempDir empty;
+    const std::string game = CurrentDir();
+    ASSERT_TRUE(ChangeDir(empty.Path()));
+    ShowGameComplete();
+    ChangeDir(game);
+    auto picture = FindListed<TGameComplete>();
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->Image);
+    FramesUntilClear();
+    TPixmapPtr shot = FramePicture();
+    EXPECT_EQ(Rgb(shot, 400, 300), 0u);
+    Click(400, 300);
+    ASSERT_TRUE(FramesUntilRemoved(picture));
+    EXPECT_TRUE(FindListed<TCredits>());
+    EXPECT_NE(TakeLog(home_.Path()).find("gamecomplete.jpg"), std::string::npos);
+}
+
+TEST_F(GameCompleteTest, PictureOfTheEnd) {
+    ShowGameComplete();
+    FramesUntilClear();
+    ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath("game_complete.png")));
+}
+
+}  // namespace
