@@ -218,8 +218,10 @@ TEST_F(MapModeTest, ContinueLoadsTheSavedVillageOrElseTheDesert) {
 TEST_F(MapModeTest, NewGameClosedWithoutAChoiceLeavesTheMapWorking) {
     SetPlayer(1);
     ShowFor(1);
-    map->DePress(TMapMode::Button_NEWGAME_ID);  // the mode choice is then closed
-    Frame(20);
+    map->DePress(TMapMode::Button_NEWGAME_ID);
+    Frame(40);  // the mode choice has slid in
+    PressKey(KEY_ESCAPE);
+    Frame(60);  // and out again
     EXPECT_TRUE(map->Visible);
     EXPECT_FALSE(SlidingOut());
     EXPECT_EQ(HoverAt(200, 300), map->Island1);
