@@ -318,4 +318,5 @@ void ResetUpgradeGlobals() {
     gHoveredUpgrade = nullptr;
     gHoverActive = 0;
     gHoverGlow = 0;
+    gBuiltThisVisit = 0;
 }
