@@ -165,7 +165,16 @@ protected:
     void SetUp() override {
         build_dialog::SetUp();
         gTutorial = std::make_shared<TTutorial>();
+        savedManager_ = gWidgetManager;
+        gWidgetManager = std::make_shared<TWidgetManager>();
     }
+    void TearDown() override {
+        gWidgetManager = savedManager_;
+        build_dialog::TearDown();
+    }
+
+private:
+    std::shared_ptr<TWidgetManager> savedManager_;
 };
 
 TEST_F(build_dialog_data, ButtonFacesAndTutorialParking) {
@@ -268,9 +277,14 @@ void WalkVisits(int type, int startMoney, const std::vector<TVisit>& visits) {
         for (const char* name : v.buys) {
             TUpgradePtr u = TUpgrade::FindUpgrade(name);
             ASSERT_TRUE(u) << name;
+            // The plan names a building; the dialog sells the first of its
+            // kind, at the same price.
             dialog->BuildUpgrade(u);
-            ASSERT_EQ(u->building, 1) << name << " with " << gPlayer->money;
-            u->BuildFinish();
+            TUpgradePtr started;
+            for (const TUpgradePtr& b : gUpgradeList)
+                if (b->building) started = b;
+            ASSERT_TRUE(started && started->Class == u->Class) << name << " with " << gPlayer->money;
+            started->BuildFinish();
         }
         if (v.gated) EXPECT_GE(gBuiltThisVisit, 1);
         EXPECT_GE(gPlayer->money, 0);

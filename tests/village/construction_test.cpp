@@ -101,6 +101,10 @@ TEST_F(construction, HutTimeline) {
     hut->BuildStart();
     ASSERT_TRUE(hut->Blinker);
     EXPECT_EQ(hut->building, 1);
+    bool label = false;
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto l = std::dynamic_pointer_cast<TAdvancedMessageLabel>(v)) label = label || l->text == "Built +120";
+    EXPECT_TRUE(label);
     EXPECT_EQ(hides, 1);
     TBlinkerPtr blinker = hut->Blinker;
     int changes = 0, last = blinker->count;
@@ -122,10 +126,6 @@ TEST_F(construction, HutTimeline) {
     EXPECT_EQ(gPlayer->money, 500);  // the dialog pays, not the construction
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(door->Unwalkable, 0);
-    bool label = false;
-    for (const TVisualsPtr& v : gVisualsList)
-        if (auto l = std::dynamic_pointer_cast<TAdvancedMessageLabel>(v)) label = label || l->text == "Built +120";
-    EXPECT_TRUE(label);
     // The first construction under pointer 4 moves the story on and locks PLAY.
     ASSERT_EQ(gDialogVillageRequests.size(), 1u);
     EXPECT_EQ(gDialogVillageRequests[0].id, 1008);
@@ -215,6 +215,7 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
         TUpgradePtr home = Building("home", "hut");
         TVillageCreaturePtr homed = Villager(n), homeless = Villager(n), parasite = Villager(n, 8);
         SettleCreature(homed, home);
+        for (const TVillageCreaturePtr& v : {homed, homeless, parasite}) v->needs.Clear();
 
         TUpgradePtr u = Unbuilt("b", c.cls);
         u->BuildFinish();

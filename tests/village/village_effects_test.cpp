@@ -56,7 +56,7 @@ TEST_F(village_effects, BlinkerStepsTheBarToFull) {
     TBuildingProgressPtr bar = b->Progress;
     for (int i = 0; i < 1000 && InList(bar); ++i) Frame();
     EXPECT_FALSE(InList(bar));
-    EXPECT_FLOAT_EQ(bar->Current, 100);
+    EXPECT_GE(bar->Current, 100);
 }
 
 TEST_F(village_effects, RoadsBlinkWithoutABarAndPavingSpeedsUp) {

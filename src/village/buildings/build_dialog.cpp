@@ -313,13 +313,10 @@ int TUpgradeDialog::SetHided(int hide) {
     return TWidget::SetHided(hide);
 }
 
+int TUpgradeDialog::SetPosition(int x, int y) { return Resize(x, y, _width, _height); }
+
 int TUpgradeDialog::Resize(int x, int y, int w, int h) {
     TWidget::Resize(x, y, w, h);
-    return SetPosition(x, y);
-}
-
-int TUpgradeDialog::SetPosition(int x, int y) {
-    TWidget::SetPosition(x, y);
     PlaceButton(ArrowL, x + ArrowL_x, y + ArrowL_y);
     PlaceButton(ArrowR, x + ArrowR_x, y + ArrowR_y);
     PlaceButton(Cross, x + Cross_x, y + Cross_y);
