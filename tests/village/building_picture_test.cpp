@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
 #include "shell/text/language.h"
 #include "support/test_screen.h"
 #include "support/village_scene.h"
@@ -139,6 +140,11 @@ TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
     gGame->Stage = 2;
     gPlayer->money = 150;
     gStringText.Set(22, "Click Build to build the hut!");
+    gStringText.Set(58, "Coins:");
+    gUpgradeText.Set(1, "Cosy Hut");
+    gUpgradeText.Set(2, "A small round hut with one soft bed.");
+    const auto savedFont = gFontHelp;
+    gFontHelp = gResManager->GetBMFont("FONT_HELP");
     auto d = OpenDialog();
     gTutorial->Create(4, 235, 475, 0);
     Frames(150);
@@ -148,6 +154,7 @@ TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
     DrawVillage();
     gWidgetManager->Draw();
     EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/tutorial_visit2.png"));
+    gFontHelp = savedFont;
 }
 
 }  // namespace
