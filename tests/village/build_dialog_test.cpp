@@ -10,6 +10,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/pixmap.h"
 #include "puzzle/world/player.h"
 #include "shell/text/language.h"
 #include "support/test_env.h"
@@ -143,6 +144,25 @@ TEST_F(build_dialog, TurnTakesItsTimeAndIgnoresArrowsMeanwhile) {
     dialog->BtnNextUpgrade();
     EXPECT_EQ(dialog->Scrolling, 2);
     EXPECT_EQ(dialog->CurrentUpgrade->Class, "center");
+}
+
+TEST_F(build_dialog, BuildingsIgnoreTheMouseWhileItIsUp) {
+    TUpgradePtr hut = Add("hut01", "hut", 120);
+    hut->Hide = 0;
+    hut->Image = std::make_shared<TImage>();
+    hut->w = hut->h = 10;
+    auto pix = std::make_shared<TPixmap>(10, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) pix->WritePixel(x, y, 0xFF808080u);
+    hut->Image->width = hut->Image->height = 10;
+    hut->Image->frames.push_back(pix);
+    gVillagerWorld.UpgradeDialog = dialog;
+    for (int visible : {1, 0}) {
+        dialog->Visible = visible;
+        gHoveredUpgrade = nullptr;
+        TUpgrade::HoverUpgrade(5, 5);
+        EXPECT_EQ(gHoveredUpgrade == hut, visible == 0);
+    }
 }
 
 TEST_F(build_dialog, PreviewTextsAndPrice) {
