@@ -185,6 +185,28 @@ TEST_F(construction, ExtensionTakesOverResidentsAndVisitors) {
     EXPECT_TRUE(hut3->CreatureList.IsEmpty());
 }
 
+TEST_F(construction, HomelessGetTheFirstShownHutWithRoom) {
+    TUpgradePtr tavern = Building("tavern", "tavern", 5);
+    TUpgradePtr hidden = Building("hut01", "hut");
+    hidden->Hide = 1;  // replaced by its extension
+    TUpgradePtr full = Building("hut02", "hut");
+    TUpgradePtr roomy = Building("hut03", "hut2", 3);
+    TNodePtr n = Node(0, 0);
+    SettleCreature(Villager(n), full);
+    SettleCreature(Villager(n), full);
+    std::vector<TVillageCreaturePtr> homeless = {Villager(n), Villager(n), Villager(n), Villager(n)};
+    TUpgrade::SettleAllCreatures();
+    EXPECT_EQ(roomy->LivingCreatureList.Count(), 3u);
+    EXPECT_EQ(full->LivingCreatureList.Count(), 2u);
+    EXPECT_TRUE(hidden->LivingCreatureList.IsEmpty());
+    EXPECT_TRUE(tavern->LivingCreatureList.IsEmpty());
+    EXPECT_EQ(homeless[0]->sweet_home.lock(), roomy);
+    EXPECT_EQ(homeless[0]->settled, 1);
+    EXPECT_FALSE(homeless[3]->sweet_home.lock());  // no room left anywhere
+    EXPECT_EQ(SettleCreature(homeless[3], tavern), 0);
+    EXPECT_EQ(SettleCreature(nullptr, roomy), 0);
+}
+
 TEST_F(construction, FinishChangesTheVillageByKind) {
     struct Case {
         const char* cls;
