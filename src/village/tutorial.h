@@ -1,17 +1,80 @@
-// The tutorial pointer of the village and the first puzzle levels.
-// STAND-IN: only what the shell calls today.
+// Tutorial pointers: an arrow slides in from the left and stops next to a
+// control, a green hint line stands left of it, a pulsing ring may mark the
+// spot, and while a village pointer is up its control blinks. gTutorial
+// drives one arrow at a time; the arrow, line and ring are widgets.
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "framework/widgets/image_widget.h"
+#include "shell/dialogs/widget_updater.h"
+#include "shell/visuals/labels.h"
+
+class TCircle : public TImageWidget {
+public:
+    float scale = 1, scale_speed = 0.01f;
+    int scale_state = 0;  // 0 growing, 1 shrinking
+    float alpha = 0.5f, alpha_speed = 0.03f;
+    int alpha_state = 0;  // 0 brightening, 1 dimming
+    int over = 0;         // 1 while its arrow fades out
+    float over_alpha = 0;
+
+    int Update(float dt) override;
+    int Draw() override;
+    static std::shared_ptr<TCircle> Create(const TImagePtr& image, int x, int y, int add);
+};
+using TCirclePtr = std::shared_ptr<TCircle>;
+
+class TArrow : public TAnimImageWidget {
+public:
+    THelpTextPtr HelpText;
+    TCirclePtr Circle;
+    int tx = 0, ty = 0;  // where it stands when shown; the y it was given
+    TWidgetUpdaterPtr Updater;
+    float alpha = 1, alpha_speed = 0.04f;
+    int state = 0;  // 0 normal, 1 fading out in place
+    int hided = 0;
+    std::string text;
+    int only_text = 0;
+
+    int Update(float dt) override;
+    int Draw() override;
+    int RemovedFromManager() override;
+    static std::shared_ptr<TArrow> Create(int x, int y, int circle);
+    virtual int StartShow();
+    // Slides out past the right edge, then removes itself.
+    virtual int StartHiding();
+    // Fades out where it stands, then removes itself.
+    virtual int StartHiding2();
+    virtual int Hide();
+    virtual int Show();
+
+private:
+    int RemoveSelf();
+};
+using TArrowPtr = std::shared_ptr<TArrow>;
 
 class TTutorial {
 public:
     virtual ~TTutorial() = default;
-    int state = 0;
-    // Shows the pointer for step `id` at (x, y), with a circle when circle is 1.
+    int id = 0;     // the pointer up; 0 none, 400 pointer 4 parked by the build dialog
+    int state = 0;  // 0 just created, 1 text and blinking set, 2 hiding
+    TArrowPtr Arrow;
+    int x = 0, y = 0;
+
+    // Pointer `id` at (x, y), with a ring when circle is not 0. The previous
+    // arrow is left alone: callers hide it first.
     virtual int Create(int id, int x, int y, int circle);
-    // Starts hiding the arrow, if one is shown; state becomes 2.
+    // Sets the hint and the blinking of the control the pointer stands at.
+    virtual int Update(float dt);
+    virtual int Draw() { return 0; }
+    virtual int StartHiding();
     virtual int StartHiding2();
+    // Non-zero: the arrow, its line and ring leave the widget manager now.
+    virtual int SetHided(int hided);
+    virtual int Hide();
+    virtual int Show();
 };
 
 extern std::shared_ptr<TTutorial> gTutorial;

@@ -11,7 +11,7 @@
 #include "shell/text/language.h"
 #include "support/data_set.h"
 #include "support/program_folder.h"
-#include "village/effects/evil_smoke_standin.h"
+#include "village/effects/evil_smoke.h"
 #include "village/story/dialog_village_standin.h"
 #include "villager_fixture.h"
 

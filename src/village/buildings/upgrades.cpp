@@ -10,7 +10,9 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "puzzle/level/tag_line.h"
+#include "village/buildings/build_dialog.h"
 #include "village/village_mode.h"
+#include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"
 #include "village/walk/walk_numbers.h"
 
@@ -41,6 +43,12 @@ const TUpgradeKind kKinds[] = {
 };
 
 bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
+
+// While the build dialog is up the buildings ignore the mouse.
+bool BuildDialogShown() {
+    const auto& d = gVillagerWorld.UpgradeDialog;
+    return (d && d->Visible) || Ask(gUpgradeHooks.BuildDialogShown);
+}
 
 bool PicturePresent(const std::string& path) {
     if (gUpgradePictures.Present) return gUpgradePictures.Present(path);
@@ -294,7 +302,7 @@ TUpgradePtr TUpgrade::FindDoorUpgrade(const std::string& upgradeName) {
 int TUpgrade::HoverUpgrade(int mx, int my) {
     gHoverActive = 0;
     if (Ask(gUpgradeHooks.RaidRunning) || Ask(gUpgradeHooks.CreatureHovered) ||
-        Ask(gUpgradeHooks.BuildDialogShown) || Ask(gUpgradeHooks.InputOff) || Ask(gUpgradeHooks.Scrolling))
+        BuildDialogShown() || Ask(gUpgradeHooks.InputOff) || Ask(gUpgradeHooks.Scrolling))
         return 0;
     const float fx = static_cast<float>(mx), fy = static_cast<float>(my);
     for (const TUpgradePtr& u : gUpgradeList) {
@@ -318,4 +326,5 @@ void ResetUpgradeGlobals() {
     gHoveredUpgrade = nullptr;
     gHoverActive = 0;
     gHoverGlow = 0;
+    gBuiltThisVisit = 0;
 }

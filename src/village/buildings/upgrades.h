@@ -105,6 +105,30 @@ public:
     float RentScale = 0;
     float RentSpeed = 0.004f;
 
+    // ---- construction, residents, updating and drawing ----
+    // Pays nothing: scores, moves the camera, slides the panel out and
+    // starts the blinking clock and the effects; the connected children
+    // follow.
+    int BuildStart();
+    // Ends construction: the building shows and the village changes.
+    int BuildFinish();
+    int BuildConnected();
+    int DrawBuildingEffect();
+    // One frame: rent sign, info scroll, construction, hover glow, lights.
+    int Update(float dt);
+    int Draw();
+    int DrawLight2();
+    int DrawRent();
+    // The hover test at the mouse, then every building's Update.
+    static int UpdateUpgrades(float dt);
+    // The four drawing layers, at the village zoom.
+    static int DrawUpgrades();
+    static int DrawUpgradesShadows();
+    static int DrawOver();
+    static int DrawRents();
+    // Gives every homeless villager the first shown hut with room.
+    static int SettleAllCreatures();
+
     // Takes the building out of the list (the rest are renumbered), drops
     // its main and shadow pictures and its effects (their particles live
     // out), empties its villager lists.
@@ -145,6 +169,8 @@ extern int gUpgradeIDCounter;
 extern TUpgradePtr gHoveredUpgrade;  // under the mouse, or fading out; drop target of a carried villager
 extern int gHoverActive;             // 1 when the latest hover test found a building
 extern float gHoverGlow;             // 0 .. 0.35
+extern int gBuiltThisVisit;          // constructions finished since the village was last shown
+constexpr float HOVER_GLOW_MAX = 0.35f;
 
 // The building list files of the two village types.
 constexpr const char* DESERT_UPGRADES_PATH = "data/img/villages/desert/upgrades.xml";
@@ -160,6 +186,11 @@ struct TUpgradeHooks {
     std::function<bool()> InputOff;          // village input is switched off
     std::function<bool()> Scrolling;         // the village is scrolling
     std::function<void()> ClearVillageFlags; // every Buildings flag to 0
+    // The building's info scroll: opened (state 1), asked for its state (-1
+    // once it is dead) and told to close.
+    std::function<std::shared_ptr<TScroll>(const TUpgradePtr&)> CreateScroll;
+    std::function<int(const std::shared_ptr<TScroll>&)> ScrollState;
+    std::function<void(const std::shared_ptr<TScroll>&)> CloseScroll;
 };
 extern TUpgradeHooks gUpgradeHooks;
 

@@ -10,7 +10,7 @@
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "shell/text/language.h"
-#include "village/buildings/settle_standin.h"
+#include "village/buildings/residents.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"

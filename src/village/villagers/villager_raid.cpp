@@ -5,7 +5,7 @@
 #include "framework/effects/anim_image.h"
 #include "shell/audio/sound_manager.h"
 #include "village/buildings/upgrades.h"
-#include "village/effects/evil_smoke_standin.h"
+#include "village/effects/evil_smoke.h"
 #include "village/story/dialog_village_standin.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"

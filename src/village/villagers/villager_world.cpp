@@ -58,5 +58,14 @@ void ResetVillagerWorld() {
     gVillagerWorld.Emitters.Clear();
     gVillagerWorld.ParaziteModeEnd = nullptr;
     gVillagerWorld.ShowPanel = nullptr;
+    gVillagerWorld.Closing = gVillagerWorld.Showing = 0;
+    gVillagerWorld.Salute = nullptr;
+    gVillagerWorld.SaluteUpdTime = 0;
+    gVillagerWorld.UpgradeDialog = nullptr;
+    gVillagerWorld.Button_BUILD = gVillagerWorld.Button_PLAY = nullptr;
+    gVillagerWorld.Money = gVillagerWorld.Points = nullptr;
+    gVillagerWorld.ScrollTo = nullptr;
+    gVillagerWorld.PanelStartShow = gVillagerWorld.PanelStartHiding = nullptr;
+    gVillagerWorld.CreateZeppelin = nullptr;
     gWalkability = nullptr;
 }

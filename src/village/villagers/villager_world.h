@@ -18,7 +18,10 @@
 #include "platform/pixmap.h"
 #include "village/buildings/upgrades.h"
 
+class TButtonWidget;
+class TCount;
 class TEmitter;
+class TUpgradeDialog;
 class TVillageCreature;
 
 // Village types (gVillageType).
@@ -40,6 +43,18 @@ struct TVillagerWorld {
     std::function<void(const std::shared_ptr<TVillageCreature>&)> ParaziteModeEnd;
     // The screen slides its panel in.
     std::function<void()> ShowPanel;
+
+    // What the buildings and the build dialog reach of the screen and its
+    // panel (STAND-IN as the rest; the screen fills them).
+    int Closing = 0, Showing = 0;         // zooming out / in
+    std::shared_ptr<TEmitter> Salute;     // the fireworks, paused between celebrations
+    int SaluteUpdTime = 0;
+    std::shared_ptr<TUpgradeDialog> UpgradeDialog;
+    std::shared_ptr<TButtonWidget> Button_BUILD, Button_PLAY;  // the panel's
+    std::shared_ptr<TCount> Money, Points;                     // the panel's counters
+    std::function<void(float x, float speed)> ScrollTo;        // camera; also stops the drift
+    std::function<void()> PanelStartShow, PanelStartHiding;
+    std::function<void()> CreateZeppelin;
 
     bool Built(int upgradeFlag) const {
         return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;

@@ -448,8 +448,15 @@ std::vector<TFx> AllEffects() {
     f->gen = 15;
     f->images = {"IMAGE_PART_CHIP"};
     f = add(Sparks("EFFECT_BEAM", 0));
+    // A column of light falling from above the scene onto the building; the
+    // construction cuts it off at the building's centre.
     f->images = {"IMAGE_PART_DOT", "IMAGE_PART_STAR"};
-    f->dir = {170, 190};
+    f->dir = {-2, 2};
+    f->speed = {9, 12};
+    f->life = {1100, 1400};
+    f->posx = {-8, 8};
+    f->scale0 = 1.0;
+    f->scale1 = 0.6;
     f->gen = 50;
     f->glowing = true;
     f = add(*f);

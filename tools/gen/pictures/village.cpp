@@ -88,7 +88,7 @@ void AddDesertVillagePictures(TPictureTable& t) {
                     SetColor(cr, Hex(0xFF9A3A), 0.8);
                     cairo_fill(cr);
                 }
-            });
+            }).midhandle = true;  // the flames rise from the anchor
         }
     }
     t.Add("IMAGE_GUI_SCROLL_TOP", "scroll_top.png", 300, 40, [](cairo_t* cr, int, double w, double h) {
@@ -182,9 +182,13 @@ void AddVillagePanelPictures(TPictureTable& t) {
     });
     t.Add("IMAGE_GUI_COINS", "coins.png", 40, 40,
           [](cairo_t* cr, int, double w, double h) { Symbol(cr, "coin", w / 2, h / 2, w * 0.9, pal::Gold); });
-    t.Add("IMAGE_GUI_FORM_BUILD", "form_build.png", 420, 320, [](cairo_t* cr, int, double w, double h) {
+    // Room for the carousel (pictures from x 50 to 446, y 100 to 250), the
+    // title and description lines (y 307 on), the price (y 402) and the Build
+    // button (y 427); the dialog adds 25 pixels below for the button.
+    t.Add("IMAGE_GUI_FORM_BUILD", "form_build.png", 480, 455, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "Build");
-        Inset(cr, 110, 60, 200, 170, 12);
+        Inset(cr, 30, 118, w - 60, 178, 14);
+        Inset(cr, 90, 302, 300, 92, 10);
     });
     struct {
         const char* id;

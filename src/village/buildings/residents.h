@@ -1,6 +1,5 @@
-// STAND-IN for the residents and visitors of a building (construction,
-// residents and rent signs come with their own change and replace these two
-// with TUpgrade::SettleCreature and TUpgrade::AddCreature of the same rules).
+// Residents and visitors of a building: the two villager lists every
+// building keeps.
 #pragma once
 
 #include <memory>

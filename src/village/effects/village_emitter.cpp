@@ -1,0 +1,18 @@
+#include "village/effects/village_emitter.h"
+
+#include "framework/effects/particles.h"
+#include "framework/resources/res_manager.h"
+#include "village/village_mode.h"
+#include "village/villagers/villager_world.h"
+
+std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y, int drawUnder) {
+    auto effect = gResManager ? gResManager->GetEffect(id) : nullptr;
+    if (!effect) return nullptr;
+    auto e = TEmitter::Create(x, y, effect, drawUnder);
+    gVillagerWorld.AddEmitter(e);
+    return e;
+}
+
+float VillageZoom() { return gVillage ? gVillage->Closing_scale : 1.0f; }
+
+float VillageScrollX() { return gVillage ? gVillage->Scroll_x : 0.0f; }

@@ -1,0 +1,160 @@
+// Pictures of building on the real pictures and effects, under
+// build/artefacts: the build dialog with a locked preview beside the current
+// offer (build_dialog.png), a hut under its beam (construction_beam.png) and
+// pointer 4 on the dialog's Build button at the second visit
+// (tutorial_visit2.png).
+#include "framework/core/graphics_state.h"
+#include "framework/effects/particles.h"
+#include "framework/text/bmfont.h"
+#include "framework/resources/res_manager.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
+#include "shell/text/language.h"
+#include "support/test_screen.h"
+#include "support/village_scene.h"
+#include "village/buildings/build_dialog.h"
+#include "village/effects/blinker.h"
+#include "village/tutorial.h"
+#include "villager_fixture.h"
+
+namespace {
+
+constexpr float kScroll = 100;
+
+class building_picture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
+        if (!OpenTestScreen()) GTEST_SKIP() << "no display";
+        artefacts_ = LUMO_ARTEFACTS;
+        CreateDir(artefacts_, true);
+        InstallBMFontLoader();
+        scope_ = std::make_unique<TVillageDataScope>(LUMO_GAME_DIR, std::initializer_list<const char*>{"Init", "Village"});
+        ResetVisualsGlobals();
+        savedManager_ = gWidgetManager;
+        gWidgetManager = std::make_shared<TWidgetManager>();
+        savedPlayer_ = gPlayer;
+        gPlayer = std::make_shared<TPlayer>();
+        gTutorial = std::make_shared<TTutorial>();
+        SeedRnd(3);
+        // The desert at the start of a visit: nothing built yet.
+        ResetVillageGlobals();
+        TNode::Init();
+        TVillageCreature::Init();
+        gTutorial = std::make_shared<TTutorial>();
+        gVillageType = VILLAGE_DESERT;
+        gTime = 100000;
+        ASSERT_EQ(TNode::Load(OpenResourceStream(DESERT_NODES_PATH)), 1);
+        ASSERT_EQ(TUpgrade::Load(), 1);
+        gVillage = std::make_shared<TVillageMode>();
+        gVillage->Scroll_x = -kScroll;
+    }
+    void TearDown() override {
+        ResetVisualsGlobals();
+        gWidgetManager = savedManager_;
+        gPlayer = savedPlayer_;
+        scope_.reset();
+    }
+    static void Built(const char* name) {
+        TUpgradePtr u = TUpgrade::FindUpgrade(name);
+        ASSERT_TRUE(u) << name;
+        u->BuildFinish();
+    }
+    static void DrawVillage() {
+        SetClsColor(150, 196, 236);
+        Cls();
+        SetColor(255, 255, 255);
+        SetAlpha(1);
+        SetScale(1, 1);
+        SetBlend(ALPHABLEND);
+        SetOrigin(-kScroll, 0);
+        if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
+        TUpgrade::DrawUpgrades();
+        TUpgrade::DrawUpgradesShadows();
+        for (const auto& e : gVillagerWorld.Emitters) e->Draw();
+        TUpgrade::DrawOver();
+        TVisuals::DrawVisuals_Over();
+        SetOrigin(0, 0);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            gTime += 18;
+            TVisuals::UpdateVisuals(1.0f);
+            for (const TUpgradePtr& u : gUpgradeList) u->Update(1.0f);
+            gVillagerWorld.UpdateEmitters(1.0f);
+            gWidgetManager->Update(1.0f);
+            gTutorial->Update(1.0f);
+        }
+    }
+    std::shared_ptr<TUpgradeDialog> OpenDialog() {
+        auto d = std::make_shared<TUpgradeDialog>();
+        gVillagerWorld.UpgradeDialog = d;
+        gWidgetManager->AddWidget(d);
+        d->SetHided(0);
+        d->StartShow();
+        return d;
+    }
+
+    std::string artefacts_;
+
+private:
+    std::unique_ptr<TVillageDataScope> scope_;
+    std::shared_ptr<TWidgetManager> savedManager_;
+    std::shared_ptr<TPlayer> savedPlayer_;
+};
+
+TEST_F(building_picture, BuildDialogWithALockedPreview) {
+    for (const char* name : {"hut01", "hut02", "hut03", "hut01b"}) Built(name);
+    gGame->Stage = 6;
+    gPlayer->money = 440;
+    gUpgradeText.Set(7, "Village Square");
+    gUpgradeText.Set(8, "A place to meet, gossip and dance.");
+    gStringText.Set(58, "Coins:");
+    auto d = OpenDialog();
+    Frames(120);
+    ASSERT_TRUE(d->CurrentUpgrade && d->NextUpgrade);
+    EXPECT_EQ(d->CurrentUpgrade->Class, "center");
+    EXPECT_EQ(d->NextUpgrade->locked, 1);  // drawn black beside the offer
+    EXPECT_EQ(d->Cost, 250);
+    DrawVillage();
+    gWidgetManager->Draw();
+    EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/build_dialog.png"));
+}
+
+TEST_F(building_picture, HutUnderItsBeam) {
+    gGame->Stage = 2;
+    TUpgradePtr hut = TUpgrade::FindUpgrade("hut01");
+    hut->BuildStart();
+    ASSERT_TRUE(hut->Emitter03);
+    while (hut->Blinker && hut->Blinker->count > 4) Frames(1);
+    ASSERT_EQ(hut->building, 1);
+    EXPECT_EQ(hut->Emitter03->Pause, 0);
+    DrawVillage();
+    EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/construction_beam.png"));
+}
+
+TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
+    gGame->Stage = 2;
+    gPlayer->money = 150;
+    gStringText.Set(22, "Click Build to build the hut!");
+    gStringText.Set(58, "Coins:");
+    gUpgradeText.Set(1, "Cosy Hut");
+    gUpgradeText.Set(2, "A small round hut with one soft bed.");
+    const auto savedFont = gFontHelp;
+    gFontHelp = gResManager->GetBMFont("FONT_HELP");
+    auto d = OpenDialog();
+    gTutorial->Create(4, 235, 475, 0);
+    Frames(150);
+    EXPECT_EQ(d->CurrentUpgrade->upgrade_name, "hut01");
+    EXPECT_EQ(d->Build->blink, 1);
+    EXPECT_FLOAT_EQ(gTutorial->Arrow->_x, 235);
+    DrawVillage();
+    gWidgetManager->Draw();
+    EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/tutorial_visit2.png"));
+    gFontHelp = savedFont;
+}
+
+}  // namespace
