@@ -63,7 +63,7 @@ TEST(ComicsLayout, ReadsCornersUntilAnotherTagWithOrWithoutTheWrapper) {
         {"another tag ends it", "<DownRight x=\"1\" y=\"1\" static=\"0\"/>\n<box/>\n<UpLeft x=\"1\" y=\"1\" static=\"0\"/>\n",
          "W"},
         {"comments and empty lines", "<!-- heroes -->\n\n<UpLeft x=\"1\" y=\"1\" static=\"0\"/>\n", "L"},
-        {"a corner without a place is skipped", "<UpLeft y=\"1\"/>\n<UpRight x=\"zz\" y=\"1\"/>\n<Center x=\"0\" y=\"0\"/>\n",
+        {"a corner without a place is skipped", "<UpLeft y=\"1\"/>\n<UpRight x=\"a0\" y=\"1\"/>\n<Center x=\"0\" y=\"0\"/>\n",
          "C"},
         {"far outside any screen", "<UpLeft x=\"1e30\" y=\"1\"/>\n<Center x=\"nan\" y=\"1\"/>\n", ""},
     };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
@@ -35,11 +36,13 @@ constexpr int kBrownieClass = 100;
 
 void SceneLog(const std::string& text) { LogWrite(text, LOG_WARNING, "comics"); }
 
+// A decimal number that starts the text; false when none does or when it
+// lies beyond any screen place.
 bool ReadCoordinate(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    const float v = StringToFloat(text);
-    if (!std::isfinite(v) || std::fabs(v) > kLayoutLimit) return false;
-    if (v == 0 && text.find('0') == std::string::npos) return false;  // nothing parsed
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float v = std::strtof(begin, &end);
+    if (end == begin || !std::isfinite(v) || std::fabs(v) > kLayoutLimit) return false;
     out = v;
     return true;
 }
