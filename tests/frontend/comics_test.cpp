@@ -252,7 +252,7 @@ TEST_F(ComicsTest, PicturesOfTheOpeningPagesAndTheScene) {
     // Clicks as a player would give them, until the stones are in the air.
     FramesUntil([&] { return comics->Level->width == 600; }, 300);
     Click(400, 300);
-    Frame(25);
+    Frame(50);
     shot("comics_page09.png");
     TurnTo(10);
     Frame(60);
