@@ -23,7 +23,6 @@ const char kScope[] = "Comics";
 constexpr float kBandMin = 460, kBandMax = 600;
 constexpr int kSpeechDelay = 500;
 constexpr int kPages = 11;
-constexpr int kScenePage = 9;
 
 int Millis() { return static_cast<int>(CurrentMillis()); }
 
