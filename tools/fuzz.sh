@@ -36,6 +36,7 @@ seeds() {
     ico_fuzz) echo tests/fixtures/images ;;
     png_font_fuzz) echo tests/fixtures/pngfont ;;
     save_fuzz | user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
+    comics_fuzz) echo data-src/img/comics tests/fixtures/comics ;;
   esac
 }
 

@@ -5,6 +5,7 @@
 
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
+#include "frontend/comics/comics.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/map_mode.h"
 #include "platform/input.h"
@@ -161,7 +162,9 @@ TEST(GameSelectNewGame, RelaxedFromTheMenuStartsTheGameRelaxed) {
     driver.Run(250);
     EXPECT_EQ(gGame->GameMode, TGame::RELAXED);
     EXPECT_TRUE(gMainMenu->MainMenuUpdater == nullptr) << "the menu has faded to black and left";
-    EXPECT_TRUE(gGame->Visible) << "the new game is on screen";
+    bool comics = false;
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList) comics = comics || std::dynamic_pointer_cast<TComics>(w);
+    EXPECT_TRUE(comics) << "the new game opens with its comics";
     ChangeDir(previous);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
+#include "frontend/comics/comics.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
 #include "frontend/trophy_room.h"
@@ -215,8 +216,8 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     driver.Add({26, TDriverEvent::SHOT, 0, 0, 0, art + "/startup_menu.png"});
     std::string error;
     // The first run asks for a name once the menu has faded in; then the
-    // START board and NORMAL in the mode choice lead through the new game
-    // into level 1.
+    // START board and NORMAL in the mode choice lead into the new game's
+    // opening comics.
     driver.ParseScript("30 key 65 press\n80 key 13 press\n120 move 400 196\n126 click 400 196\n"
                        "170 move 400 265\n176 click 400 265\n",
                        error);
@@ -228,7 +229,9 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     std::ofstream out(report);
     out << "splash " << frames["splash"] << "\nloading " << frames["loading"] << "\n";
     out << "menu " << menuShown << "\n";
-    out << "played " << (!gMainMenu->Visible && gGame->Visible) << "\n";
+    bool comics = false;
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList) comics = comics || std::dynamic_pointer_cast<TComics>(w);
+    out << "played " << (!gMainMenu->Visible && comics) << "\n";
     const int timeBefore = gTime;
     InjectFocus(false);
     driver.Run(1);  // the frame hook pauses
@@ -270,7 +273,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     EXPECT_GT(r["splash"], 100);  // two fades of 50 frames and the hold
     EXPECT_GT(r["loading"], 80);  // one frame per resource of the five groups
     EXPECT_EQ(r["menu"], 1);
-    EXPECT_EQ(r["played"], 1) << "Play leaves the menu for the game screen";
+    EXPECT_EQ(r["played"], 1) << "Play leaves the menu for the opening comics";
     EXPECT_EQ(r["paused"], 1);
     EXPECT_EQ(r["darker"], 1);
     EXPECT_EQ(r["text"], 1);
@@ -279,7 +282,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     const std::string log = ReadText(home.File("data/log.xml"));
     EXPECT_NE(log.find("<divider>Total play time: 0 min 0 sec</divider>"), std::string::npos) << log;
     EXPECT_NE(log.find("</log>"), std::string::npos);
-    EXPECT_NE(log.find("<divider>Game Mode</divider>"), std::string::npos) << "the game screen was shown";
+    EXPECT_NE(log.find("Player: "), std::string::npos) << "the menu logged the player of the new game";
     for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
         EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
 }

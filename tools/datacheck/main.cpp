@@ -23,6 +23,7 @@
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
+#include "comics_check.h"
 #include "levels_check.h"
 #include "menu_check.h"
 #include "text_fit.h"
@@ -372,6 +373,8 @@ int main(int argc, char** argv) {
     CheckVillages(dir, Problem);
     // The main menu's scene and its textured pictures.
     CheckMainMenu(dir, ImageSize, Problem);
+    // The opening comics' speeches, scene and layouts.
+    CheckComics(dir, Problem);
 
     // Texts laid into fixed boxes fit them.
     if (auto font = byId.find(LowerCase(kStoryBubble.font)); font != byId.end() && !font->second.empty())

@@ -69,10 +69,25 @@ void ComicStory(cairo_t* cr, double w, double h, int page) {
             Creature(cr, w * 0.22, g, h * 0.1, h * 0.1, kRedrice, 1, -0.6, 1);
             Creature(cr, w * 0.78, g, h * 0.1, h * 0.1, kEllo, -1, -0.6, 1);
             break;
-        case 10:  // Deep space behind the planet.
+        case 10: {  // The stage of the clickable page: the ground and the Brownie's rock.
             Glow(cr, w * 0.3, h * 0.35, h * 0.35, Hex(0x6A4AB0), 0.35);
             Glow(cr, w * 0.72, h * 0.62, h * 0.4, Hex(0x2E7A9A), 0.35);
+            // The picture is drawn centred on the 800-wide screen: screen x is
+            // picture x - 80. The scene stands its bodies on y 488 and the
+            // rock's top on y 266, from x 470 to 640.
+            const double left = 80;
+            cairo_rectangle(cr, 0, 488, w, h - 488);
+            SetColor(cr, pal::Brown);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 488, w, 6);
+            SetColor(cr, pal::Moss);
+            cairo_fill(cr);
+            RoundRect(cr, left + 466, 266, 178, 230, 10);
+            SetColor(cr, pal::Stone);
+            cairo_fill_preserve(cr);
+            Stroke(cr, 4, pal::Ink);
             break;
+        }
         case 11:  // Celebration.
             for (int i = 0; i < 12; ++i) {
                 double x = w * Hash01(i, 1, 11), y = h * 0.5 * Hash01(i, 2, 11);
@@ -110,22 +125,24 @@ void AddComicsPictures(TPictureTable& t) {
         const char* kind;
         int w, h;
         int story;
-    } pages[] = {{"IMAGE_COMICS_INTRO_01", "intro_01.png", "desert", 360, 260, 1},
-                 {"IMAGE_COMICS_INTRO_02", "intro_02.png", "night", 360, 260, 2},
-                 {"IMAGE_COMICS_INTRO_03", "intro_03.png", "desert_evil", 360, 260, 3},
-                 {"IMAGE_COMICS_INTRO_04", "intro_04.png", "snow", 360, 260, 4},
-                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "credits", 360, 260, 6},
-                 {"IMAGE_COMICS_INTRO_07", "intro_07.png", "desert", 360, 260, 7},
-                 {"IMAGE_COMICS_INTRO_09", "intro_09.png", "credits2", 360, 260, 9},
-                 {"IMAGE_COMICS_INTRO_09_BACK", "intro_09_back.png", "night", 760, 560, 10},
-                 {"IMAGE_COMICS_INTRO_11", "intro_11.png", "desert", 360, 260, 11}};
+    } pages[] = {{"IMAGE_COMICS_INTRO_01", "intro_01.png", "desert", 960, 600, 1},
+                 {"IMAGE_COMICS_INTRO_02", "intro_02.png", "night", 960, 600, 2},
+                 {"IMAGE_COMICS_INTRO_03", "intro_03.png", "desert_evil", 960, 600, 3},
+                 {"IMAGE_COMICS_INTRO_04", "intro_04.png", "snow", 960, 600, 4},
+                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "credits", 960, 600, 6},
+                 {"IMAGE_COMICS_INTRO_07", "intro_07.png", "desert", 960, 600, 7},
+                 {"IMAGE_COMICS_INTRO_09", "intro_09.png", "credits2", 960, 600, 9},
+                 {"IMAGE_COMICS_INTRO_09_BACK", "intro_09_back.png", "night", 960, 600, 10},
+                 {"IMAGE_COMICS_INTRO_11", "intro_11.png", "desert", 960, 600, 11}};
     int seed = 70;
     for (auto& p : pages) {
         std::string kind = p.kind;
         int s = seed++, story = p.story;
+        // Full pages, drawn centred: a little wider than the screen so the
+        // slow zoom and drift never show an edge.
         t.Add(p.id, p.file, p.w, p.h, [kind, s, story](cairo_t* cr, int, double w, double h) {
             ComicPanel(cr, w, h, kind, s, story);
-        });
+        }).midhandle = true;
     }
     t.Add("IMAGE_COMICS_INTRO_PLANET", "intro_planet.png", 256, 256, [](cairo_t* cr, int, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, Hex(0x8CD2F0), 0.6);

@@ -40,12 +40,12 @@ void AddDialogPictures(TPictureTable& t) {
     t.Add("DIALOG_GLOW", "glow.png", 160, 160,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); }).midhandle = true;
     // Round icons: the puzzle's talk sets them 35 pixels apart beside the
-    // speech cloud, the comics 50 pixels apart in a corner.
-    t.Anim("DIALOG_BT_SKIP", "bt_skip.png", 34, 34, 3, -1,
+    // speech cloud, the comics 32 pixels apart in a corner.
+    t.Anim("DIALOG_BT_SKIP", "bt_skip.png", 32, 32, 3, -1,
            [](cairo_t* cr, int f, double w, double h) { RoundButton(cr, w, h, "right", pal::Teal, f); });
-    t.Anim("DIALOG_BT_CLOSE", "bt_close.png", 34, 34, 3, -1,
+    t.Anim("DIALOG_BT_CLOSE", "bt_close.png", 32, 32, 3, -1,
            [](cairo_t* cr, int f, double w, double h) { RoundButton(cr, w, h, "cross", pal::Leaf, f); });
-    t.Anim("DIALOG_BT_CLOSE_LOCKED", "bt_close_locked.png", 34, 34, 3, -1,
+    t.Anim("DIALOG_BT_CLOSE_LOCKED", "bt_close_locked.png", 32, 32, 3, -1,
            [](cairo_t* cr, int, double w, double h) { RoundButton(cr, w, h, "cross", pal::Leaf, 3); });
     struct {
         const char* id;
