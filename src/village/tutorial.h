@@ -8,6 +8,7 @@ class TTutorial {
 public:
     virtual ~TTutorial() = default;
     int state = 0;
+    int id = 0;  // the pointer shown; the story sets 0 to forget it
     // Shows the pointer for step `id` at (x, y), with a circle when circle is 1.
     virtual int Create(int id, int x, int y, int circle);
     // Starts hiding the arrow, if one is shown; state becomes 2.

@@ -1,25 +1,5 @@
-// STAND-IN for the village story dialog: the villagers and the raids start
-// story lines with TDialogVillage::Create(id, delay, locked). Until the story
-// dialog arrives, a request is only written down (and logged), so the
-// callers and their tests can see which line would start when.
+// The village story dialog now lives in dialog_village.h; this name stays
+// for the code written against it.
 #pragma once
 
-#include <vector>
-
-struct TDialogVillageRequest {
-    int id = 0;      // dialog script id
-    int delay = 0;   // ms before it opens
-    int locked = 0;  // 1: its close button is locked
-    int time = 0;    // gTime of the request
-};
-
-class TDialogVillage {
-public:
-    // Asks for story line `id` to open after `delay` ms; always 0.
-    static int Create(int id, int delay, int locked);
-};
-
-// Every request since the last reset, oldest first.
-extern std::vector<TDialogVillageRequest> gDialogVillageRequests;
-
-void ResetDialogVillageStandin();
+#include "village/story/dialog_village.h"

@@ -51,6 +51,7 @@ void CavePoint(int villageType, float& x, float& y) {
 void ResetVillagerWorld() {
     gVillagerWorld.ParaziteMode = 0;
     gVillagerWorld.ParaziteDamage = 0;
+    gVillagerWorld.ParaziteModeTime = 0;
     gVillagerWorld.UserInputEnable = 1;
     gVillagerWorld.DayTime = 0;
     gVillagerWorld.VillageColor = nullptr;
@@ -58,5 +59,15 @@ void ResetVillagerWorld() {
     gVillagerWorld.Emitters.Clear();
     gVillagerWorld.ParaziteModeEnd = nullptr;
     gVillagerWorld.ShowPanel = nullptr;
+    gVillagerWorld.HidePanel = nullptr;
+    gVillagerWorld.LockPanelButton = nullptr;
+    gVillagerWorld.ScrollTo = nullptr;
+    gVillagerWorld.StartSalute = nullptr;
+    gVillagerWorld.HideFrames = nullptr;
+    gVillagerWorld.Scroll_speed = 0;
+    gVillagerWorld.Closing = 0;
+    gVillagerWorld.GameComplete = 0;
+    gVillagerWorld.UpgradeDialogShown = nullptr;
+    gVillagerWorld.SetPanelPoints = nullptr;
     gWalkability = nullptr;
 }
