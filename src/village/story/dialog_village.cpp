@@ -61,13 +61,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
 
-TButtonWidgetPtr FaceButton(const char* face, int id, const TWidgetPtr& listener) {
-    TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
-    b->SetAnim(TAnimImage::Load2(face, -1));
-    gWidgetManager->AddWidget(b);
-    return b;
-}
-
 }  // namespace
 
 const TVillageSpeaker* FindVillageSpeaker(const std::string& name) {
@@ -442,8 +435,8 @@ void TDialogVillage::Layout(float x, float y) {
 
 int TDialogVillage::AddedToManager() {
     TWidgetPtr self = shared_from_this();
-    ButtonSkip = FaceButton("DIALOG_BT_SKIP", ButtonSkip_ID, self);
-    ButtonClose = FaceButton("DIALOG_BT_CLOSE", ButtonClose_ID, self);
+    ButtonSkip = CreateFaceButton("DIALOG_BT_SKIP", ButtonSkip_ID, self);
+    ButtonClose = CreateFaceButton("DIALOG_BT_CLOSE", ButtonClose_ID, self);
     ButtonClose->LockedImage = Picture("DIALOG_BT_CLOSE_LOCKED");
     Img = Picture("DIALOG_FRAME_01");
     const int w = FrameW(), h = FrameH();
@@ -651,23 +644,8 @@ int TDialogVillage::Update(float dt) {
         Creatures[k]->Update(dt);
     }
     if (portraits_ > 0 && Frame02[portraits_ - 1]->_x != RestingFrameX(portraits_ - 1)) return 0;
-    if (Phrase && gTime > Phrase->BirthTime + Phrase->Time) {
-        auto second = Phrases.FirstLink() ? Phrases.FirstLink()->NextLink() : nullptr;
-        NextAuthor = second ? second->Value()->Author : std::string();
-        if (NextAuthor != Author) {
-            if (alpha > 0) {
-                alpha -= alpha_speed * dt;
-            } else {
-                alpha = 0;
-                NextPhrase();
-            }
-        } else {
-            NextPhrase();
-            alpha = 1;
-        }
-    } else {
+    if (!StepSpeakerPause(Phrase, Phrases, Author, NextAuthor, alpha, alpha_speed, dt, [this] { NextPhrase(); }))
         alpha = std::min(1.0f, alpha + alpha_speed * dt);
-    }
     if (!Phrase) NextPhrase();
     if (PhrasePrinter) PhrasePrinter->Update(dt);
     return 0;
