@@ -24,6 +24,7 @@ seeds() {
     bmfont_fuzz) echo tests/fixtures/fonts ;;
     png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
     text_stream_fuzz) echo data-src/lang ;;
+    village_dialog_fuzz) echo tests/fixtures/village/dialogs ;;
     walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
     path_text_fuzz | level_description_fuzz | level_members_fuzz) echo data-src/levels ;;

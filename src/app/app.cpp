@@ -16,6 +16,8 @@
 #include "frontend/profile.h"
 #include "frontend/scores.h"
 #include "frontend/trophy_room.h"
+#include "frontend/trophies/trophy.h"
+#include "village/story/story_hooks.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -152,11 +154,17 @@ void BindPuzzleHooks() {
     h.ShowGameComplete = [] { ShowGameComplete(); };
 }
 
+// The trophy pop-up is not there yet: its slots stay empty.
+void BindStoryHooks() {
+    gStoryHooks.TrophyEnable = [](const std::string& name) { TTrophy::Enable(name); };
+}
+
 }  // namespace
 
 void BindHooks() {
     BindShellHooks();
     BindPuzzleHooks();
+    BindStoryHooks();
 }
 
 void SetUpScreens() {

@@ -1,6 +1,8 @@
 #include "village/village_globals.h"
 
 #include "village/buildings/upgrades.h"
+#include "village/scenes/scenes_standin.h"
+#include "village/story/story_hooks.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"
@@ -12,4 +14,6 @@ void ResetVillageGlobals() {
     ResetTutorialGlobals();
     ResetUpgradeGlobals();
     ResetWalkGraphGlobals();
+    ResetStoryScenes();
+    ResetStoryHooks();
 }

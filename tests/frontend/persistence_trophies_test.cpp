@@ -1,4 +1,6 @@
 // The trophy list: creation order and bits, the stone chain, new-game flags.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "frontend/trophies/trophy.h"
@@ -50,6 +52,23 @@ TEST_F(Trophies, EnableFindsNamesWithoutRegardToCaseAndMovesTheStonesOn) {
     TTrophy::LoadClear();
     EXPECT_EQ(Hide("stone_01") * 100 + Hide("stone_02") * 10 + Hide("stone_03"), 11);
     EXPECT_EQ(TTrophy::Get("stone_03")->enabled, 0);
+}
+
+// A stage played again runs its dialog's trophy row again: winning a trophy
+// a second time changes nothing.
+TEST_F(Trophies, WinningATrophyAgainChangesNothing) {
+    for (const char* name : {"key", "clover", "stone_01", "stone_02", "stone_03", "ray"}) {
+        SCOPED_TRACE(name);
+        TTrophy::LoadClear();
+        for (const char* before : {"stone_01", "stone_02"}) TTrophy::Enable(before);
+        TTrophy::Enable(name);
+        std::vector<int> once;
+        for (const auto& t : gTrophyList) once.insert(once.end(), {t->enabled, t->hide});
+        TTrophy::Enable(name);
+        std::vector<int> twice;
+        for (const auto& t : gTrophyList) twice.insert(twice.end(), {t->enabled, t->hide});
+        EXPECT_EQ(once, twice);
+    }
 }
 
 }  // namespace

@@ -119,3 +119,60 @@ TEST(VillageCheck, ANodeOnBlackGroundFails) {
                               "stands on unwalkable ground"))
         << Joined(problems);
 }
+
+namespace {
+
+// The shipped dialog script with one dialog's body replaced.
+std::vector<std::string> DialogProblems(int id, const std::string& body) {
+    TTempDir dir;
+    std::vector<uint8_t> bytes;
+    TStreamPtr in = ReadStream(std::string(LUMO_GAME_DIR) + "/data/lang/dialogs.dat");
+    EXPECT_TRUE(in);
+    std::string text;
+    if (in) {
+        std::vector<uint8_t> all = ReadAllBytes(*in);
+        text.assign(all.begin(), all.end());
+    }
+    const std::string open = "<Dialog id=" + std::to_string(id) + ">";
+    const size_t at = text.find(open);
+    if (at != std::string::npos) {
+        const size_t from = text.find('\n', at) + 1, to = text.find("</Dialog>", from);
+        text.replace(from, to - from, body + "\n");
+    }
+    const std::string path = dir.File("dialogs.dat");
+    TStreamPtr out = WriteStream(path);
+    out->Write(text.data(), text.size());
+    CloseStream(out);
+    std::vector<std::string> problems;
+    CheckVillageDialogs(path, [&](const std::string& p) { problems.push_back(p); });
+    return problems;
+}
+
+}  // namespace
+
+TEST(VillageCheck, VillageDialogsNeedPortraitsAndTheirTrophyPhrases) {
+    const std::string seven =
+        "<Redrice>a</Redrice><Ello>b</Ello><Orbus>c</Orbus><Brownie1>d</Brownie1><Brownie2>e</Brownie2>"
+        "<Snowball>f</Snowball><Parazite>g</Parazite>";
+    const struct {
+        int id;
+        std::string body;
+        const char* problem;  // null: none
+    } cases[] = {
+        {1011, "<Ello>fine</Ello>", nullptr},
+        {1011, "<Empty>only the wind</Empty>", "1011 has 0 speakers"},
+        {1011, seven, "1011 has 7 speakers"},
+        {1011, "no phrase at all", "1011 has no phrase"},
+        {1024, "<Ello>one</Ello><Ello>two</Ello>", "1024 ends before phrase 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::vector<std::string> p = DialogProblems(c.id, c.body);
+        if (!c.problem) {
+            EXPECT_TRUE(p.empty()) << p.front();
+            continue;
+        }
+        ASSERT_FALSE(p.empty());
+        EXPECT_NE(p.front().find(c.problem), std::string::npos) << p.front();
+    }
+}

@@ -14,7 +14,8 @@
 #include "village/buildings/residents.h"
 #include "village/effects/blinker.h"
 #include "village/effects/camp_fire.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/effects/info_scroll.h"
+#include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "villager_fixture.h"
 
@@ -351,22 +352,20 @@ TEST_F(construction, VillageLeftMidConstructionFinishesIt) {
 
 TEST_F(construction, InfoScrollOpensOnceTheGlowIsFull) {
     TUpgradePtr hut = Building("hut01", "hut");
+    std::shared_ptr<TScroll> first;
     int opened = 0;
-    gUpgradeHooks.CreateScroll = [&](const TUpgradePtr&) {
-        ++opened;
-        // The scroll's insides belong to the info scrolls; any non-null handle will do.
-        auto token = std::make_shared<int>(0);
-        return std::shared_ptr<TScroll>(token, reinterpret_cast<TScroll*>(token.get()));
-    };
-    gUpgradeHooks.ScrollState = [](const std::shared_ptr<TScroll>&) { return 1; };
     for (int i = 0; i < 400; ++i) {
         gHoveredUpgrade = hut;
         gHoverActive = 1;
         for (const TUpgradePtr& u : gUpgradeList) u->Update(1.0f);
+        if (hut->scroll && hut->scroll != first) {
+            ++opened;
+            first = hut->scroll;
+        }
     }
     EXPECT_FLOAT_EQ(gHoverGlow, HOVER_GLOW_MAX);
     EXPECT_EQ(opened, 1);
-    gUpgradeHooks = TUpgradeHooks();
+    TVisuals::ClearVisuals();
 }
 
 TEST_F(construction, EmittersAddedDuringTheWalkAreVisited) {

@@ -12,7 +12,7 @@
 #include "support/data_set.h"
 #include "support/program_folder.h"
 #include "village/effects/evil_smoke.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/story/dialog_village.h"
 #include "villager_fixture.h"
 
 namespace {

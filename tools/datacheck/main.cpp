@@ -371,6 +371,7 @@ int main(int argc, char** argv) {
     CheckLevels(dir, everyLevel, Problem);
     // The villages' walk graphs and building lists, against the story.
     CheckVillages(dir, Problem);
+    CheckVillageDialogs(dir + "/data/lang/dialogs.dat", Problem);
     // The main menu's scene and its textured pictures.
     CheckMainMenu(dir, ImageSize, Problem);
     // The opening comics' speeches, scene and layouts.

@@ -11,7 +11,10 @@
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
+#include "shell/text/dialog_script.h"
 #include "village/buildings/upgrades.h"
+#include "village/story/dialog_village.h"
+#include "village/story/story_script.h"
 #include "village/village_globals.h"
 #include "village/village_mode.h"
 #include "village/walk/walk_graph.h"
@@ -259,5 +262,40 @@ int CheckVillages(const std::string& dir, const std::function<void(const std::st
     gResManager = resources;
     ResetPakDirectory();
     ChangeDir(previous);
+    return found;
+}
+
+int CheckVillageDialogs(const std::string& scriptPath, const std::function<void(const std::string&)>& problem) {
+    TTextStreamPtr in = TextFileReader::CreateStream(scriptPath, 1, 0);
+    if (!in) {
+        problem("village dialogs: the dialog script " + scriptPath + " does not open");
+        return 1;
+    }
+    TTextTable script;
+    ReadDialogScript(*in, script);
+    int found = 0;
+    auto report = [&](int id, const std::string& what) {
+        ++found;
+        problem("village dialogs: dialog " + std::to_string(id) + " " + what);
+    };
+    int count = 0;
+    const int* ids = VillageDialogIds(count);
+    for (int i = 0; i < count; ++i) {
+        const int id = ids[i];
+        const TVillageDialogBody body = ParseVillageDialog(script[id - FIRST_DIALOG_ID]);
+        const size_t speakers = SortedPortraitSpeakers(body.authors).size();
+        if (body.phrases.empty())
+            report(id, "has no phrase");
+        else if (speakers < 1 || speakers > VILLAGE_DIALOG_PORTRAITS)
+            report(id, "has " + std::to_string(speakers) + " speakers with a portrait; 1 to 6 fit the board");
+    }
+    int rows = 0;
+    const TDialogTrophyRow* row = DialogTrophyRows(rows);
+    for (int i = 0; i < rows; ++i, ++row) {
+        const size_t phrases = ParseVillageDialog(script[row->dialog - FIRST_DIALOG_ID]).phrases.size();
+        if (phrases < static_cast<size_t>(row->phrase))
+            report(row->dialog, "ends before phrase " + std::to_string(row->phrase) + ", which wins the trophy \"" +
+                                    row->name + "\"");
+    }
     return found;
 }

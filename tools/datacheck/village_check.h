@@ -20,3 +20,9 @@
 //    the bridge.
 // Each problem names its file and goes to `problem`. Returns the number found.
 int CheckVillages(const std::string& dir, const std::function<void(const std::string&)>& problem);
+
+// Checks the village's story dialogs in the dialog script at scriptPath:
+// every dialog the village story opens is there with 1 to 6 speakers that
+// have a portrait, and each dialog whose phrase wins a trophy reaches that
+// phrase. Each problem goes to `problem`. Returns the number found.
+int CheckVillageDialogs(const std::string& scriptPath, const std::function<void(const std::string&)>& problem);

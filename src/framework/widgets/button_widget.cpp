@@ -2,6 +2,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/text/png_font.h"
+#include "framework/widgets/widget_manager.h"
 
 namespace {
 
@@ -158,5 +159,12 @@ TButtonWidgetPtr CreateButton(int x, int y, const TImagePtr& image, const std::s
     b->TranslateX = translateX;
     b->TranslateY = translateY;
     b->Label = label;
+    return b;
+}
+
+TButtonWidgetPtr CreateFaceButton(const std::string& anim, int id, const TWidgetPtr& listener) {
+    TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
+    b->SetAnim(TAnimImage::Load2(anim, -1));
+    if (gWidgetManager) gWidgetManager->AddWidget(b);
     return b;
 }

@@ -60,3 +60,7 @@ public:
 // image's size when an image is given. Not added to the widget manager.
 TButtonWidgetPtr CreateButton(int x, int y, const TImagePtr& image, const std::string& label, int id,
                               const TWidgetPtr& listener, int translateX, int translateY);
+
+// A button whose face is the sprite `anim` (three frames), reporting to
+// `listener` with `id`, added to the widget manager.
+TButtonWidgetPtr CreateFaceButton(const std::string& anim, int id, const TWidgetPtr& listener);

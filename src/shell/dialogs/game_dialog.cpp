@@ -23,13 +23,6 @@ constexpr int kSkipDx = 150;
 constexpr int kCloseDx = 185;
 constexpr int kButtonsY = 365;
 
-TButtonWidgetPtr MakeFaceButton(const char* face, int id, const TWidgetPtr& listener) {
-    TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
-    b->SetAnim(TAnimImage::Load2(face, -1));
-    gWidgetManager->AddWidget(b);
-    return b;
-}
-
 }  // namespace
 
 std::shared_ptr<TDialogGame> TDialogGame::Create(int id, int delay, int state) {
@@ -45,8 +38,8 @@ std::shared_ptr<TDialogGame> TDialogGame::Create(int id, int delay, int state) {
 
 int TDialogGame::AddedToManager() {
     TWidgetPtr self = shared_from_this();
-    ButtonSkip = MakeFaceButton("DIALOG_BT_SKIP", ButtonSkip_ID, self);
-    ButtonClose = MakeFaceButton("DIALOG_BT_CLOSE", ButtonClose_ID, self);
+    ButtonSkip = CreateFaceButton("DIALOG_BT_SKIP", ButtonSkip_ID, self);
+    ButtonClose = CreateFaceButton("DIALOG_BT_CLOSE", ButtonClose_ID, self);
     ShowButtons(false);
     // Not modal: the game pauses itself every frame while the dialog runs, and
     // the puzzle screen beneath must go on updating the effects, which type

@@ -105,22 +105,8 @@ int TDialog_::SkipPhrase() {
 }
 
 int TDialog_::Update(float delta) {
-    if (Phrase && gTime > Phrase->BirthTime + Phrase->Time) {
-        auto second = Phrases.FirstLink() ? Phrases.FirstLink()->NextLink() : nullptr;
-        NextAuthor = second ? second->Value()->Author : std::string();
-        if (NextAuthor != Author) {
-            if (alpha > 0) {
-                alpha -= alpha_speed * delta;
-            } else {
-                alpha = 0;
-                NextPhrase();
-            }
-        } else {
-            NextPhrase();
-            alpha = 1;
-        }
+    if (StepSpeakerPause(Phrase, Phrases, Author, NextAuthor, alpha, alpha_speed, delta, [this] { NextPhrase(); }))
         return 0;
-    }
     if (alpha < 1)
         alpha += alpha_speed * delta;
     else

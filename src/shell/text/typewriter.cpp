@@ -334,3 +334,23 @@ void ResetTypewriter() {
     gPhraseCounter = 0;
     for (auto& slot : gAuthorSlots) slot[0] = slot[1] = 0;
 }
+
+bool StepSpeakerPause(const TDialogPhrasePtr& phrase, const TList<TDialogPhrase>& phrases, const std::string& author,
+                      std::string& nextAuthor, float& alpha, float alphaSpeed, float dt,
+                      const std::function<void()>& next) {
+    if (!phrase || !(gTime > phrase->BirthTime + phrase->Time)) return false;
+    auto second = phrases.FirstLink() ? phrases.FirstLink()->NextLink() : nullptr;
+    nextAuthor = second ? second->Value()->Author : std::string();
+    if (nextAuthor != author) {
+        if (alpha > 0) {
+            alpha -= alphaSpeed * dt;
+        } else {
+            alpha = 0;
+            next();
+        }
+    } else {
+        next();
+        alpha = 1;
+    }
+    return true;
+}

@@ -8,6 +8,7 @@
 // "<Pause>" a wait of 800 ms before the next letter.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -111,6 +112,18 @@ public:
 
 // The drawing colour of a tag kind; dark grey outside spans.
 void DialogTagColor(int mode, int& r, int& g, int& b);
+
+// The pause between speakers that the story dialogs share, one frame of it.
+// Once the shown phrase's time is over: when the next phrase in `phrases`
+// (after the shown one, its first entry) has the same speaker as `author`,
+// it is due at once and alpha becomes 1; otherwise (another speaker, or the
+// end) alpha falls by alphaSpeed per unit of dt and the next is due once
+// alpha is at 0. `nextAuthor` takes the following speaker ("" when none);
+// `next` runs when the next phrase is due. False, changing nothing, while
+// the phrase still shows or without one (the caller lets alpha rise then).
+bool StepSpeakerPause(const TDialogPhrasePtr& phrase, const TList<TDialogPhrase>& phrases, const std::string& author,
+                      std::string& nextAuthor, float& alpha, float alphaSpeed, float dt,
+                      const std::function<void()>& next);
 
 // A speaker of the village's dialogs with the place of its portrait.
 class TAuthor {

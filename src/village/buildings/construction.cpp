@@ -20,7 +20,8 @@
 #include "village/effects/blinker.h"
 #include "village/effects/camp_fire.h"
 #include "village/effects/village_emitter.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/effects/info_scroll.h"
+#include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"
@@ -230,11 +231,11 @@ int TUpgrade::Update(float dt) {
     const bool hovered = gHoveredUpgrade == self;
     if (!gVillagerWorld.Closing && !gVillagerWorld.Showing && hovered && !scroll && !gDraggedCreature &&
         gHoverGlow >= HOVER_GLOW_MAX) {
-        if (gUpgradeHooks.CreateScroll) scroll = gUpgradeHooks.CreateScroll(self);
-    } else if (!hovered && scroll && gUpgradeHooks.ScrollState && gUpgradeHooks.ScrollState(scroll) == 2) {
-        if (gUpgradeHooks.CloseScroll) gUpgradeHooks.CloseScroll(scroll);
+        scroll = TScroll::Create(self);
+    } else if (!hovered && scroll && scroll->state == SCROLL_OPEN) {
+        scroll->state = SCROLL_CLOSING;
     }
-    if (scroll && (!gUpgradeHooks.ScrollState || gUpgradeHooks.ScrollState(scroll) < 0)) scroll = nullptr;
+    if (scroll && scroll->Death) scroll = nullptr;
 
     if (Ambient) Ambient->Update(dt);
 

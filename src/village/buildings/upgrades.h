@@ -186,11 +186,6 @@ struct TUpgradeHooks {
     std::function<bool()> InputOff;          // village input is switched off
     std::function<bool()> Scrolling;         // the village is scrolling
     std::function<void()> ClearVillageFlags; // every Buildings flag to 0
-    // The building's info scroll: opened (state 1), asked for its state (-1
-    // once it is dead) and told to close.
-    std::function<std::shared_ptr<TScroll>(const TUpgradePtr&)> CreateScroll;
-    std::function<int(const std::shared_ptr<TScroll>&)> ScrollState;
-    std::function<void(const std::shared_ptr<TScroll>&)> CloseScroll;
 };
 extern TUpgradeHooks gUpgradeHooks;
 

@@ -12,9 +12,9 @@
 #include "shell/app/resource_binding.h"
 #include "shell/text/language.h"
 #include "village/effects/camp_fire.h"
-#include "village/effects/creature_scroll_standin.h"
 #include "village/effects/evil_smoke.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/effects/info_scroll.h"
+#include "village/story/dialog_village.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager_nodes.h"
 #include "village/villagers/villager_world.h"
@@ -328,6 +328,6 @@ void ResetVillagerGlobals() {
     gLastHuntTime = 0;
     ResetVillagerWorld();
     ResetNodeDrawLog();
-    ResetDialogVillageStandin();
+    ResetDialogVillageGlobals();
     gCampFire = nullptr;
 }

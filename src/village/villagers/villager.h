@@ -222,6 +222,16 @@ public:
     int StartParazite(const TVillageCreaturePtr& parazite);
     int RemoveParazite();
 
+    // ---- the player's hand (villager_input.cpp) ----
+    // One frame of mouse input on the villagers: hover, pick up, put down,
+    // quest clicks and parasite clicks. Returns 0.
+    static int UserInput();
+    // Puts the carried villager down where it is when the ground there is
+    // walkable: 1, else 0 (it stays carried). The caller clears gDraggedCreature.
+    int Drop();
+    // Puts it down where it is whatever the ground, and clears gDraggedCreature.
+    int ForceDrop();
+
     // ---- needs, homes and moods ----
     int AI(float dt);
     TCreatureNeedPtr AddNeed(TActivity kind, int lifetime, int mode);

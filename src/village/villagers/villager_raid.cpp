@@ -6,7 +6,7 @@
 #include "shell/audio/sound_manager.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/evil_smoke.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/story/dialog_village.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 

@@ -6,7 +6,7 @@
 #include "framework/core/main_loop.h"
 #include "platform/random.h"
 #include "village/buildings/upgrades.h"
-#include "village/story/dialog_village_standin.h"
+#include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"

@@ -51,6 +51,7 @@ void CavePoint(int villageType, float& x, float& y) {
 void ResetVillagerWorld() {
     gVillagerWorld.ParaziteMode = 0;
     gVillagerWorld.ParaziteDamage = 0;
+    gVillagerWorld.ParaziteModeTime = 0;
     gVillagerWorld.UserInputEnable = 1;
     gVillagerWorld.DayTime = 0;
     gVillagerWorld.VillageColor = nullptr;
@@ -67,5 +68,13 @@ void ResetVillagerWorld() {
     gVillagerWorld.ScrollTo = nullptr;
     gVillagerWorld.PanelStartShow = gVillagerWorld.PanelStartHiding = nullptr;
     gVillagerWorld.CreateZeppelin = nullptr;
+    gVillagerWorld.HidePanel = nullptr;
+    gVillagerWorld.LockPanelButton = nullptr;
+    gVillagerWorld.StartSalute = nullptr;
+    gVillagerWorld.HideFrames = nullptr;
+    gVillagerWorld.Scroll_speed = 0;
+    gVillagerWorld.GameComplete = 0;
+    gVillagerWorld.UpgradeDialogShown = nullptr;
+    gVillagerWorld.SetPanelPoints = nullptr;
     gWalkability = nullptr;
 }

@@ -29,10 +29,13 @@ enum { VILLAGE_DESERT = 1, VILLAGE_SNOW = 2 };
 // The night phase of the day cycle, and the snowy-day phase in which
 // villagers leave trails in the snow.
 enum { DAYTIME_TRAILS = 3, DAYTIME_NIGHT = 6 };
+// The panel buttons the story locks.
+enum { PANEL_BUTTON_PLAY = 1, PANEL_BUTTON_BUILD = 2, PANEL_BUTTON_TROPHY = 3 };
 
 struct TVillagerWorld {
     int ParaziteMode = 0;     // non-zero while a parasite raid runs
     int ParaziteDamage = 0;   // villagers captured in this raid
+    int ParaziteModeTime = 0; // gTime of the last click on a parasite (the raid's hurry timer)
     int UserInputEnable = 1;  // 0 while a story dialog or scene runs
     int DayTime = 0;          // phase of the day cycle
     TColorPtr VillageColor;   // tint of the villagers' bodies; null: untinted
@@ -55,6 +58,20 @@ struct TVillagerWorld {
     std::function<void(float x, float speed)> ScrollTo;        // camera; also stops the drift
     std::function<void()> PanelStartShow, PanelStartHiding;
     std::function<void()> CreateZeppelin;
+    // What the story asks of the screen (story/story_script.cpp): the panel
+    // sent away, a panel button locked or unlocked, a scroll of the view to
+    // x at a speed, the fireworks started, the trophy room frame and the
+    // build dialog hidden. Empty slots do nothing.
+    std::function<void()> HidePanel;
+    std::function<void(int button, int locked)> LockPanelButton;  // PANEL_BUTTON_...
+    std::function<void()> StartSalute;
+    std::function<void()> HideFrames;
+    float Scroll_speed = 0;  // set by the story after the portal opens; 0 keeps the screen's own
+    int GameComplete = 0;    // 1: the game-complete screen follows the closing
+    // The build dialog is open: the villagers take no mouse input.
+    std::function<bool()> UpgradeDialogShown;
+    // The panel's score counter is sent to a new value.
+    std::function<void(int)> SetPanelPoints;
 
     bool Built(int upgradeFlag) const {
         return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;

@@ -10,10 +10,12 @@
 namespace {
 
 void Portrait(cairo_t* cr, double w, double h, TRgb c, int frame, int horns) {
-    // Frames: 0 neutral, 1 talking, 2 blinking, 3 happy; then repeats.
+    // Frames: 0 the face, 1 and 2 the blink, 3 the grey likeness the
+    // dialog lays over a speaker who is silent; then repeats.
     double cx = w / 2, cy = h * 0.55;
-    int mood = frame % 4 == 2 ? 3 : frame % 4 == 1 ? 1 : 0;
-    Creature(cr, cx, cy, w * 0.36, h * 0.34, c, 0, 0, mood);
+    const int f = frame % 4;
+    if (f == 3) c = Hex(0xD8D8D8);
+    Creature(cr, cx, cy, w * 0.36, h * 0.34, c, 0, 0, f == 1 || f == 2 ? 3 : 0);
     if (horns) Boss(cr, 0, 0, c, false, 0, false);
 }
 
@@ -27,8 +29,7 @@ void AddDialogPictures(TPictureTable& t) {
     struct {
         const char* number;
         int w, h, left, narrower;
-    } frames[] = {{"01", 600, 180, 150, 172}, {"02", 600, 180, 22, 172}, {"03", 600, 180, 22, 44},
-                  {"04", 500, 200, 130, 152}};
+    } frames[] = {{"04", 500, 200, 130, 152}};
     for (const auto& f : frames) {
         int left = f.left, narrower = f.narrower;
         t.Add(std::string("DIALOG_FRAME_") + f.number, std::string("frame_") + f.number + ".png", f.w, f.h,
@@ -37,10 +38,28 @@ void AddDialogPictures(TPictureTable& t) {
                   Inset(cr, left, 22, w - narrower, h - 48, 10);
               });
     }
-    t.Add("DIALOG_GLOW", "glow.png", 160, 160,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); }).midhandle = true;
+    // The village story's board: its text from (50, 50), 340 wide, Skip and
+    // Close at (310, 160) and (350, 160).
+    t.Add("DIALOG_FRAME_01", "frame_01.png", 440, 210, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        Inset(cr, 36, 36, w - 72, h - 86, 10);
+    });
+    // A portrait's round frame; the portrait's glow widget sits 10 pixels
+    // above and left of it.
+    t.Add("DIALOG_FRAME_02", "frame_02.png", 140, 140, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        Inset(cr, 14, 14, w - 28, h - 28, (w - 28) / 2);
+    });
+    // The strip behind the portraits, 80 pixels left of the board.
+    t.Add("DIALOG_FRAME_03", "frame_03.png", 120, 212, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+    });
+    // Top-left: the portraits draw it at their corner, the trophy pop-up
+    // around its picture.
+    t.Add("DIALOG_GLOW", "glow.png", 164, 162,
+          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); });
     // Round icons: the puzzle's talk sets them 35 pixels apart beside the
-    // speech cloud, the comics 32 pixels apart in a corner.
+    // speech cloud, the village board 40 and the comics 32 pixels apart in a corner.
     t.Anim("DIALOG_BT_SKIP", "bt_skip.png", 32, 32, 3, -1,
            [](cairo_t* cr, int f, double w, double h) { RoundButton(cr, w, h, "right", pal::Teal, f); });
     t.Anim("DIALOG_BT_CLOSE", "bt_close.png", 32, 32, 3, -1,
@@ -58,7 +77,7 @@ void AddDialogPictures(TPictureTable& t) {
                     {"DIALOG_MECHANICUS", "mechanicus", 0x8C9AA6}, {"DIALOG_PARAZITE", "parazite", 0x8C8F96}};
     for (auto& s : speakers) {
         TRgb c = Hex(s.c);
-        t.Anim(s.id, std::string("portrait_") + s.file + ".png", 128, 128, 4, 150,
+        t.Anim(s.id, std::string("portrait_") + s.file + ".png", 112, 112, 4, 150,
                [c](cairo_t* cr, int f, double w, double h) { Portrait(cr, w, h, c, f, 0); });
     }
     t.Anim("IMAGE_GUI_DIALOG_REDRICE_BIG", "redrice_big.png", 160, 160, 10, 120,

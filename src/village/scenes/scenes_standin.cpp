@@ -1,0 +1,25 @@
+#include "village/scenes/scenes_standin.h"
+
+#include <string>
+
+#include "framework/text/log.h"
+
+TStoryScenes gStoryScenes;
+
+std::shared_ptr<TGate> TGate::Create() {
+    LogWrite("The gate is asked for", LOG_MESSAGE, "");
+    return std::make_shared<TGate>();
+}
+
+int TSkipMove::Create() {
+    ++gStoryScenes.SkipMoves;
+    return 0;
+}
+
+int ParaziteModeStart(int n) {
+    gStoryScenes.Raids.push_back(n);
+    LogWrite("A raid of " + std::to_string(n) + " parasites is asked for", LOG_MESSAGE, "");
+    return 0;
+}
+
+void ResetStoryScenes() { gStoryScenes = TStoryScenes(); }

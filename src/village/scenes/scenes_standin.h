@@ -1,0 +1,51 @@
+// STAND-IN for the story's scenes and the raids' entry points that the
+// story script starts: the parasite raid, the skip sign, the snow village's
+// gate, the earthquake scene and the zeppelin's flight. Each keeps the name
+// and the state field the script writes; until the scenes arrive they only
+// record what was asked (and log it), so the story and its tests can see
+// each step.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+// The snow village's gate; the script creates it after the stage-28 raid.
+class TGate {
+public:
+    int state = 0;
+    static std::shared_ptr<TGate> Create();
+};
+
+// The earthquake scene; the script moves it on by writing its state.
+class TQuakeEffect {
+public:
+    int state = 0;
+};
+
+// The zeppelin; state 1 makes it take off.
+class TZeppelin {
+public:
+    int state = 0;
+};
+
+// The sign that lets the player end every scripted walk with a click.
+class TSkipMove {
+public:
+    static int Create();
+};
+
+struct TStoryScenes {
+    std::shared_ptr<TGate> Gate;
+    std::shared_ptr<TQuakeEffect> QuakeEffect;
+    std::shared_ptr<TZeppelin> Zeppelin;
+    int SkipMoves = 0;       // skip signs made
+    std::vector<int> Raids;  // parasites of each raid started, oldest first
+};
+
+extern TStoryScenes gStoryScenes;
+
+// A parasite raid with n parasites.
+int ParaziteModeStart(int n);
+
+// No gate, quake or zeppelin; nothing recorded.
+void ResetStoryScenes();

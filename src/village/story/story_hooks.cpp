@@ -1,0 +1,5 @@
+#include "village/story/story_hooks.h"
+
+TStoryHooks gStoryHooks;
+
+void ResetStoryHooks() { gStoryHooks = TStoryHooks(); }

@@ -1,0 +1,92 @@
+// Info scrolls: the paper length a building's scroll wants, unrolling and
+// re-opening when that length changes, rolling up to death, and a
+// villager's scroll staying where it was made.
+#include "village/effects/info_scroll.h"
+
+#include "shell/visuals/visuals.h"
+#include "villager_fixture.h"
+
+namespace {
+
+using info_scroll = VillagerTest;
+
+constexpr int H = 20;
+
+TEST_F(info_scroll, WantedLengthByResidentsVisitorsAndKind) {
+    const struct {
+        const char* cls;
+        int residents, visitors;
+        bool orbusInside;
+        float want;
+    } cases[] = {
+        {"hut", 2, 0, false, 2 * H},     {"hut", 2, 3, false, 2 * H},    {"hut", 0, 2, false, 3 * H},
+        {"tavern", 0, 2, false, 2 * H},  {"tavern", 0, 0, false, H},     {"hut2", 0, 0, false, H},
+        {"tower", 1, 2, false, 3 * H + 8}, {"tower", 1, 2, true, 2 * H + 8}, {"tower", 0, 0, false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + " " + std::to_string(c.residents) + "/" + std::to_string(c.visitors));
+        TUpgrade b;
+        b.Class = c.cls;
+        for (int i = 0; i < c.residents; ++i) b.LivingCreatureList.AddLast(Villager(nullptr));
+        for (int i = 0; i < c.visitors; ++i) {
+            TVillageCreaturePtr v = Villager(nullptr);
+            if (c.orbusInside && i == 0) v->ID = TVillageCreature::Orbus_id;
+            b.CreatureList.AddLast(v);
+        }
+        EXPECT_FLOAT_EQ(ScrollTargetLength(b, H), c.want);
+    }
+}
+
+TEST_F(info_scroll, UnrollsReopensWhenItsLengthChangesAndDiesRolledUp) {
+    TUpgradePtr hut = Building("hut01", "hut");
+    hut->x = 100;
+    hut->cx = 30;
+    hut->y = 200;
+    hut->cy = 40;
+    TScrollPtr s = TScroll::Create(hut);
+    s->Font = std::make_shared<TBMFont>();
+    s->Font->Height = H;
+    EXPECT_EQ(s->x, 130);
+    EXPECT_EQ(s->y, 140);
+    EXPECT_EQ(s->speed, 5);
+    s->state = SCROLL_OPENING;
+    int frames = 0;
+    while (s->state != SCROLL_OPEN && frames < 100) {
+        s->Update(1.0f);
+        ++frames;
+    }
+    EXPECT_EQ(s->length, H) << "the one-line message";
+    EXPECT_EQ(frames, 4);
+    // A resident moves in: the open scroll adjusts, then is open again.
+    hut->LivingCreatureList.AddLast(Villager(nullptr));
+    hut->LivingCreatureList.AddLast(Villager(nullptr));
+    s->Update(1.0f);
+    EXPECT_EQ(s->state, SCROLL_OPENING);
+    for (int i = 0; i < 100 && s->state != SCROLL_OPEN; ++i) s->Update(1.0f);
+    EXPECT_EQ(s->length, 2 * H);
+    s->state = SCROLL_CLOSING;
+    for (int i = 0; i < 100 && !s->Death; ++i) s->Update(1.0f);
+    EXPECT_EQ(s->Death, 1);
+    EXPECT_LE(s->length, 0);
+}
+
+TEST_F(info_scroll, AVillagersScrollStaysWhereItWasMade) {
+    TVillageCreaturePtr v = Villager(nullptr);
+    v->x = 300;
+    v->y = 400;
+    v->current_thought = "Where is my hat?";
+    TCreatureScrollPtr s = TCreatureScroll::Create(v, nullptr);
+    EXPECT_EQ(s->speed, 10);
+    s->state = SCROLL_OPENING;
+    const float wanted = s->target_length;
+    v->x = 500;
+    v->current_thought = "A much longer thought that would need more lines than before.";
+    for (int i = 0; i < 100 && s->state != SCROLL_OPEN; ++i) s->Update(1.0f);
+    EXPECT_EQ(s->x, 300);
+    EXPECT_EQ(s->y, 300);
+    EXPECT_EQ(s->length, wanted);
+    EXPECT_TRUE(gVisualsList.Contains(s));
+    gVisualsList.Clear();
+}
+
+}  // namespace
