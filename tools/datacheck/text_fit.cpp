@@ -21,8 +21,9 @@ const TLaidBox kMessageBox = {{"message box", "FONT_POPUP", 350, 350, 75}, 1, 0}
 // DrawLoadingScreen: DrawTextBox(100, 540, hint, 600, centred) on the 600-high screen.
 const TLaidBox kLoadingHint = {{"loading hint", "FONT_COMICS", 600, 600, 60}, 1, 0};
 
-// The quit question and the leave-the-level question.
-const std::vector<int> kMessageBoxTexts = {23, 55};
+// The quit question, the leave-the-level question, and the players':
+// too many players, the delete question, a name already taken.
+const std::vector<int> kMessageBoxTexts = {23, 55, 24, 25, 43};
 
 namespace {
 
