@@ -308,9 +308,13 @@ int TPhysEngine_Constraint::Del() {
 }
 
 void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
+    c->seq_ = ++constraintSeq_;
+    PlaceConstraint(c);
+}
+
+void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
     // Longest first, equal lengths in listing order: the new link goes just
     // before the first one strictly shorter.
-    c->seq_ = ++constraintSeq_;
     if (ConstraintsInStep()) {
         // The flat copies are in list order: search both, and link the new
         // one after the nearest live entry before its place.
@@ -341,6 +345,51 @@ void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
     while (at && c->ListedBefore(*at->Value())) at = at->PrevLink();
     c->listLink_ = at ? Constraints.InsertAfterLink(c, at) : Constraints.AddFirst(c);
     ++revConstraints_;
+}
+
+void TPhysEngine::ListNewStickyLinks() {
+    if (stickyNew_.empty()) return;
+    auto listedBefore = [](const TPhysConstraintPtr& a, const TPhysConstraintPtr& b) {
+        return a->ListedBefore(*b);
+    };
+    std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
+    if (!ConstraintsInStep()) {
+        for (const TPhysConstraintPtr& c : stickyNew_)
+            if (!c->gone_) PlaceConstraint(c);
+        stickyNew_.clear();
+        return;
+    }
+    // Merged into the sticky flat copy in one pass; each new link goes into
+    // the list after the nearest live link before it, of either copy. One
+    // dropped before it was listed stays in the copy as a gone entry.
+    std::vector<TPhysConstraintPtr>& merged = stickyMerge_;
+    merged.clear();
+    merged.reserve(sticky_.size() + stickyNew_.size());
+    TPhysEngine_Constraint* lastSticky = nullptr;
+    size_t i = 0;
+    for (TPhysConstraintPtr& c : stickyNew_) {
+        for (; i < sticky_.size() && sticky_[i]->ListedBefore(*c); ++i) {
+            if (!sticky_[i]->gone_) lastSticky = sticky_[i].get();
+            merged.push_back(std::move(sticky_[i]));
+        }
+        if (!c->gone_) {
+            auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c, listedBefore);
+            TPhysEngine_Constraint* own = nullptr;
+            while (at != constraints_.begin() && !own) {
+                --at;
+                if (!(*at)->gone_) own = at->get();
+            }
+            TPhysEngine_Constraint* before = !own ? lastSticky : !lastSticky ? own
+                                             : own->ListedBefore(*lastSticky) ? lastSticky : own;
+            c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
+            lastSticky = c.get();
+        }
+        merged.push_back(std::move(c));
+    }
+    for (; i < sticky_.size(); ++i) merged.push_back(std::move(sticky_[i]));
+    sticky_.swap(merged);
+    merged.clear();
+    stickyNew_.clear();
 }
 
 bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
@@ -374,7 +423,8 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->order_ = c->length;
     c->temporary = 1;
     c->sticky_ = true;
-    InsertConstraint(c);
+    c->seq_ = ++constraintSeq_;
+    stickyNew_.push_back(c);  // listed when the contacts are done
     p1.links_.push_back({c.get(), &p2});
     p2.links_.push_back({c.get(), &p1});
     TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
@@ -694,6 +744,7 @@ int TPhysEngine::ClearWorld() {
         c->listLink_ = nullptr;
         c->gone_ = true;
     }
+    for (const auto& c : stickyNew_) c->gone_ = true;  // never listed now
     for (const auto& g : Groups) {
         g->listLink_ = nullptr;
         g->gone_ = true;

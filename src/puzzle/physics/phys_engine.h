@@ -339,7 +339,10 @@ private:
     void FlattenConstraints();
     void FlattenGroups();
     void FlattenStatics();
-    void InsertConstraint(const TPhysConstraintPtr& c);
+    void InsertConstraint(const TPhysConstraintPtr& c);  // numbered, then placed
+    void PlaceConstraint(const TPhysConstraintPtr& c);
+    // Lists the sticky links the contacts made this step, all at once.
+    void ListNewStickyLinks();
     // A sticky link between two touching particles of different bodies,
     // listed in group's chain: no name, its object taken from the pool.
     void MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2);
@@ -369,8 +372,9 @@ private:
     std::vector<TPhysConstraintPtr> constraints_, sticky_;
     size_t goneConstraints_ = 0;
     uint64_t constraintSeq_ = 0;  // the last listing number given
-    // Sticky links dropped, kept for reuse (nothing else holds them).
-    std::vector<TPhysConstraintPtr> stickyFree_;
+    // Sticky links dropped, kept for reuse (nothing else holds them); made
+    // this step and not listed yet; a merge's scratch.
+    std::vector<TPhysConstraintPtr> stickyFree_, stickyNew_, stickyMerge_;
     // Particle pairs within touching range and sticky links made, this
     // step; and how many sticky links may stand at once (see the step).
     size_t touchingPairs_ = 0, stickyMade_ = 0, stickyRoom_ = 0;

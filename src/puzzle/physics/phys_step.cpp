@@ -356,6 +356,7 @@ int TPhysEngine::ParticleCollisions() {
             CollideGroups(groups_[i], g2);
         }
     }
+    ListNewStickyLinks();
     return 0;
 }
 
