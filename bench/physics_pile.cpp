@@ -1,14 +1,22 @@
-// physics_pile: the cost of one physics step on a pile of 200 boxes dropped
-// into a walled floor, for our engine and, when it is installed, for Box2D 2.4
-// on the same scene (200 dynamic boxes of the same size in the same
-// container, default iterations, one step per frame). Prints the median
-// milliseconds per step of each and their ratio.
+// physics_pile: the cost of one physics step on piles of boxes dropped into a
+// walled floor, for our engine and, when it is installed, for Box2D 2.4 on
+// the same scene (dynamic boxes of the same size in the same container,
+// default iterations, one step per frame).
 //
-//   physics_pile [steps]     (default 2000)
+// Three named scenes:
+// - the pile: 200 boxes in 20 columns at the levels' own 3 iterations, both
+//   engines stepped side by side in one loop so that the machine's load
+//   falls on both alike; its ratio is the last line;
+// - the scaling table: 50 to 800 boxes in ten rows, the floor widening;
+// - the tall layout: 400 and 800 boxes in 20 columns at 1 iteration, 1,000
+//   steps, watching the constraint count (sticky links must not run away).
+//
+//   physics_pile [steps]     (default 2000, for the pile)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "driver/scenes.h"
@@ -26,99 +34,172 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Times each step; between runs untimed after each one.
-template <class Step, class Between>
-std::vector<double> Time(int steps, Step step, Between between) {
-    std::vector<double> ms;
-    ms.reserve(static_cast<size_t>(steps));
-    for (int i = 0; i < steps; ++i) {
-        const auto t0 = Clock::now();
-        step();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        between();
-    }
-    return ms;
+template <class Step>
+double TimeOne(Step step) {
+    const auto t0 = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double RunOurs(int steps, const TBoxPileLayout& layout) {
-    TPhysEngine e;
-    BuildBoxPile(e, layout);
-    // Boxes as the game drops them: coloured and released, so the contact
-    // bookkeeping runs; the box logic empties the lists between frames.
-    int colour = 0;
-    for (const auto& g : e.Groups) {
-        g->class_ = 1 + colour++ % 5;
-        g->Released = 1;
+// Our pile, its boxes as the game drops them: coloured and released, so the
+// contact bookkeeping runs; the box logic empties the lists between frames.
+class TOurPile {
+public:
+    TOurPile(const TBoxPileLayout& layout, int iterations) {
+        BuildBoxPile(e_, layout);
+        e_.ITERATIONS = static_cast<uint8_t>(iterations);
+        int colour = 0;
+        for (const auto& g : e_.Groups) {
+            g->class_ = 1 + colour++ % 5;
+            g->Released = 1;
+        }
     }
-    std::vector<double> ms = Time(steps, [&] { e.Update(); }, [&] {
-        for (const auto& g : e.Groups) {
+    double Step() {
+        const double ms = TimeOne([&] { e_.Update(); });
+        for (const auto& g : e_.Groups) {
             g->CollideList.Clear();
             g->CollideList2.Clear();
             g->CollideList3.Clear();
             g->CollideListBonus.Clear();
         }
-    });
-    return Median(ms);
-}
+        return ms;
+    }
+    size_t Constraints() const { return e_.Constraints.Count(); }
+
+private:
+    TPhysEngine e_;
+};
 
 #ifdef LUMO_HAVE_BOX2D
 // The same container and boxes in metres: one box edge (96 units) is 1 m, y up.
-double RunBox2D(int steps, const TBoxPileLayout& layout, bool allowSleep) {
-    const float unit = kGameBoxSide;
-    auto mx = [&](float x) { return x / unit; };
-    auto my = [&](float y) { return (layout.floorY - y) / unit; };
-    b2World world(b2Vec2(0, -10));
-    world.SetAllowSleeping(allowSleep);
-    b2BodyDef groundDef;
-    b2Body* ground = world.CreateBody(&groundDef);
-    const float wall = 8 / unit;
-    const float height = layout.spacing * static_cast<float>(layout.boxes / layout.columns + 2) / unit;
-    b2PolygonShape shape;
-    const float width = mx(layout.right) - mx(layout.left);
-    shape.SetAsBox(width / 2 + wall, wall, b2Vec2(mx(layout.left) + width / 2, 0), 0);
-    ground->CreateFixture(&shape, 0);
-    shape.SetAsBox(wall, height / 2, b2Vec2(mx(layout.left), height / 2), 0);
-    ground->CreateFixture(&shape, 0);
-    shape.SetAsBox(wall, height / 2, b2Vec2(mx(layout.right), height / 2), 0);
-    ground->CreateFixture(&shape, 0);
+class TBox2DPile {
+public:
+    explicit TBox2DPile(const TBoxPileLayout& layout) : world_(b2Vec2(0, -10)) {
+        const float unit = kGameBoxSide;
+        auto mx = [&](float x) { return x / unit; };
+        auto my = [&](float y) { return (layout.floorY - y) / unit; };
+        b2BodyDef groundDef;
+        b2Body* ground = world_.CreateBody(&groundDef);
+        const float wall = 8 / unit;
+        const float height = layout.spacing * static_cast<float>(layout.boxes / layout.columns + 2) / unit;
+        b2PolygonShape shape;
+        const float width = mx(layout.right) - mx(layout.left);
+        shape.SetAsBox(width / 2 + wall, wall, b2Vec2(mx(layout.left) + width / 2, 0), 0);
+        ground->CreateFixture(&shape, 0);
+        shape.SetAsBox(wall, height / 2, b2Vec2(mx(layout.left), height / 2), 0);
+        ground->CreateFixture(&shape, 0);
+        shape.SetAsBox(wall, height / 2, b2Vec2(mx(layout.right), height / 2), 0);
+        ground->CreateFixture(&shape, 0);
 
-    TPhysEngine placement;  // the same starting places as our pile
-    BuildBoxPile(placement, layout);
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    for (const auto& g : placement.Groups) {
-        auto c = TPhysEngine_Particle::Find(g, "center");
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(mx(c->x), my(c->y));
-        b2Body* body = world.CreateBody(&def);
-        b2FixtureDef fixture;
-        fixture.shape = &box;
-        fixture.density = 1;
-        fixture.friction = 0.5f;
-        body->CreateFixture(&fixture);
+        TPhysEngine placement;  // the same starting places as our pile
+        BuildBoxPile(placement, layout);
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.5f);
+        for (const auto& g : placement.Groups) {
+            auto c = TPhysEngine_Particle::Find(g, "center");
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(mx(c->x), my(c->y));
+            b2Body* body = world_.CreateBody(&def);
+            b2FixtureDef fixture;
+            fixture.shape = &box;
+            fixture.density = 1;
+            fixture.friction = 0.5f;
+            body->CreateFixture(&fixture);
+        }
     }
-    return Median(Time(steps, [&] { world.Step(1.0f / 60.0f, 8, 3); }, [] {}));
-}
+    double Step() {
+        return TimeOne([&] { world_.Step(1.0f / 60.0f, 8, 3); });
+    }
+
+private:
+    b2World world_;
+};
 #endif
+
+// A pile of boxes in rows of `columns`, the floor as wide as the rows need.
+TBoxPileLayout Layout(int boxes, int columns) {
+    TBoxPileLayout l;
+    l.boxes = boxes;
+    l.columns = columns;
+    l.right = l.left + l.spacing * static_cast<float>(columns) + 200;
+    return l;
+}
+
+struct TRun {
+    double ours = 0, box2d = 0;
+    size_t constraintsStart = 0, constraintsEnd = 0, constraintsMax = 0;
+};
+
+// Both engines on the same layout, one step of each in turn.
+TRun SideBySide(const TBoxPileLayout& layout, int iterations, int steps, bool withBox2D) {
+    TOurPile ours(layout, iterations);
+    TRun run;
+    run.constraintsStart = run.constraintsMax = ours.Constraints();
+    std::vector<double> a, b;
+#ifdef LUMO_HAVE_BOX2D
+    std::unique_ptr<TBox2DPile> other;
+    if (withBox2D) other = std::make_unique<TBox2DPile>(layout);
+#endif
+    for (int i = 0; i < steps; ++i) {
+        a.push_back(ours.Step());
+        run.constraintsMax = std::max(run.constraintsMax, ours.Constraints());
+#ifdef LUMO_HAVE_BOX2D
+        if (other) b.push_back(other->Step());
+#endif
+    }
+    (void)withBox2D;
+    run.constraintsEnd = ours.Constraints();
+    run.ours = Median(a);
+    run.box2d = Median(b);
+    return run;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
-    const TBoxPileLayout layout;
-    std::printf("pile of %d boxes, %d steps\n", layout.boxes, steps);
-    const double ours = RunOurs(steps, layout);
-    std::printf("lumo engine:         %.4f ms per step (median)\n", ours);
 #ifdef LUMO_HAVE_BOX2D
-    const double box2d = RunBox2D(steps, layout, true);
-    const double awake = RunBox2D(steps, layout, false);
-    std::printf("box2d 2.4:           %.4f ms per step (median; defaults, sleeping allowed)\n", box2d);
-    std::printf("box2d 2.4, no sleep: %.4f ms per step (median)\n", awake);
-    std::printf("ratio lumo / box2d:  %.2f (no sleep: %.2f)\n", box2d > 0 ? ours / box2d : 0.0,
-                awake > 0 ? ours / awake : 0.0);
+    const bool box2d = true;
 #else
+    const bool box2d = false;
     std::printf("box2d: not built (install libbox2d-dev and configure again)\n");
 #endif
+
+    std::printf("scaling: ten rows, 3 iterations, 300 steps each (median ms per step)\n");
+    std::printf("%6s %10s %10s %8s %14s\n", "boxes", "lumo", "box2d", "ratio", "constraints");
+    double first = 0, last = 0;
+    for (int boxes : {50, 100, 200, 400, 800}) {
+        const TRun r = SideBySide(Layout(boxes, boxes / 10), 3, 300, box2d);
+        if (boxes == 50) first = r.ours;
+        last = r.ours;
+        std::printf("%6d %10.4f %10.4f %8.2f %6zu -> %zu\n", boxes, r.ours, r.box2d,
+                    r.box2d > 0 ? r.ours / r.box2d : 0.0, r.constraintsStart, r.constraintsEnd);
+    }
+    std::printf("lumo grows %.1fx from 50 to 800 boxes\n", first > 0 ? last / first : 0.0);
+
+    std::printf("tall layout: 20 columns, 1 iteration, 1000 steps (lumo only)\n");
+    for (int boxes : {400, 800}) {
+        const TRun r = SideBySide(Layout(boxes, 20), 1, 1000, false);
+        std::printf(
+            "%6d boxes: %.4f ms per step (median), constraints %zu -> %zu "
+            "(at most %zu)\n",
+            boxes, r.ours, r.constraintsStart, r.constraintsEnd, r.constraintsMax);
+    }
+
+    const TBoxPileLayout layout;
+    std::printf("pile of %d boxes, 3 iterations, %d steps, side by side\n", layout.boxes, steps);
+    const TRun r = SideBySide(layout, 3, steps, box2d);
+    std::printf(
+        "lumo engine:         %.4f ms per step (median), constraints %zu "
+        "-> %zu\n",
+        r.ours, r.constraintsStart, r.constraintsEnd);
+    if (box2d) {
+        std::printf(
+            "box2d 2.4:           %.4f ms per step (median; defaults, "
+            "sleeping allowed)\n",
+            r.box2d);
+        std::printf("ratio lumo / box2d: %.2f\n", r.box2d > 0 ? r.ours / r.box2d : 0.0);
+    }
     return 0;
 }

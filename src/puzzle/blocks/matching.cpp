@@ -234,7 +234,7 @@ int TBlock::UpdateCollisions(float dt) {
 
     if (!IsSpecialKind(class_) && Group->CollidedObjects >= gMinGroupSize) {
         // Parasites, bosses and bonuses touching a matched group go with it.
-        for (TList<TPhysEngine_Group>* list : {&Group->CollideList2, &Group->CollideListBonus}) {
+        for (const TPhysContactList* list : {&Group->CollideList2, &Group->CollideListBonus}) {
             for (const TPhysGroupPtr& g : *list) {
                 TBlockPtr other = BlockOfGroup(g);
                 if (!other || waiting(*other)) continue;
@@ -254,7 +254,7 @@ int TBlock::UpdateCollisions(float dt) {
 
     if (!IsSpecialKind(class_) && bonus_apply == 0 && Group->CollidedObjects < gMinGroupSize && Ticket != 0) {
         // The group broke up in the frame after its tickets: all are taken back.
-        for (TList<TPhysEngine_Group>* list : {&Group->CollideList2, &Group->CollideListBonus}) {
+        for (const TPhysContactList* list : {&Group->CollideList2, &Group->CollideListBonus}) {
             for (const TPhysGroupPtr& g : *list) {
                 TBlockPtr other = BlockOfGroup(g);
                 if (other && other->Ticket != 0) other->TakeTicket();

@@ -30,40 +30,56 @@ bool SplitNumbered(const std::string& name, std::string& base, size_t& number) {
     return true;
 }
 
-// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked
-// anywhere. The group remembers the last member so that appending does not
-// walk the chain; a remembered member that has left it is not trusted.
-template <class T>
-void AppendToChain(const TPhysEngine_Group* group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
-                   const std::shared_ptr<T>& item) {
-    if (!head) {
-        head = item;
-    } else {
-        std::shared_ptr<T> last = tail.lock();
-        if (!last || last->nxt || last->grp.lock().get() != group) {
-            last = head;
-            while (last->nxt) last = last->nxt;
-        }
-        last->nxt = item;
-    }
-    tail = item;
-}
-
-template <class T>
-void UnlinkFromChain(std::shared_ptr<T>& head, std::weak_ptr<T>& tail, const T* item) {
-    if (tail.lock().get() == item) tail.reset();
-    if (head.get() == item) {
-        head = item->nxt;
-        return;
-    }
-    for (T* c = head.get(); c; c = c->nxt.get())
-        if (c->nxt.get() == item) {
-            c->nxt = item->nxt;
-            return;
-        }
-}
-
 }  // namespace
+
+// A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked
+// anywhere in constant time. The group remembers the last member and each
+// member the one before it; a remembered member that has left the chain is
+// not trusted, and the chain is walked instead.
+struct TPhysChain {
+    template <class T>
+    static void Append(const TPhysEngine_Group* group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
+                       const std::shared_ptr<T>& item) {
+        if (!head) {
+            head = item;
+            item->prev_.reset();
+        } else {
+            std::shared_ptr<T> last = tail.lock();
+            if (!last || last->nxt || last->grp.lock().get() != group) {
+                last = head;
+                while (last->nxt) last = last->nxt;
+            }
+            last->nxt = item;
+            item->prev_ = last;
+        }
+        tail = item;
+    }
+
+    template <class T>
+    static void Unlink(std::shared_ptr<T>& head, std::weak_ptr<T>& tail, T* item) {
+        std::shared_ptr<T> before = item->prev_.lock();
+        const bool placed = before ? before->nxt.get() == item : head.get() == item;
+        if (!placed) {
+            before = nullptr;
+            bool found = head.get() == item;
+            for (T* c = head.get(); c && !found; c = c->nxt.get())
+                if (c->nxt.get() == item) {
+                    before = c->shared_from_this();
+                    found = true;
+                }
+            if (!found) {
+                if (tail.lock().get() == item) tail.reset();
+                return;
+            }
+        }
+        const std::shared_ptr<T> after = item->nxt;
+        if (before) before->nxt = after;
+        else head = after;
+        if (after) after->prev_ = before;
+        if (tail.lock().get() == item) tail = before;
+        item->prev_.reset();
+    }
+};
 
 int PhysTrunc(float v) {
     if (!(v == v)) return 0;
@@ -123,7 +139,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
     p->mass = 1.0f;
     p->friction = 0.75f;
     p->radius = 8.0f;
-    AppendToChain(group.get(), group->frstp, group->lastp_, p);
+    TPhysChain::Append(group.get(), group->frstp, group->lastp_, p);
     p->grp = group;
     p->Rename("particle");
     p->listLink_ = engine->Particles.AddLast(p);
@@ -184,7 +200,7 @@ int TPhysEngine_Particle::Remove() {
     for (const LinkEnd& l : links_) through.push_back(l.link->shared_from_this());
     for (auto& c : through) c->Remove();
     if (TPhysGroupPtr g = grp.lock()) {
-        UnlinkFromChain(g->frstp, g->lastp_, this);
+        TPhysChain::Unlink(g->frstp, g->lastp_, this);
         if (named_) g->pnames_.Release(name);
         named_ = false;
     }
@@ -223,7 +239,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     engine->InsertConstraint(c);
     p1->links_.push_back({c.get(), p2.get()});
     p2->links_.push_back({c.get(), p1.get()});
-    AppendToChain(group.get(), group->frstc, group->lastc_, c);
+    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
@@ -263,7 +279,7 @@ void TPhysEngine_Constraint::SetName(const std::string& newName) {
 int TPhysEngine_Constraint::Remove() {
     auto self = shared_from_this();
     if (TPhysGroupPtr g = grp.lock()) {
-        UnlinkFromChain(g->frstc, g->lastc_, this);
+        TPhysChain::Unlink(g->frstc, g->lastc_, this);
         if (named_) g->cnames_.Release(name);
         named_ = false;
     }
@@ -292,24 +308,127 @@ int TPhysEngine_Constraint::Del() {
 }
 
 void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
-    // Longest first, equal lengths in creation order: the new link goes just
+    c->seq_ = ++constraintSeq_;
+    PlaceConstraint(c);
+}
+
+void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
+    // Longest first, equal lengths in listing order: the new link goes just
     // before the first one strictly shorter.
     if (ConstraintsInStep()) {
-        // The flat copy is in list order: search it, and link the new one
-        // after the nearest live entry before its place.
-        const auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c->order_,
-                                         [](float len, const TPhysConstraintPtr& k) { return k->order_ < len; });
-        auto before = at;
-        while (before != constraints_.begin() && (*(before - 1))->gone_) --before;
-        c->listLink_ = before == constraints_.begin() ? Constraints.AddFirst(c)
-                                                      : Constraints.InsertAfterLink(c, (*(before - 1))->listLink_);
-        constraints_.insert(at, c);
+        // The flat copies are in list order: search both, and link the new
+        // one after the nearest live entry before its place.
+        auto place = [&](const std::vector<TPhysConstraintPtr>& flat) {
+            return std::upper_bound(
+                flat.begin(), flat.end(), c,
+                [](const TPhysConstraintPtr& v, const TPhysConstraintPtr& k) { return v->ListedBefore(*k); });
+        };
+        // The last live entry before a place, or null.
+        auto liveBefore = [](const std::vector<TPhysConstraintPtr>& flat,
+                             std::vector<TPhysConstraintPtr>::const_iterator at) -> TPhysEngine_Constraint* {
+            while (at != flat.begin()) {
+                --at;
+                if (!(*at)->gone_) return at->get();
+            }
+            return nullptr;
+        };
+        const auto atOwn = place(constraints_), atSticky = place(sticky_);
+        TPhysEngine_Constraint* a = liveBefore(constraints_, atOwn);
+        TPhysEngine_Constraint* b = liveBefore(sticky_, atSticky);
+        TPhysEngine_Constraint* before = !a ? b : !b ? a : a->ListedBefore(*b) ? b : a;
+        c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
+        if (c->sticky_) sticky_.insert(atSticky, c);
+        else constraints_.insert(atOwn, c);
         return;
     }
     TList<TPhysEngine_Constraint>::LinkPtr at = Constraints.LastLink();
-    while (at && at->Value()->order_ < c->order_) at = at->PrevLink();
+    while (at && c->ListedBefore(*at->Value())) at = at->PrevLink();
     c->listLink_ = at ? Constraints.InsertAfterLink(c, at) : Constraints.AddFirst(c);
     ++revConstraints_;
+}
+
+void TPhysEngine::ListNewStickyLinks() {
+    if (stickyNew_.empty()) return;
+    auto listedBefore = [](const TPhysConstraintPtr& a, const TPhysConstraintPtr& b) {
+        return a->ListedBefore(*b);
+    };
+    std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
+    if (!ConstraintsInStep()) {
+        for (const TPhysConstraintPtr& c : stickyNew_)
+            if (!c->gone_) PlaceConstraint(c);
+        stickyNew_.clear();
+        return;
+    }
+    // Merged into the sticky flat copy in one pass; each new link goes into
+    // the list after the nearest live link before it, of either copy. One
+    // dropped before it was listed stays in the copy as a gone entry.
+    std::vector<TPhysConstraintPtr>& merged = stickyMerge_;
+    merged.clear();
+    merged.reserve(sticky_.size() + stickyNew_.size());
+    TPhysEngine_Constraint* lastSticky = nullptr;
+    size_t i = 0;
+    for (TPhysConstraintPtr& c : stickyNew_) {
+        for (; i < sticky_.size() && sticky_[i]->ListedBefore(*c); ++i) {
+            if (!sticky_[i]->gone_) lastSticky = sticky_[i].get();
+            merged.push_back(std::move(sticky_[i]));
+        }
+        if (!c->gone_) {
+            auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c, listedBefore);
+            TPhysEngine_Constraint* own = nullptr;
+            while (at != constraints_.begin() && !own) {
+                --at;
+                if (!(*at)->gone_) own = at->get();
+            }
+            TPhysEngine_Constraint* before = !own ? lastSticky : !lastSticky ? own
+                                             : own->ListedBefore(*lastSticky) ? lastSticky : own;
+            c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
+            lastSticky = c.get();
+        }
+        merged.push_back(std::move(c));
+    }
+    for (; i < sticky_.size(); ++i) merged.push_back(std::move(sticky_[i]));
+    sticky_.swap(merged);
+    merged.clear();
+    stickyNew_.clear();
+}
+
+bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
+    size_t stickyA = 0;
+    for (const auto& l : a.links_) {
+        if (l.other == &b) return false;
+        stickyA += l.link->sticky_;
+    }
+    if (stickyA >= kMaxStickyLinks) return false;
+    size_t stickyB = 0;
+    for (const auto& l : b.links_) stickyB += l.link->sticky_;
+    return stickyB < kMaxStickyLinks;
+}
+
+void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2) {
+    TPhysConstraintPtr c;
+    if (!stickyFree_.empty()) {
+        c = std::move(stickyFree_.back());
+        stickyFree_.pop_back();
+        *c = TPhysEngine_Constraint();
+    } else {
+        c = std::make_shared<TPhysEngine_Constraint>();
+    }
+    c->Physics = this;
+    c->ctype = PULLPUSH;
+    c->stiffness = 1.0f;
+    c->p1 = p1.shared_from_this();
+    c->p2 = p2.shared_from_this();
+    const float dx = p2.x - p1.x, dy = p2.y - p1.y;
+    c->length = std::sqrt(dx * dx + dy * dy);
+    c->order_ = c->length;
+    c->temporary = 1;
+    c->sticky_ = true;
+    c->seq_ = ++constraintSeq_;
+    stickyNew_.push_back(c);  // listed when the contacts are done
+    p1.links_.push_back({c.get(), &p2});
+    p2.links_.push_back({c.get(), &p1});
+    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
+    c->grp = group;
 }
 
 // ---- Groups ----
@@ -625,6 +744,7 @@ int TPhysEngine::ClearWorld() {
         c->listLink_ = nullptr;
         c->gone_ = true;
     }
+    for (const auto& c : stickyNew_) c->gone_ = true;  // never listed now
     for (const auto& g : Groups) {
         g->listLink_ = nullptr;
         g->gone_ = true;

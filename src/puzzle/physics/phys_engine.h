@@ -22,6 +22,7 @@
 
 #include "platform/list.h"
 #include "platform/stream.h"
+#include "puzzle/physics/phys_contacts.h"
 #include "puzzle/physics/phys_names.h"
 
 class TPhysEngine;
@@ -30,6 +31,7 @@ class TPhysEngine_Constraint;
 class TPhysEngine_Group;
 class TPhysEngine_Static;
 class TForce;
+struct TPhysChain;  // a group's chains of particles and constraints
 class TStaticNode;  // a waypoint of a moving static's path
 using TPhysParticlePtr = std::shared_ptr<TPhysEngine_Particle>;
 using TPhysConstraintPtr = std::shared_ptr<TPhysEngine_Constraint>;
@@ -86,12 +88,14 @@ private:
     friend class TPhysEngine;
     friend class TPhysEngine_Constraint;
     friend class TPhysEngine_Group;  // Detach and Attach
+    friend struct TPhysChain;
     struct LinkEnd {
         TPhysEngine_Constraint* link;
         const TPhysEngine_Particle* other;  // the link's other end
     };
     std::vector<LinkEnd> links_;  // the engine's constraints through it
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
+    std::weak_ptr<TPhysEngine_Particle> prev_;  // the one before it in its group's chain
     bool gone_ = false;  // taken out of its engine
     bool named_ = false;  // its name is in its group's index
 };
@@ -125,10 +129,21 @@ public:
 private:
     friend class TPhysEngine;
     friend class TPhysEngine_Group;  // Detach and Attach
-    float order_ = 0;  // the length at creation, which decides the list position
+    friend struct TPhysChain;
+    // Its place among the engine's links: longest first (by the length at
+    // creation), equal lengths in the order they were listed.
+    float order_ = 0;
+    uint64_t seq_ = 0;
+    bool ListedBefore(const TPhysEngine_Constraint& o) const {
+        if (order_ > o.order_) return true;
+        if (order_ < o.order_) return false;
+        return seq_ < o.seq_;  // equal, or a length that is not a number
+    }
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
+    std::weak_ptr<TPhysEngine_Constraint> prev_;  // the one before it in its group's chain
     bool gone_ = false;
     bool named_ = false;  // its name is in its group's index
+    bool sticky_ = false;  // made by the step on contact, from the engine's pool
 };
 
 // A body: a chain of particles and constraints plus the box logic's record.
@@ -147,10 +162,10 @@ public:
     int water = 0;
     int class_ = 0;  // 0 scenery; a box's colour class; 100 turns into 200 on first contact
     int boss_class = 0;
-    TList<TPhysEngine_Group> CollideList;       // same-class released boxes touched
-    TList<TPhysEngine_Group> CollideList2;      // parasites or bosses touched
-    TList<TPhysEngine_Group> CollideList3;      // boxes of any class touched
-    TList<TPhysEngine_Group> CollideListBonus;  // bonus boxes touched
+    TPhysContactList CollideList;       // same-class released boxes touched
+    TPhysContactList CollideList2;      // parasites or bosses touched
+    TPhysContactList CollideList3;      // boxes of any class touched
+    TPhysContactList CollideListBonus;  // bonus boxes touched
     int inClosedList = 0, inOpenList = 0;
     int CollidedObjects = 0;
     int ParaziteOnBoard = 0;
@@ -256,6 +271,10 @@ public:
 class TPhysEngine {
 public:
     enum { PULLPUSH = 0, PULL = 1, PUSH = 2 };
+    // The most sticky links one particle holds at a time: a corner meets
+    // a few neighbours at most, and a crushed pile cannot knit itself into
+    // an ever denser web.
+    static constexpr size_t kMaxStickyLinks = 12;
     enum { SLEEPSTOPPED = 1, SLEEPOUTOFRANGE = 2 };
 
     float GRAVITY = 100;
@@ -320,7 +339,17 @@ private:
     void FlattenConstraints();
     void FlattenGroups();
     void FlattenStatics();
-    void InsertConstraint(const TPhysConstraintPtr& c);
+    void InsertConstraint(const TPhysConstraintPtr& c);  // numbered, then placed
+    void PlaceConstraint(const TPhysConstraintPtr& c);
+    // Lists the sticky links the contacts made this step, all at once.
+    void ListNewStickyLinks();
+    // A sticky link between two touching particles of different bodies,
+    // listed in group's chain: no name, its object taken from the pool.
+    void MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2);
+    // Whether a and b may be joined by a sticky link: not linked yet, and
+    // each holding fewer than kMaxStickyLinks of them.
+    static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
+    void RelaxLink(TPhysEngine_Constraint& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
@@ -336,14 +365,23 @@ private:
     uint64_t revParticles_ = 0, revConstraints_ = 0, revGroups_ = 0, revStatics_ = 0;
     Flat flatParticles_, flatConstraints_, flatGroups_, flatStatics_;
     std::vector<TPhysEngine_Particle*> particles_;
-    // In list order; removed links stay (flagged gone_) until the next
-    // relaxation drops them, so insertions can search it by length.
-    std::vector<TPhysConstraintPtr> constraints_;
+    // The links in list order, the bodies' own in constraints_ and the
+    // sticky ones apart in sticky_ (a relaxation pass merges the two back
+    // into list order). Removed links stay (flagged gone_) until the next
+    // relaxation drops them, so insertions can search both by length.
+    std::vector<TPhysConstraintPtr> constraints_, sticky_;
     size_t goneConstraints_ = 0;
-    // True while constraints_ mirrors the Constraints list.
+    uint64_t constraintSeq_ = 0;  // the last listing number given
+    // Sticky links dropped, kept for reuse (nothing else holds them); made
+    // this step and not listed yet; a merge's scratch.
+    std::vector<TPhysConstraintPtr> stickyFree_, stickyNew_, stickyMerge_;
+    // Particle pairs within touching range and sticky links made, this
+    // step; and how many sticky links may stand at once (see the step).
+    size_t touchingPairs_ = 0, stickyMade_ = 0, stickyRoom_ = 0;
+    // True while the flat copies mirror the Constraints list.
     bool ConstraintsInStep() const {
         return flatConstraints_.rev == revConstraints_ &&
-               constraints_.size() == Constraints.Count() + goneConstraints_;
+               constraints_.size() + sticky_.size() == Constraints.Count() + goneConstraints_;
     }
     std::vector<TPhysGroupPtr> groups_;
     std::vector<TPhysEngine_Static*> statics_;

@@ -19,15 +19,24 @@ void TPhysEngine::FlattenParticles() {
 void TPhysEngine::FlattenConstraints() {
     if (ConstraintsInStep()) {
         if (goneConstraints_ != 0) {
-            constraints_.erase(std::remove_if(constraints_.begin(), constraints_.end(),
-                                              [](const TPhysConstraintPtr& c) { return c->gone_; }),
-                               constraints_.end());
+            auto gone = [](const TPhysConstraintPtr& c) { return c->gone_; };
+            constraints_.erase(std::remove_if(constraints_.begin(), constraints_.end(), gone), constraints_.end());
+            // Dropped sticky links nobody else holds go back to the pool.
+            size_t kept = 0;
+            for (TPhysConstraintPtr& c : sticky_) {
+                if (!c->gone_)
+                    sticky_[kept++] = std::move(c);
+                else if (c.use_count() == 1)
+                    stickyFree_.push_back(std::move(c));
+            }
+            sticky_.resize(kept);
             goneConstraints_ = 0;
         }
         return;
     }
     constraints_.clear();
-    for (const auto& c : Constraints) constraints_.push_back(c);
+    sticky_.clear();
+    for (const auto& c : Constraints) (c->sticky_ ? sticky_ : constraints_).push_back(c);
     goneConstraints_ = 0;
     flatConstraints_ = {revConstraints_, Constraints.Count()};
 }
@@ -112,39 +121,46 @@ int TPhysEngine::Verlet(float) {
     return 0;
 }
 
+void TPhysEngine::RelaxLink(TPhysEngine_Constraint& c) {
+    TPhysEngine_Particle* a = c.p1.get();
+    TPhysEngine_Particle* b = c.p2.get();
+    if (a->inactive != 0 && b->inactive != 0) return;
+    const float dx = (b->x + b->tx) - (a->x + a->tx);
+    const float dy = (b->y + b->ty) - (a->y + a->ty);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0) return;
+    if (d >= 1.6f * c.length) {
+        if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
+        if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
+    }
+    const bool correct = c.ctype == PULLPUSH || (c.ctype == PULL && d > c.length) || (c.ctype == PUSH && d < c.length);
+    const float massSum = a->mass + b->mass;
+    // Two massless ends share nothing: neither moves.
+    if (correct && massSum != 0) {
+        // Each end moves by its own mass's share of the error (the
+        // heavier end moves more); the shapes are tuned to this.
+        const float s = c.stiffness * (d - c.length) / (d * massSum);
+        a->tx += dx * a->mass * s;
+        a->ty += dy * a->mass * s;
+        b->tx -= dx * b->mass * s;
+        b->ty -= dy * b->mass * s;
+    }
+    if (c.temporary != 0 && d - c.length > 4.5f) c.Remove();
+}
+
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
     for (int pass = 0; pass < ITERATIONS; ++pass) {
-        // Links removed during the pass stay in the flat copy (kept alive
-        // until the step ends) and are skipped; none are created here.
-        for (size_t i = 0; i < constraints_.size(); ++i) {
-            TPhysEngine_Constraint* c = constraints_[i].get();
-            if (c->gone_) continue;
-            TPhysEngine_Particle* a = c->p1.get();
-            TPhysEngine_Particle* b = c->p2.get();
-            if (a->inactive != 0 && b->inactive != 0) continue;
-            const float dx = (b->x + b->tx) - (a->x + a->tx);
-            const float dy = (b->y + b->ty) - (a->y + a->ty);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d == 0) continue;
-            if (d >= 1.6f * c->length) {
-                if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
-                if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
-            }
-            const bool correct = c->ctype == PULLPUSH || (c->ctype == PULL && d > c->length) ||
-                                 (c->ctype == PUSH && d < c->length);
-            const float massSum = a->mass + b->mass;
-            // Two massless ends share nothing: neither moves.
-            if (correct && massSum != 0) {
-                // Each end moves by its own mass's share of the error (the
-                // heavier end moves more); the shapes are tuned to this.
-                const float s = c->stiffness * (d - c->length) / (d * massSum);
-                a->tx += dx * a->mass * s;
-                a->ty += dy * a->mass * s;
-                b->tx -= dx * b->mass * s;
-                b->ty -= dy * b->mass * s;
-            }
-            if (c->temporary != 0 && d - c->length > 4.5f) c->Remove();
+        // The two flat copies merged back into list order. Links removed
+        // during the pass stay in them (kept alive until the step ends) and
+        // are skipped; none are created here.
+        const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
+        size_t i = 0, j = 0;
+        while (i < nOwn || j < nSticky) {
+            TPhysEngine_Constraint* c;
+            if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
+            else c = sticky_[j++].get();
+            if (!c->gone_) RelaxLink(*c);
         }
     }
     FlattenParticles();
@@ -259,7 +275,10 @@ void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2
             const float d2 = dx * dx + dy * dy;
             if (!(reach >= 0) || !(d2 <= reach * reach * 1.001f + 0.001f)) continue;
             const float d = std::sqrt(d2);
-            if (d > 0 && d < 1.7f * R) touched = true;
+            if (d > 0 && d < 1.7f * R) {
+                touched = true;
+                ++touchingPairs_;
+            }
             if (d > 0 && d < R) {
                 if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
                     g2.Released != 0) {
@@ -268,10 +287,9 @@ void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2
                 }
                 ContactPush(*p1, *p2, dx, dy, d);
             } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
-                       !TPhysEngine_Constraint::Joined(*p1, *p2)) {
-                if (TPhysConstraintPtr link = TPhysEngine_Constraint::Create(
-                        s1, p1->shared_from_this(), p2->shared_from_this(), this))
-                    link->temporary = 1;
+                       stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*p1, *p2)) {
+                MakeStickyLink(s1, *p1, *p2);
+                ++stickyMade_;
             }
         }
         p1->ox = pox;
@@ -306,6 +324,14 @@ void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2
 }
 
 int TPhysEngine::ParticleCollisions() {
+    // Sticky links stand at most one per sticky particle: a pile crushed
+    // out of shape must not knit itself into an ever denser web.
+    touchingPairs_ = stickyMade_ = 0;
+    FlattenParticles();
+    size_t stickyParticles = 0, stickyLinks = 0;
+    for (const TPhysEngine_Particle* p : particles_) stickyParticles += !p->gone_ && p->sticky != 0;
+    for (const TPhysConstraintPtr& c : sticky_) stickyLinks += !c->gone_;
+    stickyRoom_ = 2 * stickyParticles > stickyLinks ? 2 * stickyParticles - stickyLinks : 0;
     FlattenGroups();
     BroadPhase();
     for (uint32_t i = 0; i < groups_.size(); ++i) {
@@ -330,6 +356,7 @@ int TPhysEngine::ParticleCollisions() {
             CollideGroups(groups_[i], g2);
         }
     }
+    ListNewStickyLinks();
     return 0;
 }
 

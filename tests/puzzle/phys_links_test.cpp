@@ -1,0 +1,134 @@
+// Sticky links on a crowded scene, a body's chain of links as links come and
+// go, and the contact record the box logic walks.
+#include <cmath>
+#include <vector>
+
+#include "puzzle/physics/phys_engine.h"
+#include "support/test_env.h"
+
+namespace {
+
+size_t StickyLinks(const TPhysEngine& e) {
+    size_t n = 0;
+    for (const auto& c : e.Constraints) n += c->temporary;
+    return n;
+}
+
+size_t MostStickyOnOne(const TPhysEngine& e) {
+    size_t most = 0;
+    for (const auto& p : e.Particles) {
+        size_t n = 0;
+        for (const auto& c : e.Constraints) n += c->temporary && (c->p1 == p || c->p2 == p);
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+// One-particle sticky bodies: every pair at 17 apart (radii 8) is in
+// sticky range, so each scene offers more links than the engine allows.
+TEST(PhysLinks, ACrowdOfStickyParticlesKnitsABoundedWeb) {
+    struct Case {
+        const char* what;
+        bool star;  // a big particle ringed by 16 small ones; else a triangular lattice
+        size_t mostOnOne;
+    } cases[] = {
+        {"triangular lattice: six neighbours each, two links per particle at most", false, 6},
+        {"a ring of sixteen round one big particle: it holds twelve", true, TPhysEngine::kMaxStickyLinks},
+    };
+    for (const auto& c : cases) {
+        TPhysEngine e;
+        e.GRAVITY = 0;
+        auto add = [&](float x, float y, float radius) {
+            auto g = TPhysEngine_Group::Create(&e);
+            auto p = TPhysEngine_Particle::Create(g, x, y, &e);
+            p->radius = radius;
+            p->sticky = 1;
+        };
+        if (c.star) {
+            add(500, 500, 48);
+            for (int k = 0; k < 16; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / 16;
+                add(500 + 57 * std::cos(a), 500 + 57 * std::sin(a), 8);
+            }
+        } else {
+            for (int row = 0; row < 8; ++row)
+                for (int col = 0; col < 8; ++col)
+                    add(100 + 17 * static_cast<float>(col) + (row % 2 ? 8.5f : 0),
+                        100 + 17 * 0.8660254f * static_cast<float>(row), 8);
+        }
+        const size_t particles = e.Particles.Count();
+        e.Update();  // the first step measures the bodies' circles
+        for (int i = 0; i < 5; ++i) {
+            e.Update();
+            EXPECT_LE(StickyLinks(e), 2 * particles) << c.what;
+        }
+        EXPECT_GT(StickyLinks(e), 0u) << c.what;
+        EXPECT_LE(MostStickyOnOne(e), c.mostOnOne) << c.what;
+        if (c.star) EXPECT_EQ(MostStickyOnOne(e), TPhysEngine::kMaxStickyLinks) << c.what;
+        // Still longest first.
+        float previous = 1e9f;
+        for (const auto& k : e.Constraints) {
+            EXPECT_LE(k->length, previous) << c.what;
+            previous = k->length;
+        }
+    }
+}
+
+// A body's chain of links stays whole whichever link leaves it, and a new
+// link goes last even after the last one left.
+TEST(PhysLinks, LinksLeaveTheirBodysChainFromAnyPlace) {
+    TPhysEngine e;
+    auto g = TPhysEngine_Group::Create(&e);
+    std::vector<TPhysParticlePtr> p;
+    for (int i = 0; i < 7; ++i) p.push_back(TPhysEngine_Particle::Create(g, 10 * static_cast<float>(i), 0, &e));
+    std::vector<TPhysConstraintPtr> c;
+    for (int i = 0; i + 1 < 7; ++i) c.push_back(TPhysEngine_Constraint::Create(g, p[i], p[i + 1], &e));
+    auto chain = [&] {
+        std::vector<TPhysEngine_Constraint*> out;
+        for (auto k = g->frstc; k; k = k->nxt) out.push_back(k.get());
+        return out;
+    };
+    c[2]->Remove();  // the middle
+    c[0]->Remove();  // the first
+    c[5]->Remove();  // the last
+    EXPECT_EQ(chain(), (std::vector<TPhysEngine_Constraint*>{c[1].get(), c[3].get(), c[4].get()}));
+    auto added = TPhysEngine_Constraint::Create(g, p[0], p[6], &e);
+    EXPECT_EQ(chain(), (std::vector<TPhysEngine_Constraint*>{c[1].get(), c[3].get(), c[4].get(), added.get()}));
+    c[4]->Remove();
+    added->Remove();
+    EXPECT_EQ(chain(), (std::vector<TPhysEngine_Constraint*>{c[1].get(), c[3].get()}));
+    EXPECT_EQ(e.Constraints.Count(), 2u);
+
+    // A link still held after its body dropped its chains leaves cleanly.
+    TPhysConstraintPtr kept = c[3];
+    g->Del();
+    c.clear();
+    kept->Remove();
+    EXPECT_FALSE(g->frstc);
+}
+
+// The box logic walks a body's contacts while it clears records: entries
+// booked during the walk are visited, a cleared record ends the walk.
+TEST(PhysLinks, AWalkOfContactsSeesAppendsAndStopsAtAClear) {
+    TPhysEngine e;
+    auto a = TPhysEngine_Group::Create(&e), b = TPhysEngine_Group::Create(&e), c = TPhysEngine_Group::Create(&e);
+    TPhysContactList list;
+    list.AddLast(a);
+    list.AddLast(b);
+    std::vector<TPhysGroupPtr> seen;
+    for (const TPhysGroupPtr& g : list) {
+        seen.push_back(g);
+        if (g == a) list.AddLast(c);
+    }
+    EXPECT_EQ(seen, (std::vector<TPhysGroupPtr>{a, b, c}));
+    seen.clear();
+    for (const TPhysGroupPtr& g : list) {
+        list.Clear();
+        seen.push_back(g);  // still whole after the clear
+    }
+    EXPECT_EQ(seen, (std::vector<TPhysGroupPtr>{a}));
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_FALSE(list.First());
+}
+
+}  // namespace
