@@ -69,9 +69,9 @@ const TFontStyle kFonts[] = {
     // Score and coin counters of the village panel.
     {"FONT_VILLAGE_SCORES", TFace::SansBold, 20, 0xFFF0A0, 0xE89A18, 2, 0x4A2608, 0, 0, 0, 0.0f},
     // Build dialog: building title.
-    {"FONT_BUILD_01", TFace::SerifBold, 22, 0xFFF8E0, 0xF4CE78, 2, 0x4A2E18, 1, 2, 1, 0.45f},
+    {"FONT_BUILD_01", TFace::SerifBold, 17, 0xFFF8E0, 0xF4CE78, 2, 0x4A2E18, 1, 2, 1, 0.45f},
     // Build dialog: building description.
-    {"FONT_BUILD_02", TFace::Sans, 15, 0xFFFFFF, 0xFFFFFF, 0, 0, 1, 1, 1, 0.55f},
+    {"FONT_BUILD_02", TFace::Sans, 15, 0x4A2E18, 0x4A2E18, 0, 0, 1, 1, 1, 0.55f},
 };
 
 const int kGlyphGap = 2;  // empty pixels between glyphs on a page (filtering)

@@ -180,8 +180,10 @@ void AddVillagePanelPictures(TPictureTable& t) {
         ButtonFace(cr, w, h, "", pal::Orange, f);
         Symbol(cr, "right", w / 2, h / 2, w * 0.7, pal::Cream);
     });
-    t.Add("IMAGE_GUI_COINS", "coins.png", 40, 40,
-          [](cairo_t* cr, int, double w, double h) { Symbol(cr, "coin", w / 2, h / 2, w * 0.9, pal::Gold); });
+    // Centred on its point, a little left of the figure it stands beside.
+    t.Add("IMAGE_GUI_COINS", "coins.png", 30, 30,
+          [](cairo_t* cr, int, double w, double h) { Symbol(cr, "coin", w / 2, h / 2, w * 0.9, pal::Gold); })
+        .midhandle = true;
     // Room for the carousel (pictures from x 50 to 446, y 100 to 250), the
     // title and description lines (y 307 on), the price (y 402) and the Build
     // button (y 427); the dialog adds 25 pixels below for the button.
