@@ -5,6 +5,7 @@
 #include "framework/text/log.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/dialogs.h"
+#include "frontend/tally/level_complete.h"
 #include "frontend/level_record.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"

@@ -24,10 +24,7 @@ int NotBuilt(const char* what) {
 }
 
 // Entries of the interface texts the boxes show.
-constexpr int kTextLevelComplete = 4;
 constexpr int kTextLost = 42;
-constexpr int kTextScore = 57;
-constexpr int kTextCoins = 58;
 
 // True once the box has slid out after a button; the message box has left
 // the widget manager by then.
@@ -39,16 +36,6 @@ TGameData* CurrentData() {
 }
 
 }  // namespace
-
-int TLevelComplete::Update(float dt) {
-    TWidgetPtr self = shared_from_this();  // alive through its removal
-    TMessageBox::Update(dt);
-    if (!faded_ && SlidOut(*this)) {
-        faded_ = true;
-        if (gFade) gFade->Init(0, 0.008f, 1);
-    }
-    return 0;
-}
 
 int TGameOver::Update(float dt) {
     TWidgetPtr self = shared_from_this();
@@ -72,23 +59,6 @@ int ShowUserOptions() {
     return 0;
 }
 int ShowCredits() { return NotBuilt("the credits"); }
-
-std::shared_ptr<TLevelComplete> ShowLevelComplete() {
-    if (gMouse) {
-        gMouse->Position(400, 300);
-        gMouse->Show();
-    }
-    auto tally = std::make_shared<TLevelComplete>();
-    std::string text = gStringText[kTextLevelComplete];
-    if (gGame) {
-        gGame->BonusTime = std::min(gGame->BonusTime, 1.0f);
-        gGame->OrbicsReleased = 0;
-        text += "\n" + gStringText[kTextScore] + " " + std::to_string(gPlayer ? gPlayer->scores : 0);
-        text += "\n" + gStringText[kTextCoins] + " " + std::to_string(gGame->LevelMoney);
-    }
-    OpenMessageBox(tally, 1, nullptr, text, 1, "IMAGE_GUI_BT_OK", "", 0);
-    return tally;
-}
 
 int ShowGameOver() {
     StopSound("SOUND_REDLINE_WARNING");
