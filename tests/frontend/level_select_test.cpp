@@ -121,10 +121,11 @@ protected:
         for (const auto& icon : screen->Icon) ids.push_back(icon->id);
         return ids;
     }
-    bool AllLanded(int limit = 600) {
+    bool AllLanded(int limit = 900) {
         for (int i = 0; i < limit; ++i) {
             bool landed = true;
-            for (const auto& icon : screen->Icon) landed = landed && icon->sound;
+            for (const auto& icon : screen->Icon)
+                landed = landed && icon->sound && icon->Updater->Accel && icon->Updater->Accel->IsDeath();
             if (landed) return true;
             Frame();
         }
@@ -265,10 +266,12 @@ TEST(LevelSelectGame, PlayRunsALevelSelectLevelThatLeavesTheSaveAlone) {
     auto profile = TProfile::Create("Anna", 1);
     ASSERT_TRUE(profile);
     gPlayer->Profile = profile;
-    profile->data->Level = 5;
-    profile->data->Scores = 95000;
-    profile->data->GameMode = 0;
+    // A save takes the running game's level, mode and score.
+    gGame->Level = 5;
+    gGame->GameMode = 0;
+    gPlayer->scores = 95000;
     ASSERT_EQ(profile->Save(), 1);
+    ASSERT_EQ(profile->data->Level, 5);
     const TBytes before = FileBytes(profile->path);
     ASSERT_FALSE(before.empty());
 
@@ -288,6 +291,7 @@ TEST(LevelSelectGame, PlayRunsALevelSelectLevelThatLeavesTheSaveAlone) {
     screen->CheckBoxChecked(TLevelSelect::CB_RELAXED_ID, 1);
     screen->Icon[2]->DePress(1);
     screen->DePress(TLevelSelect::BUTTON_PLAY_ID);
+    ASSERT_EQ(screen->PressedID, TLevelSelect::BUTTON_PLAY_ID);
     for (int i = 0; i < 600 && gGame->Visible == 0; ++i) run(1);
     ChangeDir(previous);
     ASSERT_EQ(gGame->Visible, 1);

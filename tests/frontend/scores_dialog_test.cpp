@@ -8,6 +8,7 @@
 #include "framework/core/helpers.h"
 #include "framework/text/log.h"
 #include "frontend/high_scores/scores_box.h"
+#include "framework/widgets/button_widget.h"
 #include "shell/dialog_fixture.h"
 #include "shell/text/language.h"
 #include "support/test_env.h"
@@ -71,7 +72,7 @@ TEST_F(ScoresDialog, EitherArrowSwitchesTheMode) {
 }
 
 TEST_F(ScoresDialog, EscapeAndOkCloseItAndTakeTheButtonsAway) {
-    for (int key : {KEY_ESCAPE, 0}) {
+    for (int key : {static_cast<int>(KEY_ESCAPE), 0}) {
         SCOPED_TRACE(key);
         auto box = Open();
         ASSERT_TRUE(FramesUntilSettled(box));

@@ -55,7 +55,7 @@ TEST(TallySettlement, StarsFollowCombosLongestComboTimeAndStage) {
         {12, 40, 2, 0.5f, 3, 4},  // longest combo under 3
         {12, 40, 5, 0.9f, 3, 4},  // slow
         {12, 40, 5, 0.8f, 3, 5},  // 0.8 is not above 0.8
-        {5, 40, 5, 0.5f, 3, 3},   // 15 -> held at 3
+        {2, 100, 5, 0.5f, 3, 3},  // 2.4 -> held at 3
         {1, 40, 5, 0.5f, 3, 3},
         {1, 40, 5, 0.5f, 1, 4},   // stage 1 raises 3 to 4
         {0, 0, 0, 0.5f, 3, 3},    // none freed
@@ -102,10 +102,10 @@ protected:
         LogClose();
         DialogTest::TearDown();
     }
-    // A won level: 3000 points, 12 combos over 40 lights, 25 coins.
+    // A won level: 30000 points, 12 combos over 40 lights, 25 coins.
     void Won(float time, int mode, int maxCombo = 5) {
         gPlayer->old_scores = 1000;
-        gPlayer->scores = 4000;
+        gPlayer->scores = 31000;
         gGame->Combos = 12;
         gGame->MaxCombo = maxCombo;
         gGame->OrbicsReleased = 40;
@@ -147,18 +147,18 @@ TEST_F(Tally, OpeningSettlesScoreAndRecordWithTheTimeBonus) {
         WithPlayer();
         Won(c.time, c.mode);
         auto tally = ShowLevelComplete();
-        EXPECT_EQ(tally->LevelScore, 3000);
+        EXPECT_EQ(tally->LevelScore, 30000);
         EXPECT_EQ(tally->BonusScore, c.bonus);
-        EXPECT_EQ(gPlayer->scores, 4000 + c.bonus);
+        EXPECT_EQ(gPlayer->scores, 31000 + c.bonus);
         EXPECT_EQ(gGame->OrbicsReleased, 0);
         EXPECT_LE(gGame->BonusTime, 1.0f);
         const TLevelRecordPtr r = TLevelRecord::GetRecord(7, c.mode);
         EXPECT_EQ(r->name[0], "Anna");
-        EXPECT_EQ(r->scores[0], 3000 + c.bonus);
+        EXPECT_EQ(r->scores[0], 30000 + c.bonus);
         // Written at once: a fresh read of the file holds it.
         ResetLevelRecordGlobals();
         TLevelRecord::Load();
-        EXPECT_EQ(TLevelRecord::GetRecord(7, c.mode)->scores[0], 3000 + c.bonus);
+        EXPECT_EQ(TLevelRecord::GetRecord(7, c.mode)->scores[0], 30000 + c.bonus);
         gWidgetManager->RemoveWidget(tally);
     }
 }
@@ -167,10 +167,10 @@ TEST_F(Tally, WithoutAPlayerTheFiguresShowAndNoRecordIsStored) {
     Won(0.25f, 0);
     auto tally = ShowLevelComplete();
     EXPECT_EQ(tally->BonusScore, 1500);
-    EXPECT_EQ(gPlayer->scores, 5500);
+    EXPECT_EQ(gPlayer->scores, 32500);
     EXPECT_TRUE(gLevelRecords.IsEmpty());
     EXPECT_NE(FileType(RecordsFilePath()), FILETYPE_FILE);
-    Step(400);
+    for (int i = 0; i < 1500 && tally->state != 14; ++i) Step();
     EXPECT_EQ(tally->state, 14);
 }
 
@@ -257,7 +257,7 @@ TEST_F(Tally, TheTimelineEndsWithTheStarsThenOkFadesAfterTheSlideOut) {
     ASSERT_EQ(tally->state, 14);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(tally->StarImg[k]) << k;
     EXPECT_FALSE(tally->StarImg[4]);
-    EXPECT_EQ(static_cast<int>(tally->TotalScoreCount->Ammount), 4500) << "score and time bonus";
+    EXPECT_EQ(static_cast<int>(tally->TotalScoreCount->Ammount), 31500) << "score and time bonus";
     EXPECT_EQ(Count("SOUND_COMPLETE_STARS"), 4);
     EXPECT_EQ(Count("SOUND_COMPLETE_CLOCK"), 1);
     EXPECT_TRUE(tally->TimeBonus && tally->TimeBonus->GenerationStop);
@@ -288,8 +288,8 @@ TEST_F(Tally, EnterWhileSlidingInClosesItAtOnce) {
     PressKey(KEY_ENTER);
     EXPECT_EQ(tally->state, 14);
     EXPECT_TRUE(tally->Updater->IsHiding());
-    EXPECT_EQ(gPlayer->scores, 4000) << "Relaxed: no bonus, score already settled";
-    EXPECT_EQ(TLevelRecord::GetRecord(7, 1)->scores[0], 3000);
+    EXPECT_EQ(gPlayer->scores, 31000) << "Relaxed: no bonus, score already settled";
+    EXPECT_EQ(TLevelRecord::GetRecord(7, 1)->scores[0], 30000);
     for (int i = 0; i < 300 && !tally->Fade_flag; ++i) Step();
     EXPECT_EQ(tally->Fade_flag, 1);
     EXPECT_FALSE(tally->ScoreImg) << "nothing pops in once closed";

@@ -77,7 +77,10 @@ int ShownWidth(const TBMFontPtr& font, int value) {
 }  // namespace
 
 int TCount2::Update(float dt) {
-    if (StartAmmount == TargetAmmount || Ammount == static_cast<float>(TargetAmmount)) {
+    const bool landed = Ammount == static_cast<float>(TargetAmmount);
+    // A zero line is done at once, silently; so is a counter that has taken
+    // its final step.
+    if (StartAmmount == TargetAmmount || (landed && (flag || !started))) {
         done = 1;
         Progress = 1.0f;
         return 0;
@@ -85,7 +88,9 @@ int TCount2::Update(float dt) {
     if (Death || !started) return 0;
     CurrentStep = CountStep(std::abs(StartAmmount - TargetAmmount)) * Speed;
     const int r = static_cast<int>(Ammount - static_cast<float>(TargetAmmount));
-    if (static_cast<float>(std::abs(r)) < CurrentStep) {
+    // A count whose steps land exactly on the target takes its final step
+    // there, star burst and all.
+    if (static_cast<float>(std::abs(r)) < CurrentStep || landed) {
         if (!flag) {
             flag = 1;
             const int w = ShownWidth(Font, static_cast<int>(Ammount));
@@ -105,7 +110,7 @@ int TCount2::Update(float dt) {
         return 0;
     }
     PlaySound(Sound, 0, 0);
-    Ammount += (TargetAmmount > Ammount ? CurrentStep : -CurrentStep) * dt;
+    Ammount += (static_cast<float>(TargetAmmount) > Ammount ? CurrentStep : -CurrentStep) * dt;
     Progress = TargetAmmount != 0 ? Ammount / static_cast<float>(TargetAmmount) : 1.0f;
     return 0;
 }
