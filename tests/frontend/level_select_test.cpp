@@ -111,6 +111,7 @@ protected:
         screen = std::make_shared<TNotingSelect>();
         screen->Image = gResManager->GetImage("IMAGE_LEVEL_FRAME");
         screen->MainMenu = 1;
+        screen->Back = CreateImageWidget(gResManager->GetImage("IMAGE_LEVEL_BACK"), 0, 0, 0);
         gWidgetManager->AddWidget(screen);
         screen->Resize(400 - ImageWidth(screen->Image) / 2, 830, ImageWidth(screen->Image),
                        ImageHeight(screen->Image));
@@ -148,6 +149,11 @@ TEST_F(LevelSelectScreen, ThePicturesShowLocksAndDropInOneAfterAnother) {
     ASSERT_TRUE(AllLanded());
     for (const auto& icon : screen->Icon) EXPECT_EQ(icon->_y, icon->target_y);
     EXPECT_EQ(screen->_y, 370);
+    TLevelRecord::SetRecord(2, 0, "Hazel", 4200);
+    screen->Icon[1]->Change(2);
+    screen->Icon[1]->DePress(1);
+    Frame(30);
+    SaveArtefact("level_select.png");
 }
 
 TEST_F(LevelSelectScreen, RandomIsLockedOnANewGameAndStartsLevelOneAtLevelTwo) {

@@ -56,6 +56,7 @@ TEST_F(ScoresDialog, OpensOnTheDefaultNormalTable) {
     EXPECT_EQ(box->Button_OK->_x, box->_x + 130);
     EXPECT_EQ(box->ArrowL->_x, box->_x - 45);
     EXPECT_EQ(box->ArrowR->_y, box->_y + 200);
+    SaveArtefact("scores.png");
 }
 
 TEST_F(ScoresDialog, EitherArrowSwitchesTheMode) {

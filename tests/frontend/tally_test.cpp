@@ -261,6 +261,8 @@ TEST_F(Tally, TheTimelineEndsWithTheStarsThenOkFadesAfterTheSlideOut) {
     EXPECT_EQ(Count("SOUND_COMPLETE_STARS"), 4);
     EXPECT_EQ(Count("SOUND_COMPLETE_CLOCK"), 1);
     EXPECT_TRUE(tally->TimeBonus && tally->TimeBonus->GenerationStop);
+    Step(40);  // the last star settles
+    SaveArtefact("tally.png");
 
     gFade->set = 0;
     PressKey(KEY_ENTER);
