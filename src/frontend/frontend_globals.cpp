@@ -1,6 +1,7 @@
 #include "frontend/frontend_globals.h"
 
 #include "frontend/level_record.h"
+#include "frontend/level_select/level_select.h"
 #include "frontend/main_menu.h"
 #include "frontend/map_mode.h"
 #include "frontend/profile.h"
@@ -16,4 +17,5 @@ void ResetFrontendGlobals() {
     ResetMapModeGlobals();
     ResetTrophyRoomGlobals();
     ResetTrophyGlobals();
+    ResetLevelSelectGlobals();
 }

@@ -9,7 +9,9 @@
 #include "framework/controls_fixture.h"
 #include "framework/resources/res_index.h"
 #include "framework/text/bmfont.h"
+#include "platform/files.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/widget_updater.h"
 #include "app/app_reset.h"
@@ -70,6 +72,11 @@ protected:
     void PressKey(int key) {
         InjectKeyPress(key);
         Frame();
+    }
+    // The picture of the next frame, saved as build/artefacts/<name>.
+    void SaveArtefact(const std::string& name) {
+        CreateDir(LUMO_ARTEFACTS, true);
+        EXPECT_TRUE(SavePixmapPNG(FramePicture(), std::string(LUMO_ARTEFACTS) + "/" + name)) << name;
     }
     void ClickCentre(const TWidgetPtr& w) {
         Click(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2);

@@ -93,8 +93,8 @@ TEST_F(DataGenTest, PicturesOpenedByNameLoadWithTheirSizes) {
         std::string name = LevelThumbnail(level);
         TPixmapPtr p = LoadPixmap(kGame + "/" + name);
         ASSERT_TRUE(p) << name;
-        EXPECT_EQ(p->Width(), 320) << name;  // the size of the locked picture drawn in its place
-        EXPECT_EQ(p->Height(), 240) << name;
+        EXPECT_EQ(p->Width(), 160) << name;  // the size of the locked picture drawn in its place
+        EXPECT_EQ(p->Height(), 160) << name;
     }
     TPixmapPtr done = LoadPixmap(kGame + "/data/img/game/gamecomplete.jpg");
     ASSERT_TRUE(done);

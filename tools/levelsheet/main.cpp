@@ -1,12 +1,15 @@
 // lumo-levelsheet <program folder> <sheet.png> [frames]
+// lumo-levelsheet --thumbs <program folder> <folder> [frames]
 //
 // Starts the real game headless on every level pack of the program folder
 // (data/levels/level001.lvl and on, gaps skipped),
 // one after the other as level select starts them, takes the frame `frames`
 // frames after each start (the opening; 80 by default) and writes the
 // numbered thumbnails of all of them into one picture. Each full frame is
-// kept beside the sheet in <sheet without .png>/levelNNN.png. Exits 1 when
-// the display cannot be opened or a picture cannot be written.
+// kept beside the sheet in <sheet without .png>/levelNNN.png. With --thumbs
+// it writes level select's pictures instead, NNN.jpg in <folder>, and keeps
+// no frames. Exits 1 when the display cannot be opened or a picture cannot
+// be written.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "platform/files.h"
 #include "puzzle/level/level.h"
 #include "sheet.h"
+#include "thumbs.h"
 
 namespace {
 constexpr int kColumns = 8;
@@ -30,8 +34,13 @@ constexpr int kOpeningFrames = 80;
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool thumbs = argc > 1 && std::string(argv[1]) == "--thumbs";
+    if (thumbs) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: lumo-levelsheet <program folder> <sheet.png> [frames]\n");
+        std::fprintf(stderr, "usage: lumo-levelsheet [--thumbs] <program folder> <sheet.png or folder> [frames]\n");
         return 2;
     }
     UseHeadlessDrivers();
@@ -45,8 +54,11 @@ int main(int argc, char** argv) {
     setenv("LUMO_HOME", home, 1);
     std::string out = argv[2];
     if (out.empty() || out[0] != '/') out = JoinPath(CurrentDir(), out);
-    const std::string shots = out.size() > 4 && out.substr(out.size() - 4) == ".png" ? out.substr(0, out.size() - 4) : out + ".d";
+    const std::string shots = thumbs ? JoinPath(home, "frames")
+                              : out.size() > 4 && out.substr(out.size() - 4) == ".png" ? out.substr(0, out.size() - 4)
+                                                                                      : out + ".d";
     CreateDir(shots, true);
+    if (thumbs) CreateDir(out, true);
     if (!ChangeDir(argv[1])) {
         std::fprintf(stderr, "lumo-levelsheet: no program folder at %s\n", argv[1]);
         return 1;
@@ -78,10 +90,29 @@ int main(int argc, char** argv) {
         driver.Run(frames);
         frame += frames;
         cells.push_back({n, LoadPixmap(shot.path)});
-        if (!cells.back().frame) std::fprintf(stderr, "lumo-levelsheet: no picture of level %d\n", n);
+        if (!cells.back().frame) {
+            std::fprintf(stderr, "lumo-levelsheet: no picture of level %d\n", n);
+            continue;
+        }
+        if (thumbs) {
+            char jpg[16];
+            std::snprintf(jpg, sizeof jpg, "%03d.jpg", n);
+            const TPixmapPtr picture = MakeThumbnail(*cells.back().frame);
+            if (!picture || !SaveThumbnailJPEG(*picture, JoinPath(out, jpg))) {
+                std::fprintf(stderr, "lumo-levelsheet: cannot write %s\n", JoinPath(out, jpg).c_str());
+                std::error_code ec;
+                std::filesystem::remove_all(home, ec);
+                return 1;
+            }
+            cells.back().frame = nullptr;
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
+    if (thumbs) {
+        std::printf("lumo-levelsheet: %zu level picture(s) in %s\n", levels.size(), out.c_str());
+        return 0;
+    }
     if (!SavePixmapPNG(ComposeSheet(cells, kColumns), out)) {
         std::fprintf(stderr, "lumo-levelsheet: cannot write %s\n", out.c_str());
         return 1;

@@ -15,7 +15,6 @@
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
-#include "frontend/dialogs.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/high_scores/scores_box.h"
 #include "frontend/level_select/level_select.h"

@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "framework/widgets/widget.h"
 #include "platform/stream.h"
+#include "platform/graphics.h"
 
 constexpr int kScoreRanks = 8;
 
@@ -16,7 +18,12 @@ constexpr int kScoreRanks = 8;
 using TScoreTable = std::string[kScoreRanks][2][2];
 extern TScoreTable gScoreTable;
 
-class TScores {
+class TButtonWidget;
+class TWidgetUpdater;
+
+// The file's readers and writers, and the table's dialog over the main menu
+// (its widget part is in high_scores/scores_box.cpp).
+class TScores : public TWidget {
 public:
     // Writes gScoreTable to scores.dat, wholly or not at all. Returns 1, or
     // 0 (logged) when the file could not be written.
@@ -32,6 +39,25 @@ public:
     // Reads what WriteString3 wrote; a count the stream cannot hold or a
     // value no key turns back into a unit throws TStreamError.
     static std::string ReadString3(TStream& s);
+
+    // The dialog: the frame, the two mode captions, the mode shown (0 Normal,
+    // 1 Relaxed), OK and the two arrows that switch the mode.
+    TImagePtr Image, Normal, Relaxed;
+    int state = 0;
+    static constexpr int Button_OK_ID = 1, ArrowL_ID = 2, ArrowR_ID = 3;
+    std::shared_ptr<TButtonWidget> Button_OK, ArrowL, ArrowR;
+    std::shared_ptr<TWidgetUpdater> Updater;
+    int PressedID = 0;
+
+    int Update(float dt) override;
+    int Draw() override;
+    int Resize(int x, int y, int w, int h) override;
+    int DePress(int id) override;
+    int AddedToManager() override;
+    int RemovedFromManager() override;
+    int SetHided(int hided) override;
+    virtual int StartShow();
+    virtual int StartHiding();
 };
 
 // The default table: names from the score-name list, Normal scores 100000

@@ -63,7 +63,7 @@ const TFontStyle kFonts[] = {
     // High-score table rows.
     {"FONT_HIGH_SCORES", TFace::SerifBold, 22, 0xFFF6D8, 0xF2C46A, 2, 0x3C2410, 1, 2, 1, 0.45f},
     // Level numbers on the level-select thumbnails.
-    {"FONT_LEVEL_SELECT", TFace::SansBold, 20, 0xFFFFFF, 0xDDEEFF, 2, 0x14304C, 1, 1, 1, 0.45f},
+    {"FONT_LEVEL_SELECT", TFace::SansBold, 16, 0xFFFFFF, 0xDDEEFF, 2, 0x14304C, 1, 1, 1, 0.45f},
     // Counters of the level-complete tally and the build dialog's prices.
     {"FONT_COMPLETE_SCORES", TFace::SansBold, 26, 0xFFF4B0, 0xEE9E1C, 2, 0x4A2608, 2, 2, 1, 0.5f},
     // Score and coin counters of the village panel.

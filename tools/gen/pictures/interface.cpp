@@ -236,27 +236,36 @@ void AddFrontEndPictures(TPictureTable& t) {
     t.Add("IMAGE_GUI_TROPHY_BACK_02", "trophy_back_02.png", 120, 120,
           [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xA0D8FF), 0.8); });
     t.Button("IMAGE_GUI_BUTTON_BACK", "bt_back.png", 120, 44, "Back", pal::Teal);
-    t.Add("IMAGE_COMPLETE_FRAME", "complete_frame.png", 500, 440, [](cairo_t* cr, int, double w, double h) {
+    // The tally: its counts are right-aligned to x 290 on rows whose tops are
+    // 99, 133, 169, 207 and 329, the labels are drawn about their centres at
+    // the left of those rows, the clock sits at (228, 267) and OK at y 395.
+    t.Add("IMAGE_COMPLETE_FRAME", "complete_frame.png", 332, 488, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "Level complete!");
-        Inset(cr, 30, 70, w - 60, h - 150, 12);
+        Inset(cr, 22, 90, w - 44, 190, 12);
+        Inset(cr, 22, 290, w - 44, 80, 12);
     });
     struct {
         const char* id;
         const char* file;
         const char* text;
-    } labels[] = {{"IMAGE_SCORE", "label_score.png", "Score"},
-                  {"IMAGE_COMBOS", "label_combos.png", "Combos"},
-                  {"IMAGE_MAX_COMBO", "label_max_combo.png", "Max combo"},
-                  {"IMAGE_ORBICS", "label_orbics.png", "Orbics"},
-                  {"IMAGE_COINS", "label_coins.png", "Coins"},
-                  {"IMAGE_TIME_BONUS", "label_time_bonus.png", "Time bonus"},
-                  {"IMAGE_TOTAL_SCORE", "label_total_score.png", "Total score"},
-                  {"IMAGE_NO", "label_no.png", "No"},
-                  {"IMAGE_HURRY", "label_hurry.png", "Hurry up!"}};
-    for (auto& l : labels) t.Label(l.id, l.file, 220, 40, l.text, pal::Honey);
-    t.Add("IMAGE_STAR", "star.png", 64, 64, [](cairo_t* cr, int, double w, double h) {
+    } rows[] = {{"IMAGE_SCORE", "label_score.png", "Score"},
+                {"IMAGE_COMBOS", "label_combos.png", "Combos"},
+                {"IMAGE_MAX_COMBO", "label_max_combo.png", "Max combo"},
+                {"IMAGE_ORBICS", "label_orbics.png", "Lights"},
+                {"IMAGE_TIME_BONUS", "label_time_bonus.png", "Time bonus"},
+                {"IMAGE_TOTAL_SCORE", "label_total_score.png", "Total"}};
+    for (auto& l : rows) t.Label(l.id, l.file, 130, 32, l.text, pal::Honey).midhandle = true;
+    t.Label("IMAGE_NO", "label_no.png", 60, 32, "No", pal::Terracotta).midhandle = true;
+    // The coin stands 14 pixels below the picture's centre, level with the
+    // coin count beside it.
+    t.Add("IMAGE_COINS", "label_coins.png", 40, 68, [](cairo_t* cr, int, double w, double h) {
+        Glow(cr, w / 2, h / 2 + 14, w / 2, pal::Gold, 0.35);
+        Symbol(cr, "coin", w / 2, h / 2 + 14, w * 0.85, pal::Gold);
+    }).midhandle = true;
+    t.Label("IMAGE_HURRY", "label_hurry.png", 220, 40, "Hurry up!", pal::Honey);
+    t.Add("IMAGE_STAR", "star.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.5);
-        Symbol(cr, "star", w / 2, h / 2, w * 0.8, pal::Gold);
+        Symbol(cr, "star", w / 2, h / 2, w * 0.85, pal::Gold);
     }).midhandle = true;
     // The stamp across a finished island on the map.
     t.Add("IMAGE_COMPLETED", "label_completed.png", 220, 72, [](cairo_t* cr, int, double w, double h) {

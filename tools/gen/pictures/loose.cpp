@@ -1,6 +1,7 @@
 // Pictures the game opens by file name rather than through res.xml: the
-// level-select thumbnails and the game-complete screen (the villages'
-// walkability maps come from the villages step).
+// game-complete screen (the villages' walkability maps come from the
+// villages step, level select's pictures from lumo-levelsheet, which plays
+// each level's opening).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,50 +12,6 @@
 
 namespace {
 
-// Levels 1-31 play on the desert island, the rest in the snow.
-bool SnowLevel(int level) { return level > 31; }
-
-TRgb PileColour(int i) {
-    static const uint32_t c[] = {0xE23B3B, 0x4DBB3A, 0x3A7BE0, 0xF2A22C, 0xA64CD0, 0x9A5E2E, 0x34D2D8};
-    return Hex(c[i % 7]);
-}
-
-// A miniature of a level: its island's scenery, a pile of boxes in colours
-// chosen by the level number and the number on a badge.
-void Thumbnail(cairo_t* cr, double w, double h, int level) {
-    bool snow = SnowLevel(level);
-    std::string kind = snow ? (level % 3 == 0 ? "snow2" : "snow") : "desert";
-    if (level % 10 == 0) kind = snow ? "snow_evil" : "desert_evil";  // boss levels
-    Scenery(cr, w, h, kind, 100 + level);
-    int colours = 3 + (level - 1) % 5;
-    int rows = 2 + level % 3;
-    double bs = h * 0.16;
-    double x0 = w / 2 - bs * 2.5, y0 = h * 0.9;
-    for (int r = 0; r < rows; ++r) {
-        int n = 5 - (r + 1) / 2;
-        for (int i = 0; i < n; ++i) {
-            int k = static_cast<int>(Hash01(level * 7 + i, r, 11) * colours);
-            cairo_save(cr);
-            cairo_translate(cr, x0 + (5 - n) * bs / 2 + i * bs, y0 - (r + 1) * bs * 0.92);
-            JellyBox(cr, bs, bs, PileColour(k), (i + r + level) % 7 == 0 ? 6 : 0);
-            cairo_restore(cr);
-        }
-    }
-    // Level number badge.
-    double br = h * 0.13;
-    cairo_arc(cr, br + 10, br + 10, br, 0, 2 * M_PI);
-    FillRadial(cr, br + 4, br + 4, br * 1.6, Lighter(pal::Honey, 0.5), Darker(pal::Honey, 0.15), 1, 1, true);
-    Stroke(cr, 3, pal::DarkBrown);
-    Caption(cr, std::to_string(level), br + 10, br + 10, br * 1.05, pal::Cream, pal::DarkBrown, 3.5);
-    // Soft frame.
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, h * 0.45, w / 2, h / 2, w * 0.65);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.2, 0.1, 0.05, 0.35);
-    FillWith(cr, p);
-}
-
-// A firework burst: rays of dots around a centre.
 void Burst(cairo_t* cr, double cx, double cy, double r, TRgb c, int seed) {
     Glow(cr, cx, cy, r * 0.8, c, 0.5);
     for (int i = 0; i < 18; ++i) {
@@ -108,13 +65,6 @@ void GameComplete(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void WriteLoosePictures(const std::string& dir) {
-    for (int level = 1; level <= LevelCount(); ++level) {
-        TCanvas c(320, 240);
-        Thumbnail(c.cr(), c.w(), c.h(), level);
-        std::string name = dir + "/" + LevelThumbnail(level);
-        MakeParentDirs(name);
-        if (!c.SaveJpeg(name, 85)) std::fprintf(stderr, "lumo-gen: cannot write %s\n", name.c_str());
-    }
     {
         TCanvas c(800, 600);
         GameComplete(c.cr(), c.w(), c.h());

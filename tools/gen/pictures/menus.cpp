@@ -176,19 +176,25 @@ void AddMainMenuPictures(TPictureTable& t) {
 void AddMenuPictures(TPictureTable& t) {
     // ---- Scores, level select, game over, credits.
     t.Enter("Menu", "data/img/gui/menu");
-    t.BoardPic("IMAGE_SCORES_FRAME", "scores_frame.png", 520, 460, "Best scores");
-    t.Label("IMAGE_SCORES_Normal", "scores_normal.png", 200, 40, "Normal", pal::Orange);
-    t.Label("IMAGE_SCORES_Relaxed", "scores_relaxed.png", 200, 40, "Relaxed", pal::Teal);
-    t.Scene("IMAGE_LEVEL_BACK", "level_back.jpg", 800, 600, "credits2", 21);
-    t.Add("IMAGE_LEVEL_FRAME", "level_frame.png", 360, 300, [](cairo_t* cr, int, double w, double h) {
-        Board(cr, w, h, "");
-        // The picture well: dark, with a soft inner shadow at its rim.
-        cairo_rectangle(cr, 20, 20, w - 40, h - 40);
-        FillRadial(cr, w / 2, h / 2, w * 0.6, Hex(0x4A3424), pal::Ink);
-        cairo_rectangle(cr, 20, 20, w - 40, h - 40);
-        Stroke(cr, 3, pal::DarkBrown);
+    // The table: ranks on rows 115 to 360 from x 50 to 330, the mode caption
+    // centred at (188, 100), OK at (130, 404).
+    t.Add("IMAGE_SCORES_FRAME", "scores_frame.png", 380, 464, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "Best scores");
+        Inset(cr, 30, 112, w - 60, 285, 12);
     });
-    t.Add("IMAGE_LEVEL_LOCKED", "level_locked.png", 320, 240, [](cairo_t* cr, int, double w, double h) {
+    t.Label("IMAGE_SCORES_Normal", "scores_normal.png", 160, 30, "Normal", pal::Orange).midhandle = true;
+    t.Label("IMAGE_SCORES_Relaxed", "scores_relaxed.png", 160, 30, "Relaxed", pal::Teal).midhandle = true;
+    t.Scene("IMAGE_LEVEL_BACK", "level_back.jpg", 800, 600, "credits2", 21);
+    // The panel between the bottom pictures: the record texts above, the
+    // two game-type boxes at (162, 129) and (200, 129) with their captions,
+    // PLAY at (85, 171).
+    t.Add("IMAGE_LEVEL_FRAME", "level_frame.png", 400, 230, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        Inset(cr, 30, 24, w - 60, 98, 10);
+        Caption(cr, "Normal", 118, 145, 16, pal::Cream, pal::DarkBrown);
+        Caption(cr, "Relaxed", 284, 145, 16, pal::Cream, pal::DarkBrown);
+    });
+    t.Add("IMAGE_LEVEL_LOCKED", "level_locked.png", 160, 160, [](cairo_t* cr, int, double w, double h) {
         // A misted-over slate with a padlock: the level behind is not open yet.
         cairo_rectangle(cr, 0, 0, w, h);
         FillRadial(cr, w / 2, h * 0.45, w * 0.7, Hex(0x5A5A78), Hex(0x2A2A40), 0.8, 0.9);
@@ -218,17 +224,30 @@ void AddMenuPictures(TPictureTable& t) {
         SetColor(cr, pal::DarkBrown);
         cairo_fill(cr);
     });
-    t.Add("IMAGE_LEVEL_BORDER", "level_border.png", 340, 260, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 3, 3, w - 6, h - 6, 12);
-        Stroke(cr, 6, pal::Gold);
+    // A wooden frame round the 160 x 160 picture at (10, 10), with a tag for
+    // the level number at (110, 22).
+    t.Add("IMAGE_LEVEL_BORDER", "level_border.png", 180, 180, [](cairo_t* cr, int, double w, double h) {
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        RoundRect(cr, 1, 1, w - 2, h - 2, 14);
+        cairo_rectangle(cr, 10, 10, w - 20, h - 20);
+        FillVertical(cr, 0, h, Lighter(pal::Brown, 0.25), Darker(pal::Brown, 0.2), 1, true);
+        Stroke(cr, 2, pal::DarkBrown);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        RoundRect(cr, 108, 16, 48, 30, 8);
+        FillVertical(cr, 16, 46, Lighter(pal::Ink, 0.2), pal::Ink, 0.75, true);
+        Stroke(cr, 2, pal::Gold);
     });
-    t.Add("IMAGE_LEVEL_SELECTOR", "level_selector.png", 64, 64,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.9); });
-    t.Button("IMAGE_BUTTON_PLAY", "bt_play.png", 140, 48, "Play", pal::Leaf);
-    t.Face("IMAGE_BUTTON_PLAY_LOCKED", "bt_play_locked.png", 140, 48, "Play", pal::Leaf, 3);
-    t.Button("IMAGE_BUTTON_RANDOM", "bt_random.png", 140, 48, "Random", pal::Honey);
-    t.Face("IMAGE_BUTTON_RANDOM_LOCKED", "bt_random_locked.png", 140, 48, "Random", pal::Honey, 3);
-    t.Button("IMAGE_BUTTON_BACK", "bt_back.png", 140, 48, "Back", pal::Teal);
+    t.Add("IMAGE_LEVEL_SELECTOR", "level_selector.png", 180, 180, [](cairo_t* cr, int, double w, double h) {
+        for (int i = 0; i < 4; ++i) {
+            RoundRect(cr, 2 + i * 2, 2 + i * 2, w - 4 - i * 4, h - 4 - i * 4, 14);
+            Stroke(cr, 3, pal::Gold, 0.9 - i * 0.2);
+        }
+    });
+    t.Button("IMAGE_BUTTON_PLAY", "bt_play.png", 200, 52, "Play", pal::Leaf);
+    t.Face("IMAGE_BUTTON_PLAY_LOCKED", "bt_play_locked.png", 200, 52, "Play", pal::Leaf, 3);
+    t.Button("IMAGE_BUTTON_RANDOM", "bt_random.png", 128, 44, "Random", pal::Honey);
+    t.Face("IMAGE_BUTTON_RANDOM_LOCKED", "bt_random_locked.png", 128, 44, "Random", pal::Honey, 3);
+    t.Button("IMAGE_BUTTON_BACK", "bt_back.png", 190, 44, "Back", pal::Teal);
     t.Button("IMAGE_BUTTON_RETRY", "bt_retry.png", 140, 48, "Retry", pal::Orange);
     t.Button("IMAGE_BUTTON_SKIP", "bt_skip.png", 140, 48, "Skip", pal::Teal);
     t.Scene("IMAGE_CREDITS_BACK_01", "credits_back_01.jpg", 800, 600, "credits", 31);

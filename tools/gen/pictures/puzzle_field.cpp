@@ -227,7 +227,13 @@ void AddMachineryPictures(TPictureTable& t) {
         cairo_fill(cr);
         Symbol(cr, "flake", w / 2, h / 2, kDialRim * 1.5, pal::White);
     }).midhandle = true;
-    t.Add("IMAGE_CLOCK", "clock.png", 128, 128, clockFace(pal::Brown)).midhandle = true;
+    // The tally's clock face, the size of the in-game dial whose veil, hand
+    // and cap it shares: the tally draws it at a point 28 px left of and 29 px
+    // above the dial's centre.
+    TPicture& tallyClock = t.Add("IMAGE_CLOCK", "clock.png", static_cast<int>(kDialSize), static_cast<int>(kDialSize),
+                                 clockFace(pal::Brown));
+    tallyClock.hx = static_cast<int>(kDialSize) / 2 - 28;
+    tallyClock.hy = static_cast<int>(kDialSize) / 2 - 29;
     // The lift platform, drawn from 43 px left of and 3 px above its first
     // segment (about 320 px long); its piston, centred under it, hangs from
     // 159 px right of the segment's start, 70 px down, to below the screen.
