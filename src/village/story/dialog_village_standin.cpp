@@ -6,6 +6,7 @@
 #include "framework/text/log.h"
 
 std::vector<TDialogVillageRequest> gDialogVillageRequests;
+int gVillageDialogActive = 0;
 
 int TDialogVillage::Create(int id, int delay, int locked) {
     gDialogVillageRequests.push_back({id, delay, locked, gTime});
@@ -13,4 +14,7 @@ int TDialogVillage::Create(int id, int delay, int locked) {
     return 0;
 }
 
-void ResetDialogVillageStandin() { gDialogVillageRequests.clear(); }
+void ResetDialogVillageStandin() {
+    gDialogVillageRequests.clear();
+    gVillageDialogActive = 0;
+}

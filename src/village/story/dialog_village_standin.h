@@ -17,7 +17,12 @@ class TDialogVillage {
 public:
     // Asks for story line `id` to open after `delay` ms; always 0.
     static int Create(int id, int delay, int locked);
+    // Removes every village story dialog (the stand-in forgets nothing).
+    static int Clear() { return 0; }
 };
+
+// 1 while a village story dialog is live.
+extern int gVillageDialogActive;
 
 // Every request since the last reset, oldest first.
 extern std::vector<TDialogVillageRequest> gDialogVillageRequests;
