@@ -1,7 +1,9 @@
 #include "village/village_globals.h"
 
 #include "village/buildings/upgrades.h"
+#include "village/scenes/scenes_standin.h"
 #include "village/tutorial.h"
+#include "village/village_hooks.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
@@ -12,4 +14,6 @@ void ResetVillageGlobals() {
     ResetTutorialGlobals();
     ResetUpgradeGlobals();
     ResetWalkGraphGlobals();
+    ResetVillageHooks();
+    gSkipMoveRequests = 0;
 }

@@ -321,7 +321,6 @@ int TPanel::DePress(int id) {
 // ---- the trophy-room frame ----
 
 int TTrophyDialog::AddedToManager() {
-    Modal = 0;
     SetImage(GuiImage("IMAGE_GUI_TROPHY_ROOM"));
     Resize(400 - _width / 2, 300 - _height / 2, _width, _height);
     return 0;

@@ -57,6 +57,8 @@ using TPanelPtr = std::shared_ptr<TPanel>;
 
 class TTrophyDialog : public TDialogStatic {
 public:
+    // Never modal: hidden, it must not hold the village below it.
+    TTrophyDialog() { Modal = 0; }
     int AddedToManager() override;
     int DePress(int id) override;
 };
