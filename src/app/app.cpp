@@ -46,7 +46,9 @@
 #include "village/brownie_transform.h"
 #include "village/buildings/upgrades.h"
 #include "village/tutorial.h"
+#include "village/village_hooks.h"
 #include "village/village_mode.h"
+#include "frontend/trophies/trophy.h"
 
 namespace {
 
@@ -159,12 +161,49 @@ void BindStoryHooks() {
     gStoryHooks.TrophyEnable = [](const std::string& name) { TTrophy::Enable(name); };
 }
 
+void BindVillageHooks() {
+    TVillageHooks& h = gVillageHooks;
+    h.Progress = [] {
+        TVillageProgress p;
+        const TProfile* profile = CurrentProfile();
+        p.profile = profile != nullptr;
+        p.data = profile && profile->data;
+        if (p.data) {
+            p.Stage = profile->data->Stage;
+            p.Level = profile->data->Level;
+        }
+        return p;
+    };
+    h.SaveProfile = [] {
+        TProfile* p = CurrentProfile();
+        return p && p->data ? p->Save() : 0;
+    };
+    h.LoadProfileData = [] {
+        TProfile* p = CurrentProfile();
+        return p && p->data ? p->LoadData() : 0;
+    };
+    h.SetGameCompleted = [] {
+        TProfile* p = CurrentProfile();
+        if (p && p->data) p->data->GameCompleted = 1;
+    };
+    h.ShowMainMenu = [] {
+        if (gMainMenu) gMainMenu->SetHided(0);
+    };
+    h.SubmitScore = [] { SubmitScore(); };
+    h.ShowTrophyRoom = [](int hidden) {
+        if (gTrophyRoom) gTrophyRoom->SetHided(hidden);
+    };
+    h.EnableTrophy = [](const std::string& name) { TTrophy::Enable(name); };
+    h.ShowGameComplete = [] { ShowGameComplete(); };
+}
+
 }  // namespace
 
 void BindHooks() {
     BindShellHooks();
     BindPuzzleHooks();
     BindStoryHooks();
+    BindVillageHooks();
 }
 
 void SetUpScreens() {

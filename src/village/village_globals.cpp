@@ -4,6 +4,7 @@
 #include "village/scenes/scenes_standin.h"
 #include "village/story/story_hooks.h"
 #include "village/tutorial.h"
+#include "village/village_hooks.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
@@ -16,4 +17,5 @@ void ResetVillageGlobals() {
     ResetWalkGraphGlobals();
     ResetStoryScenes();
     ResetStoryHooks();
+    ResetVillageHooks();
 }

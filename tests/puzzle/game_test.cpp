@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/game_over/game_over.h"
 #include "puzzle/blocks/block.h"
@@ -22,6 +23,7 @@
 #include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 #include "shell/visuals/visuals.h"
+#include "village/screen/panel.h"
 #include "village/village_mode.h"
 #include "support/puzzle_harness.h"
 #include "support/test_claw.h"
@@ -307,7 +309,14 @@ TEST_F(GameScreen, AStageEndShowsTheVillageWhosePlayStartsTheNextLevel) {
     EXPECT_EQ(game->Visible, 0);
     EXPECT_EQ(gVillage->Visible, 1);
 
-    gVillage->DePress(TVillageMode::Button_PLAY_ID);
+    ASSERT_TRUE(gVillage->Panel);
+    gBuiltThisVisit = 1;  // past the story's hold at this stage
+    gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
+    for (int frame = 0; frame < 2000 && gVillage->Visible; ++frame) {
+        gTime += 18;
+        if (gVillage->Panel) gVillage->Panel->Update(1);
+        gVillage->Update(1);
+    }
     EXPECT_EQ(gVillage->Visible, 0);
     EXPECT_EQ(game->Visible, 1);
     EXPECT_EQ(game->Level, 4);

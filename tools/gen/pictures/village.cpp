@@ -42,7 +42,9 @@ void Portal(cairo_t* cr, double w, double h, int stones, bool broken) {
 void AddDesertVillagePictures(TPictureTable& t) {
     // ---- The desert village.
     t.Enter("Village", "data/img/villages/desert");
-    t.Scene("IMAGE_VILLAGE_BACK", "village_back.jpg", 1600, 600, "desert", 51);
+    // Anchored at village x 259, hanging 560 px to its left: it covers
+    // village x -301 .. 1299, all the scroll can show.
+    t.Scene("IMAGE_VILLAGE_BACK", "village_back.jpg", 1600, 600, "desert", 51).hx = 560;
     t.folder = "data/img/villages";
     for (int i = 1; i <= 3; ++i)
         t.Add("IMAGE_PORTAL_STONE_0" + std::to_string(i), "portal_stone_0" + std::to_string(i) + ".png", 200, 160,

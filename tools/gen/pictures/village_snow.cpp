@@ -10,21 +10,29 @@
 void AddSnowVillagePictures(TPictureTable& t) {
     // ---- The snow village.
     t.Enter("Village2", "data/img/villages/snow");
-    // Three pieces of one panorama, drawn at village x 191, 849 and 1733: cut
-    // from a single wide scene so that the hills run on and there is one sun.
+    // Three pieces of one panorama, drawn at village x 191, 849 and 1733:
+    // cut from a single wide scene so that the hills run on and there is one
+    // sun. The left piece hangs 790 px left of its anchor, so that together
+    // they cover everything the scroll can show (village x -599 on), and each
+    // piece ends where the next begins.
     struct {
         const char* id;
         const char* file;
-        int offset;
-    } snowPieces[] = {{"IMAGE_SNOW_BACK_LEFT", "snow_back_left.jpg", 0},
-                      {"IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.jpg", 849 - 191},
-                      {"IMAGE_SNOW_BACK_RIGHT", "snow_back_right.jpg", 1733 - 191}};
+        int offset;  // into the panorama, which starts at village x -599
+        int width;
+        int handleX;
+    } snowPieces[] = {{"IMAGE_SNOW_BACK_LEFT", "snow_back_left.jpg", 0, 1448, 790},
+                      {"IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.jpg", 1448, 884, 0},
+                      {"IMAGE_SNOW_BACK_RIGHT", "snow_back_right.jpg", 1448 + 884, 800, 0}};
+    const int panorama = 1448 + 884 + 800;
     for (auto& piece : snowPieces) {
         int offset = piece.offset;
-        t.Add(piece.id, piece.file, 800, 600, [offset](cairo_t* cr, int, double, double h) {
+        TPicture& p = t.Add(piece.id, piece.file, piece.width, 600, [offset, panorama](cairo_t* cr, int, double, double h) {
             cairo_translate(cr, -offset, 0);
-            Scenery(cr, 1733 - 191 + 800, h, "snow", 61);
-        }).opaque = true;
+            Scenery(cr, panorama, h, "snow", 61);
+        });
+        p.opaque = true;
+        p.hx = piece.handleX;
     }
     t.Add("IMAGE_SNOW_BRIDGE", "snow_bridge.png", 300, 80, [](cairo_t* cr, int, double w, double h) {
         for (int i = 0; i < 12; ++i) {

@@ -1,0 +1,361 @@
+// The village screen's frame: update order, zooms, emitters and fireworks,
+// clouds, the day, the weather, the scroll, the pointer and the drawing.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "framework/core/color.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/effects/particles.h"
+#include "framework/effects/poly_anim.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/log.h"
+#include "framework/widgets/screen_switch.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/graphics.h"
+#include "platform/random.h"
+#include "puzzle/game/game.h"
+#include "shell/app/resource_binding.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/flash.h"
+#include "shell/visuals/visuals.h"
+#include "village/buildings/upgrades.h"
+#include "village/buildings/upgrades.h"
+#include "village/effects/camp_fire.h"
+#include "village/scenes/scenes_standin.h"
+#include "village/screen/day_cycle.h"
+#include "village/screen/panel.h"
+#include "village/screen/village_screen.h"
+#include "village/village_hooks.h"
+#include "village/villagers/villager.h"
+#include "village/walk/walk_graph.h"
+
+namespace {
+int Stage() { return gGame ? gGame->Stage : 0; }
+}  // namespace
+
+int TVillageMode::Update(float dt) {
+    auto keep = shared_from_this();  // a hide from inside this frame is applied after it
+    RainUpdate(dt);
+    if (Gate) Gate->Update(static_cast<int>(dt));
+    if (Zeppelin) Zeppelin->Update(dt);
+    UpdateMusic(dt);
+    UserInput();
+    TPolyAnim::UpdateAnim(dt);
+    TVisuals::UpdateVisuals(dt);
+    TUpgrade::UpdateUpgrades(dt);
+    Scroll(dt);
+    ParaziteModeUpdate(static_cast<int>(dt));
+    UpdateZooms(dt);
+    UpdateEmitters(dt);
+    if (Salute && !Salute->Pause && gTime > SaluteUpdTime + SaluteTime) {
+        Salute->Pause = 1;
+        if (GameComplete) {
+            SetHided(1);
+            gVillageHooks.ShowGameComplete();
+        }
+    }
+    if (gTime > CloudGenTime + CloudGenSpeed) {
+        if (Rand(0, 1) == 1) TCloud::Create(-350, 0, 0, 1);
+        if (Rand(0, 2) == 2) TCloud::Create(-350, 0, 1, 1);
+        CloudGenTime = gTime;
+    }
+    TVillageCreature::UpdateCreatures(dt);
+    return 0;
+}
+
+int TVillageMode::UpdateZooms(float dt) {
+    // PLAY pressed before the zoom-out has ended: the zoom-in takes over, as
+    // the two moving one scale in turn would hold it still.
+    if (Closing && Showing) {
+        Showing = 0;
+        Scroll_delta = 0;
+        Scroll_delta_flag = 0;
+    }
+    if (Closing && !new_scroll) {
+        UserInputEnable = 0;
+        if (!Scroll_delta_flag) {
+            Scroll_delta = -2.0f;
+            Scroll_delta_flag = 1;
+        }
+        Scroll_delta += 0.008f * dt;
+        Closing_scale += Closing_speed * dt;
+        Closing_speed += 0.00008f * dt;
+        const float threshold = gVillageType == SNOW ? 1.3f : 2.0f;
+        if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
+        if (gFade && gFade->set && gFade->alpha == 1.0f) {
+            Closing_scale = 1.0f;
+            Closing = 0;
+            Closing_speed = 0.004f;
+            gFade->set = 0;
+            SetHided(1);
+            if (gGame) {
+                gGame->SetHided(0);
+                RunAfterScreenChanges([] {
+                    if (gGame) gGame->Start();
+                });
+            }
+            Scroll_dx = Scroll_delta = 0;
+            new_scroll = Scroll_delta_flag = 0;
+        }
+    }
+    if (Showing && !new_scroll) {
+        UserInputEnable = 0;
+        Scroll_delta = std::max(0.0f, Scroll_delta - 0.008f * dt);
+        Closing_scale -= Closing_speed * dt;
+        Closing_speed = std::max(0.005f, Closing_speed - 0.0001f * dt);
+        if (Closing_scale <= 1.0f) {
+            Closing_scale = 1.0f;
+            Closing_speed = 0.004f;
+            if (gFade) gFade->set = 0;
+            new_scroll = Scroll_delta_flag = 0;
+            Scroll_delta = 0;
+            Showing = 0;
+            if (Stage() == 11) ScrollTo(-160, 0.05f);
+        }
+    }
+    return 0;
+}
+
+int TVillageMode::UpdateEmitters(float dt) {
+    for (const auto& e : Emitters) {
+        for (const auto& p : e->Particles) {
+            if (!p->Salute || p->Hidden || gTime <= p->TimeStart + p->Lifetime) continue;
+            p->Salute = 0;  // one burst per particle
+            TEffectPtr effect = gResManager ? gResManager->GetEffect(p->SaluteEmitter) : nullptr;
+            if (!effect) {
+                LogWrite("Firework burst effect missing: " + p->SaluteEmitter, LOG_ERROR, "");
+                continue;
+            }
+            auto burst = TEmitter::Create(p->x, p->y, effect, 0);
+            effect->Color->StartColor(Rand(80, 240), Rand(80, 240), Rand(80, 240), effect->alpha[0]);
+            effect->Color->EndColor(effect->Color->r0, effect->Color->g0, effect->Color->b0, effect->alpha[1]);
+            AddEmitter(burst);
+            TFlash::CreateFlash(static_cast<int>(p->x), static_cast<int>(p->y), 4.0f, 0.4f, gColorWhite, 3.0f, 0);
+        }
+        if (Paused) e->OldTime = gTime;
+        e->Update(dt);
+        if (e->Death) Emitters.Remove(e);
+    }
+    return 0;
+}
+
+// ---- the day ----
+
+int TVillageMode::NextDayTime() {
+    static const int kFire[7] = {-1, 2, 0, 0, 1, 1, 1};  // the camp fire's state entering phase n+1
+    const int old = DayTime;
+    if (old >= MORNING1 && old <= NIGHT) {
+        DayTime = FollowingDayPhase(old);
+        if (old == MORNING2) StarsTime = 0;
+        if (old == DAY || old == NIGHT) StarsTime = gTime;
+        if (CampFire) CampFire->state = kFire[old];
+    }
+    if (Stage() == 1 && CampFire) CampFire->state = 0;
+    SetDayColor();
+    StartTime = gTime;
+    DayColor->CalcColor(0, 1);
+    VillageColor->CalcColor(0, 1);
+    return 0;
+}
+
+int TVillageMode::SetDayColor() {
+    SetDayPhaseColors(gVillageType, DayTime, *DayColor, *VillageColor);
+    return 0;
+}
+
+int TVillageMode::AdvanceDay() {
+    TDayClock clock{DayTime, StartTime, StarsTime, TimeStop, DayLength};
+    if (AdvanceDayClock(clock, gTime, gVillageType, *DayColor, *VillageColor)) NextDayTime();
+    return 0;
+}
+
+float TVillageMode::StarsAlpha() const { return DayStarsAlpha(DayTime, gTime, StarsTime, DayLength, TimeStop); }
+
+// ---- the weather ----
+
+int TVillageMode::RainUpdate(float dt) {
+    const int stage = Stage();
+    if (stage == 17 && gVillageType == DESERT && RainEffect) {
+        RainEffect->GenerationStop = 1;
+        RainEffect = nullptr;
+        return 0;
+    }
+    if (stage < 3) return 0;
+    if (RainEffect) {
+        if (std::abs(RainAngle - RainTargetAngle) >= 1) {
+            if (RainAngle < RainTargetAngle) RainAngle = RainAngle + static_cast<int>(1.0f * dt);
+            if (RainAngle > RainTargetAngle) RainAngle = RainAngle - static_cast<int>(1.0f * dt);
+        }
+        if (RainEffect->Config) {
+            RainEffect->Config->Dir[0] = static_cast<float>(RainAngle - 5);
+            RainEffect->Config->Dir[1] = static_cast<float>(RainAngle);
+        }
+        if (gTime > RainUpdTime + RainTime) {
+            RainTargetAngle = std::min(35, std::max(-35, Rand(RainAngle - 10, RainAngle + 10)));
+            RainUpdTime = gTime;
+            RainTime = Rand(0, 1) ? Rand(2, 3) * 1000 : Rand(6, 8) * 1000;
+        }
+        if (gTime > RainGenTime + RainLifeTime) RainEffect->GenerationStop = 1;
+        if (RainEffect->Death) RainEffect = nullptr;
+        return 0;
+    }
+    if (gTime > RainGenTime + RainStartTime) {
+        RainGenTime = gTime;
+        RainLifeTime = Rand(2, 5) * 10000;
+        RainStartTime = Rand(0, 1) ? Rand(8, 10) * 10000 : Rand(20, 24) * 10000;
+        const bool snow = gVillageType == SNOW;
+        const TEffectPtr& effect = snow ? gEffectSnow : gEffectRain;
+        if (effect) {
+            RainEffect = TEmitter::Create(0, 0, effect, 0);
+            AddEmitter(RainEffect);
+        } else {
+            LogWrite(std::string("Village effect missing: ") + (snow ? "EFFECT_SNOW" : "EFFECT_RAIN") +
+                         "; the shower falls without drops",
+                     LOG_ERROR, "");
+        }
+    }
+    return 0;
+}
+
+// ---- scrolling ----
+
+int TVillageMode::ScrollTo(float x, float maxSpeed) {
+    if (Panel) {
+        if (Panel->Button_SCROLL_LEFT) Panel->Button_SCROLL_LEFT->SetHided(1);
+        if (Panel->Button_SCROLL_RIGHT) Panel->Button_SCROLL_RIGHT->SetHided(1);
+    }
+    new_scroll_x = x;
+    new_scroll_max_speed = maxSpeed;
+    if (std::fabs(Scroll_x - x) >= Scroll_speed) {
+        new_scroll = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int TVillageMode::Scroll(float dt) {
+    if (new_scroll) {
+        if (gMouse) gMouse->FreeMove = 0;
+        const float d = std::fabs(Scroll_x - new_scroll_x);
+        if (d <= std::fabs(Scroll_dx) || d <= 1.0f) {
+            new_scroll = 0;
+            if (gMouse) gMouse->FreeMove = 1;
+        } else {
+            const float s = std::min(std::max(d / 800, 0.05f), new_scroll_max_speed);
+            Scroll_dx += Scroll_x < new_scroll_x ? s : -s;
+        }
+    } else if (!Closing && UserInputEnable) {
+        if ((Scroll_x > max_scroll_x && Scroll_dx > 0) || (Scroll_x < min_scroll_x && Scroll_dx < 0)) Scroll_dx *= 0.9f;
+    }
+    Scroll_dx *= 0.92f;
+    if (!new_scroll && std::fabs(Scroll_dx * dt) < 0.2f) Scroll_dx = 0;
+    Scroll_x += Scroll_dx * dt + Scroll_delta * dt;
+    return 0;
+}
+
+// ---- raids (the raids fill these in) ----
+
+int TVillageMode::ParaziteModeUpdate(int) { return 0; }
+int TVillageMode::ParaziteModeStart(int) { return 0; }
+int TVillageMode::ParaziteModeEnd(const std::shared_ptr<TVillageCreature>&) { return 0; }
+
+// ---- the pointer ----
+
+int TVillageMode::UserInput() {
+    if (!gMouse) return 0;
+    if (!UserInputEnable) {
+        gMouse->Init(32512, "IMAGE_GUI_CURSOR_01", 1);
+        return 0;
+    }
+    TNode::InputNode();
+    if (gHoveredCreature || gDraggedCreature)
+        gMouse->Init(32649, "IMAGE_GUI_CURSOR_02", 2);
+    else
+        gMouse->Init(32512, "IMAGE_GUI_CURSOR_01", 1);
+    if (gDraggedCreature && !gHoveredUpgrade &&
+        !TVillageCreature::CheckWalkability(gDraggedCreature->x, gDraggedCreature->y))
+        gMouse->Init(32648, "IMAGE_GUI_CURSOR_03", 0);
+    return 0;
+}
+
+// ---- drawing ----
+
+int TVillageMode::Draw() {
+    const float ox = (Closing || Showing) ? Scroll_x : std::trunc(Scroll_x);
+    auto villageOrigin = [&] { SetOrigin((ox + gWidgetOffsetX) * Closing_scale, gWidgetOffsetY); };
+    if (Zeppelin) {
+        const int w = static_cast<int>(Zeppelin->width);
+        SetViewport(0, 300 - w / 2, 800, w);
+    } else {
+        SetViewport(0, 0, 800, 600);
+    }
+    villageOrigin();
+    AdvanceDay();
+    DayColor->Set();
+    SetScale(Closing_scale, Closing_scale);
+    if (Sky) TileImage(Sky, 0, 0);
+    SetOrigin(gWidgetOffsetX, gWidgetOffsetY);
+    const float stars = StarsAlpha();
+    if (stars >= 0 && Night_Sky) {
+        SetBlend(LIGHTBLEND);
+        SetAlpha(stars);
+        TileImage(Night_Sky, 0, 0);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+    }
+    villageOrigin();
+    TCloud::SetCloudsColor(VillageColor);
+    TCloud::DrawClouds(0);
+    VillageColor->Set();
+    SetBlend(ALPHABLEND);
+    SetScale(1, 1);
+    const int backs = gVillageType == SNOW ? 3 : 1;
+    for (int i = 0; i < backs; ++i) {
+        if (!Back[i]) continue;
+        SetScale(Closing_scale, Closing_scale);
+        DrawImage(Back[i], back_x[i] * Closing_scale, back_y[i] * Closing_scale);
+    }
+    SetScale(Closing_scale, Closing_scale);
+    TPolyAnim::DrawAnim(0);
+    TUpgrade::DrawUpgrades();
+    const TImagePtr portal[5] = {nullptr, portal_stone_1, portal_stone_2, portal_stone_3, portal_broken};
+    if (Portal_state >= 1 && Portal_state <= 4 && portal[Portal_state]) {
+        const float px = Portal_state == 4 ? 468.0f : 517.0f, py = Portal_state == 4 ? 455.0f : 450.0f;
+        DrawImage(portal[Portal_state], px * Closing_scale, py * Closing_scale);
+    }
+    if (Gate) Gate->Draw();
+    VillageColor->Set();
+    TVillageCreature::DrawCreatures();
+    TUpgrade::DrawUpgradesShadows();
+    if (gVillageType == SNOW && Bridge) DrawImage(Bridge, 733 * Closing_scale, 307 * Closing_scale);
+    SetScale(Closing_scale, Closing_scale);
+    TPolyAnim::DrawAnim(1);
+    TUpgrade::DrawOver();
+    TUpgrade::DrawRents();
+    SetScale(1, 1);
+    for (const auto& e : Emitters)
+        if (e->DrawUnder) e->Draw(Closing_scale);
+    if (Zeppelin) Zeppelin->Draw();
+    VillageColor->Set();
+    TCloud::DrawClouds(1);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    TVisuals::DrawVisuals_Under();
+    TVisuals::DrawVisuals();
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    for (const auto& e : Emitters)
+        if (!e->DrawUnder) e->Draw(Closing_scale);
+    TVisuals::DrawVisuals_Over();
+    if (RedScreenAlpha > 0 && RedScreen) {
+        SetScale(1, 1);
+        SetAlpha(RedScreenAlpha);
+        DrawImage(RedScreen, -Scroll_x, 0);
+        SetAlpha(1);
+    }
+    SetViewport(0, 0, 800, 600);
+    return 0;
+}

@@ -1,0 +1,450 @@
+#include "village/screen/village_screen.h"
+
+#include <string>
+
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/effects/particles.h"
+#include "framework/effects/poly_anim.h"
+#include "framework/resources/archive.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/log.h"
+#include "framework/widgets/screen_switch.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/random.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/level/level.h"
+#include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
+#include "shell/app/startup.h"
+#include "shell/audio/sound_manager.h"
+#include "shell/text/language.h"
+#include "shell/visuals/cloud.h"
+#include "shell/visuals/count.h"
+#include "shell/visuals/visuals.h"
+#include "village/buildings/build_dialog.h"
+#include "village/buildings/upgrades.h"
+#include "village/buildings/upgrades.h"
+#include "village/effects/camp_fire.h"
+#include "village/effects/small_effects.h"
+#include "village/scenes/scenes_standin.h"
+#include "village/screen/day_cycle.h"
+#include "village/screen/panel.h"
+#include "village/story/dialog_village.h"
+#include "village/tutorial.h"
+#include "village/village_hooks.h"
+#include "village/villagers/villager.h"
+#include "village/walk/walk_graph.h"
+
+std::shared_ptr<TVillageMode> gVillage;
+uint8_t gVillageType = 0;
+
+namespace {
+TImagePtr Image(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
+
+// An emitter of an effect handle; a missing effect makes none (logged once per name).
+std::shared_ptr<TEmitter> MakeEmitter(float x, float y, const TEffectPtr& effect, const char* name) {
+    if (effect) return TEmitter::Create(x, y, effect, 0);
+    LogWrite(std::string("Village effect missing: ") + name + "; nothing is emitted", LOG_ERROR, "");
+    return nullptr;
+}
+
+void StopEmitter(std::shared_ptr<TEmitter>& e) {
+    if (e) e->GenerationStop = 1;
+    e = nullptr;
+}
+
+// Puts a villager at the cave, hidden, to come out after `delay` ms.
+void ComeOutOfCave(const std::shared_ptr<TVillageCreature>& c, int delay, int caveX, int caveY) {
+    c->Hide(0);
+    c->Unhide(delay, 1);
+    c->x = static_cast<float>(Rand(caveX - 10, caveX + 10));
+    c->y = static_cast<float>(Rand(caveY - 5, caveY + 5));
+    c->angle = 90;
+    c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
+}
+}  // namespace
+
+TVillageMode::TVillageMode()
+    : ParaziteMode(gVillagerWorld.ParaziteMode),
+      ParaziteDamage(gVillagerWorld.ParaziteDamage),
+      Buildings(gVillagerWorld.Buildings),
+      Emitters(gVillagerWorld.Emitters),
+      UserInputEnable(gVillagerWorld.UserInputEnable),
+      VillageColor(gVillagerWorld.VillageColor),
+      DayTime(gVillagerWorld.DayTime) {
+    RainGenTime = gTime;
+    UserInputEnable = 0;
+    DayTime = DAY_MORNING2;
+    DayColor = MakeColor(255, 255, 255);
+    VillageColor = MakeColor(255, 255, 255);
+}
+
+int TVillageMode::Clear() {
+    for (int& b : Buildings) b = 0;
+    RainEffect = nullptr;
+    if (Geysir1) Geysir1->Remove();
+    if (Geysir2) Geysir2->Remove();
+    Geysir1 = Geysir2 = nullptr;
+    Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
+    Gate = nullptr;
+    Portal_state = ParaziteMode = PlayTime = ParaziteDamage = 0;
+    RedScreen = nullptr;
+    RedScreenAlpha = 0;
+    Emitters.Clear();
+    return 0;
+}
+
+int TVillageMode::LoadClear() {
+    TVillageCreature::Clear();
+    TVillageCreature::Init();
+    for (const TUpgradePtr& u : gUpgradeList) {
+        u->building = 0;
+        u->built = 0;
+        u->Hide = 1;
+        u->CreatureList.Clear();
+        u->LivingCreatureList.Clear();
+    }
+    for (int& b : Buildings) b = 0;
+    return 0;
+}
+
+int TVillageMode::Load(int type) {
+    if (type == 0 || type == gVillageType) return 0;
+    gVillageType = static_cast<uint8_t>(type);
+    const char* nodes = type == SNOW ? SNOW_NODES_PATH : DESERT_NODES_PATH;
+    if (TNode::Load(OpenResourceStream(nodes)) != 1)
+        LogWrite(std::string("Walk graph ") + nodes + " could not be read; the previous graph stays", LOG_ERROR, "");
+    if (TUpgrade::Load() != 1) LogWrite("The building list could not be read; the previous list stays", LOG_ERROR, "");
+    if (gInGameInterface) gInGameInterface->SetVillage();
+    return 0;
+}
+
+int TVillageMode::LoadDesert() {
+    gCloudStartX = -200;
+    gCloudEndX = 1200;
+    gCloudShadowMinX = 100;
+    gCloudShadowMaxX = 700;
+    min_scroll_x = -250;
+    max_scroll_x = 250;
+    Cave_x = 255;
+    Cave_y = 115;
+    Back[0] = Image("IMAGE_VILLAGE_BACK");
+    Back[1] = Back[2] = nullptr;
+    back_x[0] = 259;
+    back_y[0] = 0;
+    Sky = Image("IMAGE_SKY");
+    Night_Sky = Image("IMAGE_NIGHT_SKY");
+    LoadWalkability(DESERT);
+    TPolyAnim::ClearPoly();
+    TPolyAnim::Load("data/img/villages/desert/polyanim.xml");
+    portal_stone_1 = Image("IMAGE_PORTAL_STONE_01");
+    portal_stone_2 = Image("IMAGE_PORTAL_STONE_02");
+    portal_stone_3 = Image("IMAGE_PORTAL_STONE_03");
+    portal_broken = Image("IMAGE_PORTAL_BROKEN");
+    StopEmitter(Waterfall);
+    StopEmitter(Waterfall2);
+    return 0;
+}
+
+int TVillageMode::LoadSnow() {
+    gCloudStartX = -600;
+    gCloudEndX = 2000;
+    gCloudShadowMinX = -400;
+    gCloudShadowMaxX = 1100;
+    min_scroll_x = -900;
+    max_scroll_x = 550;
+    Cave_x = 290;
+    Cave_y = 180;
+    Back[0] = Image("IMAGE_SNOW_BACK_LEFT");
+    Back[1] = Image("IMAGE_SNOW_BACK_MIDDLE");
+    Back[2] = Image("IMAGE_SNOW_BACK_RIGHT");
+    const float xs[3] = {191, 849, 1733};
+    for (int i = 0; i < 3; ++i) {
+        back_x[i] = xs[i];
+        back_y[i] = 0;
+    }
+    Sky = Image("IMAGE_SKY");
+    Night_Sky = Image("IMAGE_NIGHT_SKY");
+    LoadWalkability(SNOW);
+    TPolyAnim::ClearPoly();
+    TPolyAnim::Load("data/img/villages/snow/polyanim.xml");
+    Portal_state = 0;
+    Bridge = Image("IMAGE_SNOW_BRIDGE");
+    StopEmitter(RainEffect);
+    Geysir1 = TGeysir::Create(262, 480);
+    Geysir2 = TGeysir::Create(747, 482);
+    Waterfall = MakeEmitter(498, 200, gEffectWaterfall, "EFFECT_WATERFALL");
+    Waterfall2 = MakeEmitter(498, 275, gEffectWaterfall2, "EFFECT_WATERFALL2");
+    Waterfall3 = MakeEmitter(920, 500, gEffectWaterfall3, "EFFECT_WATERFALL3");
+    Waterfall4 = MakeEmitter(987, 575, gEffectWaterfall4, "EFFECT_WATERFALL4");
+    auto border = [](const std::shared_ptr<TEmitter>& e, int x, int y, int w, int h) {
+        if (!e) return;
+        e->BorderRect[0] = x;
+        e->BorderRect[1] = y;
+        e->BorderRect[2] = w;
+        e->BorderRect[3] = h;
+    };
+    border(Waterfall, 300, 100, 300, 170);
+    border(Waterfall3, 800, 400, 400, 175);
+    AddEmitter(Waterfall);
+    AddEmitter(Waterfall2);
+    AddEmitter(Waterfall3);
+    AddEmitter(Waterfall4);
+    return 0;
+}
+
+int TVillageMode::AddedToManager() {
+    if (gMouse) gMouse->Flush();
+    TVillageCreature::Init();
+    TNode::Init();
+    TPath::Init();
+    Scroll_x = Scroll_dx = 0;
+    Load(DESERT);
+    LoadDesert();
+    return 0;
+}
+
+int TVillageMode::RemovedFromManager() { return 0; }
+
+int TVillageMode::AddEmitter(const std::shared_ptr<TEmitter>& e) {
+    if (e) Emitters.AddLast(e);
+    return 0;
+}
+
+int TVillageMode::RemoveEmitter(const std::shared_ptr<TEmitter>& e) {
+    Emitters.Remove(e);
+    return 0;
+}
+
+int TVillageMode::Pause(int paused) {
+    Paused = paused;
+    for (const auto& e : Emitters) e->OldTime = gTime;
+    return 0;
+}
+
+void TVillageMode::DropCampFire() {
+    if (CampFire && gCampFire == CampFire) gCampFire = nullptr;
+    CampFire = nullptr;
+}
+
+int TVillageMode::SetHided(int hidden) {
+    if (QueueScreenChange(shared_from_this(), hidden)) return 0;
+    auto self = std::static_pointer_cast<TVillageMode>(shared_from_this());
+    if (hidden) {
+        Emitters.Clear();
+        TUpgrade::SettleAllCreatures();
+        Pause(1);
+        StopEmitter(Portal_Smoke);
+        if (RainEffect) RainEffect->Pause = 1;
+        auto removeWidget = [](const TWidgetPtr& w) {
+            if (!w) return;
+            w->SetHided(1);
+            if (gWidgetManager) gWidgetManager->RemoveWidget(w);
+        };
+        removeWidget(UpgradeDialog);
+        removeWidget(TrophyDialog);
+        removeWidget(Panel);
+        StopEmitter(Salute);
+        UpgradeDialog = nullptr;
+        TrophyDialog = nullptr;
+        Panel = nullptr;
+        DropCampFire();
+        Scroll_x = 0;
+        for (const TUpgradePtr& u : gUpgradeList) StopEmitter(u->smoke_effect);
+        TVisuals::ClearVisuals();
+        if (gTutorial) gTutorial->SetHided(1);
+        if (shown_ && PlayTime != 0) {
+            PlayTime = gTime - PlayTime;
+            LogWrite("Time: " + std::to_string(PlayTime / 60000) + " Min " + std::to_string((PlayTime / 1000) % 60) +
+                         " sec",
+                     LOG_MESSAGE, "");
+            gTotalPlayTime += PlayTime;
+        }
+        shown_ = false;
+        if (Geysir1) Geysir1->Remove();
+        if (Geysir2) Geysir2->Remove();
+        Geysir1 = Geysir2 = nullptr;
+        Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
+        if (QuakeEffect) QuakeEffect->Death = 1;
+        QuakeEffect = nullptr;
+        if (Zeppelin) Zeppelin->Remove();
+        Zeppelin = nullptr;
+        TDialogVillage::Clear();
+        gVillageHooks.ClearTrophyWidgets();
+        TWidget::SetHided(1);
+        return 0;
+    }
+    Pause(0);
+    if (Gate) Gate->Open();
+    if (RainEffect) RainEffect->Pause = 0;
+    PlayTime = gTime;
+    shown_ = true;
+    PlayMusic("MUSIC_VILLAGE", 1);
+    TVisuals::ClearVisuals();
+    if (gMouse) gMouse->Show();
+    for (const TUpgradePtr& u : gUpgradeList) {
+        if (u->CreatureList.Count() == 0 || (u->px == 0 && u->py == 0)) continue;
+        u->smoke = 1;
+        const bool big = Rand(0, 1) != 0;
+        u->smoke_effect = MakeEmitter(u->x + u->px, u->y + u->py, big ? gEffectSmokePipeBig : gEffectSmokePipeLittle,
+                                      big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE");
+        AddEmitter(u->smoke_effect);
+    }
+    Closing_scale = 2.0f;
+    GameComplete = 0;
+    Showing = 1;
+    if (gFade) gFade->Init(1.0f, -0.015f, 1.0f);
+    Closing_speed = 0.015f;
+    Scroll_delta = 2.0f;
+    Scroll_delta_flag = 1;
+    Hurry = HurryCount = Restart = 0;
+    Scroll_dx = 0;
+    Scroll_x = -100;
+    LogWrite("Village Mode", LOG_DIVIDER, "mainmenu");
+    Salute = MakeEmitter(0, 600, gEffectSalute, "EFFECT_SALUTE");
+    if (Salute) {
+        const TColorPtr& c = gEffectSalute->Color;
+        const float a0 = gEffectSalute->alpha[0], a1 = gEffectSalute->alpha[1];
+        c->StartColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a0);
+        c->EndColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a1);
+        Salute->Pause = 1;
+        AddEmitter(Salute);
+    }
+    RedScreen = Image("IMAGE_GUI_RED_SCREEN");
+    if (!UpgradeDialog) {
+        UpgradeDialog = std::make_shared<TUpgradeDialog>();
+        if (gWidgetManager) gWidgetManager->AddWidget(UpgradeDialog);
+    }
+    UpgradeDialog->SetHided(1);
+    if (!TrophyDialog) {
+        TrophyDialog = std::make_shared<TTrophyDialog>();
+        if (gWidgetManager) gWidgetManager->AddWidget(TrophyDialog);
+    }
+    TrophyDialog->SetHided(1);
+    gBuiltThisVisit = 0;
+    if (!Panel) {
+        Panel = std::make_shared<TPanel>();
+        if (gWidgetManager) gWidgetManager->AddWidget(Panel);
+    }
+    Panel->StartShow();
+    CloudGenTime = gTime + CloudGenSpeed;
+    const int n = Rand(15, 20);
+    for (int i = 0; i <= n; ++i) {
+        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 0, 1);
+        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 1, 1);
+    }
+    if (gVillageType == SNOW)
+        LoadSnow();
+    else
+        LoadDesert();
+    LoadVillage();
+    TWidget::SetHided(0);
+    return 0;
+}
+
+// ---- LoadVillage ----
+
+int TVillageMode::LoadVillage() {
+    if (!CampFire && !Buildings[CENTER]) {
+        CampFire = std::make_shared<TCampFire>();
+        gCampFire = CampFire;
+    }
+    const int stage = gGame ? gGame->Stage : 0;
+    const TVillageProgress progress = gVillageHooks.Progress();
+    if (!progress.data)
+        LogWrite(progress.profile ? "The current player has no saved progress; the visit is neither resumed nor saved"
+                                  : "No current player; the visit is neither resumed nor saved",
+                 LOG_WARNING, "");
+    if (progress.data && progress.Stage > 1 && progress.Stage >= stage)
+        Resume();
+    else
+        NewStage();
+    if (Panel) {
+        const int s = gGame ? gGame->Stage : 0;
+        if (s == 1) Panel->Lock(1, 1);
+        if (s == 2 || s == 3) Panel->Lock(0, 1);
+    }
+    RunStageEntry();
+    if (gVillageType == SNOW) Portal_state = 0;
+    return 0;
+}
+
+void TVillageMode::Resume() {
+    const TVillageProgress progress = gVillageHooks.Progress();
+    if (gGame) gGame->Stage = progress.Stage;
+    TLevel::SetLevel(progress.Level);
+    gVillageHooks.LoadProfileData();
+    if (Panel && gPlayer) Panel->JumpCounters(gPlayer->money, gPlayer->scores);
+    TNode::UpdateGraph();
+    TimeStop = 0;
+    if (Buildings[CENTER] && CampFire) DropCampFire();
+    NextDayTime();
+}
+
+void TVillageMode::NewStage() {
+    const int stage = gGame ? gGame->Stage : 0;
+    if (stage == 1) {
+        DayTime = EVENING2;
+        TimeStop = 1;
+        NextDayTime();
+        if (CampFire) CampFire->state = 0;
+    } else {
+        TimeStop = 0;
+    }
+    if (stage != 1) {
+        if (stage == 2) {
+            DayTime = MORNING1;
+            NextDayTime();
+        }
+        if (stage >= 3) {
+            RainGenTime = gTime;
+            RainLifeTime = Rand(2, 5) * 10000;
+            RainStartTime = Rand(0, 1) ? Rand(1, 2) * 10000 : Rand(6, 12) * 10000;
+        }
+        int n = 1;
+        if ((gVillageType == DESERT && stage >= 3 && stage <= 9) || (gVillageType == SNOW && stage >= 19 && stage <= 22))
+            n = 2;
+        if (gVillageType == SNOW && stage == 36) n = 0;
+        if (ParaziteDamage > 1) {
+            n += ParaziteDamage - 1;
+            ParaziteDamage = 0;
+        }
+        const bool early = stage == 2;
+        for (int i = 0; i < n; ++i) {
+            auto c = TVillageCreature::CreateRandom(0, "");
+            if (c) ComeOutOfCave(c, early ? Rand(100, 1500) : Rand(1000, 7000), Cave_x, Cave_y);
+        }
+        struct {
+            int id, colour, text;
+        } guides[] = {{TVillageCreature::Ell_id, TVillageCreature::YELLOW, 34},
+                      {TVillageCreature::Red_id, TVillageCreature::RED, 35}};
+        for (const auto& g : guides) {
+            if (TVillageCreature::SearchByID(g.id)) continue;
+            if (auto c = TVillageCreature::CreateRandom(g.colour, gStringText[g.text])) c->ID = g.id;
+        }
+        if (gCreatureList)
+            for (const auto& c : *gCreatureList) {
+                if (c->ID != TVillageCreature::Ell_id && c->ID != TVillageCreature::Red_id) continue;
+                c->OuttaHouse();
+                ComeOutOfCave(c, early ? Rand(100, 1500) : Rand(1000, 7000), Cave_x, Cave_y);
+            }
+        TNode::UpdateGraph();
+        if (gVillageHooks.Progress().data) gVillageHooks.SaveProfile();
+    }
+}
+
+int TVillageMode::DePress(int id) {
+    if (id == 15000) {
+        Restart = 1;
+        if (gFade) gFade->set = 0;
+    }
+    return 0;
+}
+
+void ResetVillageModeGlobals() {
+    gVillage = nullptr;
+    gVillageType = 0;
+    gBuiltThisVisit = 0;
+}

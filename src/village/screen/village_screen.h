@@ -1,0 +1,163 @@
+// The village screen: the scrolling desert or snow village between groups of
+// puzzle levels. One full-screen widget, gVillage, made at start-up and then
+// only hidden and shown. Each showing runs LoadVillage for the story stage
+// (resume a saved visit or start a new one, then the stage's entry); each
+// frame runs the weather, the scroll, the zooms, the emitters and the day.
+//
+// The fields the villagers share (raid state, input switch, day phase, tint,
+// building flags, emitters) live in gVillagerWorld; the screen's members of
+// those names refer to them, so either name reaches the same value.
+//
+// Files: village_screen.cpp (loading, showing, hiding, LoadVillage),
+// village_frame.cpp (Update, Draw, weather, scroll, pointer), stage_table.cpp
+// (the stage entries), day_cycle.cpp (phases and tints), panel.cpp (TPanel,
+// TTrophyDialog).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/color.h"
+#include "framework/widgets/widget.h"
+#include "platform/graphics.h"
+#include "platform/list.h"
+#include "village/villagers/villager_world.h"
+
+class TEmitter;
+class TPanel;
+class TTrophyDialog;
+class TUpgradeDialog;
+class TCampFire;
+class TGate;
+class TQuakeEffect;
+class TZeppelin;
+class TVillageCreature;
+class TGeysir;
+
+class TVillageMode : public TWidget {
+public:
+    static constexpr int DESERT = 1, SNOW = 2;
+    static constexpr int TAVERN = 0, CENTER = 1, ROADS = 2, MARKET = 3, SCHOOL = 4, TELESCOPE = 5, TOWER = 6;
+    static constexpr int MORNING1 = 1, MORNING2 = 2, DAY = 3, EVENING1 = 4, EVENING2 = 5, NIGHT = 6;
+
+    std::shared_ptr<TEmitter> RainEffect;
+    int RainUpdTime = 0;
+    int RainTime = 5000;
+    int RainAngle = 0;
+    int RainTargetAngle = 0;
+    int RainStartTime = 100000;
+    int RainGenTime = 0;
+    int RainLifeTime = 20000;
+    std::shared_ptr<TGeysir> Geysir1, Geysir2;
+    TImagePtr Bridge;
+    std::shared_ptr<TQuakeEffect> QuakeEffect;
+    std::shared_ptr<TGate> Gate;
+    std::shared_ptr<TZeppelin> Zeppelin;
+    int Portal_state = 0;  // 0 none, 1..3 the stones, 4 broken
+    std::shared_ptr<TEmitter> Portal_Smoke;
+    TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;
+    int& ParaziteMode;
+    int ParaziteModeTime = 0;
+    int& ParaziteDamage;
+    int Hurry = 0, HurryCount = 0, Restart = 0;
+    int PlayTime = 0;  // gTime when shown; the visit's length once hidden
+    int GameComplete = 0;
+    int (&Buildings)[UPGRADE_FLAG_COUNT];
+    std::shared_ptr<TCampFire> CampFire;
+    TList<TEmitter>& Emitters;
+    std::shared_ptr<TUpgradeDialog> UpgradeDialog;
+    std::shared_ptr<TTrophyDialog> TrophyDialog;
+    std::shared_ptr<TPanel> Panel;
+    TImagePtr Back[3];
+    float back_x[3] = {0, 0, 0}, back_y[3] = {0, 0, 0};
+    int StartTime = 0;
+    TImagePtr Sky, Night_Sky;
+    int CloudGenTime = 0;
+    int CloudGenSpeed = 3000;
+    int Closing = 0;
+    float Closing_scale = 1.0f;
+    float Closing_speed = 0.006f;
+    int Showing = 0;
+    int& UserInputEnable;
+    int StarsTime = 0;
+    TColorPtr DayColor;
+    int DayLength = 240000;
+    TColorPtr& VillageColor;
+    int& DayTime;
+    int TimeStop = 0;
+    float Scroll_x = 0;
+    float Scroll_dx = 0;
+    float Scroll_speed = 0.5f;
+    float Scroll_delta = 0;
+    int Scroll_delta_flag = 0;
+    float new_scroll_x = 0;
+    int new_scroll = 0;
+    float new_scroll_speed = 0, new_scroll_max_speed = 0;
+    int min_scroll_x = 0, max_scroll_x = 0;
+    std::shared_ptr<TEmitter> Salute;
+    int SaluteUpdTime = 0;
+    int SaluteTime = 5000;
+    int Paused = 0;
+    TImagePtr RedScreen;
+    float RedScreenAlpha = 0;
+    int Cave_x = 0, Cave_y = 0;
+    std::shared_ptr<TEmitter> Waterfall, Waterfall2, Waterfall3, Waterfall4;
+
+    TVillageMode();
+
+    int Update(float dt) override;
+    int Draw() override;
+    int DePress(int id) override;
+    int AddedToManager() override;
+    int RemovedFromManager() override;
+    int SetHided(int hidden) override;
+
+    virtual int Clear();
+    virtual int LoadClear();
+    virtual int NextDayTime();
+    virtual int SetDayColor();
+    virtual int UserInput();
+    virtual int RainUpdate(float dt);
+    // 1 when already within Scroll_speed of x (nothing starts), else 0.
+    virtual int ScrollTo(float x, float maxSpeed);
+    virtual int Scroll(float dt);
+    virtual int ParaziteModeUpdate(int dt);
+    virtual int ParaziteModeStart(int count);
+    virtual int ParaziteModeEnd(const std::shared_ptr<TVillageCreature>& creature);
+    virtual int AddEmitter(const std::shared_ptr<TEmitter>& e);
+    virtual int RemoveEmitter(const std::shared_ptr<TEmitter>& e);
+    virtual int Pause(int paused);
+    virtual int LoadVillage();
+    // Switches the village type (1 desert, 2 snow); nothing for 0 or the current one.
+    virtual int Load(int type);
+    virtual int LoadDesert();
+    virtual int LoadSnow();
+
+    // The colour of this frame and the phase change when the phase has run
+    // out; Draw runs it first, headless callers may run it alone.
+    int AdvanceDay();
+    // The stars' alpha this frame; below 0: not drawn.
+    float StarsAlpha() const;
+    // The stage entry of LoadVillage, alone (the stage table).
+    int RunStageEntry();
+    // The firework bursts of particles whose life ended, then every emitter
+    // stepped and the dead ones dropped.
+    int UpdateEmitters(float dt);
+    // The zoom toward the puzzle and the zoom out after showing.
+    int UpdateZooms(float dt);
+
+private:
+    bool shown_ = false;  // SetHided(0) ran since the last hide
+    void NewStage();
+    void Resume();
+    void DropCampFire();
+};
+
+extern std::shared_ptr<TVillageMode> gVillage;
+// The current village type: 0 until a village loads, then 1 desert or 2 snow.
+extern uint8_t gVillageType;
+// gBuiltThisVisit, the buildings finished since the screen was last shown,
+// is the building list's (buildings/upgrades.h).
+
+// Puts gVillage, gVillageType and gBuiltThisVisit back to their start values.
+void ResetVillageModeGlobals();

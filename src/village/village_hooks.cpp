@@ -1,0 +1,5 @@
+#include "village/village_hooks.h"
+
+TVillageHooks gVillageHooks;
+
+void ResetVillageHooks() { gVillageHooks = TVillageHooks(); }

@@ -1,0 +1,77 @@
+// The village screen in a test: the harness (clock, scripted random draws,
+// log, every resource id of the program folder, blank effects), gVillage
+// added to the widget manager (the desert graph and building list loaded),
+// and the front-end slots recorded.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/main_loop.h"
+#include "framework/widgets/screen_switch.h"
+#include "framework/widgets/widget_manager.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/hud/red_line.h"
+#include "puzzle/hud/thermometer.h"
+#include "shell/app/resource_binding.h"
+#include "support/puzzle_harness.h"
+#include "village/screen/panel.h"
+#include "village/screen/village_screen.h"
+#include "village/story/dialog_village.h"
+#include "village/village_hooks.h"
+#include "village/villagers/villager.h"
+
+class VillageScreenTest : public ::testing::Test {
+protected:
+    TPuzzleHarness h;
+    TVillageProgress progress;  // what the profile slot answers
+    int saves = 0, loads = 0, menus = 0, scores = 0, trophyRooms = 0;
+
+    void SetUp() override {
+        gInGameInterface = std::make_shared<TInGameInterface>();
+        gRedLine = std::make_shared<TRedLine>();
+        gThermometer = std::make_shared<TThermometer>();
+        gVillageHooks.Progress = [this] { return progress; };
+        gVillageHooks.SaveProfile = [this] { return ++saves, 1; };
+        gVillageHooks.LoadProfileData = [this] { return ++loads, 1; };
+        gVillageHooks.ShowMainMenu = [this] { ++menus; };
+        gVillageHooks.SubmitScore = [this] { ++scores; };
+        gVillageHooks.ShowTrophyRoom = [this](int hidden) { trophyRooms += hidden ? 0 : 1; };
+        gEffectSalute = std::make_shared<TEffect>();
+        gVillage = std::make_shared<TVillageMode>();
+        gWidgetManager->AddWidget(gVillage);
+        gVillage->SetHided(1);
+        gDialogVillageRequests.clear();
+    }
+    void TearDown() override { ResetVillageHooks(); }
+
+    // Shows the village at a stage (between frames: at once).
+    void Show(int stage, int type = TVillageMode::DESERT) {
+        gVillage->Load(type);
+        gGame->Stage = stage;
+        gVillage->SetHided(0);
+    }
+    // Ordinary villagers (IDs below 1000).
+    static int Ordinary() {
+        int n = 0;
+        if (gCreatureList)
+            for (const auto& c : *gCreatureList) n += c->ID < 1000 && c->creature_color != TVillageCreature::BROWNIE_GOOD;
+        return n;
+    }
+    static int WithId(int id) {
+        int n = 0;
+        if (gCreatureList)
+            for (const auto& c : *gCreatureList) n += c->ID == id;
+        return n;
+    }
+    // Frames of 18 ms: the panel, then the screen.
+    static void Frames(int n, float dt = 1.0f) {
+        for (int i = 0; i < n; ++i) {
+            gTime += 18;
+            if (gVillage->Panel) gVillage->Panel->Update(dt);
+            gVillage->Update(dt);
+        }
+    }
+};

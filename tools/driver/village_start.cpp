@@ -1,0 +1,59 @@
+#include "driver/village_start.h"
+
+#include <memory>
+
+#include "framework/core/main_loop.h"
+#include "frontend/main_menu.h"
+#include "frontend/persistence/profile.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
+#include "village/buildings/upgrades.h"
+#include "village/screen/village_screen.h"
+#include "village/villagers/villager.h"
+#include "village/walk/walk_graph.h"
+
+namespace {
+void BuildEverything() {
+    for (const TUpgradePtr& u : gUpgradeList) {
+        u->built = 1;
+        u->Hide = 0;
+    }
+    // A building replaced by a built extension is hidden, as after its construction.
+    for (const TUpgradePtr& u : gUpgradeList)
+        if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
+    for (const TUpgradePtr& u : gUpgradeList)
+        if (const TUpgradeKind* kind = FindUpgradeKind(u->Class); kind && kind->VillageFlag >= 0 && !u->Hide)
+            gVillage->Buildings[kind->VillageFlag] = 1;
+    TNode::UpdateGraph();
+}
+}  // namespace
+
+void OpenVillageStage(const TVillageStart& s) {
+    TProfilePtr p = TProfile::SearchByName("Tester");
+    if (!p) p = TProfile::Create("Tester", 0);
+    if (p && !p->data) p->data = std::make_shared<TGameData>();
+    if (gPlayer) gPlayer->Profile = p;
+    if (p) {
+        p->data->Stage = s.stage - 1;
+        p->data->Level = 1;
+    }
+    if (gMainMenu) gMainMenu->SetHided(1);
+    if (gGame) {
+        gGame->SetHided(1);
+        gGame->Stage = s.stage;
+    }
+    gVillage->Load(s.type);
+    if (s.everyBuilding) BuildEverything();
+    gVillage->SetHided(0);
+    for (int i = 0; i < s.villagers; ++i)
+        if (auto c = TVillageCreature::CreateRandom(0, "")) c->Unhide(0, 0);
+    if (s.dayPhase >= 1 && s.dayPhase <= 6) {
+        gVillage->DayTime = s.dayPhase == 1 ? 6 : s.dayPhase - 1;
+        gVillage->TimeStop = 1;
+        gVillage->NextDayTime();
+    }
+    if (s.shower) {
+        gVillage->RainEffect = nullptr;
+        gVillage->RainGenTime = gTime - gVillage->RainStartTime - 1;
+    }
+}
