@@ -61,9 +61,7 @@ TWidgetUpdaterPtr Slide(const TWidgetPtr& w, float from, float to, float accel, 
 
 // A villager being carried is put down where it is.
 void DropCarried() {
-    if (!gDraggedCreature) return;
-    gDraggedCreature->jump_state = 0;
-    gDraggedCreature = nullptr;
+    if (gDraggedCreature) gDraggedCreature->ForceDrop();
 }
 
 bool Visible(const TButtonWidgetPtr& b) { return b && b->Visible; }

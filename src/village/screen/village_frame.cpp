@@ -38,6 +38,7 @@ int Stage() { return gGame ? gGame->Stage : 0; }
 
 int TVillageMode::Update(float dt) {
     auto keep = shared_from_this();  // a hide from inside this frame is applied after it
+    SharePanel();
     RainUpdate(dt);
     if (Gate) Gate->Update(static_cast<int>(dt));
     if (Zeppelin) Zeppelin->Update(dt);
@@ -270,6 +271,7 @@ int TVillageMode::UserInput() {
         gMouse->Init(32512, "IMAGE_GUI_CURSOR_01", 1);
         return 0;
     }
+    TVillageCreature::UserInput();
     TNode::InputNode();
     if (gHoveredCreature || gDraggedCreature)
         gMouse->Init(32649, "IMAGE_GUI_CURSOR_02", 2);

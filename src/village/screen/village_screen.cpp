@@ -68,12 +68,20 @@ void ComeOutOfCave(const std::shared_ptr<TVillageCreature>& c, int delay, int ca
 
 TVillageMode::TVillageMode()
     : ParaziteMode(gVillagerWorld.ParaziteMode),
+      ParaziteModeTime(gVillagerWorld.ParaziteModeTime),
       ParaziteDamage(gVillagerWorld.ParaziteDamage),
+      GameComplete(gVillagerWorld.GameComplete),
       Buildings(gVillagerWorld.Buildings),
       Emitters(gVillagerWorld.Emitters),
+      UpgradeDialog(gVillagerWorld.UpgradeDialog),
+      Closing(gVillagerWorld.Closing),
+      Showing(gVillagerWorld.Showing),
       UserInputEnable(gVillagerWorld.UserInputEnable),
       VillageColor(gVillagerWorld.VillageColor),
-      DayTime(gVillagerWorld.DayTime) {
+      DayTime(gVillagerWorld.DayTime),
+      Salute(gVillagerWorld.Salute),
+      SaluteUpdTime(gVillagerWorld.SaluteUpdTime) {
+    BindVillagerWorld();
     RainGenTime = gTime;
     UserInputEnable = 0;
     DayTime = DAY_MORNING2;
@@ -447,4 +455,71 @@ void ResetVillageModeGlobals() {
     gVillage = nullptr;
     gVillageType = 0;
     gBuiltThisVisit = 0;
+}
+
+void TVillageMode::BindVillagerWorld() {
+    TVillagerWorld& w = gVillagerWorld;
+    GameComplete = Closing = Showing = 0;
+    SaluteUpdTime = ParaziteModeTime = 0;
+    // The slots hold the screen weakly: a screen thrown away leaves them idle.
+    auto self = [] { return gVillage; };
+    auto panel = [self]() -> std::shared_ptr<TPanel> {
+        auto v = self();
+        return v ? v->Panel : nullptr;
+    };
+    w.ParaziteModeEnd = [self](const std::shared_ptr<TVillageCreature>& prey) {
+        if (auto v = self()) v->ParaziteModeEnd(prey);
+    };
+    w.ShowPanel = w.PanelStartShow = [panel] {
+        if (auto p = panel()) p->StartShow();
+    };
+    w.HidePanel = w.PanelStartHiding = [panel] {
+        if (auto p = panel()) p->StartHiding();
+    };
+    w.LockPanelButton = [panel](int button, int locked) {
+        auto p = panel();
+        if (!p) return;
+        const TButtonWidgetPtr& b = button == PANEL_BUTTON_PLAY    ? p->Button_PLAY
+                                    : button == PANEL_BUTTON_BUILD ? p->Button_BUILD
+                                                                   : p->Button_TROPHY;
+        if (b) b->locked = locked;
+    };
+    w.ScrollTo = [self](float x, float speed) {
+        if (auto v = self()) v->ScrollTo(x, speed);
+    };
+    w.StartSalute = [self] {
+        auto v = self();
+        if (!v || !v->Salute) return;
+        v->Salute->Pause = 0;
+        v->SaluteUpdTime = gTime;
+    };
+    w.HideFrames = [self] {
+        auto v = self();
+        if (!v) return;
+        if (v->TrophyDialog) v->TrophyDialog->SetHided(1);
+        if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
+    };
+    w.UpgradeDialogShown = [self] {
+        auto v = self();
+        return v && v->UpgradeDialog && v->UpgradeDialog->Visible;
+    };
+    w.SetPanelPoints = [panel](int points) {
+        if (auto p = panel(); p && p->Points) p->Points->TargetAmmount = points;
+    };
+    w.CreateZeppelin = [self] {
+        if (auto v = self(); v && !v->Zeppelin) v->Zeppelin = TZeppelin::Create();
+    };
+}
+
+void TVillageMode::SharePanel() {
+    TVillagerWorld& w = gVillagerWorld;
+    w.Button_PLAY = Panel ? Panel->Button_PLAY : nullptr;
+    w.Button_BUILD = Panel ? Panel->Button_BUILD : nullptr;
+    w.Money = Panel ? Panel->Money : nullptr;
+    w.Points = Panel ? Panel->Points : nullptr;
+    // The story asks for another scrolling speed by setting it; 0 is no request.
+    if (w.Scroll_speed != 0) {
+        Scroll_speed = w.Scroll_speed;
+        w.Scroll_speed = 0;
+    }
 }

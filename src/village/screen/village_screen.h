@@ -57,15 +57,15 @@ public:
     std::shared_ptr<TEmitter> Portal_Smoke;
     TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;
     int& ParaziteMode;
-    int ParaziteModeTime = 0;
+    int& ParaziteModeTime;
     int& ParaziteDamage;
     int Hurry = 0, HurryCount = 0, Restart = 0;
     int PlayTime = 0;  // gTime when shown; the visit's length once hidden
-    int GameComplete = 0;
+    int& GameComplete;
     int (&Buildings)[UPGRADE_FLAG_COUNT];
     std::shared_ptr<TCampFire> CampFire;
     TList<TEmitter>& Emitters;
-    std::shared_ptr<TUpgradeDialog> UpgradeDialog;
+    std::shared_ptr<TUpgradeDialog>& UpgradeDialog;
     std::shared_ptr<TTrophyDialog> TrophyDialog;
     std::shared_ptr<TPanel> Panel;
     TImagePtr Back[3];
@@ -74,10 +74,10 @@ public:
     TImagePtr Sky, Night_Sky;
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
-    int Closing = 0;
+    int& Closing;
     float Closing_scale = 1.0f;
     float Closing_speed = 0.006f;
-    int Showing = 0;
+    int& Showing;
     int& UserInputEnable;
     int StarsTime = 0;
     TColorPtr DayColor;
@@ -94,8 +94,8 @@ public:
     int new_scroll = 0;
     float new_scroll_speed = 0, new_scroll_max_speed = 0;
     int min_scroll_x = 0, max_scroll_x = 0;
-    std::shared_ptr<TEmitter> Salute;
-    int SaluteUpdTime = 0;
+    std::shared_ptr<TEmitter>& Salute;
+    int& SaluteUpdTime;
     int SaluteTime = 5000;
     int Paused = 0;
     TImagePtr RedScreen;
@@ -128,6 +128,7 @@ public:
     virtual int RemoveEmitter(const std::shared_ptr<TEmitter>& e);
     virtual int Pause(int paused);
     virtual int LoadVillage();
+
     // Switches the village type (1 desert, 2 snow); nothing for 0 or the current one.
     virtual int Load(int type);
     virtual int LoadDesert();
@@ -151,6 +152,11 @@ private:
     void NewStage();
     void Resume();
     void DropCampFire();
+    // Fills the slots through which the villagers, the buildings, the build
+    // dialog and the story reach the screen (gVillagerWorld), and hands
+    // them the panel's current buttons and counters.
+    void BindVillagerWorld();
+    void SharePanel();
 };
 
 extern std::shared_ptr<TVillageMode> gVillage;
