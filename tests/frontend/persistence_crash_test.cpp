@@ -77,7 +77,7 @@ protected:
     }
 
     TTempHome home_;
-    std::shared_ptr<TStandInVillageStore> store_;
+    std::shared_ptr<TMemoryVillageStore> store_;
     TProfilePtr anna_;
 };
 

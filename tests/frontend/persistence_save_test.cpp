@@ -53,7 +53,7 @@ protected:
 
     TTempHome home_;
     std::string folder_;
-    std::shared_ptr<TStandInVillageStore> store_;
+    std::shared_ptr<TMemoryVillageStore> store_;
 };
 
 TEST_F(SaveFiles, TheFixtureVillageSavesToTheGoldenBytesAndLoadsBackToTheSameState) {

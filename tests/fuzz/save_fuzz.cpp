@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<TStandInVillageStore> Setup() {
+std::shared_ptr<TMemoryVillageStore> Setup() {
     gPlayer = std::make_shared<TPlayer>();
     gGame = std::make_shared<TGame>();
     TTrophy::LoadTrophies();
@@ -20,7 +20,7 @@ std::shared_ptr<TStandInVillageStore> Setup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::shared_ptr<TStandInVillageStore> store = Setup();
+    static const std::shared_ptr<TMemoryVillageStore> store = Setup();
     TSaveFile file;
     try {
         DecodeSaveFile(std::vector<uint8_t>(data, data + size), "ver. 1.32", file);

@@ -94,8 +94,8 @@ inline void SetFixtureTrophies() {
 
 // A stand-in village store holding the desert's buildings, installed as the
 // store the profiles use.
-inline std::shared_ptr<TStandInVillageStore> InstallFixtureStore() {
-    auto store = std::make_shared<TStandInVillageStore>();
+inline std::shared_ptr<TMemoryVillageStore> InstallFixtureStore() {
+    auto store = std::make_shared<TMemoryVillageStore>();
     store->buildingList = {"tavern", "center", "road2", "market", "school", "telescope", "tower"};
     SetVillageStore(store);
     return store;
@@ -103,7 +103,7 @@ inline std::shared_ptr<TStandInVillageStore> InstallFixtureStore() {
 
 // A running game in the fixture's state: Relaxed mode, stage 11, level 21,
 // the desert, day phase 4, 123456 points and 789 coins.
-inline std::shared_ptr<TStandInVillageStore> StartFixtureGame(int now) {
+inline std::shared_ptr<TMemoryVillageStore> StartFixtureGame(int now) {
     gPlayer = std::make_shared<TPlayer>();
     gGame = std::make_shared<TGame>();
     gVillage = std::make_shared<TVillageMode>();

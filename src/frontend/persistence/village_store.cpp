@@ -1,5 +1,7 @@
 #include "frontend/persistence/village_store.h"
 
+#include "frontend/persistence/live_village_store.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -7,7 +9,7 @@
 namespace {
 
 TVillageStorePtr& Installed() {
-    static TVillageStorePtr store = std::make_shared<TStandInVillageStore>();
+    static TVillageStorePtr store = std::make_shared<TLiveVillageStore>();
     return store;
 }
 
@@ -24,7 +26,7 @@ int32_t ShiftTime(int32_t t, int by) {
 TVillageStore& VillageStore() { return *Installed(); }
 
 void SetVillageStore(TVillageStorePtr store) {
-    Installed() = store ? std::move(store) : std::make_shared<TStandInVillageStore>();
+    Installed() = store ? std::move(store) : std::make_shared<TLiveVillageStore>();
 }
 
 void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const std::string&)>& buildingKnown,
@@ -63,20 +65,20 @@ int HighestOrdinaryId(const TVillageRecord& village) {
     return highest;
 }
 
-TVillageRecord TStandInVillageStore::Capture(int now) {
+TVillageRecord TMemoryVillageStore::Capture(int now) {
     TVillageRecord out = village;
     out.trophies.clear();
     for (TVillagerRecord& c : out.villagers) c.unhide_time = ShiftTime(c.unhide_time, -now);
     return out;
 }
 
-void TStandInVillageStore::LoadClear() {
+void TMemoryVillageStore::LoadClear() {
     village.villagers.clear();
     village.buildings.clear();
     creatureIdCounter = 0;
 }
 
-void TStandInVillageStore::Restore(const TVillageRecord& v, int now) {
+void TMemoryVillageStore::Restore(const TVillageRecord& v, int now) {
     village = v;
     village.trophies.clear();
     for (TVillagerRecord& c : village.villagers) c.unhide_time = ShiftTime(c.unhide_time, now);
@@ -84,13 +86,13 @@ void TStandInVillageStore::Restore(const TVillageRecord& v, int now) {
     creatureIdCounter = static_cast<int>(village.villagers.size());
 }
 
-void TStandInVillageStore::Erase() {
+void TMemoryVillageStore::Erase() {
     village = TVillageRecord();
     creatureIdCounter = 0;
 }
 
-bool TStandInVillageStore::HasBuilding(const std::string& upgradeName) const {
+bool TMemoryVillageStore::HasBuilding(const std::string& upgradeName) const {
     return std::find(buildingList.begin(), buildingList.end(), upgradeName) != buildingList.end();
 }
 
-void TStandInVillageStore::KeepIdsAbove(int id) { creatureIdCounter = std::max(creatureIdCounter, id); }
+void TMemoryVillageStore::KeepIdsAbove(int id) { creatureIdCounter = std::max(creatureIdCounter, id); }

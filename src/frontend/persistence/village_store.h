@@ -1,13 +1,9 @@
 // The one door between the save file and the running village: the profile
 // code takes the village out as a TVillageRecord when it saves and hands a
 // checked record back when it resumes a stage, without knowing the village's
-// classes.
-//
-// STAND-IN: the village (gCreatureList, gUpgradeList, the village screen's
-// fields) does not exist yet, so the store installed by default is
-// TStandInVillageStore, which keeps the village as a record in memory and
-// follows the same rules. The village's own store replaces it through
-// SetVillageStore when the village exists.
+// classes. The store installed by default is the running village's
+// (TLiveVillageStore, live_village_store.h); TMemoryVillageStore keeps a
+// village as a record in memory, for the tests and the fuzzers.
 #pragma once
 
 #include <functional>
@@ -53,8 +49,8 @@ public:
 };
 using TVillageStorePtr = std::shared_ptr<TVillageStore>;
 
-// The store the profiles save and load through (a TStandInVillageStore
-// until one is set). Null sets the stand-in back.
+// The store the profiles save and load through (the running village's
+// unless another is set). Null sets the running village's back.
 TVillageStore& VillageStore();
 void SetVillageStore(TVillageStorePtr store);
 
@@ -69,9 +65,9 @@ void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const 
 // there is none. Story characters keep their fixed IDs from 1000 up.
 int HighestOrdinaryId(const TVillageRecord& village);
 
-// STAND-IN for the live village: a record in memory, with unhide times kept
-// on the game clock as the villagers keep them.
-class TStandInVillageStore : public TVillageStore {
+// A village held as a record in memory, with unhide times kept on the game
+// clock as the villagers keep them: the store of the tests and the fuzzers.
+class TMemoryVillageStore : public TVillageStore {
 public:
     TVillageRecord village;               // the running village; trophies unused
     std::vector<std::string> buildingList;  // names of the current type's buildings

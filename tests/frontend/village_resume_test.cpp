@@ -1,0 +1,154 @@
+// The village resumes from its stage save in the real game: a new stage's
+// visit is saved, every global is put back, the profiles are read again and
+// the village is shown: the same villagers (ids, names, homes), the same
+// buildings with their residents, the same trophies and coins. The resumed
+// village is saved as build/artefacts/village_restored.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/app_reset.h"
+#include "driver/fake_clock.h"
+#include "driver/level_start.h"
+#include "driver/village_start.h"
+#include "framework/core/main_loop.h"
+#include "frontend/main_menu.h"
+#include "frontend/persistence/profile.h"
+#include "frontend/trophies/trophy.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "puzzle/game/game.h"
+#include "puzzle/level/level.h"
+#include "puzzle/world/player.h"
+#include "support/test_env.h"
+#include "village/buildings/upgrades.h"
+#include "village/screen/village_screen.h"
+#include "village/villagers/villager.h"
+
+namespace {
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        RunLoopHooks();
+        FinishFrame(BeginFrame(true), true);
+    }
+}
+
+std::string NameOf(const std::weak_ptr<TUpgrade>& b) {
+    const TUpgradePtr u = b.lock();
+    return u ? u->upgrade_name : "";
+}
+
+// What a resume must give back, in a form that compares.
+struct TVillageState {
+    std::vector<std::tuple<int, std::string, std::string>> villagers;  // id, name, home
+    std::vector<std::pair<std::string, std::vector<int>>> buildings;    // built, with residents
+    std::vector<std::string> trophies;                                  // won
+    int money = 0, scores = 0, type = 0;
+
+    static TVillageState Take() {
+        TVillageState s;
+        if (gCreatureList)
+            for (const TVillageCreaturePtr& c : *gCreatureList)
+                s.villagers.emplace_back(c->ID, c->name, NameOf(c->sweet_home));
+        std::sort(s.villagers.begin(), s.villagers.end());
+        for (const TUpgradePtr& u : gUpgradeList) {
+            if (!u->built) continue;
+            std::vector<int> residents;
+            for (const TVillageCreaturePtr& c : u->LivingCreatureList) residents.push_back(c->ID);
+            std::sort(residents.begin(), residents.end());
+            s.buildings.emplace_back(u->upgrade_name, residents);
+        }
+        for (const TTrophyPtr& t : gTrophyList)
+            if (t->enabled) s.trophies.push_back(t->name);
+        s.money = gPlayer ? gPlayer->money : -1;
+        s.scores = gPlayer ? gPlayer->scores : -1;
+        s.type = gVillageType;
+        return s;
+    }
+    bool operator==(const TVillageState& o) const {
+        return villagers == o.villagers && buildings == o.buildings && trophies == o.trophies &&
+               money == o.money && scores == o.scores && type == o.type;
+    }
+};
+
+TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), 0);
+
+    // A new stage's visit with a built village, its own villagers and
+    // newcomers settled in, two trophies won and some coins.
+    TVillageStart start;
+    start.stage = 13;
+    start.everyBuilding = true;
+    start.villagers = 8;
+    start.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(start);
+    Frames(60);
+    TUpgrade::SettleAllCreatures();
+    ASSERT_GE(gTrophyList.Count(), 2);
+    std::vector<std::string> won;
+    for (const TTrophyPtr& t : gTrophyList)
+        if (won.size() < 2) won.push_back(t->name);
+    for (const std::string& n : won) TTrophy::Enable(n);
+    gPlayer->money = 777;
+    gPlayer->scores = 43210;
+    TProfilePtr player = gPlayer->Profile;
+    ASSERT_TRUE(player && player->data);
+    // The save names the stage's first level, as a stage's end leaves it.
+    int level = 1;
+    while (level < 67 && TLevel::GetInfo(level, 0) < 13) ++level;
+    ASSERT_EQ(TLevel::GetInfo(level, 0), 13);
+    TLevel::SetLevel(level);
+    gGame->Stage = 13;
+    ASSERT_EQ(player->Save(), 1) << "the stage save is written";
+    const TVillageState saved = TVillageState::Take();
+    ASSERT_GT(saved.villagers.size(), 8u);
+    ASSERT_FALSE(saved.buildings.empty());
+    bool someoneHasAHome = false;
+    for (const auto& v : saved.villagers) someoneHasAHome = someoneHasAHome || !std::get<2>(v).empty();
+    EXPECT_TRUE(someoneHasAHome);
+
+    // Everything in memory goes; the game starts again from the files.
+    ResetAllGlobals();
+    ASSERT_GE(OpenGameScreens(), 0);
+    EXPECT_TRUE(!gCreatureList || gCreatureList->Count() == 0);
+    TProfilePtr again = TProfile::SearchByName("Tester");
+    ASSERT_TRUE(again) << "the save file is found";
+    gPlayer->Profile = again;
+    again->SetUser();
+    ASSERT_TRUE(again->data);
+    EXPECT_EQ(again->data->Stage, 13);
+    EXPECT_EQ(again->data->Level, level);
+    gMainMenu->SetHided(1);
+    gGame->Stage = again->data->Stage;
+    TLevel::SetLevel(again->data->Level);
+    gVillage->Load(again->data->Island);
+    gVillage->SetHided(0);
+    Frames(2);
+
+    const TVillageState resumed = TVillageState::Take();
+    EXPECT_TRUE(resumed == saved);
+    EXPECT_EQ(resumed.villagers, saved.villagers);
+    EXPECT_EQ(resumed.buildings, saved.buildings);
+    EXPECT_EQ(resumed.trophies, won);
+    EXPECT_EQ(resumed.money, 777);
+    EXPECT_EQ(resumed.scores, 43210);
+
+    Frames(120);
+    RunLoopHooks();
+    const uint32_t frameStart = BeginFrame(true);
+    EXPECT_TRUE(SaveScreenPNG(ArtefactPath("village_restored.png")));
+    FinishFrame(frameStart, true);
+    ResetAllGlobals();
+    ChangeDir(previous);
+}
+
+}  // namespace
