@@ -104,7 +104,7 @@ std::string UserFilePath();
 void WriteUserName(TStream& s, const std::string& name);
 std::string ReadUserName(TStream& s);
 
-// The profile list emptied and the stand-in village store back in place.
+// The profile list emptied and the running village's store back in place.
 void ResetProfileGlobals();
 // ResetProfileGlobals, ResetScoreGlobals, ResetLevelRecordGlobals and
 // ResetTrophyGlobals together.

@@ -1,11 +1,10 @@
-// What the villagers read of the village screen and ask of it.
-//
-// STAND-IN for the fields of the village screen that do not exist yet (raid
-// state, damage, input switch, day phase, tint, building flags, emitters)
-// and for the screen's actions the villagers start (ending a raid with the
-// hunter's prey, showing the panel). The village screen takes these over
-// with the same names when it arrives; until then it, the tests and the
-// tools set them here.
+// What the villagers, the buildings, the build dialog and the story read of
+// the village screen and ask of it: raid state, damage, input switch, day
+// phase, tint, building flags, emitters, zoom, fireworks, the panel's
+// buttons and counters, and the screen's actions as slots. The village
+// screen (screen/village_screen.h) shares its fields with this struct by
+// reference and fills the slots when it is made; tests and tools set them
+// here without a screen, and an empty slot does nothing.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +47,7 @@ struct TVillagerWorld {
     std::function<void()> ShowPanel;
 
     // What the buildings and the build dialog reach of the screen and its
-    // panel (STAND-IN as the rest; the screen fills them).
+    // panel (the screen fills them).
     int Closing = 0, Showing = 0;         // zooming out / in
     std::shared_ptr<TEmitter> Salute;     // the fireworks, paused between celebrations
     int SaluteUpdTime = 0;
