@@ -1,0 +1,225 @@
+// village_frame: what one frame of the village screen costs at its busiest.
+// The real game starts headless, opens the village through the driver's
+// OpenVillageStage and, after the zoom-out and the panel's arrival, times
+// each frame's update (every widget's Update) and draw (every widget's
+// Draw, the pointer and the flip, finished on the GPU side) while the
+// pointer drifts over the village. Two scenes:
+//   snow-night     the snow village with every building built and 60 more
+//                  villagers, at night, snowing;
+//   constructions  the desert at night with three constructions under way.
+// Prints the median and 99th percentile of each as a share of the 18.18 ms
+// frame (55 Hz), once for the software renderer and once for OpenGL
+// (offscreen, Mesa), each in its own process.
+//
+//   village_frame [--frames N] [--renderer software|opengl]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "driver/fake_clock.h"
+#include "driver/village_start.h"
+#include "framework/core/main_loop.h"
+#include "framework/core/mouse.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/sdl_internal.h"
+#include "shell/app/startup.h"
+#include "village/buildings/upgrades.h"
+#include "village/screen/village_screen.h"
+#include "village/villagers/villager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 1000.0 / 55.0;  // 18.18 ms
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
+    return v[i];
+}
+
+std::string RendererName() {
+    SDL_RendererInfo info;
+    if (!PlatformRenderer() || SDL_GetRendererInfo(PlatformRenderer(), &info) != 0) return "none";
+    return info.name;
+}
+
+void (*gGlFinish)() = nullptr;
+
+// The main loop's frame, split where the update ends and the draw begins.
+void Frame(double* updateMs, double* drawMs) {
+    gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
+    RunLoopHooks();
+    BeginInputFrame();
+    Cls();
+    if (gMouse) gMouse->Update(gFrameSync->dt);
+    gFrameSync->Update();
+    const auto t0 = Clock::now();
+    gWidgetManager->Update(gFrameSync->dt);
+    const auto t1 = Clock::now();
+    gWidgetManager->Draw();
+    if (gMouse) gMouse->Draw();
+    PollSystem();
+    Flip(gFlipSync);
+    if (gGlFinish) gGlFinish();
+    const auto t2 = Clock::now();
+    EndInputFrame();
+    if (updateMs) *updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+void Report(const std::string& renderer, const char* scene, int frames, const std::vector<double>& update,
+            const std::vector<double>& draw) {
+    std::vector<double> both(update.size());
+    for (size_t i = 0; i < update.size(); ++i) both[i] = update[i] + draw[i];
+    const int villagers = gCreatureList ? gCreatureList->Count() : 0;
+    std::printf("%-9s %-13s %d frames, %d villagers\n", renderer.c_str(), scene, frames, villagers);
+    const struct {
+        const char* what;
+        const std::vector<double>& v;
+    } rows[] = {{"update", update}, {"draw", draw}, {"both", both}};
+    for (const auto& r : rows) {
+        const double med = Percentile(r.v, 0.5), p99 = Percentile(r.v, 0.99);
+        std::printf("%-9s %-13s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", renderer.c_str(), scene,
+                    r.what, med, 100 * med / kFrameMs, p99, 100 * p99 / kFrameMs);
+    }
+    std::fflush(stdout);
+}
+
+// Opens the scene, lets the zoom-out and the panel settle, then times.
+void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
+              bool constructions) {
+    TVillageCreature::Clear();  // each scene with its own villagers
+    TVillageCreature::Init();
+    OpenVillageStage(start);
+    for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
+    if (constructions) {
+        int started = 0;
+        for (const TUpgradePtr& u : gUpgradeList) {
+            if (started == 3) break;
+            if (u->built || u->building || u->Class == "road" || u->Class == "road2") continue;
+            u->BuildStart();
+            ++started;
+        }
+    }
+    std::vector<double> update, draw;
+    for (int f = 0; f < frames; ++f) {
+        InjectMouseMove(200 + (f * 3) % 400, 250 + (f % 120));
+        double u = 0, d = 0;
+        Frame(&u, &d);
+        update.push_back(u);
+        draw.push_back(d);
+    }
+    Report(renderer, scene, frames, update, draw);
+    gVillage->SetHided(1);
+    Frame(nullptr, nullptr);
+}
+
+int RunOne(const std::string& renderer, int frames) {
+    const bool gl = renderer == "opengl";
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("LUMO_NO_DIALOGS", "1", 1);
+    char home[] = "/tmp/lumo-bench-XXXXXX";
+    if (!mkdtemp(home)) return 2;
+    setenv("LUMO_HOME", home, 1);
+    ChangeDir(LUMO_GAME_DIR);
+
+    TFakeClockScope clock;  // game time moves one frame per frame
+    gBrandingFile = "none.xml";
+    gStartLevel = 1;
+    char prog[] = "lumo";
+    char word[] = "ogl";
+    char soft[] = "dx7";
+    char* argv[] = {prog, gl ? word : soft, nullptr};
+    StartUpGame(2, argv);
+    const std::string name = RendererName();
+    if (gl && name != "opengl") {
+        std::printf("%-9s OpenGL cannot run here (the offscreen video driver gave the %s renderer): no figures\n",
+                    "opengl", name.c_str());
+        std::fflush(stdout);
+        std::_Exit(3);
+    }
+    if (gl) gGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    SetUpScreens();
+    StartMainLoop();
+
+    TVillageStart snow;
+    snow.stage = 20;
+    snow.type = 2;
+    snow.everyBuilding = true;
+    snow.villagers = 60;
+    snow.dayPhase = TVillageMode::NIGHT;
+    snow.shower = true;
+    RunScene(name, "snow-night", snow, frames, false);
+
+    TVillageStart desert;
+    desert.stage = 13;
+    desert.type = 1;
+    desert.dayPhase = TVillageMode::NIGHT;
+    RunScene(name, "constructions", desert, frames, true);
+
+    std::system((std::string("rm -rf ") + home).c_str());
+    std::_Exit(0);  // the game's singletons are not torn down
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    std::string renderer;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl]\n");
+            return 2;
+        }
+    }
+    if (!renderer.empty()) {
+        if (renderer != "software" && renderer != "opengl") {
+            std::fprintf(stderr, "village_frame: the renderer is software or opengl\n");
+            return 2;
+        }
+        return RunOne(renderer, frames);
+    }
+    std::string load = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f)) load = std::string(buf).substr(0, std::string(buf).find(' '));
+        std::fclose(f);
+    }
+    std::printf("frame budget %.2f ms (55 Hz); update = every widget's Update, draw = Draw + flip; load average %s\n",
+                kFrameMs, load.c_str());
+    std::fflush(stdout);
+    int failed = 0;
+    for (const char* r : {"software", "opengl"}) {
+        const pid_t pid = fork();
+        if (pid == 0) std::_Exit(RunOne(r, frames));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 3) continue;
+        if (code != 0) {
+            std::printf("%-9s the run failed (status %d)\n", r, code);
+            ++failed;
+        }
+    }
+    return failed ? 1 : 0;
+}
