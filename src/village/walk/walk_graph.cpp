@@ -19,6 +19,12 @@ namespace {
 // nodes that left the list too (connections are shared both ways).
 std::vector<std::weak_ptr<TNode>> gMadeNodes;
 
+// Connected nodes hold each other, so a graph still loaded when the program
+// ends is cut apart then, as Clear does, and its memory goes back.
+struct TGraphAtExit {
+    ~TGraphAtExit() { TNode::Clear(); }
+} gGraphAtExit;
+
 void LogGraph(const std::string& text) { LogWrite(text, LOG_MESSAGE, ""); }
 
 // Bytes up to LF with CR dropped, as the graph file writes its lines. False
