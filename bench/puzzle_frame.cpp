@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "frame_stats.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
@@ -58,7 +59,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameMs = 1000.0 / 55.0;  // 18.18 ms
 
 struct TOptions {
     int level = 0;  // 0: the busy level
@@ -67,19 +67,6 @@ struct TOptions {
     std::string png;       // the last frame is saved here, per renderer
     bool parts = false;    // then the draw's parts one by one
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
-    return v[i];
-}
-
-std::string RendererName() {
-    SDL_RendererInfo info;
-    if (!PlatformRenderer() || SDL_GetRendererInfo(PlatformRenderer(), &info) != 0) return "none";
-    return info.name;
-}
 
 int BoxesOnScreen() {
     int n = 0;
