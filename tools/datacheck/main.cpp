@@ -392,6 +392,7 @@ int main(int argc, char** argv) {
     };
     checkLaid(kMessageBox, NumberedTexts(dir + "/data/lang/string.dat", kMessageBoxTexts, Problem));
     checkLaid(kLoadingHint, ListTexts(dir + "/data/lang/load.dat", Problem));
+    checkLaid(kVillageCounter, {{"a six-digit score", "999999"}});
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

@@ -20,6 +20,10 @@ const TTextBox kStoryBubble = {"story bubble", "FONT_COMIC", 220, 220, 122};
 const TLaidBox kMessageBox = {{"message box", "FONT_POPUP", 350, 350, 75}, 1, 0};
 // DrawLoadingScreen: DrawTextBox(100, 540, hint, 600, centred) on the 600-high screen.
 const TLaidBox kLoadingHint = {{"loading hint", "FONT_COMICS", 600, 600, 60}, 1, 0};
+// panel.cpp: the score and coin counters are centred 60 px into the village
+// panel, 27 px apart. The icons end 29 px in and the counter box 94 px in, so
+// a centred number keeps a pixel clear of both when it is at most 60 wide.
+const TLaidBox kVillageCounter = {{"village counter", "FONT_VILLAGE_SCORES", 60, 60, 27}, 1, 0};
 
 // The quit question, the leave-the-level question, and the players':
 // too many players, the delete question, a name already taken.

@@ -51,6 +51,8 @@ extern const TLaidBox kMessageBox;
 // The loading hint: FONT_COMICS from (100, 540), 600 wide and centred, to
 // the bottom of the screen.
 extern const TLaidBox kLoadingHint;
+// The village panel's score and coin counters, up to six digits.
+extern const TLaidBox kVillageCounter;
 
 // The interface texts shown in message boxes, by number in string.dat.
 extern const std::vector<int> kMessageBoxTexts;

@@ -23,7 +23,7 @@
 
 namespace {
 
-enum class TFace { Sans, SansBold, SerifBold, ComicBold, Comic };
+enum class TFace { Sans, SansBold, SansCondensedBold, SerifBold, ComicBold, Comic };
 
 struct TFontStyle {
     const char* id;
@@ -67,7 +67,9 @@ const TFontStyle kFonts[] = {
     // Counters of the level-complete tally and the build dialog's prices.
     {"FONT_COMPLETE_SCORES", TFace::SansBold, 26, 0xFFF4B0, 0xEE9E1C, 2, 0x4A2608, 2, 2, 1, 0.5f},
     // Score and coin counters of the village panel.
-    {"FONT_VILLAGE_SCORES", TFace::SansBold, 20, 0xFFF0A0, 0xE89A18, 2, 0x4A2608, 0, 0, 0, 0.0f},
+    // The village panel's counters: six digits fit between the coin icon and
+    // the counter box's right edge.
+    {"FONT_VILLAGE_SCORES", TFace::SansCondensedBold, 15, 0xFFF0A0, 0xE89A18, 1, 0x4A2608, 0, 0, 0, 0.0f},
     // Build dialog: building title.
     {"FONT_BUILD_01", TFace::SerifBold, 17, 0xFFF8E0, 0xF4CE78, 2, 0x4A2E18, 1, 2, 1, 0.45f},
     // Build dialog: building description.
@@ -81,6 +83,7 @@ std::vector<std::string> FaceCandidates(TFace face) {
     switch (face) {
     case TFace::Sans: return {dv + "DejaVuSans.ttf"};
     case TFace::SansBold: return {dv + "DejaVuSans-Bold.ttf"};
+    case TFace::SansCondensedBold: return {dv + "DejaVuSansCondensed-Bold.ttf", dv + "DejaVuSans-Bold.ttf"};
     case TFace::SerifBold: return {dv + "DejaVuSerif-Bold.ttf", dv + "DejaVuSans-Bold.ttf"};
     case TFace::ComicBold:
         return {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
