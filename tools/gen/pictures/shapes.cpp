@@ -547,19 +547,26 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
 }
 
 void Cloud(cairo_t* cr, double w, double h, int seed, double alpha) {
-    int n = 6;
+    // A puff with bumps all the way round and no flat base: the near clouds
+    // turn slowly as they drift, and a puff reads as a cloud at any angle.
+    const double cx = w / 2, cy = h / 2, rx = w * 0.34, ry = h * 0.3;
+    const int n = 9;
     cairo_new_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
     for (int i = 0; i < n; ++i) {
-        double t = (i + 0.5) / n;
-        double cx = w * (0.12 + 0.76 * t);
-        double r = h * (0.22 + 0.16 * std::sin(t * M_PI)) * (0.85 + 0.3 * Hash01(i, seed, 11));
-        double cy = h * 0.62 - r * 0.55;
+        const double a = (i + 0.3 * Hash01(i, seed, 5)) * 2 * M_PI / n;
+        // Bigger bumps on top, smaller below, so a level cloud still looks like one.
+        const double top = 0.5 - 0.5 * std::sin(a);
+        const double r = h * (0.14 + 0.08 * top) * (0.85 + 0.3 * Hash01(i, seed, 11));
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+        cairo_arc(cr, cx + rx * std::cos(a), cy + ry * std::sin(a), r, 0, 2 * M_PI);
     }
-    RoundRect(cr, w * 0.08, h * 0.5, w * 0.84, h * 0.36, h * 0.18);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    FillVertical(cr, h * 0.1, h * 0.9, pal::White, Hex(0xD9E6F2), alpha, false);
+    FillVertical(cr, h * 0.05, h * 0.95, pal::White, Hex(0xE6EEF6), alpha, false);
 }
 
 void Bubble(cairo_t* cr, double w, double h, bool tail) {
