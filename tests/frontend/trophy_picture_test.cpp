@@ -23,6 +23,8 @@
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
+#include "village/story/story_hooks.h"
+#include "village/village_hooks.h"
 
 namespace {
 
@@ -59,11 +61,15 @@ TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
     TDialogVillage::Clear();
     TTrophyWidget::Clear();
     Frames(2);
-    const TTrophyWidgetPtr popup = ShowTrophyWidget("TROPHY_STONE_02_2");
+    // Through the slots the story dialog uses.
+    ASSERT_TRUE(gStoryHooks.ShowTrophyWidget && gStoryHooks.ReleaseTrophyWidget);
+    const auto popup = std::dynamic_pointer_cast<TTrophyWidget>(gStoryHooks.ShowTrophyWidget("TROPHY_STONE_02_2"));
+    ASSERT_TRUE(popup);
     const TTrophyImagePtr stone = popup->Trophy;
+    EXPECT_TRUE(gVillageHooks.TrophyImageShowing());
     for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) Frames(1);
     ASSERT_EQ(stone->state, TTrophyImage::SHOWN);
-    ReleaseTrophyWidget(popup);
+    gStoryHooks.ReleaseTrophyWidget(popup);
     for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) Frames(1);
     ASSERT_EQ(stone->state, TTrophyImage::RISE);
     EXPECT_TRUE(Shot("trophy_popup.png"));
