@@ -17,6 +17,7 @@
 #include "frontend/scores.h"
 #include "frontend/trophy_room.h"
 #include "frontend/trophies/trophy.h"
+#include "frontend/trophies/trophy_popup.h"
 #include "village/story/story_hooks.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -156,9 +157,10 @@ void BindPuzzleHooks() {
     h.ShowGameComplete = [] { ShowGameComplete(); };
 }
 
-// The trophy pop-up is not there yet: its slots stay empty.
 void BindStoryHooks() {
     gStoryHooks.TrophyEnable = [](const std::string& name) { TTrophy::Enable(name); };
+    gStoryHooks.ShowTrophyWidget = [](const std::string& image) -> TWidgetPtr { return ShowTrophyWidget(image); };
+    gStoryHooks.ReleaseTrophyWidget = [](const TWidgetPtr& popup) { ReleaseTrophyWidget(popup); };
 }
 
 void BindVillageHooks() {
@@ -194,6 +196,8 @@ void BindVillageHooks() {
         if (gTrophyRoom) gTrophyRoom->SetHided(hidden);
     };
     h.EnableTrophy = [](const std::string& name) { TTrophy::Enable(name); };
+    h.TrophyImageShowing = [] { return gTrophyImageShowing != 0; };
+    h.ClearTrophyWidgets = [] { TTrophyWidget::Clear(); };
     h.ShowGameComplete = [] { ShowGameComplete(); };
 }
 

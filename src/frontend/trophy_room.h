@@ -1,18 +1,4 @@
-// The trophy room. STAND-IN: a screen that can be sized and hidden; adding
-// it to the widget manager fills the trophy list, as the room will.
+// The trophy room for its callers outside the front end's trophies room.
 #pragma once
 
-#include <memory>
-
-#include "framework/widgets/widget.h"
-#include "frontend/trophies/trophy.h"
-
-class TTrophyRoom : public TWidget {
-public:
-    int SetHided(int hidden) override;
-    int AddedToManager() override;
-};
-
-extern std::shared_ptr<TTrophyRoom> gTrophyRoom;
-
-void ResetTrophyRoomGlobals();
+#include "frontend/trophies/trophy_room.h"

@@ -1,11 +1,20 @@
 #include "frontend/trophies/trophy.h"
 
+#include <cmath>
+
+#include "framework/core/color.h"
+#include "framework/core/graphics_state.h"
+#include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "shell/text/language.h"
 
 TList<TTrophy> gTrophyList;
 int gTrophyCounter = 0;
+TTrophyPtr gHoveredTrophy;
+TTrophyPtr gPrevHoveredTrophy;
+int gTrophyImageShowing = 0;
 
 namespace {
 
@@ -99,4 +108,67 @@ int TTrophy::Enable(const std::string& name) {
     return 0;
 }
 
-void ResetTrophyGlobals() { TTrophy::Clear(); }
+namespace {
+// The room draws trophies at 0.7 and the hovered one at 0.75.
+constexpr float kRoomScale = 0.7f, kHoverScale = 0.75f;
+}  // namespace
+
+int TTrophy::Draw(float offsetX) {
+    ResetCollisions(0);
+    for (const TTrophyPtr& t : gTrophyList) {
+        if (t->hide || !t->Image) continue;
+        const float x = static_cast<float>(t->x) + offsetX, y = static_cast<float>(t->y);
+        SetScale(kRoomScale, kRoomScale);
+        ApplyColor(gColorNight);
+        SetAlpha(0.2f);
+        DrawImage(t->Image, x + 2, y + 2);
+        if (t->enabled) {
+            SetColor(255, 255, 255);
+            SetAlpha(1);
+        } else {
+            SetColor(0, 0, 0);
+            SetAlpha(0.4f);
+        }
+        if (t == gHoveredTrophy) {
+            SetScale(kHoverScale, kHoverScale);
+            SetAlpha(1);
+        }
+        DrawImage(t->Image, x, y);
+        CollideImage(t->Image, std::trunc(x), y, 0, 0, static_cast<uint32_t>(t->id), t);
+    }
+    SetColor(255, 255, 255);
+    SetAlpha(1);
+    SetScale(1, 1);
+    return 0;
+}
+
+int TTrophy::Update(float) {
+    gPrevHoveredTrophy = gHoveredTrophy;
+    gHoveredTrophy = nullptr;
+    if (!gMouse) return 0;
+    const float mx = std::trunc(gMouse->x), my = std::trunc(gMouse->y);
+    // The pointer is tested in screen space, whatever the last drawing left.
+    PushGraphicsState();
+    float hx = 0, hy = 0;
+    GetHandle(hx, hy);
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetHandle(0, 0);
+    for (int i = 1; i <= gTrophyCounter && i < 32; ++i) {
+        const std::vector<TCollisionId> hits = CollideRect(mx, my, 1, 1, 1u << i, 0);
+        if (hits.empty()) continue;
+        // The layers may still hold another screen's shapes: only a listed
+        // trophy counts.
+        for (const TTrophyPtr& t : gTrophyList)
+            if (t.get() == hits.front().get() && t->enabled && !t->hide) gHoveredTrophy = t;
+    }
+    SetHandle(hx, hy);
+    PopGraphicsState();
+    return 0;
+}
+
+void ResetTrophyGlobals() {
+    TTrophy::Clear();
+    gHoveredTrophy = gPrevHoveredTrophy = nullptr;
+    gTrophyImageShowing = 0;
+}

@@ -38,11 +38,27 @@ public:
     // at a time, so winning the second hides the first and winning the third
     // hides the second. Returns 0.
     static int Enable(const std::string& name);
+    // The room's trophies, their places shifted by offsetX (the room's frame):
+    // every collision layer emptied, then each shown trophy with its shadow,
+    // won ones in full colour, the others as dark silhouettes, the hovered
+    // one a little larger; each picture's shape as drawn goes into the
+    // collision layer of its id. A trophy without a picture is skipped.
+    static int Draw(float offsetX);
+    // The won, shown trophy under the mouse in the layers the last Draw
+    // stored (the one created last where several overlap) becomes
+    // gHoveredTrophy; the previous one is kept in gPrevHoveredTrophy.
+    static int Update(float dt);
 };
 using TTrophyPtr = std::shared_ptr<TTrophy>;
 
 extern TList<TTrophy> gTrophyList;
 extern int gTrophyCounter;  // trophies created since the last Clear
+extern TTrophyPtr gHoveredTrophy;      // the won trophy under the mouse in the room, or null
+extern TTrophyPtr gPrevHoveredTrophy;  // gHoveredTrophy before the last Update
+// 1 from the moment a trophy pop-up's picture is listed until its flight
+// ends; the village panel ignores TROPHY meanwhile. Two pictures at once:
+// the first to end clears it.
+extern int gTrophyImageShowing;
 
-// The list emptied and the count at 0.
+// The list emptied, the count at 0, nothing hovered, no picture showing.
 void ResetTrophyGlobals();

@@ -320,11 +320,30 @@ int TPanel::DePress(int id) {
 
 int TTrophyDialog::AddedToManager() {
     SetImage(GuiImage("IMAGE_GUI_TROPHY_ROOM"));
+    Back = CreateButton(0, 0, GuiImage("IMAGE_GUI_Bt_Back"), "", Back_ID, shared_from_this(), 2, 2);
+    Back->OverImage = GuiImage("IMAGE_GUI_Bt_Back_ON");
+    if (gWidgetManager) gWidgetManager->AddWidget(Back);
     Resize(400 - _width / 2, 300 - _height / 2, _width, _height);
     return 0;
 }
 
+int TTrophyDialog::RemovedFromManager() {
+    if (Back && gWidgetManager) gWidgetManager->RemoveWidget(Back);
+    return 0;
+}
+
+int TTrophyDialog::Resize(int x, int y, int w, int h) {
+    TDialogStatic::Resize(x, y, w, h);
+    if (Back) Back->SetPosition(x + BACK_X, y + BACK_Y);
+    return 0;
+}
+
+int TTrophyDialog::SetHided(int hidden) {
+    if (Back) Back->SetHided(hidden);
+    return TDialogStatic::SetHided(hidden);
+}
+
 int TTrophyDialog::DePress(int id) {
-    if (id == 1) SetHided(1);
+    if (id == Back_ID) SetHided(1);
     return 0;
 }

@@ -57,9 +57,20 @@ using TPanelPtr = std::shared_ptr<TPanel>;
 
 class TTrophyDialog : public TDialogStatic {
 public:
+    int Back_ID = 1;
+    TButtonWidgetPtr Back;  // hides the frame; listed with it, placed on it
+    static constexpr int BACK_X = 251, BACK_Y = 522;  // Back's place inside the frame
+
     // Never modal: hidden, it must not hold the village below it.
     TTrophyDialog() { Modal = 0; }
+    // Takes the room picture, centred on the screen, and lists Back.
     int AddedToManager() override;
+    // Takes Back out of the widget manager with it.
+    int RemovedFromManager() override;
+    // Back travels with the frame (dragging included).
+    int Resize(int x, int y, int w, int h) override;
+    // Hides or shows Back with the frame.
+    int SetHided(int hidden) override;
     int DePress(int id) override;
 };
 

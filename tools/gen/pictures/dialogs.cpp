@@ -24,20 +24,17 @@ void Portrait(cairo_t* cr, double w, double h, TRgb c, int frame, int horns) {
 void AddDialogPictures(TPictureTable& t) {
     // ---- Story dialogs.
     t.Enter("Init", "data/img/dialogs");
-    // A board with the text's inset: its left edge and how much narrower
-    // than the board it is (the portrait takes the rest).
-    struct {
-        const char* number;
-        int w, h, left, narrower;
-    } frames[] = {{"04", 500, 200, 130, 152}};
-    for (const auto& f : frames) {
-        int left = f.left, narrower = f.narrower;
-        t.Add(std::string("DIALOG_FRAME_") + f.number, std::string("frame_") + f.number + ".png", f.w, f.h,
-              [left, narrower](cairo_t* cr, int, double w, double h) {
-                  Board(cr, w, h, "");
-                  Inset(cr, left, 22, w - narrower, h - 48, 10);
-              });
-    }
+    // The trophy pop-up: the picture turns in the round well centred at
+    // (112, 150), under the caption.
+    t.Add("DIALOG_FRAME_04", "frame_04.png", 240, 260, [](cairo_t* cr, int, double w, double h) {
+        Board(cr, w, h, "");
+        cairo_arc(cr, 112, 150, 84, 0, 2 * M_PI);
+        FillRadial(cr, 112, 140, 90, Hex(0xFFF6D8), Hex(0xE8C27A), 1, 1, true);
+        Stroke(cr, 3, Darker(pal::Brown, 0.2));
+        cairo_arc(cr, 112, 150, 76, 0, 2 * M_PI);
+        Stroke(cr, 1.5, pal::Gold, 0.8);
+        Caption(cr, "New trophy!", w / 2, 38, 22, pal::Cream, pal::DarkBrown, 3);
+    });
     // The village story's board: its text from (50, 50), 340 wide, Skip and
     // Close at (310, 160) and (350, 160).
     t.Add("DIALOG_FRAME_01", "frame_01.png", 440, 210, [](cairo_t* cr, int, double w, double h) {

@@ -171,6 +171,151 @@ void HelpPage(cairo_t* cr, double w, double h) {
     Caption(cr, "Coins build the village between levels", w / 2, 482, 18, pal::Cream, pal::DarkBrown, 3);
 }
 
+// The room's window, clear inside (screen coordinates).
+constexpr double kWinX = 440, kWinY = 90, kWinW = 320, kWinH = 331;
+
+void TrophyRoomWall(cairo_t* cr, double w, double h) {
+    // Warm plaster with a faint diamond pattern, the window cut out of it.
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, kWinX + kWinW, kWinY, -kWinW, kWinH);  // reversed: a hole
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillVertical(cr, 0, h, Hex(0xE9C98E), Hex(0xCFA36A));
+    for (int row = 0; row < 16; ++row)
+        for (int col = 0; col < 22; ++col) {
+            const double cx = col * 40 + (row % 2) * 20, cy = row * 40;
+            Polygon(cr, {{cx, cy - 6}, {cx + 6, cy}, {cx, cy + 6}, {cx - 6, cy}});
+            SetColor(cr, Hex(0xB9834A), 0.18);
+            cairo_fill(cr);
+        }
+    // A wainscot of dark boards under the window, where the description reads.
+    Planks(cr, -10, 452, w + 20, h - 452 + 10, 0, Hex(0x7A4A26), 9, true);
+    cairo_rectangle(cr, 0, 446, w, 10);
+    FillVertical(cr, 446, 456, Hex(0x9A6233), Hex(0x5E3518));
+    cairo_restore(cr);
+    // The window's casing, its sill and two tied-back curtains.
+    const double b = 14;
+    RoundRect(cr, kWinX - b, kWinY - b, kWinW + 2 * b, kWinH + 2 * b, 8);
+    cairo_rectangle(cr, kWinX + kWinW, kWinY, -kWinW, kWinH);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, kWinY - b, kWinY + kWinH + b, Hex(0xA8703C), Hex(0x6E4220), 1.0, true);
+    Stroke(cr, 2, pal::DarkBrown);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    RoundRect(cr, kWinX - 26, kWinY + kWinH + 6, kWinW + 52, 16, 5);
+    FillVertical(cr, kWinY + kWinH + 6, kWinY + kWinH + 22, Hex(0xB47A42), Hex(0x6E4220), 1.0, true);
+    Stroke(cr, 1.5, pal::DarkBrown);
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side ? kWinX + kWinW + b : kWinX - b, dir = side ? -1 : 1;
+        cairo_move_to(cr, x0 - dir * 18, kWinY - b - 6);
+        cairo_line_to(cr, x0 + dir * 58, kWinY - b - 6);
+        cairo_curve_to(cr, x0 + dir * 40, kWinY + 90, x0 + dir * 10, kWinY + 150, x0 + dir * 16, kWinY + 210);
+        cairo_curve_to(cr, x0 + dir * 30, kWinY + 260, x0 + dir * 10, kWinY + 320, x0 - dir * 6, kWinY + kWinH + 20);
+        cairo_line_to(cr, x0 - dir * 18, kWinY + kWinH + 20);
+        cairo_close_path(cr);
+        FillVertical(cr, kWinY - b, kWinY + kWinH + 20, Hex(0xC8413A), Hex(0x8E2A2A), 1.0, true);
+        Stroke(cr, 1.5, Hex(0x5E1A1A));
+        for (int k = 1; k < 4; ++k) {
+            cairo_move_to(cr, x0 - dir * 8 + dir * k * 12, kWinY - b);
+            cairo_curve_to(cr, x0 + dir * k * 8, kWinY + 100, x0 + dir * k * 3, kWinY + 200, x0 - dir * 4,
+                           kWinY + kWinH + 10);
+            Stroke(cr, 1.2, Hex(0x6E1E1E), 0.5);
+        }
+        cairo_arc(cr, x0 + dir * 14, kWinY + 212, 7, 0, 2 * M_PI);  // the tie
+        FillRadial(cr, x0 + dir * 12, kWinY + 210, 8, pal::Gold, Darker(pal::Gold, 0.4));
+    }
+    // The curtain rail across the top.
+    RoundRect(cr, kWinX - 60, kWinY - b - 14, kWinW + 120, 10, 5);
+    FillVertical(cr, kWinY - b - 14, kWinY - b - 4, Hex(0xD9B25A), Hex(0x8A6420), 1.0, true);
+    Stroke(cr, 1, pal::DarkBrown);
+}
+
+void TrophyFrame(cairo_t* cr, double w, double h) {
+    // A carved border 26 pixels wide with a clear inside, and a broad rail
+    // along the bottom that carries Back (left) and a name plate (right).
+    const double b = 26, rail = 96;
+    RoundRect(cr, 2, 2, w - 4, h - 4, 18);
+    RoundRect(cr, b, b, w - 2 * b, h - b - rail, 10);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    FillVertical(cr, 0, h, Hex(0xB07636), Hex(0x7A4A22), 1.0, true);
+    Stroke(cr, 3, pal::DarkBrown);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // Carving: a bead along the outer and the inner edge, leaves at the corners.
+    RoundRect(cr, 9, 9, w - 18, h - 18, 13);
+    Stroke(cr, 2, Hex(0xE0A860), 0.6);
+    RoundRect(cr, b - 6, b - 6, w - 2 * b + 12, h - b - rail + 12, 12);
+    Stroke(cr, 2, Hex(0x4E2A10), 0.7);
+    for (int i = 0; i < 4; ++i) {
+        const double cx = (i % 2) ? w - 16 : 16, cy = (i / 2) ? h - 16 : 16;
+        Symbol(cr, "clover", cx, cy, 22, Hex(0xD9A04E));
+    }
+    for (int i = 0; i < 14; ++i) {  // notches along the sides
+        const double y = b + 20 + i * 32;
+        for (double x : {8.0, w - 8.0}) {
+            cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
+            SetColor(cr, Hex(0x4E2A10), 0.6);
+            cairo_fill(cr);
+        }
+    }
+    // The name plate.
+    const double px = 150, py = h - rail + 6, pw = w - px - 22, ph = rail - 30;
+    RoundRect(cr, px, py, pw, ph, 10);
+    FillRadial(cr, px + pw / 2, py + ph / 2, pw * 0.6, Hex(0xF6D77A), Hex(0xB8862E), 1, 1, true);
+    Stroke(cr, 2, Hex(0x6E4A10));
+    Caption(cr, "Trophies", px + pw / 2, py + ph / 2, 26, Hex(0x6E3A10), Hex(0xFFF2C0), 2);
+}
+
+void TrophyView(cairo_t* cr, double w, double h, bool snow) {
+    // Only the land: the room draws the day's sky and clouds above it.
+    const TRgb far = snow ? Hex(0xB9D2E8) : Hex(0xE2A868), mid = snow ? Hex(0xE2EEF8) : Hex(0xEFBE72),
+               near = snow ? Hex(0xFAFDFF) : Hex(0xF6D08A), shade = snow ? Hex(0x9BB8D2) : Hex(0xC0803E);
+    cairo_move_to(cr, 0, h * 0.52);
+    for (int i = 0; i <= 8; ++i) {  // distant hills
+        const double x = w * i / 8.0, y = h * (0.46 + 0.1 * Hash01(i, 1, snow ? 5 : 3));
+        cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    FillVertical(cr, h * 0.4, h, far, shade, 0.9);
+    cairo_move_to(cr, 0, h * 0.7);
+    cairo_curve_to(cr, w * 0.25, h * 0.58, w * 0.5, h * 0.78, w * 0.75, h * 0.64);
+    cairo_curve_to(cr, w * 0.88, h * 0.58, w * 0.95, h * 0.62, w, h * 0.66);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    FillVertical(cr, h * 0.58, h, mid, shade);
+    cairo_move_to(cr, 0, h * 0.86);
+    cairo_curve_to(cr, w * 0.3, h * 0.78, w * 0.6, h * 0.92, w, h * 0.82);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    FillVertical(cr, h * 0.78, h, near, mid);
+    // A few trees on the middle ridge: palms in the desert, firs in the snow.
+    for (int i = 0; i < 4; ++i) {
+        const double x = w * (0.12 + 0.24 * i + 0.06 * Hash01(i, 2, 9)), y = h * (0.66 + 0.04 * Hash01(i, 3, 9));
+        if (snow) {
+            Polygon(cr, {{x, y - 34}, {x + 14, y}, {x - 14, y}});
+            FillVertical(cr, y - 34, y, Hex(0x3E7A5A), Hex(0x2A5A40));
+            Polygon(cr, {{x, y - 34}, {x + 6, y - 20}, {x - 6, y - 20}});
+            SetColor(cr, pal::White, 0.9);
+            cairo_fill(cr);
+        } else {
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + 2, y - 14, x + 6, y - 24, x + 4, y - 34);
+            Stroke(cr, 3, Hex(0x8A5A2A));
+            for (int k = 0; k < 5; ++k) {
+                const double a = -M_PI + k * M_PI / 4;
+                cairo_move_to(cr, x + 4, y - 34);
+                cairo_curve_to(cr, x + 4 + 8 * std::cos(a), y - 40, x + 4 + 14 * std::cos(a), y - 34 + 6 * std::sin(a) + 8,
+                               x + 4 + 16 * std::cos(a), y - 30);
+                Stroke(cr, 3, Hex(0x3F8A3A));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void AddGameMenuPictures(TPictureTable& t) {
@@ -225,16 +370,17 @@ void AddFrontEndPictures(TPictureTable& t) {
     t.Round("IMAGE_GUI_ARROWR_ON", "arrow_r_on.png", 48, 48, "right", pal::Orange, 1);
     t.Round("IMAGE_GUI_Cross", "cross.png", 40, 40, "cross", pal::Terracotta, 0);
     t.Round("IMAGE_GUI_Cross_ON", "cross_on.png", 40, 40, "cross", pal::Terracotta, 1);
-    t.BoardPic("IMAGE_GUI_TROPHY_ROOM", "trophy_room.png", 700, 500, "Trophies");
-    t.Add("IMAGE_GUI_TROPHY_FRAME", "trophy_frame.png", 120, 120, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 4, 4, w - 8, h - 8, 14);
-        FillRadial(cr, w / 2, h / 2, w * 0.6, pal::Cream, pal::Parchment, 1, 1, true);
-        Stroke(cr, 4, pal::Brown);
-    });
-    t.Add("IMAGE_GUI_TROPHY_BACK_01", "trophy_back_01.png", 120, 120,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xFFE9A0), 0.8); });
-    t.Add("IMAGE_GUI_TROPHY_BACK_02", "trophy_back_02.png", 120, 120,
-          [](cairo_t* cr, int, double w, double h) { Glow(cr, w / 2, h / 2, w / 2, Hex(0xA0D8FF), 0.8); });
+    // The trophy room: a wall with a window onto the village (clear, so the
+    // sky and the backdrop show through), a carved frame over the trophies
+    // with a clear inside and Back on its bottom rail, and the two views.
+    t.Add("IMAGE_GUI_TROPHY_ROOM", "trophy_room.png", 800, 600,
+          [](cairo_t* cr, int, double w, double h) { TrophyRoomWall(cr, w, h); });
+    t.Add("IMAGE_GUI_TROPHY_FRAME", "trophy_frame.png", 400, 600,
+          [](cairo_t* cr, int, double w, double h) { TrophyFrame(cr, w, h); });
+    t.Add("IMAGE_GUI_TROPHY_BACK_01", "trophy_back_01.png", 320, 232,
+          [](cairo_t* cr, int, double w, double h) { TrophyView(cr, w, h, false); });
+    t.Add("IMAGE_GUI_TROPHY_BACK_02", "trophy_back_02.png", 320, 232,
+          [](cairo_t* cr, int, double w, double h) { TrophyView(cr, w, h, true); });
     t.Button("IMAGE_GUI_BUTTON_BACK", "bt_back.png", 120, 44, "Back", pal::Teal);
     // The tally: its counts are right-aligned to x 290 on rows whose tops are
     // 99, 133, 169, 207 and 329, the labels are drawn about their centres at

@@ -1,0 +1,97 @@
+// Pictures of the trophies in the running game, headless:
+// build/artefacts/trophy_popup.png, the second stone's pop-up rising over the
+// desert village after its dialog, and build/artefacts/trophy_room.png, the
+// room with three trophies won and the clover hovered, its enlarged copy in
+// the window and its description below.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_reset.h"
+#include "driver/fake_clock.h"
+#include "driver/level_start.h"
+#include "driver/village_start.h"
+#include "framework/core/main_loop.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/trophies/trophy.h"
+#include "frontend/trophies/trophy_popup.h"
+#include "frontend/trophies/trophy_room.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "support/test_env.h"
+#include "village/screen/panel.h"
+#include "village/screen/village_screen.h"
+#include "village/story/dialog_village.h"
+#include "village/story/story_hooks.h"
+#include "village/village_hooks.h"
+
+namespace {
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        RunLoopHooks();
+        FinishFrame(BeginFrame(true), true);
+    }
+}
+
+bool Shot(const std::string& name) {
+    RunLoopHooks();
+    const uint32_t frameStart = BeginFrame(true);
+    const bool saved = SaveScreenPNG(ArtefactPath(name));
+    FinishFrame(frameStart, true);
+    return saved;
+}
+
+TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), 0);
+
+    TVillageStart start;
+    start.stage = 10;
+    start.everyBuilding = true;
+    start.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(start);
+    Frames(120);
+    // The stage's own story is set aside: the picture shows the pop-up alone.
+    TDialogVillage::Clear();
+    TTrophyWidget::Clear();
+    Frames(2);
+    // Through the slots the story dialog uses.
+    ASSERT_TRUE(gStoryHooks.ShowTrophyWidget && gStoryHooks.ReleaseTrophyWidget);
+    const auto popup = std::dynamic_pointer_cast<TTrophyWidget>(gStoryHooks.ShowTrophyWidget("TROPHY_STONE_02_2"));
+    ASSERT_TRUE(popup);
+    const TTrophyImagePtr stone = popup->Trophy;
+    EXPECT_TRUE(gVillageHooks.TrophyImageShowing());
+    for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) Frames(1);
+    ASSERT_EQ(stone->state, TTrophyImage::SHOWN);
+    gStoryHooks.ReleaseTrophyWidget(popup);
+    for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) Frames(1);
+    ASSERT_EQ(stone->state, TTrophyImage::RISE);
+    EXPECT_TRUE(Shot("trophy_popup.png"));
+    for (int i = 0; i < 600 && gTrophyImageShowing; ++i) Frames(1);
+    Frames(60);
+    EXPECT_EQ(gVillage->Portal_state, 2);
+
+    TTrophy::LoadClear();
+    for (const char* name : {"key", "clover", "stone_01", "stone_02"}) TTrophy::Enable(name);
+    gTrophyRoom->SetHided(0);
+    Frames(100);
+    const TTrophyPtr clover = TTrophy::Get("clover");
+    InjectMouseMove(clover->x, clover->y);
+    Frames(60);
+    EXPECT_EQ(gHoveredTrophy, clover);
+    EXPECT_TRUE(Shot("trophy_room.png"));
+    gTrophyRoom->DePress(gTrophyRoom->Back_ID);
+    Frames(120);
+    EXPECT_EQ(gTrophyRoom->Visible, 0);
+    EXPECT_EQ(gVillage->Visible, 1);
+    ResetAllGlobals();
+    ChangeDir(previous);
+}
+
+}  // namespace
