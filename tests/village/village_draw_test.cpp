@@ -133,7 +133,7 @@ TEST(village_draw, ShortCutsKeepThePicture) {
         if (i == 40) Check("snow_zoom_out");
         Frames(1);
     }
-    Frames(150);
+    Frames(60);
     ASSERT_TRUE(gVillage->RainEffect);
     Check("snow");
     ScrollAt(static_cast<float>(gVillage->min_scroll_x));
