@@ -11,7 +11,13 @@
 // frame (55 Hz), once for the software renderer and once for OpenGL
 // (offscreen, Mesa), each in its own process.
 //
-//   village_frame [--frames N] [--renderer software|opengl]
+//   village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain]
+//
+// --parts then times the draw's parts one by one: each visible widget, and
+// each pass of the village's picture drawn alone, flushed and finished, over
+// 60 more frames (the village widget holds all its passes). --plain draws
+// the village without its short cuts (every picture, general copies), to
+// show what they save.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +28,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/app.h"
@@ -39,6 +48,7 @@
 #include "shell/app/startup.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/village_screen.h"
+#include "village/village_view.h"
 #include "village/villagers/villager.h"
 
 namespace {
@@ -69,6 +79,43 @@ void Frame(double* updateMs, double* drawMs) {
     if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
 }
 
+// --parts: where the draw goes.
+void TimeParts(int frames) {
+    std::map<std::string, std::vector<double>> t;
+    std::vector<std::string> order;
+    for (int f = 0; f < frames; ++f) {
+        Frame(nullptr, nullptr);
+        Cls();
+        SDL_RenderFlush(PlatformRenderer());
+        auto part = [&](const std::string& name, const std::function<void()>& draw) {
+            const auto a = Clock::now();
+            draw();
+            SDL_RenderFlush(PlatformRenderer());
+            if (gGlFinish) gGlFinish();
+            if (!t.count(name)) order.push_back(name);
+            t[name].push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+        };
+        for (const auto& w : gWidgetManager->WidgetsList) {
+            if (!w->Visible) continue;
+            const TWidget& r = *w;
+            part(std::string("widget ") + typeid(r).name(), [&] { gWidgetManager->DrawWidget(w); });
+        }
+        SetViewport(0, 0, 800, 600);
+        for (const TVillageDrawPass& pass : VillageDrawPasses())
+            part(std::string("  village ") + pass.name, [&] { pass.draw(*gVillage); });
+        SetScale(1, 1);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+        SetOrigin(0, 0);
+        Flip(0);
+    }
+    for (const std::string& k : order) {
+        const double med = Percentile(t[k], 0.5);
+        std::printf("  part %-40s median %7.3f ms %6.1f %%\n", k.c_str(), med, 100 * med / kFrameMs);
+    }
+    std::fflush(stdout);
+}
+
 void Report(const std::string& renderer, const char* scene, int frames, const std::vector<double>& update,
             const std::vector<double>& draw) {
     std::vector<double> both(update.size());
@@ -88,6 +135,8 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 }
 
 // Opens the scene, lets the zoom-out and the panel settle, then times.
+bool gParts = false;
+
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
               bool constructions) {
     TVillageCreature::Clear();  // each scene with its own villagers
@@ -112,6 +161,7 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
         draw.push_back(d);
     }
     Report(renderer, scene, frames, update, draw);
+    if (gParts) TimeParts(60);
     gVillage->SetHided(1);
     Frame(nullptr, nullptr);
 }
@@ -174,8 +224,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
+        else if (a == "--parts") gParts = true;
+        else if (a == "--plain") gVillagePlainDrawing = true;
         else {
-            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl]\n");
+            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain]\n");
             return 2;
         }
     }

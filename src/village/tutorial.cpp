@@ -1,8 +1,11 @@
 #include "village/tutorial.h"
 
+#include <algorithm>
+
 #include "framework/core/graphics_state.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/resource_binding.h"
@@ -154,8 +157,8 @@ int TArrow::Update(float dt) {
         if (alpha < 0) return RemoveSelf();
     }
     if (HelpText)
-        HelpText->Resize(static_cast<int>(_x - HelpText->_width - 10), static_cast<int>(_y + 30), HelpText->_width,
-                         HelpText->_height);
+        HelpText->Resize(static_cast<int>(_x - HelpText->_width - 10 + HintShift()), static_cast<int>(_y + 30),
+                         HelpText->_width, HelpText->_height);
     if (Circle) {
         const float cx = tx < 120 ? _x - 83 : _x + 50;
         Circle->Resize(static_cast<int>(cx), static_cast<int>(_y - 20), Circle->_width, Circle->_height);
@@ -166,6 +169,12 @@ int TArrow::Update(float dt) {
         if (Updater->IsHiding() && Updater->IsDeath() && !hided) return RemoveSelf();
     }
     return 0;
+}
+
+int TArrow::HintShift() const {
+    if (!HelpText || !HelpText->font) return 0;
+    const int line = std::min(HelpText->font->StringWidth(HelpText->text), HelpText->_width);
+    return std::max(0, kHintMargin + line - (tx - 10));
 }
 
 int TArrow::Draw() {

@@ -49,6 +49,11 @@ public:
     virtual int StartHiding2();
     virtual int Hide();
     virtual int Show();
+    // The hint line ends 10 pixels left of the arrow; one too long for the
+    // room left of where the arrow stops is moved right by this much, so it
+    // begins kHintMargin pixels into the screen once the arrow stands.
+    int HintShift() const;
+    static constexpr int kHintMargin = 8;
 
 private:
     int RemoveSelf();

@@ -6,6 +6,7 @@
 #include "village/tutorial.h"
 #include "village/village_hooks.h"
 #include "village/village_mode.h"
+#include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
@@ -18,4 +19,5 @@ void ResetVillageGlobals() {
     ResetStoryScenes();
     ResetStoryHooks();
     ResetVillageHooks();
+    gVillagePlainDrawing = false;
 }

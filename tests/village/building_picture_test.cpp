@@ -2,13 +2,15 @@
 // build/artefacts: the build dialog with a locked preview beside the current
 // offer (build_dialog.png), a hut under its beam (construction_beam.png) and
 // pointer 4 on the dialog's Build button at the second visit
-// (tutorial_visit2.png).
+// (tutorial_visit2.png); the hint line kept on the screen and the price
+// standing clear of the Build button.
 #include "framework/core/graphics_state.h"
 #include "framework/effects/particles.h"
 #include "framework/text/bmfont.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/files.h"
+#include "platform/pixmap.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
@@ -155,6 +157,68 @@ TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
     gWidgetManager->Draw();
     EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/tutorial_visit2.png"));
     gFontHelp = savedFont;
+}
+
+// The hint line stands left of the arrow; a line longer than the room there
+// is moved right just enough to begin on the screen once the arrow stands.
+TEST_F(building_picture, HintLineStaysOnTheScreen) {
+    gGame->Stage = 2;
+    gPlayer->money = 150;
+    const auto savedFont = gFontHelp;
+    gFontHelp = gResManager->GetBMFont("FONT_HELP");
+    ASSERT_TRUE(gFontHelp);
+    const std::string text = "Click Build to build the hut!";
+    gStringText.Set(22, text);
+    const int line = gFontHelp->StringWidth(text);
+    ASSERT_GT(line + 10 + TArrow::kHintMargin, 235) << "the case needs a line longer than the room left of x 235";
+    auto d = OpenDialog();
+    const struct {
+        int x;
+        bool moved;
+    } cases[] = {{235, true}, {650, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        gTutorial = std::make_shared<TTutorial>();
+        gTutorial->Create(4, c.x, 475, 0);
+        TArrowPtr a = gTutorial->Arrow;
+        Frames(150);
+        ASSERT_FLOAT_EQ(a->_x, static_cast<float>(c.x));
+        ASSERT_EQ(a->HelpText->text, text);
+        const float right = a->HelpText->_x + a->HelpText->_width;  // the line is set flush right
+        if (c.moved) EXPECT_FLOAT_EQ(right - line, static_cast<float>(TArrow::kHintMargin));
+        else EXPECT_FLOAT_EQ(right, a->_x - 10);
+        EXPECT_GE(right - line, 0) << "the line begins on the screen";
+        gTutorial->SetHided(1);
+    }
+    gFontHelp = savedFont;
+}
+
+// The price and its coin, found as the pixels they change, end above the
+// Build button's top.
+TEST_F(building_picture, PriceEndsAboveTheBuildButton) {
+    gGame->Stage = 2;
+    gPlayer->money = 150;
+    auto d = OpenDialog();
+    Frames(150);
+    ASSERT_GT(d->Cost, 0);
+    ASSERT_EQ(d->Scrolling, 0);
+    const int cost = d->Cost;
+    auto drawn = [&](int price) {
+        d->Cost = price;
+        SetClsColor(0, 0, 0);
+        Cls();
+        gWidgetManager->DrawWidget(d);
+        return GrabScreen();
+    };
+    const TPixmapPtr with = drawn(cost), without = drawn(0);
+    d->Cost = cost;
+    ASSERT_TRUE(with && without);
+    int lowest = -1;
+    for (int y = 0; y < with->Height(); ++y)
+        for (int x = 0; x < with->Width(); ++x)
+            if (with->ReadPixel(x, y) != without->ReadPixel(x, y)) lowest = y;
+    ASSERT_GE(lowest, 0) << "the price is drawn";
+    EXPECT_LT(lowest, static_cast<int>(d->Build->_y)) << "the price runs into the Build button";
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ int TCloud::Draw() {
     float z = VillageZoom();
     SetBlend(ALPHABLEND);
     SetRotation(angle);
-    if (shadow) {
+    if (shadow && shadow_alpha > 0) {  // a shadow at alpha 0 leaves the screen as it is
         SetAlpha(shadow_alpha);
         SetScale((scale - 0.1f) * z, (scale - 0.2f) * z);
         switch (gShellHooks.VillageType()) {

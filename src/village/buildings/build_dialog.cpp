@@ -1,5 +1,6 @@
 #include "village/buildings/build_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/core/graphics_state.h"
@@ -462,13 +463,24 @@ int TUpgradeDialog::DrawUpgrades() {
     return 0;
 }
 
+int TUpgradeDialog::PriceLift() const {
+    constexpr int kGap = 3;  // clear rows between the price and the Build button
+    int bottom = 0;          // the lowest row the price line inks, dialog-relative
+    if (const TBMFontPtr scores = Font("FONT_COMPLETE_SCORES"))
+        for (int digit = '0'; digit <= '9'; ++digit)
+            if (const TBMCharPtr c = scores->FindChar(digit)) bottom = std::max(bottom, 402 + c->yoffset + c->height);
+    if (Coins) bottom = std::max(bottom, 416 + static_cast<int>(Coins->height - Coins->handleY));
+    return std::max(0, bottom - (Build_y - kGap));
+}
+
 int TUpgradeDialog::Draw() {
     SetColor(255, 255, 255);
     if (Form_Build) DrawImage(Form_Build, 0, 0);
     const TBMFontPtr scores = Font("FONT_COMPLETE_SCORES");
     if (Cost != 0 && !Scrolling) {
-        if (Coins) DrawImage(Coins, 214, 416);
-        if (scores) scores->DrawText(std::to_string(Cost), 230, 402);
+        const int lift = PriceLift();
+        if (Coins) DrawImage(Coins, 214, static_cast<float>(416 - lift));
+        if (scores) scores->DrawText(std::to_string(Cost), 230, static_cast<float>(402 - lift));
     }
     DrawUpgrades();
     if (const TBMFontPtr help = Font("FONT_HELP")) {

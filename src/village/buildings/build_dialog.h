@@ -56,6 +56,9 @@ public:
 
     int Update(float dt) override;
     int Draw() override;
+    // How far the price and its coin are raised above their places so that
+    // they end clear of the Build button's top (0 when they already do).
+    int PriceLift() const;
     int Resize(int x, int y, int w, int h) override;
     int SetPosition(int x, int y) override;
     int DePress(int id) override;

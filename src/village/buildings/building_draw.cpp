@@ -4,6 +4,7 @@
 #include "shell/visuals/light.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/village_emitter.h"
+#include "village/village_view.h"
 #include "village/villagers/villager_world.h"
 
 namespace {
@@ -78,11 +79,26 @@ int TUpgrade::DrawRent() {
     return 0;
 }
 
+namespace {
+
+bool Seen(const TImagePtr& img, float x, float y) { return img && ImageOnView(img, x, y); }
+
+// Whether anything TUpgrade::Draw would draw of u can reach the clip
+// rectangle; its particles (the road's dust, the ambient emitter) always may.
+bool OnView(const TUpgrade& u) {
+    if ((u.Class == "road2" && u.building_effect) || u.Ambient) return true;
+    const float s = VillageZoom();
+    return Seen(u.Image, u.x * s, u.y * s) || Seen(u.Banner, u.x * s, u.y * s) || Seen(u.Light, u.x * s, u.y * s);
+}
+
+}  // namespace
+
 int TUpgrade::DrawUpgrades() {
     PushGraphicsState();
     SetBlend(ALPHABLEND);
     VillageTint();
-    for (const TUpgradePtr& u : gUpgradeList) u->Draw();
+    for (const TUpgradePtr& u : gUpgradeList)
+        if (OnView(*u)) u->Draw();
     PopGraphicsState();
     return 0;
 }
@@ -91,7 +107,7 @@ int TUpgrade::DrawUpgradesShadows() {
     const float s = VillageZoom();
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList)
-        if (!u->Hide && u->Shadow) DrawImage(u->Shadow, u->x * s, u->y * s);
+        if (!u->Hide && Seen(u->Shadow, u->x * s, u->y * s)) DrawImage(u->Shadow, u->x * s, u->y * s);
     PopGraphicsState();
     return 0;
 }
@@ -101,7 +117,7 @@ int TUpgrade::DrawOver() {
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList) {
         if (u->Hide) continue;
-        if (u->Over) {
+        if (Seen(u->Over, u->x * s, u->y * s)) {
             DrawImage(u->Over, u->x * s, u->y * s);
             if (gHoveredUpgrade == u) Glow(u->Over, u->x * s, u->y * s, 200, gHoverGlow);
         }

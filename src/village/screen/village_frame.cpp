@@ -1,10 +1,13 @@
 // The village screen's frame: update order, zooms, emitters and fireworks,
 // clouds, the day, the weather, the scroll, the pointer and the drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/core/color.h"
+#include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/effects/particles.h"
@@ -21,6 +24,7 @@
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/flash.h"
 #include "shell/visuals/visuals.h"
+#include "shell/visuals/zoom.h"
 #include "village/buildings/upgrades.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/camp_fire.h"
@@ -29,6 +33,7 @@
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/village_hooks.h"
+#include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
@@ -285,79 +290,259 @@ int TVillageMode::UserInput() {
 
 // ---- drawing ----
 
+namespace {
+
+// The village's own origin: the scroll at the zoom, in whole pixels while
+// the zoom stands still.
+void VillageOrigin(const TVillageMode& v) {
+    const float ox = (v.Closing || v.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x);
+    SetOrigin((ox + gWidgetOffsetX) * v.Closing_scale, gWidgetOffsetY);
+}
+
+// Whether every pixel of the picture is opaque; remembered per picture.
+bool Opaque(const TImagePtr& img) {
+    static std::vector<std::pair<std::weak_ptr<TImage>, bool>> known;
+    for (auto it = known.begin(); it != known.end();) {
+        const TImagePtr k = it->first.lock();
+        if (!k) {
+            it = known.erase(it);
+            continue;
+        }
+        if (k == img) return it->second;
+        ++it;
+    }
+    bool opaque = img->Frames() > 0 && img->frames[0];
+    if (opaque) {
+        const TPixmapPtr& p = img->frames[0];
+        for (int y = 0; opaque && y < p->Height(); ++y) {
+            const uint32_t* row = p->Row(y);
+            for (int x = 0; x < p->Width(); ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque = false;
+                    break;
+                }
+        }
+    }
+    known.emplace_back(img, opaque);
+    return opaque;
+}
+
+// Whether the scenery, opaque and drawn unscaled on whole pixels, covers the
+// whole clip rectangle this frame: then the sky, the stars and the clouds
+// behind it would be painted over and are not drawn at all.
+bool SceneryCoversView(const TVillageMode& v) {
+    if (gVillagePlainDrawing || v.Closing_scale != 1.0f) return false;
+    if (v.VillageColor && v.VillageColor->UseAlpha == 1 && v.VillageColor->a < 1) return false;
+    const float ox = ((v.Closing || v.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x)) + gWidgetOffsetX;
+    const float oy = gWidgetOffsetY;
+    int vx, vy, vw, vh;
+    GetViewport(vx, vy, vw, vh);
+    std::vector<std::pair<float, float>> spans;  // the columns each opaque piece covers, top to bottom
+    const int backs = gVillageType == TVillageMode::SNOW ? 3 : 1;
+    for (int i = 0; i < backs; ++i) {
+        const TImagePtr& img = v.Back[i];
+        if (!img) continue;
+        const float left = ox + v.back_x[i] - img->handleX, top = oy + v.back_y[i] - img->handleY;
+        if (left != std::floor(left) || top != std::floor(top)) continue;
+        if (top > vy || top + img->height < vy + vh || !Opaque(img)) continue;
+        spans.emplace_back(left, left + img->width);
+    }
+    std::sort(spans.begin(), spans.end());
+    float reach = static_cast<float>(vx);
+    for (const auto& [left, right] : spans) {
+        if (left > reach) break;
+        reach = std::max(reach, right);
+    }
+    return reach >= vx + vw;
+}
+
+// Each pass sets the whole drawing state it draws with, so any pass may be
+// drawn alone.
+void PassState(const TVillageMode& v, const TColorPtr& color, float scale) {
+    VillageOrigin(v);
+    SetAlpha(1);
+    if (color) color->Set();
+    else SetColor(255, 255, 255);
+    SetBlend(ALPHABLEND);
+    SetScale(scale, scale);
+}
+
+void DrawSky(TVillageMode& v) {
+    if (SceneryCoversView(v)) return;
+    PassState(v, v.DayColor, v.Closing_scale);
+    if (v.Sky) TileImage(v.Sky, 0, 0);
+}
+
+void DrawStars(TVillageMode& v) {
+    const float stars = v.StarsAlpha();
+    if (stars < 0 || !v.Night_Sky || SceneryCoversView(v)) return;
+    PassState(v, v.DayColor, v.Closing_scale);
+    SetOrigin(gWidgetOffsetX, gWidgetOffsetY);
+    SetBlend(LIGHTBLEND);
+    SetAlpha(stars);
+    TileImage(v.Night_Sky, 0, 0);
+}
+
+// The clouds of one layer that can reach the clip rectangle, each turned
+// about its middle by any angle.
+void DrawClouds(int layer) {
+    const float z = VillageZoom();
+    PushGraphicsState();
+    for (const TVisualsPtr& visual : gVisualsList) {
+        auto cloud = std::dynamic_pointer_cast<TCloud>(visual);
+        if (!cloud || cloud->Over != layer) continue;
+        const TImagePtr& img = cloud->image;
+        if (!img) continue;
+        // The farthest a turned pixel gets from the anchor, scaled.
+        const float reach = (std::hypot(std::max(img->handleX, img->width - img->handleX),
+                                        std::max(img->handleY, img->height - img->handleY)) + 1) *
+                            std::fabs(cloud->scale * z);
+        const bool body = BoxOnView(cloud->x * z, cloud->y * z, 0, 0, 0, 0, 1, 1, reach);
+        const bool shadow = cloud->shadow && cloud->shadow_alpha > 0 &&
+                            BoxOnView(cloud->x * z, cloud->shadow_y * z, 0, 0, 0, 0, 1, 1, reach);
+        if (body || shadow) cloud->Draw();
+    }
+    PopGraphicsState();
+}
+
+void DrawBackClouds(TVillageMode& v) {
+    TCloud::SetCloudsColor(v.VillageColor);
+    if (SceneryCoversView(v)) return;
+    PassState(v, v.DayColor, v.Closing_scale);
+    DrawClouds(0);
+}
+
+void DrawScenery(TVillageMode& v) {
+    const float cs = v.Closing_scale;
+    PassState(v, v.VillageColor, cs);
+    const int backs = gVillageType == TVillageMode::SNOW ? 3 : 1;
+    for (int i = 0; i < backs; ++i)
+        if (v.Back[i]) DrawImage(v.Back[i], v.back_x[i] * cs, v.back_y[i] * cs);
+}
+
+void DrawAnimsUnder(TVillageMode& v) {
+    PassState(v, v.VillageColor, v.Closing_scale);
+    TPolyAnim::DrawAnim(0);
+}
+
+void DrawBuildings(TVillageMode& v) {
+    PassState(v, v.VillageColor, v.Closing_scale);
+    TUpgrade::DrawUpgrades();
+}
+
+void DrawPortal(TVillageMode& v) {
+    const float cs = v.Closing_scale;
+    PassState(v, v.VillageColor, cs);
+    const TImagePtr portal[5] = {nullptr, v.portal_stone_1, v.portal_stone_2, v.portal_stone_3, v.portal_broken};
+    if (v.Portal_state >= 1 && v.Portal_state <= 4 && portal[v.Portal_state]) {
+        const float px = v.Portal_state == 4 ? 468.0f : 517.0f, py = v.Portal_state == 4 ? 455.0f : 450.0f;
+        DrawImage(portal[v.Portal_state], px * cs, py * cs);
+    }
+    if (v.Gate) v.Gate->Draw();
+}
+
+void DrawVillagers(TVillageMode& v) {
+    PassState(v, v.VillageColor, v.Closing_scale);
+    TVillageCreature::DrawCreatures();
+}
+
+void DrawShadows(TVillageMode& v) {
+    const float cs = v.Closing_scale;
+    PassState(v, v.VillageColor, cs);
+    TUpgrade::DrawUpgradesShadows();
+    if (gVillageType == TVillageMode::SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
+}
+
+void DrawAnimsOver(TVillageMode& v) {
+    PassState(v, v.VillageColor, v.Closing_scale);
+    TPolyAnim::DrawAnim(1);
+}
+
+void DrawRoofs(TVillageMode& v) {
+    PassState(v, v.VillageColor, v.Closing_scale);
+    TUpgrade::DrawOver();
+    TUpgrade::DrawRents();
+}
+
+void DrawEmittersUnder(TVillageMode& v) {
+    PassState(v, v.VillageColor, 1);
+    for (const auto& e : v.Emitters)
+        if (e->DrawUnder) e->Draw(v.Closing_scale);
+}
+
+void DrawZeppelin(TVillageMode& v) {
+    if (!v.Zeppelin) return;
+    PassState(v, v.VillageColor, 1);
+    v.Zeppelin->Draw();
+}
+
+void DrawFrontClouds(TVillageMode& v) {
+    PassState(v, v.VillageColor, 1);
+    DrawClouds(1);
+}
+
+void DrawVisualsPass(TVillageMode& v) {
+    PassState(v, nullptr, 1);
+    TVisuals::DrawVisuals_Under();
+    TVisuals::DrawVisuals();
+}
+
+void DrawEmittersOver(TVillageMode& v) {
+    PassState(v, nullptr, 1);
+    for (const auto& e : v.Emitters)
+        if (!e->DrawUnder) e->Draw(v.Closing_scale);
+}
+
+void DrawVisualsOver(TVillageMode& v) {
+    PassState(v, nullptr, 1);
+    TVisuals::DrawVisuals_Over();
+}
+
+void DrawRedScreen(TVillageMode& v) {
+    if (v.RedScreenAlpha <= 0 || !v.RedScreen) return;
+    PassState(v, nullptr, 1);
+    SetAlpha(v.RedScreenAlpha);
+    DrawImage(v.RedScreen, -v.Scroll_x, 0);
+}
+
+}  // namespace
+
+const std::vector<TVillageDrawPass>& VillageDrawPasses() {
+    static const std::vector<TVillageDrawPass> passes = {
+        {"sky", DrawSky},
+        {"stars", DrawStars},
+        {"clouds behind", DrawBackClouds},
+        {"scenery", DrawScenery},
+        {"animations under", DrawAnimsUnder},
+        {"buildings", DrawBuildings},
+        {"portal and gate", DrawPortal},
+        {"villagers", DrawVillagers},
+        {"shadows and bridge", DrawShadows},
+        {"animations over", DrawAnimsOver},
+        {"roofs and rents", DrawRoofs},
+        {"emitters under", DrawEmittersUnder},
+        {"zeppelin", DrawZeppelin},
+        {"clouds in front", DrawFrontClouds},
+        {"visuals", DrawVisualsPass},
+        {"emitters over", DrawEmittersOver},
+        {"visuals over", DrawVisualsOver},
+        {"red screen", DrawRedScreen},
+    };
+    return passes;
+}
+
 int TVillageMode::Draw() {
-    const float ox = (Closing || Showing) ? Scroll_x : std::trunc(Scroll_x);
-    auto villageOrigin = [&] { SetOrigin((ox + gWidgetOffsetX) * Closing_scale, gWidgetOffsetY); };
     if (Zeppelin) {
         const int w = static_cast<int>(Zeppelin->width);
         SetViewport(0, 300 - w / 2, 800, w);
     } else {
         SetViewport(0, 0, 800, 600);
     }
-    villageOrigin();
     AdvanceDay();
-    DayColor->Set();
-    SetScale(Closing_scale, Closing_scale);
-    if (Sky) TileImage(Sky, 0, 0);
-    SetOrigin(gWidgetOffsetX, gWidgetOffsetY);
-    const float stars = StarsAlpha();
-    if (stars >= 0 && Night_Sky) {
-        SetBlend(LIGHTBLEND);
-        SetAlpha(stars);
-        TileImage(Night_Sky, 0, 0);
-        SetAlpha(1);
-        SetBlend(ALPHABLEND);
-    }
-    villageOrigin();
-    TCloud::SetCloudsColor(VillageColor);
-    TCloud::DrawClouds(0);
-    VillageColor->Set();
-    SetBlend(ALPHABLEND);
+    for (const TVillageDrawPass& pass : VillageDrawPasses()) pass.draw(*this);
     SetScale(1, 1);
-    const int backs = gVillageType == SNOW ? 3 : 1;
-    for (int i = 0; i < backs; ++i) {
-        if (!Back[i]) continue;
-        SetScale(Closing_scale, Closing_scale);
-        DrawImage(Back[i], back_x[i] * Closing_scale, back_y[i] * Closing_scale);
-    }
-    SetScale(Closing_scale, Closing_scale);
-    TPolyAnim::DrawAnim(0);
-    TUpgrade::DrawUpgrades();
-    const TImagePtr portal[5] = {nullptr, portal_stone_1, portal_stone_2, portal_stone_3, portal_broken};
-    if (Portal_state >= 1 && Portal_state <= 4 && portal[Portal_state]) {
-        const float px = Portal_state == 4 ? 468.0f : 517.0f, py = Portal_state == 4 ? 455.0f : 450.0f;
-        DrawImage(portal[Portal_state], px * Closing_scale, py * Closing_scale);
-    }
-    if (Gate) Gate->Draw();
-    VillageColor->Set();
-    TVillageCreature::DrawCreatures();
-    TUpgrade::DrawUpgradesShadows();
-    if (gVillageType == SNOW && Bridge) DrawImage(Bridge, 733 * Closing_scale, 307 * Closing_scale);
-    SetScale(Closing_scale, Closing_scale);
-    TPolyAnim::DrawAnim(1);
-    TUpgrade::DrawOver();
-    TUpgrade::DrawRents();
-    SetScale(1, 1);
-    for (const auto& e : Emitters)
-        if (e->DrawUnder) e->Draw(Closing_scale);
-    if (Zeppelin) Zeppelin->Draw();
-    VillageColor->Set();
-    TCloud::DrawClouds(1);
+    SetAlpha(1);
     SetBlend(ALPHABLEND);
-    SetColor(255, 255, 255);
-    TVisuals::DrawVisuals_Under();
-    TVisuals::DrawVisuals();
-    SetBlend(ALPHABLEND);
-    SetColor(255, 255, 255);
-    for (const auto& e : Emitters)
-        if (!e->DrawUnder) e->Draw(Closing_scale);
-    TVisuals::DrawVisuals_Over();
-    if (RedScreenAlpha > 0 && RedScreen) {
-        SetScale(1, 1);
-        SetAlpha(RedScreenAlpha);
-        DrawImage(RedScreen, -Scroll_x, 0);
-        SetAlpha(1);
-    }
     SetViewport(0, 0, 800, 600);
     return 0;
 }

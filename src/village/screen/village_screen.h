@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/core/color.h"
 #include "framework/widgets/widget.h"
@@ -158,6 +159,15 @@ private:
     void BindVillagerWorld();
     void SharePanel();
 };
+
+// One pass of the village's picture (sky, scenery, buildings, villagers, ...).
+// Each sets the whole drawing state it needs, so Draw runs them in order and
+// the frame benchmark can time each alone.
+struct TVillageDrawPass {
+    const char* name;
+    void (*draw)(TVillageMode& village);
+};
+const std::vector<TVillageDrawPass>& VillageDrawPasses();
 
 extern std::shared_ptr<TVillageMode> gVillage;
 // The current village type: 0 until a village loads, then 1 desert or 2 snow.

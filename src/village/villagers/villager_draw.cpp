@@ -6,6 +6,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/effects/anim_image.h"
 #include "village/village_mode.h"
+#include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 
@@ -22,13 +23,35 @@ int TVillageCreature::SortCreatureList() {
     return 0;
 }
 
+namespace {
+
+// Whether anything Draw would draw of c can reach the clip rectangle.
+bool OnView(const TVillageCreature& c, float cs) {
+    auto box = [](const TImagePtr& img, float x, float y, float sx, float sy) {
+        return img && BoxOnView(x, y, static_cast<float>(img->width), static_cast<float>(img->height), img->handleX,
+                                img->handleY, sx, sy);
+    };
+    if (c.HighLighted && box(c.HighLight_Img, c.x * cs, c.y * cs, 1, 1)) return true;
+    const TImagePtr body = c.CreatureAnim ? c.CreatureAnim->Image : nullptr;
+    if (body) {
+        const float shadow = (c.scale + c.jump_h / 50) * cs;
+        if (box(body, (c.x + 2) * cs, (c.y - 3) * cs, shadow, (c.jump_scale + c.jump_h / 50) * cs)) return true;
+        if (box(body, c.x * cs, (c.y - 5 + c.jump_h) * cs, c.scale * cs, c.jump_scale * cs)) return true;
+    }
+    return c.Emotion && box(c.EmotionImage, (c.x + 10) * cs, (c.y - 30 + c.jump_h + c.Emotion_dy) * cs,
+                            c.Emotion_scale * cs, c.Emotion_scale * cs);
+}
+
+}  // namespace
+
 int TVillageCreature::DrawCreatures() {
     if (!gCreatureList) return 0;
     const float cs = gVillage ? gVillage->Closing_scale : 1.0f;
     PushGraphicsState();
     SetScale(cs, cs);
     SortCreatureList();
-    for (const TVillageCreaturePtr& c : *gCreatureList) c->Draw();
+    for (const TVillageCreaturePtr& c : *gCreatureList)
+        if (OnView(*c, cs)) c->Draw();
     PopGraphicsState();
     return 0;
 }
