@@ -1,0 +1,86 @@
+// The whole village story in one run: visits 1 to 36 in order through the
+// real screens, the levels between them won by the chain's hook (the stage's
+// chest income paid, its last level completed), each visit played by the
+// chain's script (tools/driver/village_chain.h). Every visit must reach PLAY
+// (the last one the game-complete screen), and village input may never stay
+// off for more than 60 s while nothing is under way. A picture of each visit
+// goes to build/artefacts/chain/visit_NN.png.
+//
+// LUMO_CHAIN_LAST_VISIT=n stops after visit n (1..36).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_reset.h"
+#include "driver/fake_clock.h"
+#include "driver/level_start.h"
+#include "driver/village_chain.h"
+#include "framework/core/main_loop.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "puzzle/world/player.h"
+#include "support/test_env.h"
+#include "village/screen/village_screen.h"
+
+namespace {
+
+// The visits this build plays through. Visit 11's portal scene comes with
+// the trophy pop-up and the story scenes; until both are in, the chain
+// stops before it.
+constexpr int kLastVisitBuilt = 10;
+
+int LastVisit() {
+    if (const char* s = std::getenv("LUMO_CHAIN_LAST_VISIT")) {
+        const int n = std::atoi(s);
+        if (n >= 1 && n <= 36) return n;
+    }
+    return kLastVisitBuilt;
+}
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+TEST(village_chain, EveryVisitReachesPlayAndTheLastTheGameCompleteScreen) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), 0);
+    std::error_code ec;
+    std::filesystem::create_directories(ArtefactPath("chain"), ec);
+
+    TVillageChain chain;
+    std::vector<std::string> notes;
+    chain.onNote = [&](const std::string& s) { notes.push_back(s); };
+    chain.onPicture = [](int visit) { SaveScreenPNG(ArtefactPath("chain/visit_" + Two(visit) + ".png")); };
+    ASSERT_TRUE(chain.Begin());
+    const int last = LastVisit();
+    for (int visit = 1; visit <= last; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        const TChainVisit r = chain.PlayVisit(visit);
+        std::printf("visit %2d: %5.1f s of game time, %5d frames, money %5d, bought %zu, missed %zu, parasites %d%s%s\n",
+                    visit, r.gameMs / 1000.0, r.frames, gPlayer ? gPlayer->money : -1, r.bought.size(),
+                    r.missed.size(), r.parasitesClicked, r.stuck.empty() ? "" : ", STUCK: ", r.stuck.c_str());
+        std::fflush(stdout);
+        EXPECT_LE(r.longestIdleInputOff, 60000);
+        if (!r.stuck.empty() || !(visit == 36 ? r.gameComplete : r.reachedPlay)) {
+            for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
+            ADD_FAILURE() << "visit " << visit << " did not reach " << (visit == 36 ? "the end" : "PLAY") << ": "
+                          << r.stuck;
+            break;
+        }
+        for (const std::string& m : r.missed) ADD_FAILURE() << "visit " << visit << " could not buy " << m;
+        notes.clear();
+        if (visit == 36) break;
+        std::string error;
+        ASSERT_TRUE(chain.WinStage(visit, error)) << error;
+    }
+    ResetAllGlobals();
+    ChangeDir(previous);
+}
+
+}  // namespace
