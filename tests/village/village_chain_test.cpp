@@ -74,6 +74,8 @@ TEST(village_chain, EveryVisitReachesPlayAndTheLastTheGameCompleteScreen) {
             break;
         }
         for (const std::string& m : r.missed) ADD_FAILURE() << "visit " << visit << " could not buy " << m;
+        if (!r.missed.empty())
+            for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
         notes.clear();
         if (visit == 36) break;
         std::string error;

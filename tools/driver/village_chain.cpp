@@ -1,5 +1,6 @@
 #include "driver/village_chain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -103,6 +104,14 @@ bool ScriptedWalkUnderWay() {
     return false;
 }
 
+// Buildings bought so far (under construction or finished).
+std::vector<std::string> Owned() {
+    std::vector<std::string> names;
+    for (const TUpgradePtr& u : gUpgradeList)
+        if (u->building || u->built) names.push_back(u->upgrade_name);
+    return names;
+}
+
 bool ConstructionUnderWay() {
     for (const TUpgradePtr& u : gUpgradeList)
         if (u->building) return true;
@@ -120,7 +129,7 @@ bool PanelReady() {
 // a scripted scroll or a fade.
 bool StoryBusy() {
     const TVillageMode& v = *gVillage;
-    return OpenDialog() || gVillageDialogActive || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
+    return OpenDialog() || gVillageDialogActive || (v.UpgradeDialog && v.UpgradeDialog->Visible) || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
            v.Zeppelin || v.QuakeEffect || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
            (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
@@ -155,6 +164,31 @@ bool InView(float vx, int& sx) {
     if (sx >= 40 && sx <= 640) return true;
     if (!gVillage->new_scroll) gVillage->ScrollTo(360 - vx, 2.0f);
     return false;
+}
+
+// The village's state in a line, for the reason of a stuck visit.
+std::string Describe() {
+    if (!gVillage) return "no village";
+    const TVillageMode& v = *gVillage;
+    std::string s = "input " + std::to_string(v.UserInputEnable) + ", closing " + std::to_string(v.Closing) +
+                    ", showing " + std::to_string(v.Showing) + ", zoom " + std::to_string(v.Closing_scale) +
+                    ", scroll " + std::to_string(static_cast<int>(v.Scroll_x)) + ", raid " +
+                    std::to_string(v.ParaziteMode) + ", dialog active " + std::to_string(gVillageDialogActive);
+    if (v.Panel)
+        s += ", panel x " + std::to_string(static_cast<int>(v.Panel->_x)) + " visible " +
+             std::to_string(v.Panel->Visible) + " PLAY locked " + std::to_string(v.Panel->Button_PLAY->locked) +
+             " BUILD locked " + std::to_string(v.Panel->Button_BUILD->locked);
+    s += ", dialogs asked:";
+    const size_t n = gDialogVillageRequests.size();
+    for (size_t i = n > 6 ? n - 6 : 0; i < n; ++i) s += " " + std::to_string(gDialogVillageRequests[i].id);
+    if (gCreatureList)
+        for (const TVillageCreaturePtr& c : *gCreatureList)
+            if (c->ID >= 1000 || c->ConstantMove[0])
+                s += ", " + c->name + " id " + std::to_string(c->ID) + " at " + std::to_string(static_cast<int>(c->x)) +
+                     "," + std::to_string(static_cast<int>(c->y)) + " moving " + std::to_string(c->Moving) +
+                     " code " + std::to_string(c->OnStopCode) + " hidden " + std::to_string(c->hided) + " walk " +
+                     std::to_string(c->ConstantMove[0]);
+    return s;
 }
 
 }  // namespace
@@ -201,24 +235,32 @@ bool TVillageChain::Begin() {
 TChainVisit TVillageChain::PlayVisit(int visit) {
     TChainVisit r;
     r.visit = visit;
+    Frame(false);  // the clock is read at a frame's start
     const int start = gTime;
     int idleSince = -1;
     size_t next = 0;          // the next reference purchase
     int buyStep = 0;          // 0 idle, 1 the build dialog is opening, 2 turning to the offer, 3 bought, closing
     int turns = 0;            // carousel turns spent on this purchase
     int moneyBefore = 0;
+    int buyReady = 0;         // the build dialog may be used from this frame on
     int playPresses = 0;
+    int lockedSince = -1;     // PLAY locked while everything is calm, since
     bool pictureTaken = false;
     std::map<TVillageCreature*, int> clicks;  // clicks given to each parasite
     THand hand;
     const std::vector<std::string>& list = ReferencePurchases(visit);
 
+    std::vector<std::string> ownedBefore;
     auto finishPurchase = [&](bool ok, const std::string& name, const std::string& why) {
-        if (ok)
-            r.bought.push_back(name);
-        else
+        if (ok) {
+            std::string got;
+            for (const std::string& n : Owned())
+                if (std::find(ownedBefore.begin(), ownedBefore.end(), n) == ownedBefore.end()) got += (got.empty() ? "" : "+") + n;
+            r.bought.push_back(got);
+            if (got != name) r.missed.push_back(name + " (the dialog sold " + got + ")");
+        } else
             r.missed.push_back(name + " (" + why + ")");
-        Note("visit " + std::to_string(visit) + (ok ? ": bought " : ": could not buy ") + name +
+        Note("visit " + std::to_string(visit) + (ok ? ": bought " + r.bought.back() + " for " : ": could not buy ") + name +
              (ok ? "" : " (" + why + ")"));
         ++next;
         buyStep = 0;
@@ -240,6 +282,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
         } else {
             TVillageMode& v = *gVillage;
             const bool busy = StoryBusy();
+
             if (!v.UserInputEnable && !busy) {
                 if (idleSince < 0) idleSince = gTime;
                 r.longestIdleInputOff = std::max(r.longestIdleInputOff, gTime - idleSince);
@@ -248,12 +291,13 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             }
             if (r.longestIdleInputOff > maxIdleInputOffMs) {
                 r.stuck = "input off for " + std::to_string(r.longestIdleInputOff / 1000) +
-                          " s with no dialog, scene or walk under way";
+                          " s with no dialog, scene or walk under way; " + Describe();
                 break;
             }
             const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
             // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
-            if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && frame_ % 6 == 0)
+            // (at a reader's pace, once the village has zoomed out).
+            if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed && frame_ % 20 == 0)
                 d->DePress(TDialogVillage::ButtonSkip_ID);
             if (gDraggedCreature) gDraggedCreature->ForceDrop();
             // The skip sign: one click anywhere ends every scripted walk.
@@ -293,16 +337,19 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                     finishPurchase(false, name, "not in the list");
                 } else if (buyStep == 0 && (u->built || u->building)) {
                     finishPurchase(false, name, "built already");
+                } else if (buyStep == 0 && calm && !dialog->Visible && v.Panel->Button_BUILD->locked) {
+                    // The story may open BUILD later; once PLAY is free it will not.
+                    if (!v.Panel->Button_PLAY->locked && !ConstructionUnderWay()) finishPurchase(false, name, "BUILD locked");
                 } else if (buyStep == 0 && calm && !dialog->Visible) {
                     moneyBefore = gPlayer ? gPlayer->money : 0;
+                    ownedBefore = Owned();
                     v.Panel->DePress(v.Panel->Button_BUILD_ID);
+                    buyReady = frame_ + 60;  // the dialog slides in
                     if (dialog->Visible)
                         buyStep = 1;
                     else
-                        finishPurchase(false, name,
-                                       v.Panel->Button_BUILD->locked ? "BUILD locked" : "nothing affordable");
-                } else if (buyStep == 1 && dialog->Visible && !dialog->Scrolling &&
-                           (!dialog->Updater || !dialog->Updater->IsShowing())) {
+                        finishPurchase(false, name, "nothing affordable");
+                } else if (buyStep == 1 && dialog->Visible && !dialog->Scrolling && frame_ >= buyReady) {
                     if (dialog->CurrentUpgrade && dialog->CurrentUpgrade->Class == u->Class) {
                         dialog->DePress(TUpgradeDialog::Build_ID);
                         buyStep = 3;
@@ -315,11 +362,23 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                         finishPurchase(false, name, "not offered");
                     } else {
                         dialog->BtnNextUpgrade();
+                        buyReady = frame_ + 10;
                     }
                 } else if (buyStep == 3 && !dialog->Visible) {
                     const bool paid = gPlayer && gPlayer->money < moneyBefore;
                     finishPurchase(paid, name, "the dialog closed without buying");
                 }
+            }
+            // Nothing under way, PLAY locked and nothing left to buy: the story holds still.
+            const bool held = calm && v.Panel->Button_PLAY->locked && !ConstructionUnderWay() && !dialog->Visible &&
+                              (next >= list.size() || v.Panel->Button_BUILD->locked);
+            if (!held) {
+                lockedSince = -1;
+            } else if (lockedSince < 0) {
+                lockedSince = gTime;
+            } else if (gTime - lockedSince > maxIdleInputOffMs) {
+                r.stuck = "PLAY stays locked with nothing under way; " + Describe();
+                break;
             }
             // PLAY once everything is bought and built and the story is calm.
             if (next >= list.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
@@ -331,7 +390,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                 }
                 if (!v.Panel->Button_PLAY->locked && frame_ % 30 == 0) {
                     if (++playPresses > 12) {
-                        r.stuck = "PLAY refused twelve times";
+                        r.stuck = "PLAY refused twelve times; " + Describe();
                         break;
                     }
                     Note("visit " + std::to_string(visit) + ": PLAY");
@@ -348,7 +407,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             }
         }
         if (now > maxVisitMs) {
-            r.stuck = "the visit ran past " + std::to_string(maxVisitMs / 60000) + " min";
+            r.stuck = "the visit ran past " + std::to_string(maxVisitMs / 60000) + " min; " + Describe();
             break;
         }
         Frame(drawEvery > 0 && frame_ % drawEvery == 0);
