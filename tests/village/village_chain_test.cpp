@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,46 +44,82 @@ int LastVisit() {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-TEST(village_chain, EveryVisitReachesPlayAndTheLastTheGameCompleteScreen) {
-    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempHome home;
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    TFakeClockScope clock;
-    ASSERT_GE(OpenGameScreens(), 0);
-    std::error_code ec;
-    std::filesystem::create_directories(ArtefactPath("chain"), ec);
-
-    TVillageChain chain;
+// Plays visits first..last in order; false when one of them did not end as it should.
+void PlayVisits(TVillageChain& chain, int first, int last) {
     std::vector<std::string> notes;
     chain.onNote = [&](const std::string& s) { notes.push_back(s); };
     chain.onPicture = [](int visit) { SaveScreenPNG(ArtefactPath("chain/visit_" + Two(visit) + ".png")); };
-    ASSERT_TRUE(chain.Begin());
-    const int last = LastVisit();
-    for (int visit = 1; visit <= last; ++visit) {
+    for (int visit = first; visit <= last; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));
         const TChainVisit r = chain.PlayVisit(visit);
-        std::printf("visit %2d: %5.1f s of game time, %5d frames, money %5d, bought %zu, missed %zu, parasites %d%s%s\n",
+        std::printf("visit %2d: %5.1f s of game time, %5d frames, money %5d, bought %zu, missed %zu, parasite clicks %d%s%s\n",
                     visit, r.gameMs / 1000.0, r.frames, gPlayer ? gPlayer->money : -1, r.bought.size(),
-                    r.missed.size(), r.parasitesClicked, r.stuck.empty() ? "" : ", STUCK: ", r.stuck.c_str());
+                    r.missed.size(), r.parasiteClicks, r.stuck.empty() ? "" : ", STUCK: ", r.stuck.c_str());
         std::fflush(stdout);
         EXPECT_LE(r.longestIdleInputOff, 60000);
         if (!r.stuck.empty() || !(visit == 36 ? r.gameComplete : r.reachedPlay)) {
             for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
             ADD_FAILURE() << "visit " << visit << " did not reach " << (visit == 36 ? "the end" : "PLAY") << ": "
                           << r.stuck;
-            break;
+            return;
         }
         for (const std::string& m : r.missed) ADD_FAILURE() << "visit " << visit << " could not buy " << m;
         if (!r.missed.empty())
             for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
         notes.clear();
-        if (visit == 36) break;
+        if (visit == 36) return;
         std::string error;
         ASSERT_TRUE(chain.WinStage(visit, error)) << error;
     }
-    ResetAllGlobals();
-    ChangeDir(previous);
+}
+
+class village_chain : public ::testing::Test {
+protected:
+    std::unique_ptr<TTempHome> home_;
+    std::unique_ptr<TFakeClockScope> clock_;
+    std::string previous_;
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        home_ = std::make_unique<TTempHome>();
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+        clock_ = std::make_unique<TFakeClockScope>();
+        ASSERT_GE(OpenGameScreens(), 0);
+        std::error_code ec;
+        std::filesystem::create_directories(ArtefactPath("chain"), ec);
+    }
+    void TearDown() override {
+        if (!home_) return;
+        ResetAllGlobals();
+        ChangeDir(previous_);
+    }
+};
+
+TEST_F(village_chain, EveryVisitReachesPlayAndTheLastTheGameCompleteScreen) {
+    TVillageChain chain;
+    ASSERT_TRUE(chain.Begin());
+    PlayVisits(chain, 1, LastVisit());
+}
+
+// Stretches of the story that start from a village prepared as the plan
+// leaves it (earlier purchases built, their coins spent), each a new stage:
+// the desert's last visits with the first raid, the snow village from the
+// visit after the landing with the raids of 18 and 28, and the last visits
+// with the finale and the game-complete screen. They stop short of the
+// visits whose scenes this build does not play yet (11: the portal, 17: the
+// flight, 33: the quake).
+TEST_F(village_chain, StretchesFromAPreparedVillage) {
+    const struct {
+        int first, last;
+    } stretches[] = {{12, 16}, {18, 32}, {34, 36}};
+    for (const auto& s : stretches) {
+        SCOPED_TRACE("from visit " + std::to_string(s.first));
+        TVillageChain chain;
+        ASSERT_TRUE(chain.BeginAt(s.first));
+        PlayVisits(chain, s.first, s.last);
+        if (HasFailure()) return;
+        gVillage->SetHided(1);
+    }
 }
 
 }  // namespace

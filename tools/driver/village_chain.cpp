@@ -27,6 +27,7 @@
 #include "village/story/dialog_village.h"
 #include "village/village_hooks.h"
 #include "village/villagers/villager.h"
+#include "village/walk/walk_graph.h"
 
 namespace {
 
@@ -125,12 +126,12 @@ bool PanelReady() {
     return p && p->Visible && static_cast<int>(p->_x) == TPanel::SHOWN_X;
 }
 
-// Something the player waits for: a dialog, a scene, a sign, a walk, a zoom,
-// a scripted scroll or a fade.
+// Something the player waits for: a dialog, the build dialog, a scene, a
+// sign, a walk, a zoom, a scripted scroll or a fade.
 bool StoryBusy() {
     const TVillageMode& v = *gVillage;
     return OpenDialog() || gVillageDialogActive || (v.UpgradeDialog && v.UpgradeDialog->Visible) || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
-           v.Zeppelin || v.QuakeEffect || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
+           v.QuakeEffect || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
            (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
 
@@ -207,27 +208,53 @@ void TVillageChain::Frame(bool draw) {
     ++frame_;
 }
 
-bool TVillageChain::Begin() {
-    if (!gVillage || !gGame || !gPlayer) return false;
-    auto original = gVillageHooks.ShowGameComplete;
-    gVillageHooks.ShowGameComplete = [this, original] {
-        gameCompleteSeen_ = true;
-        if (original) original();
-    };
+bool TVillageChain::Begin() { return BeginAt(1); }
+
+bool TVillageChain::BeginAt(int visit) {
+    if (!gVillage || !gGame || !gPlayer || visit < 1 || visit > 36) return false;
+    if (!hooked_) {
+        hooked_ = true;
+        auto original = gVillageHooks.ShowGameComplete;
+        gVillageHooks.ShowGameComplete = [this, original] {
+            gameCompleteSeen_ = true;
+            if (original) original();
+        };
+    }
+    int first = 1;
+    while (first < gLevelCount && TLevel::GetInfo(first, 0) < visit) ++first;
     TProfilePtr p = TProfile::SearchByName("Tester");
     if (!p) p = TProfile::Create("Tester", 0);
     if (!p) return false;
     p->data = std::make_shared<TGameData>();
-    p->data->Stage = 0;
-    p->data->Level = 1;
+    p->data->Stage = visit - 1;  // the visit is a new stage: it is saved
+    p->data->Level = first;
     gPlayer->Profile = p;
     p->SetUser();
-    gPlayer->money = gPlayer->scores = 0;
     if (gMainMenu) gMainMenu->SetHided(1);
     gGame->SetHided(1);
-    TLevel::SetLevel(1);
-    gGame->Stage = 1;
-    gVillage->Load(TVillageMode::DESERT);
+    TLevel::SetLevel(first);
+    gGame->Stage = visit;
+    // A later visit finds the plan's earlier purchases of its village built
+    // and the coins they left (the landing in the snow pays 500).
+    const bool snow = visit >= 18;
+    gVillage->Load(snow ? TVillageMode::SNOW : TVillageMode::DESERT);
+    int money = snow ? 500 : 0;
+    for (int s = snow ? 17 : 1; s < visit; ++s) {
+        money += StageIncome(s);
+        for (const std::string& name : ReferencePurchases(s)) {
+            const TUpgradePtr u = TUpgrade::FindUpgrade(name);
+            if (!u) continue;
+            money -= u->cost;
+            u->built = 1;
+            u->Hide = 0;
+            if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
+            if (const TUpgradeKind* kind = FindUpgradeKind(u->Class); kind && kind->VillageFlag >= 0)
+                gVillage->Buildings[kind->VillageFlag] = 1;
+        }
+    }
+    TNode::UpdateGraph();
+    gPlayer->money = money;
+    gPlayer->scores = 0;
     gVillage->SetHided(0);
     return true;
 }
@@ -246,7 +273,6 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
     int playPresses = 0;
     int lockedSince = -1;     // PLAY locked while everything is calm, since
     bool pictureTaken = false;
-    std::map<TVillageCreature*, int> clicks;  // clicks given to each parasite
     THand hand;
     const std::vector<std::string>& list = ReferencePurchases(visit);
 
@@ -257,7 +283,10 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             for (const std::string& n : Owned())
                 if (std::find(ownedBefore.begin(), ownedBefore.end(), n) == ownedBefore.end()) got += (got.empty() ? "" : "+") + n;
             r.bought.push_back(got);
-            if (got != name) r.missed.push_back(name + " (the dialog sold " + got + ")");
+            // The dialog sells the first offer of the kind, at the kind's one price.
+            const TUpgradePtr wanted = TUpgrade::FindUpgrade(name), sold = TUpgrade::FindUpgrade(got);
+            if (!wanted || !sold || wanted->Class != sold->Class)
+                r.missed.push_back(name + " (the dialog sold " + got + ")");
         } else
             r.missed.push_back(name + " (" + why + ")");
         Note("visit " + std::to_string(visit) + (ok ? ": bought " + r.bought.back() + " for " : ": could not buy ") + name +
@@ -281,7 +310,8 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             }
         } else {
             TVillageMode& v = *gVillage;
-            const bool busy = StoryBusy();
+            // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
+            const bool busy = StoryBusy() || (visit == 17 && v.Zeppelin);
 
             if (!v.UserInputEnable && !busy) {
                 if (idleSince < 0) idleSince = gTime;
@@ -309,7 +339,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                     int sx = 0;
                     if (!InView(c->x, sx)) break;
                     const int sy = static_cast<int>(c->y + c->jump_h - 5);
-                    if (++clicks[c.get()] == 3) ++r.parasitesClicked;
+                    ++r.parasiteClicks;
                     hand.Click(sx, sy, frame_, 3);
                     break;
                 }
@@ -335,8 +365,6 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                 const TUpgradePtr u = TUpgrade::FindUpgrade(name);
                 if (!u) {
                     finishPurchase(false, name, "not in the list");
-                } else if (buyStep == 0 && (u->built || u->building)) {
-                    finishPurchase(false, name, "built already");
                 } else if (buyStep == 0 && calm && !dialog->Visible && v.Panel->Button_BUILD->locked) {
                     // The story may open BUILD later; once PLAY is free it will not.
                     if (!v.Panel->Button_PLAY->locked && !ConstructionUnderWay()) finishPurchase(false, name, "BUILD locked");
@@ -407,7 +435,8 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             }
         }
         if (now > maxVisitMs) {
-            r.stuck = "the visit ran past " + std::to_string(maxVisitMs / 60000) + " min; " + Describe();
+            r.stuck = "the visit ran past " + std::to_string(maxVisitMs / 60000) + " min (purchase " +
+                      std::to_string(next) + " step " + std::to_string(buyStep) + "); " + Describe();
             break;
         }
         Frame(drawEvery > 0 && frame_ % drawEvery == 0);

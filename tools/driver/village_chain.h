@@ -27,8 +27,11 @@ struct TChainVisit {
     // sign or scripted walk was under way (ms of game time).
     int longestIdleInputOff = 0;
     std::vector<std::string> bought;  // buildings started, in order
-    std::vector<std::string> missed;  // reference purchases not offered or not affordable
-    int parasitesClicked = 0;         // parasites that took three clicks
+    // Reference purchases not offered or not affordable. The build dialog
+    // sells the first offer of a building's kind, at the kind's one price:
+    // another building of the same kind counts as the one named.
+    std::vector<std::string> missed;
+    int parasiteClicks = 0;           // clicks given to parasites
     std::string stuck;                // why the visit ended early; empty when it did not
 };
 
@@ -55,6 +58,10 @@ public:
     // A new game for the player "Tester" (made when missing): stage 1, no
     // coins, no save beyond the profile; the village is shown at visit 1.
     bool Begin();
+    // The same at a later visit, as a new stage: the plan's purchases of the
+    // earlier visits in the same village stand built and the coins they left
+    // are the player's (the snow village from visit 18 on, after the landing).
+    bool BeginAt(int visit);
     // Plays the visit now on screen until PLAY has led to the puzzle screen,
     // or the game-complete screen came, or the visit is stuck.
     TChainVisit PlayVisit(int visit);
@@ -66,6 +73,7 @@ public:
 private:
     int frame_ = 0;
     bool gameCompleteSeen_ = false;
+    bool hooked_ = false;
     void Frame(bool draw);
     void Note(const std::string& s) const {
         if (onNote) onNote(s);
