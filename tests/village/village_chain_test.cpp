@@ -4,7 +4,8 @@
 // chain's script (tools/driver/village_chain.h). Every visit must reach PLAY
 // (the last one the game-complete screen), and village input may never stay
 // off for more than 60 s while nothing is under way. A picture of each visit
-// goes to build/artefacts/chain/visit_NN.png.
+// goes to build/artefacts/chain/visit_NN.png, and one in the middle of each
+// raid to visit_NN_raid.png.
 //
 // LUMO_CHAIN_LAST_VISIT=n stops after visit n (1..36).
 #include <gtest/gtest.h>
@@ -48,7 +49,9 @@ std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 void PlayVisits(TVillageChain& chain, int first, int last) {
     std::vector<std::string> notes;
     chain.onNote = [&](const std::string& s) { notes.push_back(s); };
-    chain.onPicture = [](int visit) { SaveScreenPNG(ArtefactPath("chain/visit_" + Two(visit) + ".png")); };
+    chain.onPicture = [](int visit, const std::string& moment) {
+        SaveScreenPNG(ArtefactPath("chain/visit_" + Two(visit) + (moment.empty() ? "" : "_" + moment) + ".png"));
+    };
     for (int visit = first; visit <= last; ++visit) {
         SCOPED_TRACE("visit " + std::to_string(visit));
         const TChainVisit r = chain.PlayVisit(visit);

@@ -341,6 +341,10 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                     const int sy = static_cast<int>(c->y + c->jump_h - 5);
                     ++r.parasiteClicks;
                     hand.Click(sx, sy, frame_, 3);
+                    if (r.parasiteClicks == 12 && onPicture) {
+                        Frame(true);
+                        onPicture(visit, "raid");
+                    }
                     break;
                 }
             }
@@ -412,7 +416,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             if (next >= list.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
                 if (!pictureTaken && onPicture) {
                     Frame(true);
-                    onPicture(visit);
+                    onPicture(visit, "");
                     pictureTaken = true;
                     continue;
                 }
@@ -429,7 +433,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             if (!pictureTaken && onPicture && v.GameComplete && v.Salute && !v.Salute->Pause &&
                 gTime > v.SaluteUpdTime + 2000) {
                 Frame(true);
-                onPicture(visit);
+                onPicture(visit, "");
                 pictureTaken = true;
                 continue;
             }
@@ -446,7 +450,7 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
     r.gameMs = gTime - start;
     if (!pictureTaken && onPicture && VillageShown()) {
         Frame(true);
-        onPicture(visit);
+        onPicture(visit, "");
     }
     return r;
 }

@@ -49,9 +49,10 @@ public:
     // Draw every n-th frame (1: every frame); pictures are drawn regardless.
     int drawEvery = 0;
     // Called with the visit's number once the village has settled and the
-    // script is about to press PLAY (or, at the last visit, before the
-    // fireworks end): a drawn frame is on screen and may be saved.
-    std::function<void(int visit)> onPicture;
+    // script is about to press PLAY (moment ""), or at the last visit during
+    // the fireworks (""), and in the middle of a raid ("raid"): a drawn frame
+    // is on screen and may be saved.
+    std::function<void(int visit, const std::string& moment)> onPicture;
     // A line per notable step (for logs); may stay empty.
     std::function<void(const std::string&)> onNote;
 
