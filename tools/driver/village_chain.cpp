@@ -271,7 +271,8 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
     int moneyBefore = 0;
     int buyReady = 0;         // the build dialog may be used from this frame on
     int playPresses = 0;
-    int lockedSince = -1;     // PLAY locked while everything is calm, since
+    int lockedSince = -1;
+    int sceneSince = -1;      // something other than a dialog under way, since     // PLAY locked while everything is calm, since
     bool pictureTaken = false;
     THand hand;
     const std::vector<std::string>& list = ReferencePurchases(visit);
@@ -318,6 +319,16 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
                 r.longestIdleInputOff = std::max(r.longestIdleInputOff, gTime - idleSince);
             } else {
                 idleSince = -1;
+            }
+            // A scene, sign or walk that never ends holds the village too.
+            if (!busy || OpenDialog() || gVillageDialogActive) {
+                sceneSince = -1;
+            } else if (sceneSince < 0) {
+                sceneSince = gTime;
+            } else if (gTime - sceneSince > maxSceneMs) {
+                r.stuck = "a scene, sign or walk held the village for " + std::to_string(maxSceneMs / 1000) +
+                          " s; " + Describe();
+                break;
             }
             if (r.longestIdleInputOff > maxIdleInputOffMs) {
                 r.stuck = "input off for " + std::to_string(r.longestIdleInputOff / 1000) +

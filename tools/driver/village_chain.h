@@ -46,6 +46,8 @@ public:
     int maxVisitMs = 20 * 60 * 1000;
     // Longest input-off stretch with nothing under way before a visit counts as stuck.
     int maxIdleInputOffMs = 60000;
+    // Longest a scene, sign or walk (no dialog) may hold the village.
+    int maxSceneMs = 180000;
     // Draw every n-th frame (1: every frame); pictures are drawn regardless.
     int drawEvery = 0;
     // Called with the visit's number once the village has settled and the
