@@ -6,7 +6,9 @@
 // pointer drifts over the village. Two scenes:
 //   snow-night     the snow village with every building built and 60 more
 //                  villagers, at night, snowing;
-//   constructions  the desert at night with three constructions under way.
+//   constructions  the desert at night with three constructions under way;
+//   raid           the snow village of stage 33 by day, every building built,
+//                  in the raid of 18 parasites (all out of the cave).
 // Prints the median and 99th percentile of each as a share of the 18.18 ms
 // frame (55 Hz), once for the software renderer and once for OpenGL
 // (offscreen, Mesa), each in its own process.
@@ -138,7 +140,7 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 bool gParts = false;
 
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
-              bool constructions) {
+              bool constructions, int parasites = 0) {
     TVillageCreature::Clear();  // each scene with its own villagers
     TVillageCreature::Init();
     OpenVillageStage(start);
@@ -151,6 +153,10 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
             u->BuildStart();
             ++started;
         }
+    }
+    if (parasites > 0) {
+        gVillage->ParaziteModeStart(parasites);
+        for (int i = 0; i < 250; ++i) Frame(nullptr, nullptr);  // every parasite is out of the cave
     }
     std::vector<double> update, draw;
     for (int f = 0; f < frames; ++f) {
@@ -210,6 +216,13 @@ int RunOne(const std::string& renderer, int frames) {
     desert.type = 1;
     desert.dayPhase = TVillageMode::NIGHT;
     RunScene(name, "constructions", desert, frames, true);
+
+    TVillageStart raid;
+    raid.stage = 33;
+    raid.type = 2;
+    raid.everyBuilding = true;
+    raid.dayPhase = TVillageMode::DAY;
+    RunScene(name, "raid", raid, frames, false, 18);
 
     std::system((std::string("rm -rf ") + home).c_str());
     std::_Exit(0);  // the game's singletons are not torn down

@@ -265,6 +265,26 @@ TEST_F(build_dialog_data, BuildPressBuysAfterTheSlideOut) {
     gWidgetManager->RemoveWidget(dialog);
 }
 
+TEST_F(build_dialog_data, BuildBuysTheOfferShownNotTheFirst) {
+    gWidgetManager->AddWidget(dialog);
+    TUpgradePtr square = Add("square", "center", 250), hut = Add("hut01", "hut", 120);
+    gPlayer->money = 400;
+    dialog->SetHided(0);
+    dialog->StartShow();
+    for (int i = 0; i < 100; ++i) dialog->Update(1.0f);
+    for (int turns = 0; turns < 3 && dialog->CurrentUpgrade != hut; ++turns) {
+        dialog->BtnNextUpgrade();
+        for (int i = 0; i < 60; ++i) dialog->Update(1.0f);
+    }
+    ASSERT_EQ(dialog->CurrentUpgrade, hut);
+    dialog->DePress(TUpgradeDialog::Build_ID);
+    for (int i = 0; i < 300 && dialog->Visible; ++i) dialog->Update(1.0f);
+    EXPECT_EQ(hut->building, 1);
+    EXPECT_EQ(square->building, 0);
+    EXPECT_EQ(gPlayer->money, 280);
+    gWidgetManager->RemoveWidget(dialog);
+}
+
 // Every visit that refuses PLAY until something is built must offer
 // something the player can pay, with the stage incomes and the reference
 // purchases of the village plan; and the bridge must be buyable at 15.

@@ -13,8 +13,10 @@
 #include "puzzle/game/game.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
+#include "shell/visuals/visuals.h"
 #include "support/test_env.h"
 #include "village/scenes/scenes_standin.h"
+#include "village/skip_sign.h"
 #include "village/story/dialog_village.h"
 #include "village/story/story_hooks.h"
 #include "village/story/story_script.h"
@@ -71,6 +73,9 @@ protected:
         };
         gVillagerWorld.StartSalute = [this] { log.push_back("salute"); };
         gVillagerWorld.HideFrames = [this] { log.push_back("frames hidden"); };
+        raids.clear();
+        TVisuals::ClearVisuals();  // no skip sign of an earlier step
+        gVillagerWorld.StartRaid = [this](int n) { raids.push_back(n); };
         gStoryHooks.TrophyEnable = [this](const std::string& name) { trophies.push_back(name); };
     }
     void TearDown() override {
@@ -107,6 +112,7 @@ protected:
 
     std::vector<std::string> log;
     std::vector<std::string> trophies;
+    std::vector<int> raids;  // parasites of each raid the story started
     std::shared_ptr<TRecordingTutorial> tutorial;
 
 private:

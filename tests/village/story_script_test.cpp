@@ -62,8 +62,8 @@ protected:
         add(std::string("input ") + (gVillagerWorld.UserInputEnable ? "on" : "off"));
         for (const auto& t : tutorial->shown) add("pointer " + t);
         if (tutorial->id == 0) add("pointer forgotten");
-        for (int n : gStoryScenes.Raids) add("raid " + std::to_string(n));
-        if (gStoryScenes.SkipMoves) add("skip sign");
+        for (int n : raids) add("raid " + std::to_string(n));
+        if (CountSkipSigns()) add("skip sign");
         if (gStoryScenes.Gate) add("gate");
         if (gStoryScenes.QuakeEffect->state) add("quake " + std::to_string(gStoryScenes.QuakeEffect->state));
         if (gStoryScenes.Zeppelin->state) add("zeppelin takes off");

@@ -202,7 +202,10 @@ int TUpgradeDialog::BtnNextUpgrade() {
     return CheckBtn(CurrentUpgrade);
 }
 
-int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& u) {
+int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& offer) {
+    // A copy: the offer is often CurrentUpgrade, which PrepareUpgrades moves
+    // back to the first offer.
+    const TUpgradePtr u = offer;
     if (!u) return 0;
     PrepareUpgrades();
     TUpgradePtr bought;

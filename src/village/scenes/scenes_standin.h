@@ -1,7 +1,6 @@
-// STAND-IN for the story's scenes and the raids' entry points that the
-// village screen and the story script start: the parasite raid, the skip
-// sign, the snow village's gate, the earthquake scene and the zeppelin's
-// flight. Each keeps the name and the fields the screen and the script use;
+// STAND-IN for the story's scenes that the village screen and the story
+// script start: the snow village's gate, the earthquake scene and the
+// zeppelin's flight. Each keeps the name and the fields the screen and the script use;
 // until the scenes arrive they only record what was asked (and log it), so
 // the screen, the story and their tests can see each step.
 #pragma once
@@ -49,24 +48,13 @@ public:
     }
 };
 
-// The sign that lets the player end every scripted walk with a click.
-class TSkipMove {
-public:
-    static int Create();
-};
-
 struct TStoryScenes {
     std::shared_ptr<TGate> Gate;
     std::shared_ptr<TQuakeEffect> QuakeEffect;
     std::shared_ptr<TZeppelin> Zeppelin;
-    int SkipMoves = 0;       // skip signs made
-    std::vector<int> Raids;  // parasites of each raid started, oldest first
 };
 
 extern TStoryScenes gStoryScenes;
-
-// A parasite raid with n parasites.
-int ParaziteModeStart(int n);
 
 // No gate, quake or zeppelin; nothing recorded.
 void ResetStoryScenes();

@@ -8,6 +8,7 @@
 #include "village/buildings/upgrades.h"
 #include "village/effects/camp_fire.h"
 #include "village/scenes/scenes_standin.h"
+#include "village/skip_sign.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"

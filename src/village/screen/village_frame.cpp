@@ -262,11 +262,7 @@ int TVillageMode::Scroll(float dt) {
     return 0;
 }
 
-// ---- raids (the raids fill these in) ----
-
-int TVillageMode::ParaziteModeUpdate(int) { return 0; }
-int TVillageMode::ParaziteModeStart(int) { return 0; }
-int TVillageMode::ParaziteModeEnd(const std::shared_ptr<TVillageCreature>&) { return 0; }
+// The raids (ParaziteModeStart, ParaziteModeUpdate, ParaziteModeEnd) are in raid.cpp.
 
 // ---- the pointer ----
 

@@ -241,6 +241,10 @@ int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
     auto self = std::static_pointer_cast<TVillageMode>(shared_from_this());
     if (hidden) {
+        // Leaving ends a raid: the next showing restores the stage's save and
+        // replays its entry, which starts the raid again.
+        ParaziteMode = Hurry = HurryCount = 0;
+        RedScreenAlpha = 0;
         Emitters.Clear();
         TUpgrade::SettleAllCreatures();
         Pause(1);
@@ -505,6 +509,9 @@ void TVillageMode::BindVillagerWorld() {
     };
     w.SetPanelPoints = [panel](int points) {
         if (auto p = panel(); p && p->Points) p->Points->TargetAmmount = points;
+    };
+    w.StartRaid = [self](int n) {
+        if (auto v = self()) v->ParaziteModeStart(n);
     };
     w.CreateZeppelin = [self] {
         if (auto v = self(); v && !v->Zeppelin) v->Zeppelin = TZeppelin::Create();

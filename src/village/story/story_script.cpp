@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "shell/visuals/visuals.h"
 #include "village/scenes/scenes_standin.h"
+#include "village/skip_sign.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "village/villagers/villager.h"
@@ -42,6 +43,13 @@ void Tutorial(int i, int x, int y) {
 }
 
 void SkipHint() { TSkipMove::Create(); }
+
+void StartRaid(int n) {
+    if (gVillagerWorld.StartRaid)
+        gVillagerWorld.StartRaid(n);
+    else
+        LogWrite("A raid of " + std::to_string(n) + " parasites is asked for with no village screen", LOG_ERROR, "");
+}
 
 void Walk(const TVillageCreaturePtr& v, int x, int y, int code) {
     v->ConstantMove[0] = 1;
@@ -156,7 +164,7 @@ void End1032() {
     gVillagerWorld.Scroll_speed = 0.5f;
 }
 
-void End1041() { ParaziteModeStart(10); }
+void End1041() { StartRaid(10); }
 
 void End1042() {
     InputOn();
@@ -233,7 +241,7 @@ void End2005() {
 }
 
 void RaidWithInput(int n) {
-    ParaziteModeStart(n);
+    StartRaid(n);
     InputOn();
 }
 

@@ -76,5 +76,6 @@ void ResetVillagerWorld() {
     gVillagerWorld.GameComplete = 0;
     gVillagerWorld.UpgradeDialogShown = nullptr;
     gVillagerWorld.SetPanelPoints = nullptr;
+    gVillagerWorld.StartRaid = nullptr;
     gWalkability = nullptr;
 }

@@ -71,6 +71,8 @@ struct TVillagerWorld {
     std::function<bool()> UpgradeDialogShown;
     // The panel's score counter is sent to a new value.
     std::function<void(int)> SetPanelPoints;
+    // The story starts a parasite raid of n parasites (the screen's ParaziteModeStart).
+    std::function<void(int n)> StartRaid;
 
     bool Built(int upgradeFlag) const {
         return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;

@@ -408,7 +408,7 @@ void AddFrontEndPictures(TPictureTable& t) {
         Glow(cr, w / 2, h / 2 + 14, w / 2, pal::Gold, 0.35);
         Symbol(cr, "coin", w / 2, h / 2 + 14, w * 0.85, pal::Gold);
     }).midhandle = true;
-    t.Label("IMAGE_HURRY", "label_hurry.png", 220, 40, "Hurry up!", pal::Honey);
+    t.Label("IMAGE_HURRY", "label_hurry.png", 420, 90, "Hurry up!", pal::Honey).midhandle = true;
     t.Add("IMAGE_STAR", "star.png", 32, 32, [](cairo_t* cr, int, double w, double h) {
         Glow(cr, w / 2, h / 2, w / 2, pal::Gold, 0.5);
         Symbol(cr, "star", w / 2, h / 2, w * 0.85, pal::Gold);

@@ -55,13 +55,15 @@ void AddDesertVillagePictures(TPictureTable& t) {
         Symbol(cr, "coin", w * 0.3, h / 2, h * 0.7, pal::Gold);
         Caption(cr, "+", w * 0.7, h / 2, h * 0.6, pal::Leaf, pal::DarkBrown, 3);
     });
-    t.Anim("IMAGE_BROWNIE_TRANSFORM", "brownie_transform.png", 128, 128, 10, 100,
+    // The finale's transformation, centred on the screen's middle.
+    t.Anim("IMAGE_BROWNIE_TRANSFORM", "brownie_transform.png", 256, 256, 10, 100,
            [](cairo_t* cr, int f, double w, double h) {
                TRgb c = Mix(Hex(0x8A5A34), Hex(0xC89A5A), f / 9.0);
                Glow(cr, w / 2, h / 2, w / 2 * (f / 9.0), pal::Gold, 0.8);
                Creature(cr, w / 2, h * 0.55, w * 0.34, h * 0.34, c, 0, 0, f < 5 ? 2 : 0);
-           });
-    t.Label("IMAGE_SKIP", "skip.png", 160, 44, "Skip", pal::Cream);
+           })
+        .midhandle = true;
+    t.Label("IMAGE_SKIP", "skip.png", 160, 44, "Skip", pal::Cream).midhandle = true;
     t.Add("IMAGE_GUI_BUILD_PROGRESS_BACK", "build_progress_back.png", 100, 14,
           [](cairo_t* cr, int, double w, double h) { Inset(cr, 1, 1, w - 2, h - 2, 6); });
     t.Add("IMAGE_GUI_BUILD_PROGRESS_FRONT", "build_progress_front.png", 100, 14, [](cairo_t* cr, int, double w, double h) {
