@@ -6,11 +6,6 @@
 
 TStoryScenes gStoryScenes;
 
-std::shared_ptr<TGate> TGate::Create() {
-    LogWrite("The gate is asked for", LOG_MESSAGE, "");
-    return std::make_shared<TGate>();
-}
-
 int TSkipMove::Create() {
     ++gStoryScenes.SkipMoves;
     return 0;
