@@ -2,6 +2,9 @@
 // 1032, the earthquake moved on by the story's own dialog ends, and the snow
 // village's gate (drop-in, closing, breaking, saved states).
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -334,6 +337,21 @@ TEST_F(story_scenes, TheStoryAndTheScreenHoldTheSameScenes) {
     EXPECT_EQ(gVillage->QuakeEffect, gVillagerWorld.QuakeEffect);
     gVillage->SetHided(1);
     EXPECT_FALSE(gVillagerWorld.QuakeEffect) << "hiding drops the quake for both";
+}
+
+// The dust and bricks of the gate's arrival and breaking are bursts that
+// nothing stops: their effects must end by themselves.
+TEST(story_scenes_data, TheGatesBurstsEndByThemselves) {
+    for (const char* file : {"upgrade_build.xml", "upgrade_bricks.xml"}) {
+        std::ifstream in(std::string(LUMO_GAME_DIR) + "/data/effects/" + file);
+        if (!in) GTEST_SKIP() << "no program folder";
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string xml = text.str();
+        const size_t at = xml.find("<TimeOut value=\"");
+        ASSERT_NE(at, std::string::npos) << file;
+        EXPECT_GT(std::stoi(xml.substr(at + 16)), 0) << file;
+    }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     }
     EXPECT_EQ(z->state, TZeppelin::CHANGE);
     EXPECT_FLOAT_EQ(z->width, 460);
+    EXPECT_EQ(gVillage->Panel->Updater->IsHiding(), 1) << "the panel stays away for the flight";
     EXPECT_EQ(gVillageType, TVillageMode::DESERT);
     Frames(1);
     EXPECT_EQ(z->state, TZeppelin::ARRIVING) << "the change of village takes one frame";
