@@ -1,7 +1,6 @@
 #include "village/village_globals.h"
 
 #include "village/buildings/upgrades.h"
-#include "village/scenes/scenes_standin.h"
 #include "village/story/story_hooks.h"
 #include "village/tutorial.h"
 #include "village/village_hooks.h"
@@ -16,7 +15,6 @@ void ResetVillageGlobals() {
     ResetTutorialGlobals();
     ResetUpgradeGlobals();
     ResetWalkGraphGlobals();
-    ResetStoryScenes();
     ResetStoryHooks();
     ResetVillageHooks();
     gVillagePlainDrawing = false;

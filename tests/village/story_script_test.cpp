@@ -32,8 +32,8 @@ protected:
             c->AddNeed(TActivity::QUEST, 5000, 1);
             c->AddNeed(TActivity::SLEEP, 5000, 1);  // the quest is not first
         }
-        gStoryScenes.QuakeEffect = std::make_shared<TQuakeEffect>();
-        gStoryScenes.Zeppelin = std::make_shared<TZeppelin>();
+        gVillagerWorld.QuakeEffect = std::make_shared<TQuakeEffect>();
+        gVillagerWorld.Zeppelin = std::make_shared<TZeppelin>();
         gVillagerWorld.UserInputEnable = 0;
         gQuestPending = 0;
         tutorial->id = 99;
@@ -64,9 +64,9 @@ protected:
         if (tutorial->id == 0) add("pointer forgotten");
         for (int n : raids) add("raid " + std::to_string(n));
         if (CountSkipSigns()) add("skip sign");
-        if (gStoryScenes.Gate) add("gate");
-        if (gStoryScenes.QuakeEffect->state) add("quake " + std::to_string(gStoryScenes.QuakeEffect->state));
-        if (gStoryScenes.Zeppelin->state) add("zeppelin takes off");
+        if (gVillagerWorld.Gate) add("gate");
+        if (gVillagerWorld.QuakeEffect->state) add("quake " + std::to_string(gVillagerWorld.QuakeEffect->state));
+        if (gVillagerWorld.Zeppelin->state) add("zeppelin takes off");
         if (gVillagerWorld.Closing) add("closing");
         if (gVillagerWorld.GameComplete) add("game complete");
         if (gVillagerWorld.Scroll_speed != 0) add("scroll speed " + std::to_string(gVillagerWorld.Scroll_speed).substr(0, 3));
@@ -154,7 +154,7 @@ TEST_F(story_script_table, TheDefaultPointerOfPlayWithoutBuildingIsForStageTwoOn
 
 TEST_F(story_script_table, AStepMissingItsCharactersGivesControlBack) {
     for (const auto& c : {ello, red, parazite}) c->Remove();
-    gStoryScenes.QuakeEffect = std::make_shared<TQuakeEffect>();
+    gVillagerWorld.QuakeEffect = std::make_shared<TQuakeEffect>();
     for (int id : {1001, 1002, 1043, 1047, 2001}) {
         log.clear();
         gVillagerWorld.UserInputEnable = 0;
@@ -164,8 +164,8 @@ TEST_F(story_script_table, AStepMissingItsCharactersGivesControlBack) {
     }
     for (int id : {1048, 2024}) {
         SCOPED_TRACE(id);
-        gStoryScenes.Zeppelin = nullptr;
-        gStoryScenes.QuakeEffect = nullptr;
+        gVillagerWorld.Zeppelin = nullptr;
+        gVillagerWorld.QuakeEffect = nullptr;
         gVillagerWorld.UserInputEnable = 0;
         RunDialogEnd(id);
         EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);

@@ -10,7 +10,6 @@
 #include "support/data_set.h"
 #include "support/test_env.h"
 #include "village/buildings/upgrades.h"
-#include "village/scenes/scenes_standin.h"
 #include "village/screen/stage_table.h"
 #include "village/walk/walk_graph.h"
 #include "village_fixture.h"

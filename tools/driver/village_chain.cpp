@@ -19,7 +19,6 @@
 #include "village/brownie_transform.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
-#include "village/scenes/scenes_standin.h"
 #include "village/screen/panel.h"
 #include "village/screen/raid.h"
 #include "village/screen/village_screen.h"

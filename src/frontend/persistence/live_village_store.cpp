@@ -5,7 +5,7 @@
 
 #include "framework/text/log.h"
 #include "village/buildings/upgrades.h"
-#include "village/scenes/scenes_standin.h"
+#include "village/scenes/gate.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
@@ -112,12 +112,8 @@ void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
             c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
     if (!gVillage) return;
     gVillage->Portal_state = village.Portal_state;
-    // A gate is made for any stored state but 0: 1 and 2 open it, 3 breaks it.
-    gVillage->Gate = nullptr;
-    if (village.GateState != 0) {
-        gVillage->Gate = TGate::Create();
-        if (gVillage->Gate) gVillage->Gate->state = village.GateState;
-    }
+    // 1 and 2 bring the gate back open, 3 broken; 0 (or another value) none.
+    gVillage->Gate = TGate::FromSaved(village.GateState);
 }
 
 void TLiveVillageStore::Erase() {

@@ -27,8 +27,12 @@
 #include "village/buildings/upgrades.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/camp_fire.h"
+#include "village/effects/info_scroll.h"
 #include "village/effects/small_effects.h"
-#include "village/scenes/scenes_standin.h"
+#include "village/scenes/gate.h"
+#include "village/scenes/portal_effect.h"
+#include "village/scenes/quake_effect.h"
+#include "village/scenes/zeppelin.h"
 #include "village/screen/day_cycle.h"
 #include "village/screen/panel.h"
 #include "village/story/dialog_village.h"
@@ -55,6 +59,27 @@ void StopEmitter(std::shared_ptr<TEmitter>& e) {
     e = nullptr;
 }
 
+// Before the village changes type under a running screen (the zeppelin's
+// flight): nothing may keep pointing at the old village's buildings and
+// villagers. The hovered building, the build dialog's offers, every open
+// info scroll, the hunter's prey and the hand go.
+void ForgetOldVillage(TUpgradeDialog* dialog) {
+    gHoveredUpgrade = nullptr;
+    if (dialog) {
+        dialog->AvailUpgrades.Clear();
+        dialog->PrevUpgrade = dialog->CurrentUpgrade = dialog->NextUpgrade = nullptr;
+        dialog->oldPrevUpgrade = dialog->oldCurrentUpgrade = dialog->oldNextUpgrade = nullptr;
+    }
+    for (const TVisualsPtr& v : gVisualsList)
+        if (std::dynamic_pointer_cast<TScrollBase>(v)) v->Death = 1;
+    for (const TUpgradePtr& u : gUpgradeList) u->scroll = nullptr;
+    if (gCreatureList)
+        for (const auto& c : *gCreatureList) c->scroll = nullptr;
+    gHunterTarget = nullptr;
+    gHoveredCreature = nullptr;
+    gDraggedCreature = nullptr;
+}
+
 // Puts a villager at the cave, hidden, to come out after `delay` ms.
 void ComeOutOfCave(const std::shared_ptr<TVillageCreature>& c, int delay, int caveX, int caveY) {
     c->Hide(0);
@@ -67,7 +92,10 @@ void ComeOutOfCave(const std::shared_ptr<TVillageCreature>& c, int delay, int ca
 }  // namespace
 
 TVillageMode::TVillageMode()
-    : ParaziteMode(gVillagerWorld.ParaziteMode),
+    : QuakeEffect(gVillagerWorld.QuakeEffect),
+      Gate(gVillagerWorld.Gate),
+      Zeppelin(gVillagerWorld.Zeppelin),
+      ParaziteMode(gVillagerWorld.ParaziteMode),
       ParaziteModeTime(gVillagerWorld.ParaziteModeTime),
       ParaziteDamage(gVillagerWorld.ParaziteDamage),
       GameComplete(gVillagerWorld.GameComplete),
@@ -120,6 +148,7 @@ int TVillageMode::LoadClear() {
 
 int TVillageMode::Load(int type) {
     if (type == 0 || type == gVillageType) return 0;
+    ForgetOldVillage(UpgradeDialog.get());
     gVillageType = static_cast<uint8_t>(type);
     const char* nodes = type == SNOW ? SNOW_NODES_PATH : DESERT_NODES_PATH;
     if (TNode::Load(OpenResourceStream(nodes)) != 1)
@@ -279,6 +308,7 @@ int TVillageMode::SetHided(int hidden) {
         if (Geysir2) Geysir2->Remove();
         Geysir1 = Geysir2 = nullptr;
         Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
+        TPortalEffect::RemoveRunning();
         if (QuakeEffect) QuakeEffect->Death = 1;
         QuakeEffect = nullptr;
         if (Zeppelin) Zeppelin->Remove();

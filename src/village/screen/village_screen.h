@@ -51,9 +51,9 @@ public:
     int RainLifeTime = 20000;
     std::shared_ptr<TGeysir> Geysir1, Geysir2;
     TImagePtr Bridge;
-    std::shared_ptr<TQuakeEffect> QuakeEffect;
-    std::shared_ptr<TGate> Gate;
-    std::shared_ptr<TZeppelin> Zeppelin;
+    std::shared_ptr<TQuakeEffect>& QuakeEffect;
+    std::shared_ptr<TGate>& Gate;
+    std::shared_ptr<TZeppelin>& Zeppelin;
     int Portal_state = 0;  // 0 none, 1..3 the stones, 4 broken
     std::shared_ptr<TEmitter> Portal_Smoke;
     TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;

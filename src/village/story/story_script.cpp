@@ -6,8 +6,10 @@
 #include "framework/text/log.h"
 #include "platform/random.h"
 #include "shell/visuals/visuals.h"
-#include "village/scenes/scenes_standin.h"
+#include "village/scenes/gate.h"
+#include "village/scenes/quake_effect.h"
 #include "village/skip_sign.h"
+#include "village/scenes/zeppelin.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "village/villagers/villager.h"
@@ -85,12 +87,12 @@ void AnswerQuest(const TVillageCreaturePtr& v) {
 }
 
 void SetQuake(int dialog, int state) {
-    if (!gStoryScenes.QuakeEffect) {
+    if (!gVillagerWorld.QuakeEffect) {
         LogWrite("Story step of dialog " + std::to_string(dialog) + " finds no quake scene", LOG_ERROR, "");
         Default();
         return;
     }
-    gStoryScenes.QuakeEffect->state = state;
+    gVillagerWorld.QuakeEffect->state = state;
 }
 
 void Wake(const TVillageCreaturePtr& v, int lo, int hi) {
@@ -203,7 +205,7 @@ void End1047() {
 
 void End1048() {
     auto ello = V::SearchByID(V::Ell_id), red = V::SearchByID(V::Red_id);
-    if (!gStoryScenes.Zeppelin) {
+    if (!gVillagerWorld.Zeppelin) {
         LogWrite("Story step of dialog 1048 finds no zeppelin; control goes back", LOG_ERROR, "");
         Default();
         return;
@@ -211,7 +213,7 @@ void End1048() {
     if (!Present(1048, {ello, red})) return;
     ello->Hide(100);
     red->Hide(500);
-    gStoryScenes.Zeppelin->state = 1;
+    gVillagerWorld.Zeppelin->state = 1;
 }
 
 void End2001() {
@@ -251,7 +253,7 @@ void End2025() { RaidWithInput(18); }
 
 void End2020() {
     Default();
-    gStoryScenes.Gate = TGate::Create();
+    gVillagerWorld.Gate = TGate::Create();
     ScrollTo(100, 0.5f);
 }
 

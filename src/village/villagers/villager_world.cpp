@@ -68,6 +68,9 @@ void ResetVillagerWorld() {
     gVillagerWorld.ScrollTo = nullptr;
     gVillagerWorld.PanelStartShow = gVillagerWorld.PanelStartHiding = nullptr;
     gVillagerWorld.CreateZeppelin = nullptr;
+    gVillagerWorld.Gate = nullptr;
+    gVillagerWorld.QuakeEffect = nullptr;
+    gVillagerWorld.Zeppelin = nullptr;
     gVillagerWorld.HidePanel = nullptr;
     gVillagerWorld.LockPanelButton = nullptr;
     gVillagerWorld.StartSalute = nullptr;

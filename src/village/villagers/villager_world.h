@@ -20,8 +20,11 @@
 class TButtonWidget;
 class TCount;
 class TEmitter;
+class TGate;
+class TQuakeEffect;
 class TUpgradeDialog;
 class TVillageCreature;
+class TZeppelin;
 
 // Village types (gVillageType).
 enum { VILLAGE_DESERT = 1, VILLAGE_SNOW = 2 };
@@ -57,6 +60,12 @@ struct TVillagerWorld {
     std::function<void(float x, float speed)> ScrollTo;        // camera; also stops the drift
     std::function<void()> PanelStartShow, PanelStartHiding;
     std::function<void()> CreateZeppelin;
+    // The story's scenes in the village, held here once: the screen's
+    // Gate, QuakeEffect and Zeppelin refer to these, and the story script
+    // (which runs without a screen in its tests) reaches them here.
+    std::shared_ptr<TGate> Gate;
+    std::shared_ptr<TQuakeEffect> QuakeEffect;
+    std::shared_ptr<TZeppelin> Zeppelin;
     // What the story asks of the screen (story/story_script.cpp): the panel
     // sent away, a panel button locked or unlocked, a scroll of the view to
     // x at a speed, the fireworks started, the trophy room frame and the

@@ -482,7 +482,8 @@ std::vector<TFx> AllEffects() {
     f->dir = {150, 210};
     f->gravy = 0.15;
     f->rot = {-6, 6};
-    f = add(Dust("EFFECT_UPGRADE_BUILD", 0));
+    // A burst at a finished road and at the snow gate's arrival; nothing stops it.
+    f = add(Dust("EFFECT_UPGRADE_BUILD", 1500));
     f->gen = 25;
     f = add(Dust("EFFECT_UPGRADE_BUILD_UNDER", 0));
     f->gen = 15;

@@ -97,6 +97,6 @@ void AddSnowVillagePictures(TPictureTable& t) {
             cairo_move_to(cr, 0, h * 0.12);
             cairo_curve_to(cr, w * 0.3, 0, w * 0.7, 0, w, h * 0.12);
             Stroke(cr, 8, pal::Snow);
-        });
+        }).midhandle = true;  // the gate stands at its centre; the cave point (290, 180) is in its doorway
     }
 }
