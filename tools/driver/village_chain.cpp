@@ -21,6 +21,8 @@
 #include "village/buildings/upgrades.h"
 #include "village/screen/panel.h"
 #include "village/screen/raid.h"
+#include "village/scenes/quake_effect.h"
+#include "village/scenes/zeppelin.h"
 #include "village/screen/village_screen.h"
 #include "village/skip_sign.h"
 #include "village/story/dialog_village.h"
@@ -130,7 +132,7 @@ bool PanelReady() {
 bool StoryBusy() {
     const TVillageMode& v = *gVillage;
     return OpenDialog() || gVillageDialogActive || (v.UpgradeDialog && v.UpgradeDialog->Visible) || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
-           v.QuakeEffect || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
+           (v.QuakeEffect && !v.QuakeEffect->Death) || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
            (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
 
@@ -311,7 +313,11 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
         } else {
             TVillageMode& v = *gVillage;
             // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
-            const bool busy = StoryBusy() || (visit == 17 && v.Zeppelin);
+            // The flight holds the village until it has landed; the wreck that
+            // lies in the snow afterwards holds nothing.
+            const bool flying = v.Zeppelin && !v.Zeppelin->Crushed && v.Zeppelin->state > TZeppelin::WAITING &&
+                                v.Zeppelin->state < TZeppelin::LANDED;
+            const bool busy = StoryBusy() || (visit == 17 && flying);
 
             if (!v.UserInputEnable && !busy) {
                 if (idleSince < 0) idleSince = gTime;
@@ -374,7 +380,9 @@ TChainVisit TVillageChain::PlayVisit(int visit) {
             // The reference purchases, through BUILD and the build dialog.
             const bool calm = v.UserInputEnable && !busy && !zoomed && !v.ParaziteMode && PanelReady();
             const TUpgradeDialogPtr& dialog = v.UpgradeDialog;
-            if (next < list.size() && dialog) {
+            // Visit 17's purchases are the snow village's: wait for the landing.
+            const bool listHere = !(visit == 17 && gVillageType != TVillageMode::SNOW);
+            if (next < list.size() && dialog && listHere) {
                 const std::string& name = list[next];
                 const TUpgradePtr u = TUpgrade::FindUpgrade(name);
                 if (!u) {
