@@ -366,14 +366,16 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
 }
 
 int TPhysEngine::ParticleCollisions() {
-    // Sticky links stand at most one per sticky particle: a pile crushed
-    // out of shape must not knit itself into an ever denser web.
+    // Sticky links stand at most three to two sticky particles (a settled
+    // pile holds fewer): a pile crushed out of shape must not knit itself
+    // into an ever denser web, and its links stay fewer than its bodies' own.
     touchingPairs_ = stickyMade_ = 0;
     FlattenParticles();
     size_t stickyParticles = 0, stickyLinks = 0;
     for (const TPhysEngine_Particle* p : particles_) stickyParticles += !p->gone_ && p->sticky != 0;
     for (const TPhysConstraintPtr& c : sticky_) stickyLinks += !c->gone_;
-    stickyRoom_ = 2 * stickyParticles > stickyLinks ? 2 * stickyParticles - stickyLinks : 0;
+    const size_t most = stickyParticles * 3 / 2;
+    stickyRoom_ = most > stickyLinks ? most - stickyLinks : 0;
     FlattenGroups();
     BroadPhase();
     reach_.resize(groups_.size());
