@@ -349,7 +349,20 @@ private:
     // Whether a and b may be joined by a sticky link: not linked yet, and
     // each holding fewer than kMaxStickyLinks of them.
     static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
-    void RelaxLink(TPhysEngine_Constraint& c);
+    // A link as a relaxation pass reads it, in list order; link is null
+    // once it is dropped during the step.
+    struct TLinkRow {
+        TPhysEngine_Particle* a;
+        TPhysEngine_Particle* b;
+        float length, stiffness;
+        int ctype;
+        bool temporary;
+        TPhysEngine_Constraint* link;
+    };
+    std::vector<TLinkRow> linkRows_;
+    // Gathers one link's correction; true when the link is stretched so far
+    // that it lets go (a sticky one).
+    bool RelaxLink(const TLinkRow& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);

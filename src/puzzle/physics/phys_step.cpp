@@ -135,14 +135,14 @@ int TPhysEngine::Verlet(float) {
     return 0;
 }
 
-void TPhysEngine::RelaxLink(TPhysEngine_Constraint& c) {
-    TPhysEngine_Particle* a = c.p1.get();
-    TPhysEngine_Particle* b = c.p2.get();
-    if (a->inactive != 0 && b->inactive != 0) return;
+bool TPhysEngine::RelaxLink(const TLinkRow& c) {
+    TPhysEngine_Particle* a = c.a;
+    TPhysEngine_Particle* b = c.b;
+    if (a->inactive != 0 && b->inactive != 0) return false;
     const float dx = (b->x + b->tx) - (a->x + a->tx);
     const float dy = (b->y + b->ty) - (a->y + a->ty);
     const float d = std::sqrt(dx * dx + dy * dy);
-    if (d == 0) return;
+    if (d == 0) return false;
     if (d >= 1.6f * c.length) {
         if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
         if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
@@ -159,22 +159,35 @@ void TPhysEngine::RelaxLink(TPhysEngine_Constraint& c) {
         b->tx -= dx * b->mass * s;
         b->ty -= dy * b->mass * s;
     }
-    if (c.temporary != 0 && d - c.length > 4.5f) c.Remove();
+    return c.temporary && d - c.length > 4.5f;
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
-    for (int pass = 0; pass < ITERATIONS; ++pass) {
-        // The two flat copies merged back into list order. Links removed
-        // during the pass stay in them (kept alive until the step ends) and
-        // are skipped; none are created here.
+    if (ITERATIONS != 0) {
+        // The two flat copies merged back into list order, once a step, into
+        // rows holding what a pass reads; the passes walk the rows. Links
+        // removed before the step stay in the copies and are left out; none
+        // are created here.
+        linkRows_.clear();
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
         size_t i = 0, j = 0;
         while (i < nOwn || j < nSticky) {
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
-            if (!c->gone_) RelaxLink(*c);
+            if (c->gone_) continue;
+            linkRows_.push_back({c->p1.get(), c->p2.get(), c->length, c->stiffness, c->ctype, c->temporary != 0,
+                                 c});
+        }
+    }
+    for (int pass = 0; pass < ITERATIONS; ++pass) {
+        for (TLinkRow& row : linkRows_) {
+            if (!row.link || !RelaxLink(row)) continue;
+            // A sticky link stretched too far lets go; the later passes skip it.
+            TPhysEngine_Constraint* c = row.link;
+            row.link = nullptr;
+            if (!c->gone_) c->Remove();
         }
     }
     FlattenParticles();
