@@ -11,12 +11,14 @@
 // - the tall layout: 400 and 800 boxes in 20 columns at 1 iteration, 1,000
 //   steps, watching the constraint count (sticky links must not run away).
 //
-//   physics_pile [steps]     (default 2000, for the pile)
+//   physics_pile [steps] [pile|scaling|tall]
+//   steps: for the pile (default 2000); a scene name runs that scene alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "driver/scenes.h"
@@ -159,6 +161,8 @@ TRun SideBySide(const TBoxPileLayout& layout, int iterations, int steps, bool wi
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+    const std::string only = argc > 2 ? argv[2] : "";
+    auto runs = [&](const char* scene) { return only.empty() || only == scene; };
 #ifdef LUMO_HAVE_BOX2D
     const bool box2d = true;
 #else
@@ -166,6 +170,7 @@ int main(int argc, char** argv) {
     std::printf("box2d: not built (install libbox2d-dev and configure again)\n");
 #endif
 
+    if (runs("scaling")) {
     std::printf("scaling: ten rows, 3 iterations, 300 steps each (median ms per step)\n");
     std::printf("%6s %10s %10s %8s %14s\n", "boxes", "lumo", "box2d", "ratio", "constraints");
     double first = 0, last = 0;
@@ -177,7 +182,9 @@ int main(int argc, char** argv) {
                     r.box2d > 0 ? r.ours / r.box2d : 0.0, r.constraintsStart, r.constraintsEnd);
     }
     std::printf("lumo grows %.1fx from 50 to 800 boxes\n", first > 0 ? last / first : 0.0);
+    }
 
+    if (runs("tall")) {
     std::printf("tall layout: 20 columns, 1 iteration, 1000 steps (lumo only)\n");
     for (int boxes : {400, 800}) {
         const TRun r = SideBySide(Layout(boxes, 20), 1, 1000, false);
@@ -186,6 +193,8 @@ int main(int argc, char** argv) {
             "(at most %zu)\n",
             boxes, r.ours, r.constraintsStart, r.constraintsEnd, r.constraintsMax);
     }
+    }
+    if (!runs("pile")) return 0;
 
     const TBoxPileLayout layout;
     std::printf("pile of %d boxes, 3 iterations, %d steps, side by side\n", layout.boxes, steps);

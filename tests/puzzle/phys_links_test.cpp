@@ -1,6 +1,9 @@
 // Sticky links on a crowded scene, a body's chain of links as links come and
 // go, and the contact record the box logic walks.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "puzzle/physics/phys_engine.h"
@@ -72,6 +75,58 @@ TEST(PhysLinks, ACrowdOfStickyParticlesKnitsABoundedWeb) {
             previous = k->length;
         }
     }
+}
+
+// A lattice offers about three sticky links per particle; the engine lets
+// three stand for every two sticky particles, so the links never outnumber
+// twice the particles however the scene is crushed.
+TEST(PhysLinks, StickyLinksStandAtMostThreeToTwoParticles) {
+    TPhysEngine e;
+    e.GRAVITY = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            auto g = TPhysEngine_Group::Create(&e);
+            auto p = TPhysEngine_Particle::Create(g, 100 + 17 * static_cast<float>(col) + (row % 2 ? 8.5f : 0),
+                                                  100 + 17 * 0.8660254f * static_cast<float>(row), &e);
+            p->radius = 8;
+            p->sticky = 1;
+        }
+    size_t most = 0;
+    for (int i = 0; i < 8; ++i) {
+        e.Update();
+        EXPECT_LE(StickyLinks(e), 64u * 3 / 2) << "step " << i;
+        most = std::max(most, StickyLinks(e));
+    }
+    EXPECT_EQ(most, 64u * 3 / 2);  // the bound is what stops the lattice
+}
+
+// Bodies whose particles are out of each other's reach skip the particle
+// tests; a body pushed during the step is measured where the push left it.
+// Here A pushes B's top particle into the touch range of C within one step,
+// though B's and C's particles started out of each other's reach.
+TEST(PhysLinks, ABodyPushedDuringTheStepStillTouchesWhatItReaches) {
+    TPhysEngine e;
+    e.GRAVITY = 0;
+    auto body = [&](std::initializer_list<std::pair<float, float>> at) {
+        auto g = TPhysEngine_Group::Create(&e);
+        g->class_ = 1;
+        g->Released = 1;
+        for (auto [x, y] : at) TPhysEngine_Particle::Create(g, x, y, &e)->radius = 16;
+        return g;
+    };
+    auto a = body({{90, 0}});
+    auto b = body({{100, 0}, {100, 200}});  // tall: its circle reaches C's
+    auto c = body({{160, 0}});
+    e.Update();  // measures the circles; nothing overlaps yet in them
+    for (auto& g : {a, b, c}) g->CollideList3.Clear();
+    e.Update();
+    EXPECT_GT(b->frstp->x, 105.0f);  // pushed toward C
+    const auto lists = [](const TPhysGroupPtr& g) {
+        std::vector<TPhysGroupPtr> out;
+        for (const TPhysGroupPtr& k : g->CollideList3) out.push_back(k);
+        return out;
+    };
+    EXPECT_EQ(lists(c), (std::vector<TPhysGroupPtr>{b, b}));
 }
 
 // A body's chain of links stays whole whichever link leaves it, and a new

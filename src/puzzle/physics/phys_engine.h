@@ -349,11 +349,25 @@ private:
     // Whether a and b may be joined by a sticky link: not linked yet, and
     // each holding fewer than kMaxStickyLinks of them.
     static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
-    void RelaxLink(TPhysEngine_Constraint& c);
+    // A link as a relaxation pass reads it, in list order; link is null
+    // once it is dropped during the step.
+    struct TLinkRow {
+        TPhysEngine_Particle* a;
+        TPhysEngine_Particle* b;
+        float length, stiffness;
+        int ctype;
+        bool temporary;
+        TPhysEngine_Constraint* link;
+    };
+    std::vector<TLinkRow> linkRows_;
+    // Gathers one link's correction; true when the link is stretched so far
+    // that it lets go (a sticky one).
+    bool RelaxLink(const TLinkRow& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
-    void CollideGroups(const TPhysGroupPtr& g1, const TPhysGroupPtr& g2);
+    // The visit of group groups_[i] to groups_[j].
+    void CollideGroups(uint32_t i, uint32_t j);
     void BroadPhase();
     void UpdateCircles();
     // Keeps an object removed during a step alive until the step ends, so
@@ -391,6 +405,16 @@ private:
     std::vector<uint32_t> sweepOrder_;
     std::vector<uint64_t> pairScratch_;
     std::vector<uint32_t> pairFill_;
+    // Per group of groups_, during the collisions: a box holding every one
+    // of its particles widened by the particle's reach (see Reach), grown
+    // whenever a contact moves one. Two groups whose boxes are apart have
+    // no particle pair within reach, and a particle outside a group's box
+    // is within reach of none of its particles.
+    struct TReachBox {
+        float minx, miny, maxx, maxy;
+    };
+    std::vector<TReachBox> reach_;
+    void GrowReach(uint32_t group, const TPhysEngine_Particle& p);
     bool stepping_ = false;
     std::vector<std::shared_ptr<void>> graveyard_;
 };

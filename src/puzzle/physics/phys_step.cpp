@@ -3,9 +3,23 @@
 // bounding circles; and the swept move of a particle against the statics.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
+
+namespace {
+
+// Two particles act on each other (touch, push or stick) only within
+// max(1.7 R, R + 3) of their centres, R the sum of their radii. That is never
+// more than the sum of the two particles' reaches, with room for rounding.
+// A radius that is not a number gives one too: such a particle meets nobody.
+float Reach(const TPhysEngine_Particle& p) { return 1.71f * std::max(p.radius, 0.0f) + 2.0f; }
+
+// Whether b lies beyond a by more than rounding far from the origin allows.
+bool Beyond(float a, float b) { return b - a > 1e-5f * (std::fabs(a) + std::fabs(b)); }
+
+}  // namespace
 
 // ---- Flat copies of the lists ----
 
@@ -121,14 +135,14 @@ int TPhysEngine::Verlet(float) {
     return 0;
 }
 
-void TPhysEngine::RelaxLink(TPhysEngine_Constraint& c) {
-    TPhysEngine_Particle* a = c.p1.get();
-    TPhysEngine_Particle* b = c.p2.get();
-    if (a->inactive != 0 && b->inactive != 0) return;
+bool TPhysEngine::RelaxLink(const TLinkRow& c) {
+    TPhysEngine_Particle* a = c.a;
+    TPhysEngine_Particle* b = c.b;
+    if (a->inactive != 0 && b->inactive != 0) return false;
     const float dx = (b->x + b->tx) - (a->x + a->tx);
     const float dy = (b->y + b->ty) - (a->y + a->ty);
     const float d = std::sqrt(dx * dx + dy * dy);
-    if (d == 0) return;
+    if (d == 0) return false;
     if (d >= 1.6f * c.length) {
         if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
         if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
@@ -145,22 +159,35 @@ void TPhysEngine::RelaxLink(TPhysEngine_Constraint& c) {
         b->tx -= dx * b->mass * s;
         b->ty -= dy * b->mass * s;
     }
-    if (c.temporary != 0 && d - c.length > 4.5f) c.Remove();
+    return c.temporary && d - c.length > 4.5f;
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
-    for (int pass = 0; pass < ITERATIONS; ++pass) {
-        // The two flat copies merged back into list order. Links removed
-        // during the pass stay in them (kept alive until the step ends) and
-        // are skipped; none are created here.
+    if (ITERATIONS != 0) {
+        // The two flat copies merged back into list order, once a step, into
+        // rows holding what a pass reads; the passes walk the rows. Links
+        // removed before the step stay in the copies and are left out; none
+        // are created here.
+        linkRows_.clear();
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
         size_t i = 0, j = 0;
         while (i < nOwn || j < nSticky) {
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
-            if (!c->gone_) RelaxLink(*c);
+            if (c->gone_) continue;
+            linkRows_.push_back({c->p1.get(), c->p2.get(), c->length, c->stiffness, c->ctype, c->temporary != 0,
+                                 c});
+        }
+    }
+    for (int pass = 0; pass < ITERATIONS; ++pass) {
+        for (TLinkRow& row : linkRows_) {
+            if (!row.link || !RelaxLink(row)) continue;
+            // A sticky link stretched too far lets go; the later passes skip it.
+            TPhysEngine_Constraint* c = row.link;
+            row.link = nullptr;
+            if (!c->gone_) c->Remove();
         }
     }
     FlattenParticles();
@@ -259,12 +286,38 @@ void TPhysEngine::BroadPhase() {
         std::sort(pairList_.begin() + pairStart_[i], pairList_.begin() + pairStart_[i + 1]);
 }
 
-void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2) {
+void TPhysEngine::GrowReach(uint32_t group, const TPhysEngine_Particle& p) {
+    // A coordinate that is not a number leaves the box as it is: such a
+    // particle meets nobody.
+    TReachBox& b = reach_[group];
+    const float h = Reach(p);
+    b.minx = std::min(b.minx, p.x - h);
+    b.maxx = std::max(b.maxx, p.x + h);
+    b.miny = std::min(b.miny, p.y - h);
+    b.maxy = std::max(b.maxy, p.y + h);
+}
+
+void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
+    const TPhysGroupPtr& s1 = groups_[i];
+    const TPhysGroupPtr& s2 = groups_[j];
     TPhysEngine_Group& g1 = *s1;
     TPhysEngine_Group& g2 = *s2;
+    const TReachBox& box1 = reach_[i];
+    const TReachBox& box2 = reach_[j];
+    // Circles that overlap often hold no particles within reach of each
+    // other (a pile's neighbours diagonally, a body's empty corners).
+    if (Beyond(box1.maxx, box2.minx) || Beyond(box2.maxx, box1.minx) || Beyond(box1.maxy, box2.miny) ||
+        Beyond(box2.maxy, box1.miny))
+        return;
     bool touched = false;
     for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
         const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
+        // The row's reach is measured from where p1 starts it; g2's box
+        // grows with every push, so it holds g2's particles all the while.
+        const float h1 = Reach(*p1);
+        if (Beyond(p1x + h1, box2.minx) || Beyond(box2.maxx, p1x - h1) || Beyond(p1y + h1, box2.miny) ||
+            Beyond(box2.maxy, p1y - h1))
+            continue;
         for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
             if (p1->inactive != 0 && p2->inactive != 0) continue;
             const float dx = p2->x - p1x, dy = p2->y - p1y;
@@ -286,6 +339,8 @@ void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2
                     g2.fall = 0;
                 }
                 ContactPush(*p1, *p2, dx, dy, d);
+                GrowReach(i, *p1);
+                GrowReach(j, *p2);
             } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
                        stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*p1, *p2)) {
                 MakeStickyLink(s1, *p1, *p2);
@@ -324,16 +379,24 @@ void TPhysEngine::CollideGroups(const TPhysGroupPtr& s1, const TPhysGroupPtr& s2
 }
 
 int TPhysEngine::ParticleCollisions() {
-    // Sticky links stand at most one per sticky particle: a pile crushed
-    // out of shape must not knit itself into an ever denser web.
+    // Sticky links stand at most three to two sticky particles (a settled
+    // pile holds fewer): a pile crushed out of shape must not knit itself
+    // into an ever denser web, and its links stay fewer than its bodies' own.
     touchingPairs_ = stickyMade_ = 0;
     FlattenParticles();
     size_t stickyParticles = 0, stickyLinks = 0;
     for (const TPhysEngine_Particle* p : particles_) stickyParticles += !p->gone_ && p->sticky != 0;
     for (const TPhysConstraintPtr& c : sticky_) stickyLinks += !c->gone_;
-    stickyRoom_ = 2 * stickyParticles > stickyLinks ? 2 * stickyParticles - stickyLinks : 0;
+    const size_t most = stickyParticles * 3 / 2;
+    stickyRoom_ = most > stickyLinks ? most - stickyLinks : 0;
     FlattenGroups();
     BroadPhase();
+    reach_.resize(groups_.size());
+    for (uint32_t i = 0; i < groups_.size(); ++i) {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        reach_[i] = {inf, inf, -inf, -inf};
+        for (const TPhysEngine_Particle* p = groups_[i]->frstp.get(); p; p = p->nxt.get()) GrowReach(i, *p);
+    }
     for (uint32_t i = 0; i < groups_.size(); ++i) {
         TPhysEngine_Group& g1 = *groups_[i];
         if (g1.gone_ || g1.docollisions == 0) continue;
@@ -344,7 +407,11 @@ int TPhysEngine::ParticleCollisions() {
                     if (p1->inactive != 0 && p2->inactive != 0) continue;
                     const float dx = p2->x - p1x, dy = p2->y - p1y;
                     const float d = std::sqrt(dx * dx + dy * dy);
-                    if (d > 0 && d < p1->radius + p2->radius) ContactPush(*p1, *p2, dx, dy, d);
+                    if (d > 0 && d < p1->radius + p2->radius) {
+                        ContactPush(*p1, *p2, dx, dy, d);
+                        GrowReach(i, *p1);
+                        GrowReach(i, *p2);
+                    }
                 }
                 p1->ox = pox;
                 p1->oy = poy;
@@ -353,7 +420,7 @@ int TPhysEngine::ParticleCollisions() {
         for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
             const TPhysGroupPtr& g2 = groups_[pairList_[k]];
             if (g2->gone_ || g2->docollisions != 1) continue;
-            CollideGroups(groups_[i], g2);
+            CollideGroups(i, pairList_[k]);
         }
     }
     ListNewStickyLinks();
