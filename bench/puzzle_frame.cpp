@@ -13,7 +13,9 @@
 // (tools/driver/scenes.h), 171 boxes packed on the spot; --level N plays
 // level N of the generated program folder. --png saves
 // one more frame after the timed ones as stem.software.png and
-// stem.opengl.png; --parts then times the draw's parts one by one.
+// stem.opengl.png; --parts then times the draw's parts one by one. Each run
+// ends with the process's peak resident memory.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +249,9 @@ int RunOne(const TOptions& o) {
         std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
                     share(med), p99, share(p99));
     }
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    std::printf("%-9s peak RSS %ld MB\n", name.c_str(), use.ru_maxrss / 1024);  // kilobytes on Linux
     const double goal = gl ? 20 : 100;
     const double med = share(Percentile(total, 0.5));
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,
