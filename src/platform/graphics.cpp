@@ -21,8 +21,13 @@ std::string gRendererName;  // the backend the current renderer was made for
 uint64_t gRendererSerialCounter = 0;
 uint64_t gCurrentSerial = 0;
 uint64_t gTextureEpoch = 1;
-bool gSoftwareRenderer = false;
-uint64_t gFlips = 0;  // the current renderer is SDL's software one
+bool gSoftwareRenderer = false;  // the current renderer is SDL's software one
+uint64_t gFlips = 0;
+// On the software renderer with a display scaled to the window, frames are
+// drawn into this picture at the display's own size and stretched to the
+// window once, as they are shown: stretching every picture as it is drawn
+// costs the software renderer far more. Null otherwise.
+SDL_Texture* gBackCanvas = nullptr;
 TDrawState gState;
 
 // The SDL render driver a backend word asks for; empty: SDL's choice.
@@ -85,6 +90,31 @@ TDrawState& DrawState() { return gState; }
 uint64_t RendererSerial() { return gCurrentSerial; }
 uint64_t TextureEpoch() { return gTextureEpoch; }
 uint64_t FlipCount() { return gFlips; }
+SDL_Texture* ScreenTarget() { return gBackCanvas; }
+
+namespace {
+
+// Draws into the back canvas when the software renderer would otherwise
+// stretch every drawing to a window of another size.
+void SetUpBackCanvas(int width, int height) {
+    SDL_SetRenderTarget(gRendererHandle, nullptr);
+    if (gBackCanvas) SDL_DestroyTexture(gBackCanvas);
+    gBackCanvas = nullptr;
+    if (!gSoftwareRenderer) return;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(gRendererHandle, &sx, &sy);
+    if (sx == 1.0f && sy == 1.0f) return;
+    gBackCanvas = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!gBackCanvas) return;  // then every drawing is stretched as it goes
+    SDL_SetTextureScaleMode(gBackCanvas, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(gBackCanvas, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(gRendererHandle, gBackCanvas) != 0) {
+        SDL_DestroyTexture(gBackCanvas);
+        gBackCanvas = nullptr;
+    }
+}
+
+}  // namespace
 
 bool DrawsOnWholePixels() {
     if (!gRendererHandle || !gSoftwareRenderer) return false;
@@ -96,6 +126,13 @@ bool DrawsOnWholePixels() {
 SDL_Window* PlatformWindow() { return gWindow; }
 SDL_Renderer* PlatformRenderer() { return gRendererHandle; }
 void PlatformTexturesLost() { ++gTextureEpoch; }
+
+void PlatformLogicalToWindow(float x, float y, int* wx, int* wy) {
+    SDL_Texture* target = gRendererHandle ? SDL_GetRenderTarget(gRendererHandle) : nullptr;
+    if (target) SDL_SetRenderTarget(gRendererHandle, nullptr);
+    SDL_RenderLogicalToWindow(gRendererHandle, x, y, wx, wy);
+    if (target) SDL_SetRenderTarget(gRendererHandle, target);  // each drawing sets its clip again
+}
 
 TImageTextures::~TImageTextures() {
     // Textures of a renderer that is gone (or of SDL after shut-down) were
@@ -162,7 +199,9 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
         ApplyWindowSettings();
     }
     // Mouse events arrive in display pixels, whatever the window's real size.
+    SDL_SetRenderTarget(gRendererHandle, nullptr);
     SDL_RenderSetLogicalSize(gRendererHandle, width, height);
+    SetUpBackCanvas(width, height);
     gDisplay = std::make_shared<TGraphics>(TGraphics{width, height, depth, hertz});
     ResetViewport(width, height);
     SDL_RenderSetClipRect(gRendererHandle, nullptr);
@@ -172,8 +211,9 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
 void CloseGraphics() {
     // Destroying the renderer destroys its textures; images notice by the
     // serial number and make new ones.
-    if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);
+    if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);  // the back canvas with it
     if (gWindow) SDL_DestroyWindow(gWindow);
+    gBackCanvas = nullptr;
     gRendererHandle = nullptr;
     gWindow = nullptr;
     gCurrentSerial = 0;
@@ -184,7 +224,18 @@ bool GraphicsOpen() { return gRendererHandle != nullptr; }
 
 void Flip(int sync) {
     ++gFlips;
-    if (gRendererHandle) SDL_RenderPresent(gRendererHandle);
+    if (!gRendererHandle) return;
+    if (gBackCanvas && SDL_GetRenderTarget(gRendererHandle) == gBackCanvas) {
+        // The frame stretched to the window once, bars around it black.
+        SDL_SetRenderTarget(gRendererHandle, nullptr);
+        SDL_SetRenderDrawColor(gRendererHandle, 0, 0, 0, 255);
+        SDL_RenderClear(gRendererHandle);
+        SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
+        SDL_RenderPresent(gRendererHandle);
+        SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
+        return;
+    }
+    SDL_RenderPresent(gRendererHandle);
 }
 
 void Cls() {

@@ -179,7 +179,7 @@ bool BeginCanvas(const TImagePtr& canvas) {
 }
 
 void EndCanvas() {
-    if (PlatformRenderer()) SDL_SetRenderTarget(PlatformRenderer(), nullptr);
+    if (PlatformRenderer()) SDL_SetRenderTarget(PlatformRenderer(), ScreenTarget());
 }
 
 uint64_t CanvasGeneration(const TImagePtr& canvas) {

@@ -82,6 +82,10 @@ uint64_t RendererSerial();
 uint64_t TextureEpoch();
 // Frames shown so far.
 uint64_t FlipCount();
+// What the screen's drawing goes into: the back canvas when frames are
+// drawn at the display's size and stretched to the window as shown, else
+// null (the window itself).
+SDL_Texture* ScreenTarget();
 
 // The copy of the frame's source rectangle stretched to w x h with the
 // current colour and blend applied (and, for alpha blending, the current

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/event_inject.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/sdl_internal.h"
 #include "support/test_screen.h"
 
@@ -131,6 +133,34 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
         Cls();
         EXPECT_GT(MaxChannelDiff(shots[1], GrabScreen()), 40);
     }
+}
+
+// Full screen on a desktop of another size: the frame is drawn at the
+// display's own size into the back canvas (upright copies land on whole
+// pixels again), stretched to the window as it is shown, and the mouse still
+// counts in display pixels.
+TEST_F(CanvasTest, ScaledFullScreenDrawsAtTheDisplaySizeAndMapsTheMouse) {
+    if (!Graphics(800, 600, 32, 60)) GTEST_SKIP() << "no full screen";
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(PlatformWindow(), &ww, &wh);
+    if (ww == 800 && wh == 600) GTEST_SKIP() << "the desktop is the display's size";
+    EXPECT_TRUE(DrawsOnWholePixels());
+    SetViewport(0, 0, 800, 600);
+    Cls();
+    SetColor(10, 200, 30);
+    DrawRect(700, 500, 50, 40);
+    SetColor(255, 255, 255);
+    TPixmapPtr shot = GrabScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 800);
+    EXPECT_EQ(Rgb(shot, 720, 520), 0x0AC81Eu);
+    EXPECT_EQ(Rgb(shot, 690, 520), 0x1E2832u);
+    Flip();
+    InjectMouseMove(640, 480);
+    BeginInputFrame();
+    EXPECT_NEAR(MouseX(), 640, 1);
+    EXPECT_NEAR(MouseY(), 480, 1);
+    EndInputFrame();
 }
 
 }  // namespace
