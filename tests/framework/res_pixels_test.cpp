@@ -108,9 +108,19 @@ TEST_F(ResPixelsTest, ScopeOfManyPicturesLoadsEachRightWithProgress) {
         return 0;
     };
     gResManager->LoadScope("Many");
-    gResManager->DrawLoading = nullptr;
     ASSERT_EQ(steps.size(), static_cast<size_t>(kPictures + 1));
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_NEAR(steps.back(), 100.0f, 0.01f);
+    // With an interval the bar is still drawn first and last, in order.
+    steps.clear();
+    gResManager->ResetLoadingPanel();
+    gResManager->LoadingPanelAddScope("Many");
+    gResManager->LoadingIntervalMs = 60000;
+    gResManager->LoadScope("Many");
+    gResManager->LoadingIntervalMs = 0;
+    gResManager->DrawLoading = nullptr;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_NEAR(steps.front(), 100.0f / (kPictures + 1), 0.01f);
     EXPECT_NEAR(steps.back(), 100.0f, 0.01f);
     for (int i = 0; i < kPictures; ++i) {
         TImagePtr img = gResManager->GetImage("P" + std::to_string(i));

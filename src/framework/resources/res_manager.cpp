@@ -12,6 +12,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -295,10 +296,21 @@ int TResManager::LoadScope(const std::string& scope) {
         pictures.push_back(r->FileName);
     }
     gDecodeAhead.Start(pictures);
+    size_t left = 0;
+    for (const auto& r : Resources) left += r->Scope == key;
+    bool first = true;
+    uint32_t drawn = CurrentMillis();
     for (const auto& r : Resources) {
         if (r->Scope != key) continue;
         LoadingPos += step;
-        if (DrawLoading) DrawLoading(LoadingPos);
+        --left;
+        const uint32_t now = CurrentMillis();
+        if (DrawLoading && (LoadingIntervalMs <= 0 || first || left == 0 ||
+                            now - drawn >= static_cast<uint32_t>(LoadingIntervalMs))) {
+            DrawLoading(LoadingPos);
+            drawn = now;
+        }
+        first = false;
         r->Load();
     }
     gDecodeAhead.Finish();
