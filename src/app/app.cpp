@@ -2,7 +2,6 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
-#include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/credits/credits.h"
@@ -334,9 +333,6 @@ void StartUpGame(int argc, char** argv) {
     FlushMouse();
     const uint32_t afterSplash = CurrentMillis();
 
-    // The loading bar is redrawn about once a display refresh, not once for
-    // each of some hundred resources.
-    if (gResManager) gResManager->LoadingIntervalMs = 15;
     LoadGameResources();
     gMouse->Show();
     LogStartupTime(begun, afterSplash - beforeSplash);
