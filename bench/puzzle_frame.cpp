@@ -13,7 +13,9 @@
 // (tools/driver/scenes.h), 171 boxes packed on the spot; --level N plays
 // level N of the generated program folder. --png saves
 // one more frame after the timed ones as stem.software.png and
-// stem.opengl.png; --parts then times the draw's parts one by one.
+// stem.opengl.png; --parts then times the draw's parts one by one. Each run
+// ends with the process's peak resident memory.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +49,11 @@
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/backdrop.h"
 #include "puzzle/hud/in_game_interface.h"
+#include "puzzle/level/world_image.h"
+#include "puzzle/world/bricks.h"
+#include "puzzle/world/trolleys.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/water.h"
@@ -139,6 +145,16 @@ void TimeParts(int frames, bool gl) {
         part("  sky", [] { TileImage(gInGameInterface->Sky, 0, 0); });
         part("  clouds", [] { TCloud::DrawClouds(0); });
         part("  background", [] { DrawImage(gInGameInterface->Back, -5, -5); });
+        part("  scenery as drawn (composed)", [] { gInGameInterface->Draw(-2); });
+        for (int l = 0; l <= 4; ++l)
+            part("  world pictures " + std::to_string(l), [l] { TWorldImage::Draw(l); });
+        part("  bricks", [] { TBrick::DrawBricks(); });
+        part("  trolleys", [] {
+            if (gTrolleyList.Count() != 0) {
+                TTrolley::DrawTrolleyBack();
+                TTrolley::DrawTrolleyFront();
+            }
+        });
         for (int l = -1; l <= 3; ++l)
             part("  frame layer " + std::to_string(l), [l] { gInGameInterface->Draw(l); });
         part("box shadows", [] { TBlock::DrawBlockLights(); });
@@ -212,6 +228,8 @@ int RunOne(const TOptions& o) {
     for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
 
     std::vector<double> update, draw, total, cpu;
+    int64_t sceneryPixels = 0;
+    int composedFrames = 0;
     int fewest = 1 << 30, most = 0;
     long sum = 0;
     for (int f = 0; f < o.frames; ++f) {
@@ -224,6 +242,8 @@ int RunOne(const TOptions& o) {
         double u = 0, d = 0, c = 0;
         Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
         cpu.push_back(c);
+        for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) sceneryPixels += static_cast<int64_t>(b.w) * b.h;
+        if (PuzzleScenery().LastComposed()) ++composedFrames;
         update.push_back(u);
         draw.push_back(d);
         total.push_back(u + d);
@@ -247,6 +267,12 @@ int RunOne(const TOptions& o) {
         std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
                     share(med), p99, share(p99));
     }
+    std::printf("%-9s scenery composed in %d of %d frames, redrawn %lld pixels a frame (the screen is %d)\n",
+                name.c_str(), composedFrames, o.frames, static_cast<long long>(sceneryPixels / std::max(1, o.frames)),
+                kScreenW * kScreenH);
+    struct rusage use {};
+    getrusage(RUSAGE_SELF, &use);
+    std::printf("%-9s peak RSS %ld MB\n", name.c_str(), use.ru_maxrss / 1024);  // kilobytes on Linux
     const double goal = gl ? 20 : 100;
     const double med = share(Percentile(total, 0.5));
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,

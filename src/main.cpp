@@ -1,7 +1,5 @@
 // Lumo: makes the program folder the working folder and hands over to the
 // game's start-up, which runs the game until it ends the process.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,22 +23,9 @@ std::string ProgramFolder(const char* argv0) {
     return LUMO_GAME_DIR;
 }
 
-// The start-up decodes some hundred megabytes of pictures, fonts and sounds
-// into fresh memory, and touching it page by page costs more than decoding
-// it. The C library backs its heap with huge pages when its tunable asks for
-// it, which it reads only when a program starts: so the game starts itself
-// once more with the tunable set. When that fails it simply goes on.
-void RestartWithHugePages(char** argv) {
-    if (std::getenv("GLIBC_TUNABLES")) return;
-    setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1);
-    execv("/proc/self/exe", argv);
-    unsetenv("GLIBC_TUNABLES");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    RestartWithHugePages(argv);
     ChangeDir(ProgramFolder(argc > 0 ? argv[0] : nullptr));
     return GameStartup(argc, argv);
 }

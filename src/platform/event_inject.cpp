@@ -25,9 +25,9 @@ SDL_Scancode ScancodeFor(int vk) {
 void ToWindow(int x, int y, Sint32& wx, Sint32& wy) {
     wx = x;
     wy = y;
-    if (SDL_Renderer* r = PlatformRenderer()) {
+    if (PlatformRenderer()) {
         int ix = 0, iy = 0;
-        SDL_RenderLogicalToWindow(r, static_cast<float>(x), static_cast<float>(y), &ix, &iy);
+        PlatformLogicalToWindow(static_cast<float>(x), static_cast<float>(y), &ix, &iy);
         wx = ix;
         wy = iy;
     }

@@ -21,6 +21,13 @@ std::string gRendererName;  // the backend the current renderer was made for
 uint64_t gRendererSerialCounter = 0;
 uint64_t gCurrentSerial = 0;
 uint64_t gTextureEpoch = 1;
+bool gSoftwareRenderer = false;  // the current renderer is SDL's software one
+uint64_t gFlips = 0;
+// On the software renderer with a display scaled to the window, frames are
+// drawn into this picture at the display's own size and stretched to the
+// window once, as they are shown: stretching every picture as it is drawn
+// costs the software renderer far more. Null otherwise.
+SDL_Texture* gBackCanvas = nullptr;
 TDrawState gState;
 
 // The SDL render driver a backend word asks for; empty: SDL's choice.
@@ -81,17 +88,70 @@ void UpdateMatrix() {
 
 TDrawState& DrawState() { return gState; }
 uint64_t RendererSerial() { return gCurrentSerial; }
+uint64_t TextureEpoch() { return gTextureEpoch; }
+uint64_t FlipCount() { return gFlips; }
+SDL_Texture* ScreenTarget() { return gBackCanvas; }
+
+namespace {
+
+// Draws into the back canvas when the software renderer would otherwise
+// stretch every drawing to a window of another size.
+void SetUpBackCanvas(int width, int height) {
+    SDL_SetRenderTarget(gRendererHandle, nullptr);
+    if (gBackCanvas) SDL_DestroyTexture(gBackCanvas);
+    gBackCanvas = nullptr;
+    if (!gSoftwareRenderer) return;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(gRendererHandle, &sx, &sy);
+    if (sx == 1.0f && sy == 1.0f) return;
+    gBackCanvas = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!gBackCanvas) return;  // then every drawing is stretched as it goes
+    SDL_SetTextureScaleMode(gBackCanvas, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(gBackCanvas, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(gRendererHandle, gBackCanvas) != 0) {
+        SDL_DestroyTexture(gBackCanvas);
+        gBackCanvas = nullptr;
+    }
+}
+
+}  // namespace
+
+bool DrawsOnWholePixels() {
+    if (!gRendererHandle || !gSoftwareRenderer) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(gRendererHandle, &sx, &sy);
+    return sx == 1.0f && sy == 1.0f;
+}
 
 SDL_Window* PlatformWindow() { return gWindow; }
 SDL_Renderer* PlatformRenderer() { return gRendererHandle; }
 void PlatformTexturesLost() { ++gTextureEpoch; }
 
+void PlatformLogicalToWindow(float x, float y, int* wx, int* wy) {
+    SDL_Texture* target = gRendererHandle ? SDL_GetRenderTarget(gRendererHandle) : nullptr;
+    if (target) SDL_SetRenderTarget(gRendererHandle, nullptr);
+    SDL_RenderLogicalToWindow(gRendererHandle, x, y, wx, wy);
+    if (target) SDL_SetRenderTarget(gRendererHandle, target);  // each drawing sets its clip again
+}
+
 TImageTextures::~TImageTextures() {
     // Textures of a renderer that is gone (or of SDL after shut-down) were
     // freed with it.
     if (!gRendererHandle || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    for (auto& f : frames)
-        if (f.texture && f.serial == gCurrentSerial) SDL_DestroyTexture(f.texture);
+    for (auto& f : frames) {
+        if (f.serial != gCurrentSerial) continue;
+        f.DropScaled();
+        if (f.texture) SDL_DestroyTexture(f.texture);
+    }
+}
+
+void TFrameTexture::DropScaled() {
+    // Kept copies die with the renderer of their frame's texture.
+    if (gRendererHandle && serial == gCurrentSerial)
+        for (auto& c : scaled)
+            if (c.texture) SDL_DestroyTexture(c.texture);
+    scaled.clear();
+    asked.clear();
 }
 
 // ---- Display ----
@@ -134,10 +194,14 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
         }
         gRendererName = gBackend;
         gCurrentSerial = ++gRendererSerialCounter;
+        SDL_RendererInfo info;
+        gSoftwareRenderer = SDL_GetRendererInfo(gRendererHandle, &info) == 0 && std::strcmp(info.name, "software") == 0;
         ApplyWindowSettings();
     }
     // Mouse events arrive in display pixels, whatever the window's real size.
+    SDL_SetRenderTarget(gRendererHandle, nullptr);
     SDL_RenderSetLogicalSize(gRendererHandle, width, height);
+    SetUpBackCanvas(width, height);
     gDisplay = std::make_shared<TGraphics>(TGraphics{width, height, depth, hertz});
     ResetViewport(width, height);
     SDL_RenderSetClipRect(gRendererHandle, nullptr);
@@ -147,8 +211,9 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
 void CloseGraphics() {
     // Destroying the renderer destroys its textures; images notice by the
     // serial number and make new ones.
-    if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);
+    if (gRendererHandle) SDL_DestroyRenderer(gRendererHandle);  // the back canvas with it
     if (gWindow) SDL_DestroyWindow(gWindow);
+    gBackCanvas = nullptr;
     gRendererHandle = nullptr;
     gWindow = nullptr;
     gCurrentSerial = 0;
@@ -158,7 +223,19 @@ void CloseGraphics() {
 bool GraphicsOpen() { return gRendererHandle != nullptr; }
 
 void Flip(int sync) {
-    if (gRendererHandle) SDL_RenderPresent(gRendererHandle);
+    ++gFlips;
+    if (!gRendererHandle) return;
+    if (gBackCanvas && SDL_GetRenderTarget(gRendererHandle) == gBackCanvas) {
+        // The frame stretched to the window once, bars around it black.
+        SDL_SetRenderTarget(gRendererHandle, nullptr);
+        SDL_SetRenderDrawColor(gRendererHandle, 0, 0, 0, 255);
+        SDL_RenderClear(gRendererHandle);
+        SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
+        SDL_RenderPresent(gRendererHandle);
+        SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
+        return;
+    }
+    SDL_RenderPresent(gRendererHandle);
 }
 
 void Cls() {
@@ -249,9 +326,39 @@ void GetMaskColor(int& r, int& g, int& b) {
     b = gState.maskB;
 }
 
+// ---- Recording ----
+
+namespace {
+bool gRecording = false;
+bool gRecordComplete = true;
+std::vector<TDrawnImage> gRecord;
+}  // namespace
+
+void BeginDrawRecording() {
+    gRecording = true;
+    gRecordComplete = true;
+    gRecord.clear();
+}
+
+std::vector<TDrawnImage> EndDrawRecording(bool* complete) {
+    gRecording = false;
+    if (complete) *complete = gRecordComplete;
+    return std::move(gRecord);
+}
+
+bool RecordImageDrawing(const TDrawnImage& d) {
+    if (!gRecording) return false;
+    gRecord.push_back(d);
+    return true;
+}
+
 // ---- Shared helpers ----
 
 bool DrawingPossible() {
+    if (gRecording) {
+        gRecordComplete = false;  // a drawing the record cannot hold
+        return false;
+    }
     if (!gRendererHandle || !gDisplay) return false;
     // The viewport is a clip rectangle in screen space; SDL would take an
     // empty one as "no clipping", so an empty one draws nothing here.
@@ -277,6 +384,7 @@ SDL_Color DrawColor() {
 }
 
 SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
+    if (img && img->canvas) return frame == 0 ? PrepareCanvasTexture(img) : nullptr;
     if (!img || frame < 0 || frame >= img->Frames() || !gRendererHandle) return nullptr;
     const TPixmapPtr& pix = img->frames[frame];
     if (!pix || pix->Width() <= 0 || pix->Height() <= 0) return nullptr;
@@ -285,9 +393,14 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     if (cache.size() < img->frames.size()) cache.resize(img->frames.size());
     TFrameTexture& t = cache[frame];
     const bool filtered = (img->flags & FILTEREDIMAGE) != 0;
-    if (t.texture && t.serial != gCurrentSerial) t.texture = nullptr;  // died with its renderer
+    if (t.texture && t.serial != gCurrentSerial) {  // died with its renderer, kept copies too
+        t.texture = nullptr;
+        t.scaled.clear();
+        t.asked.clear();
+    }
     if (t.texture && (t.epoch != gTextureEpoch || t.filtered != filtered || t.width != pix->Width() ||
                       t.height != pix->Height())) {
+        t.DropScaled();
         SDL_DestroyTexture(t.texture);
         t.texture = nullptr;
     }
@@ -317,7 +430,9 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     }
     const bool samePixmap = !t.source.expired() && !t.source.owner_before(pix) && !pix.owner_before(t.source);
     if (!samePixmap || t.version != pix->Version()) {
-        SDL_UpdateTexture(t.texture, nullptr, pix->Row(0), pix->Pitch() * 4);
+        t.DropScaled();
+        const uint32_t* first = pix->Row(0);  // brings released pixels back first
+        SDL_UpdateTexture(t.texture, nullptr, first, pix->Pitch() * 4);
         t.source = pix;
         t.version = pix->Version();
         t.opaque = true;
@@ -329,6 +444,9 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
                     break;
                 }
         }
+        // Pixels nothing reads live on in the texture alone (they are made
+        // again from their file should the texture be lost or a reader come).
+        pix->ReleasePixels();
     }
     SDL_Color c = DrawColor();
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);

@@ -34,6 +34,7 @@ public:
     int flags = 0;
     std::vector<TPixmapPtr> frames;
     std::shared_ptr<TImageTextures> textures;
+    bool canvas = false;  // a canvas: its one frame lives only as a texture (frames[0] is null)
     int Frames() const { return static_cast<int>(frames.size()); }
 };
 using TImagePtr = std::shared_ptr<TImage>;
@@ -116,6 +117,9 @@ void GetMaskColor(int& r, int& g, int& b);
 TImagePtr LoadImage(TStream& stream, int flags = DEFAULT_IMAGE_FLAGS);
 TImagePtr LoadImage(const std::string& path, int flags = DEFAULT_IMAGE_FLAGS);
 TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags = DEFAULT_IMAGE_FLAGS);
+// An image whose one frame is the pixmap itself, not a copy: for pixmaps
+// just decoded that nothing else holds.
+TImagePtr AdoptImage(TPixmapPtr pixmap, int flags = DEFAULT_IMAGE_FLAGS);
 // Cells cut row by row from the sheet; null when the sheet holds fewer than
 // first + count cells.
 TImagePtr LoadAnimImage(TStream& stream, int cellW, int cellH, int first, int count,
@@ -134,6 +138,51 @@ TPixmapPtr LockImage(const TImagePtr& img, int frame = 0);
 void UnlockImage(const TImagePtr& img, int frame = 0);
 // Copies the back buffer at (x, y) (screen space) into a frame.
 void GrabImage(const TImagePtr& img, int x, int y, int frame = 0);
+
+// ---- Canvases ----
+// A picture drawn into rather than onto the screen: its one frame lives only
+// on the renderer, starts fully transparent and is drawn like any image.
+// Null when the size is not positive.
+TImagePtr CreateCanvas(int width, int height);
+// Sends all drawing into the canvas until EndCanvas (the viewport and
+// positions then count in the canvas's pixels). False, with drawing left on
+// the screen, when there is no display or the renderer cannot draw into it.
+bool BeginCanvas(const TImagePtr& canvas);
+void EndCanvas();
+// Grows each time the canvas's contents are lost (made anew, cleared): the
+// display reopened or the renderer dropped its textures. 0 before the canvas
+// was first begun or drawn.
+uint64_t CanvasGeneration(const TImagePtr& canvas);
+// True when the renderer puts each upright copy on whole pixels at the
+// display's own scale (the software renderer in a window): then two draws of
+// a picture whose truncated screen rectangle, colour and alpha agree put the
+// same pixels on the screen.
+bool DrawsOnWholePixels();
+// Whether frames drawn stretched at one size frame after frame are kept
+// stretched on such a renderer (on by default; benchmarks and tests compare).
+void SetScaledCopies(bool on);
+
+// ---- Recording ----
+// One image drawing as the renderer receives it: the frame's source
+// rectangle onto the screen box (x, y, w, h) turned by angle degrees about
+// the box's point (cx, cy), mirrored by flip (1 across, 2 up and down), with
+// colour, alpha (0..255) and blend mode.
+struct TDrawnImage {
+    const TImage* image = nullptr;
+    int frame = 0;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    float angle = 0, cx = 0, cy = 0;
+    int flip = 0;
+    int r = 255, g = 255, b = 255, a = 255;
+    int blend = ALPHABLEND;
+};
+// From BeginDrawRecording to EndDrawRecording nothing is drawn: image
+// drawings (DrawImage, DrawImageRect, DrawSubImageRect, DrawText) are
+// recorded instead, in order. Any other drawing makes the record
+// incomplete (`complete` false). Recordings do not nest.
+void BeginDrawRecording();
+std::vector<TDrawnImage> EndDrawRecording(bool* complete = nullptr);
 
 // ---- Drawing ----
 // The image's handle lands on (x, y) plus the origin; scaled and rotated

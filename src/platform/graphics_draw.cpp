@@ -82,22 +82,36 @@ void ForEachGlyph(TImageFont& font, const std::string& text, Visit visit) {
 
 void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw, float dh, float hx, float hy,
                   const SDL_Rect& src) {
-    if (!DrawingPossible()) return;
     const TDrawState& st = DrawState();
     // The box's extent around the anchor before rotation; a negative extent
     // is a mirror.
     const float x0 = -st.scaleX * hx, x1 = st.scaleX * (dw - hx);
     const float y0 = -st.scaleY * hy, y1 = st.scaleY * (dh - hy);
     if (x0 == x1 || y0 == y1 || src.w <= 0 || src.h <= 0) return;
-    SDL_Texture* tex = PrepareFrameTexture(img, frame);
-    if (!tex) return;
     const float left = std::min(x0, x1), top = std::min(y0, y1);
     SDL_FRect dst{ax + left, ay + top, std::fabs(x1 - x0), std::fabs(y1 - y0)};
     SDL_FPoint centre{-left, -top};
     int flip = SDL_FLIP_NONE;
     if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
     if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
-    SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    if (img) {
+        const SDL_Color c = DrawColor();
+        if (RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
+                                           st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend}))
+            return;
+    }
+    if (!DrawingPossible()) return;
+    SDL_Texture* tex = PrepareFrameTexture(img, frame);
+    if (!tex) return;
+    // The renderer truncates the box to whole pixels: a kept copy of that
+    // size is then drawn unstretched.
+    const SDL_Rect* from = &src;
+    const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (SDL_Texture* kept = ScaledFrameTexture(img, frame, src, whole.w, whole.h)) {
+        tex = kept;
+        from = &whole;
+    }
+    SDL_RenderCopyExF(PlatformRenderer(), tex, from, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void DrawImage(const TImagePtr& img, float x, float y, int frame) {
@@ -271,7 +285,13 @@ bool DrawRectangleQuad(const TImagePtr& img, const SDL_FPoint (&p)[4], const std
     if (angle != 0) SDL_SetTextureBlendMode(tex, SDLBlend(DrawState().blend));
     const SDL_FRect dst{cx - hw, cy - hh, w, h};
     const SDL_FPoint centre{hw, hh};
-    SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, SDL_FLIP_NONE);
+    const SDL_Rect* from = &src;
+    const SDL_Rect whole{0, 0, static_cast<int>(w), static_cast<int>(h)};
+    if (SDL_Texture* kept = ScaledFrameTexture(img, frame, src, whole.w, whole.h)) {
+        tex = kept;
+        from = &whole;
+    }
+    SDL_RenderCopyExF(PlatformRenderer(), tex, from, &dst, angle, &centre, SDL_FLIP_NONE);
     return true;
 }
 

@@ -51,6 +51,8 @@ TImagePtr AdoptPixmap(TPixmapPtr pixmap, int flags) {
 
 }  // namespace
 
+TImagePtr AdoptImage(TPixmapPtr pixmap, int flags) { return AdoptPixmap(std::move(pixmap), flags); }
+
 TImagePtr LoadImage(const TPixmapPtr& pixmap, int flags) {
     return pixmap ? AdoptPixmap(pixmap->Copy(), flags) : nullptr;
 }
@@ -111,6 +113,11 @@ int ImageHeight(const TImagePtr& img) { return img ? img->height : 0; }
 
 TPixmapPtr LockImage(const TImagePtr& img, int frame) {
     if (!img || frame < 0 || frame >= img->Frames()) return nullptr;
+    // Whoever locks a frame reads or writes its pixels: they stay.
+    if (const TPixmapPtr& pix = img->frames[frame]) {
+        if (!pix->HasPixels()) pix->Row(0);  // brought back before the refill goes
+        pix->SetRefill(nullptr);
+    }
     return img->frames[frame];
 }
 

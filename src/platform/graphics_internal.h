@@ -38,6 +38,24 @@ TDrawState& DrawState();
 
 // One texture per image frame, made from the frame's pixels when first
 // drawn and again when the pixels change or the renderer loses them.
+// A frame kept stretched to one size (and faded by one alpha): on the
+// software renderer a stretched copy makes and fills a temporary picture
+// every time, a plain copy of the kept one does not.
+struct TScaledCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    int width = 0, height = 0;
+    Uint8 alpha = 255;  // baked into the copy's pixels
+    uint64_t lastUse = 0;
+};
+// A size asked for once: kept only when asked for again soon after.
+struct TScaledAsk {
+    SDL_Rect src{};
+    int width = 0, height = 0;
+    Uint8 alpha = 255;
+    uint64_t when = 0;
+};
+
 struct TFrameTexture {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<TPixmap> source;  // the pixmap last uploaded (frames may be swapped)
@@ -48,6 +66,10 @@ struct TFrameTexture {
     bool filtered = false;
     bool opaque = false;  // every pixel of the upload has full alpha
     uint64_t failedSerial = 0, failedEpoch = 0;  // the renderer refused it: not asked again
+    std::vector<TScaledCopy> scaled;  // made from `texture`, dropped with it
+    std::vector<TScaledAsk> asked;
+    uint64_t canvasGeneration = 0;  // canvases: bumped each time the texture is made (contents lost)
+    void DropScaled();
 };
 struct TImageTextures {
     std::vector<TFrameTexture> frames;
@@ -56,6 +78,24 @@ struct TImageTextures {
 
 // Serial number of the current renderer (0: none), bumped for each new one.
 uint64_t RendererSerial();
+// The texture generation: textures made in an older one are gone.
+uint64_t TextureEpoch();
+// Frames shown so far.
+uint64_t FlipCount();
+// What the screen's drawing goes into: the back canvas when frames are
+// drawn at the display's size and stretched to the window as shown, else
+// null (the window itself).
+SDL_Texture* ScreenTarget();
+
+// The copy of the frame's source rectangle stretched to w x h with the
+// current colour and blend applied (and, for alpha blending, the current
+// alpha baked in); null when the frame is better drawn stretched as it is:
+// not on the software renderer at its own scale, a nearest-sampled image, a
+// size asked for only once so far, or the renderer refused the copy. Only a
+// frame drawn again at the same size gets a kept copy.
+SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
+// A canvas's texture with the current colour, alpha and blend applied.
+SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
 // The frame's texture with the current colour, alpha and blend applied; null
 // when nothing can be drawn (no display, no frame, empty viewport).
@@ -64,6 +104,8 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame);
 // viewport is empty). Also applies the viewport to the renderer.
 bool DrawingPossible();
 SDL_BlendMode SDLBlend(int mode);
+// While a recording runs: stores the drawing and answers true (draw nothing).
+bool RecordImageDrawing(const TDrawnImage& d);
 SDL_Color DrawColor();
 
 // Draws the source rectangle of a frame as a box of dw x dh local units

@@ -295,8 +295,8 @@ void MoveMouse(int x, int y) {
     SDL_Window* window = PlatformWindow();
     if (!window) return;
     int wx = x, wy = y;
-    if (SDL_Renderer* renderer = PlatformRenderer()) {
-        SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    if (PlatformRenderer()) {
+        PlatformLogicalToWindow(static_cast<float>(x), static_cast<float>(y), &wx, &wy);
     }
     SDL_WarpMouseInWindow(window, wx, wy);
     // The warp may queue a motion event mapped back with rounding; the

@@ -27,6 +27,29 @@ TPixmapPtr TPixmap::Uninitialized(int width, int height) {
     return pix;
 }
 
+bool TPixmap::ReleasePixels() {
+    if (!Refillable() || !pixels_ || storage_.use_count() > 1 || pixels_ != storage_.get()) return false;
+    storage_.reset();
+    pixels_ = nullptr;
+    return true;
+}
+
+void TPixmap::Refill() {
+    TPixmapPtr fresh = refill_ ? refill_() : nullptr;
+    keep_ = true;
+    if (fresh && fresh->width_ == width_ && fresh->height_ == height_ && fresh->pixels_) {
+        storage_ = fresh->storage_;
+        pixels_ = fresh->pixels_;
+        pitch_ = fresh->pitch_;
+        return;
+    }
+    // The file changed or went away meanwhile: clear pixels rather than none.
+    std::fprintf(stderr, "Pixmap: the pixels of a %dx%d picture could not be made again\n", width_, height_);
+    pitch_ = width_;
+    storage_.reset(new uint32_t[static_cast<size_t>(width_) * height_]());
+    pixels_ = storage_.get();
+}
+
 uint32_t TPixmap::ReadPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     return Row(y)[x];
@@ -39,6 +62,7 @@ void TPixmap::WritePixel(int x, int y, uint32_t argb) {
 }
 
 TPixmapPtr TPixmap::Window(int x, int y, int w, int h) {
+    if (!pixels_) Refill();
     int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
     int x1 = std::clamp(x + std::max(0, w), 0, width_), y1 = std::clamp(y + std::max(0, h), 0, height_);
     TPixmapPtr view(new TPixmap());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,14 @@ public:
     int Format() const { return PF_RGBA8888; }
     // Pixels per row of the storage (a window shares its parent's rows).
     int Pitch() const { return pitch_; }
-    uint32_t* Row(int y) { return pixels_ + static_cast<size_t>(y) * pitch_; }
-    const uint32_t* Row(int y) const { return pixels_ + static_cast<size_t>(y) * pitch_; }
+    uint32_t* Row(int y) {
+        if (!pixels_) Refill();
+        return pixels_ + static_cast<size_t>(y) * pitch_;
+    }
+    const uint32_t* Row(int y) const {
+        if (!pixels_) const_cast<TPixmap*>(this)->Refill();
+        return pixels_ + static_cast<size_t>(y) * pitch_;
+    }
     // 0xAARRGGBB; reads outside the pixmap give 0, writes outside do nothing.
     uint32_t ReadPixel(int x, int y) const;
     void WritePixel(int x, int y, uint32_t argb);
@@ -38,8 +45,29 @@ public:
     uint32_t Version() const { return *version_; }
     void Touch() { ++*version_; }
 
+    // Pixels that can be made again (decoded from their file once more): a
+    // picture whose pixels live on in a texture lets them go, and the first
+    // read after that brings them back for good. The refill returns the
+    // pixels anew, of the same size.
+    using TRefill = std::function<TPixmapPtr()>;
+    // The refill stands for the pixels as they are now; a later change ends it.
+    void SetRefill(TRefill refill) {
+        refill_ = std::move(refill);
+        refillVersion_ = *version_;
+    }
+    bool Refillable() const { return static_cast<bool>(refill_) && !keep_ && *version_ == refillVersion_; }
+    // Drops the pixels when they can be made again, nothing else shares them
+    // and nothing has read them since they were last brought back; true when
+    // they were dropped.
+    bool ReleasePixels();
+    bool HasPixels() const { return pixels_ != nullptr; }
+
 private:
     TPixmap() = default;
+    void Refill();
+    TRefill refill_;
+    bool keep_ = false;  // read back once: kept from then on
+    uint32_t refillVersion_ = 0;
     int width_ = 0, height_ = 0, pitch_ = 0;
     std::shared_ptr<uint32_t[]> storage_;
     uint32_t* pixels_ = nullptr;

@@ -12,3 +12,7 @@ SDL_Renderer* PlatformRenderer();
 // (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): every image's texture
 // is made again from its pixels on next draw.
 void PlatformTexturesLost();
+
+// A display point in window pixels, whatever the drawing goes into (the
+// renderer's own conversion answers for the texture being drawn into).
+void PlatformLogicalToWindow(float x, float y, int* wx, int* wy);

@@ -1,6 +1,7 @@
 // The headless display for tests that draw and read the screen back.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,3 +42,18 @@ inline TImagePtr SolidImage(int w, int h, uint32_t colour, int flags = 0) {
 // A colour without its alpha, as 0xRRGGBB.
 inline uint32_t Rgb(uint32_t argb) { return argb & 0xFFFFFF; }
 inline uint32_t Rgb(const TPixmapPtr& p, int x, int y) { return Rgb(p->ReadPixel(x, y)); }
+
+// The largest difference of one colour channel between two pictures of one
+// size (alpha left out).
+inline int MaxChannelDiff(const TPixmapPtr& a, const TPixmapPtr& b) {
+    int worst = 0;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x) {
+            const uint32_t p = a->ReadPixel(x, y), q = b->ReadPixel(x, y);
+            for (int s = 0; s < 24; s += 8) {
+                const int d = static_cast<int>((p >> s) & 0xFF) - static_cast<int>((q >> s) & 0xFF);
+                worst = std::max(worst, d < 0 ? -d : d);
+            }
+        }
+    return worst;
+}

@@ -1,13 +1,18 @@
 #include "framework/resources/res_manager.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -29,6 +34,101 @@ auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::
     return loaded;
 }
 
+// ---- Decoding ahead ----
+// While a scope loads, its pictures are decoded on worker threads ahead of
+// the record the loader is at. The loader takes each picture as it comes to
+// it, waiting for it if need be, so the loading bar still moves record by
+// record. The files are read on the loading thread; only decoding, which
+// touches nothing shared, runs on the workers.
+class TDecodeAhead {
+public:
+    ~TDecodeAhead() { Finish(); }
+
+    void Start(const std::vector<std::string>& paths) {
+        Finish();
+        for (const std::string& p : paths) {
+            if (index_.count(p)) continue;
+            TStreamPtr s = OpenResourceStream(p);
+            if (!s) continue;
+            auto job = std::make_unique<TJob>();
+            job->bytes = ReadAllBytes(*s);
+            CloseStream(s);
+            index_[p] = jobs_.size();
+            jobs_.push_back(std::move(job));
+        }
+        if (jobs_.size() < 2) {
+            jobs_.clear();
+            index_.clear();
+            return;
+        }
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t workers = std::min<size_t>({4, cores - 1, jobs_.size()});
+        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    }
+
+    // The decoded picture of path when it was decoded ahead; null otherwise
+    // (the caller decodes it itself).
+    TPixmapPtr Take(const std::string& path) {
+        auto it = index_.find(path);
+        if (it == index_.end()) return nullptr;
+        TJob& job = *jobs_[it->second];
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return job.done; });
+        index_.erase(it);  // taken once; a second record of the file decodes its own
+        return std::move(job.pixmap);
+    }
+
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            next_ = jobs_.size();  // nothing more is started
+        }
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        jobs_.clear();
+        index_.clear();
+        next_ = 0;
+    }
+
+private:
+    struct TJob {
+        std::vector<uint8_t> bytes;
+        TPixmapPtr pixmap;
+        bool done = false;
+    };
+
+    void Work() {
+        for (;;) {
+            TJob* job = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (next_ >= jobs_.size()) return;
+                job = jobs_[next_++].get();
+            }
+            TPixmapPtr pix;
+            try {
+                TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
+                pix = LoadPixmap(*s);
+            } catch (const std::exception&) {
+                pix = nullptr;  // the loader decodes it again and reports it
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            job->pixmap = std::move(pix);
+            job->done = true;
+            done_.notify_all();
+        }
+    }
+
+    std::vector<std::unique_ptr<TJob>> jobs_;
+    std::map<std::string, size_t> index_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    size_t next_ = 0;
+};
+
+TDecodeAhead gDecodeAhead;
+
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
 std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
 
@@ -41,7 +141,17 @@ TResObject LoadImageRecord(TRes& res) {
     // The index's default mask ("0" after the path prefix) has no extension.
     if (!ExtractExt(res.Mask).empty()) return LoadMaskedImage(res.FileName, res.Mask);
     const int flags = FILTEREDIMAGE | (res.Mipmapped ? MIPMAPPEDIMAGE : 0);
-    return LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
+    TImagePtr img;
+    if (TPixmapPtr ahead = gDecodeAhead.Take(res.FileName)) img = AdoptImage(std::move(ahead), flags);
+    else img = LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
+    // Once drawn, the picture lives in its texture; its pixels are decoded
+    // again only when something reads them or the texture is lost.
+    if (img && img->Frames() == 1 && img->frames[0]) {
+        const std::string path = res.FileName;
+        img->frames[0]->SetRefill(
+            [path] { return LoadFromResource(path, [](TStream& s) { return LoadPixmap(s); }); });
+    }
+    return img;
 }
 
 TResObject LoadAnimImageRecord(TRes& res) {
@@ -49,6 +159,8 @@ TResObject LoadAnimImageRecord(TRes& res) {
     const std::string companion = MaskCompanion(res.FileName);
     if (ResourceExists(companion))
         return LoadMaskedImageAnim(res.FileName, companion, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum);
+    if (TPixmapPtr ahead = gDecodeAhead.Take(res.FileName))
+        return LoadAnimImage(ahead, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
     return LoadFromResource(res.FileName, [&](TStream& s) {
         return LoadAnimImage(s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
     });
@@ -175,12 +287,33 @@ int TResManager::ResAddData(const std::string& file, const std::string& id, cons
 int TResManager::LoadScope(const std::string& scope) {
     const std::string key = LowerCase(scope);
     const float step = LoadingMax > 0 ? 100.0f / static_cast<float>(LoadingMax) : 0.0f;
+    std::vector<std::string> pictures;
+    for (const auto& r : Resources) {
+        const std::string kind = r->Kind();
+        // Pictures with a mask picture are put together by their own loader.
+        if (r->Scope != key || (kind != "image" && kind != "animimage")) continue;
+        if ((kind == "image" && !ExtractExt(r->Mask).empty()) || ResourceExists(MaskCompanion(r->FileName))) continue;
+        pictures.push_back(r->FileName);
+    }
+    gDecodeAhead.Start(pictures);
+    size_t left = 0;
+    for (const auto& r : Resources) left += r->Scope == key;
+    bool first = true;
+    uint32_t drawn = CurrentMillis();
     for (const auto& r : Resources) {
         if (r->Scope != key) continue;
         LoadingPos += step;
-        if (DrawLoading) DrawLoading(LoadingPos);
+        --left;
+        const uint32_t now = CurrentMillis();
+        if (DrawLoading && (LoadingIntervalMs <= 0 || first || left == 0 ||
+                            now - drawn >= static_cast<uint32_t>(LoadingIntervalMs))) {
+            DrawLoading(LoadingPos);
+            drawn = now;
+        }
+        first = false;
         r->Load();
     }
+    gDecodeAhead.Finish();
     LogWrite("load scope  \"" + key + "\" finished. ", LOG_MESSAGE);
     return 0;
 }

@@ -140,8 +140,12 @@ public:
     TList<TRes> Resources;     // every registered record, in registration order
     float LoadingPos = 0;      // percent over the scopes of one loading run
     int LoadingMax = 0;        // records the current loading run will load
-    // Called with LoadingPos before each record of LoadScope is loaded.
+    // Called with LoadingPos before each record of LoadScope is loaded; with
+    // LoadingIntervalMs above 0, only before the first and last record of a
+    // scope and whenever that long has passed since the last call (a bar
+    // redrawn for every record of hundreds costs more than the loading).
     std::function<int(float)> DrawLoading;
+    int LoadingIntervalMs = 0;
 
     int ResetLoadingPanel();
     int LoadingPanelAddScope(const std::string& scope);

@@ -10,6 +10,7 @@
 #include "framework/text/bmfont.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/backdrop.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/shell_hooks.h"
@@ -65,6 +66,7 @@ const char* TInGameInterface::BackgroundId(int level) {
 
 int TInGameInterface::SetVillage() {
     Back = Image(BackgroundId(gGame ? gGame->Level : 0));
+    ResetPuzzleScenery();
     const int village = gShellHooks.VillageType();
     if (village == 1) {
         LeftPanel = Image("IMAGE_LEFT_PANEL");
@@ -112,6 +114,7 @@ int TInGameInterface::Load() {
     Rope->AnimSpeed = 50;
     if (gRedLine) gRedLine->Init();
     Sky = Image("IMAGE_SKY");
+    ResetPuzzleScenery();
     TCloud::SetCloudsColor(gColorWhite);
     CloudGenTime = gTime + CloudGenSpeed;
     return 0;
@@ -177,9 +180,7 @@ int TInGameInterface::Draw(int layer) {
         SetBlend(ALPHABLEND);
         SetColor(255, 255, 255);
         SetScale(1, 1);
-        TileImage(Sky, 0, 0);
-        TCloud::DrawClouds(0);
-        DrawImage(Back, -5, -5);
+        DrawPuzzleScenery(Sky, Back);
         break;
     case -1:
         DrawImage(RightPanelBack, static_cast<float>(RightPanelX + 40), static_cast<float>(RightPanelY));
@@ -243,4 +244,7 @@ void TInGameInterface::DrawClock() {
     DrawImage(ClockPip, kClockX, kClockY);
 }
 
-void ResetInGameInterfaceGlobals() { gInGameInterface = nullptr; }
+void ResetInGameInterfaceGlobals() {
+    gInGameInterface = nullptr;
+    ResetPuzzleScenery();
+}

@@ -1,0 +1,191 @@
+// Pictures that live only on the renderer: canvases drawn into, and the
+// kept stretched copies of frames drawn at one size every frame.
+#include <algorithm>
+
+#include "graphics.h"
+#include "graphics_internal.h"
+#include "sdl_internal.h"
+
+namespace {
+
+// Kept stretched copies per frame, and sizes remembered while they wait for
+// a second request.
+constexpr size_t kMaxScaledCopies = 8;
+constexpr size_t kMaxAsks = 8;
+// A size asked for again within this many frames gets a kept copy.
+constexpr uint64_t kAskFrames = 2;
+// Larger copies are not kept (a full-screen picture is drawn at its size).
+constexpr int64_t kMaxScaledArea = 1024 * 1024;
+
+uint64_t gScaledUses = 0;  // orders the kept copies by their last use
+bool gScaledCopies = true;
+
+bool SameKey(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The frame's texture record, made by PrepareFrameTexture.
+TFrameTexture* FrameRecord(const TImagePtr& img, int frame) {
+    if (!img->textures || frame < 0 || frame >= static_cast<int>(img->textures->frames.size())) return nullptr;
+    TFrameTexture& t = img->textures->frames[frame];
+    return t.texture && t.serial == RendererSerial() ? &t : nullptr;
+}
+
+// Draws the source rectangle of `from` stretched over the whole of the new
+// target texture `into`, replacing its pixels (alpha faded by `alpha`).
+void StretchInto(SDL_Texture* from, const SDL_Rect& src, Uint8 alpha, SDL_Texture* into) {
+    SDL_Renderer* r = PlatformRenderer();
+    Uint8 cr, cg, cb, ca;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(from, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(from, &ca);
+    SDL_GetTextureBlendMode(from, &blend);
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, into);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureAlphaMod(from, alpha);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, from, &src, nullptr);
+    SDL_SetRenderTarget(r, before);
+    SDL_SetTextureColorMod(from, cr, cg, cb);
+    SDL_SetTextureAlphaMod(from, ca);
+    SDL_SetTextureBlendMode(from, blend);
+    DrawingPossible();  // the clip rectangle of the target drawn into again
+}
+
+}  // namespace
+
+void SetScaledCopies(bool on) { gScaledCopies = on; }
+
+SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h) {
+    if (!gScaledCopies || !img || img->canvas || !(img->flags & FILTEREDIMAGE) || !DrawsOnWholePixels()) return nullptr;
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || static_cast<int64_t>(w) * h > kMaxScaledArea)
+        return nullptr;
+    TFrameTexture* t = FrameRecord(img, frame);
+    if (!t) return nullptr;
+    const SDL_Color c = DrawColor();
+    // Alpha blending fades by the alpha: baked into the copy, so the copy
+    // itself is blended as it stands.
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(t->texture, &blend);
+    const Uint8 baked = blend == SDL_BLENDMODE_BLEND ? c.a : 255;
+    TScaledCopy* copy = nullptr;
+    for (auto& k : t->scaled)
+        if (k.width == w && k.height == h && k.alpha == baked && SameKey(k.src, src)) copy = &k;
+    if (!copy) {
+        const uint64_t now = FlipCount();
+        auto ask = std::find_if(t->asked.begin(), t->asked.end(), [&](const TScaledAsk& a) {
+            return a.width == w && a.height == h && a.alpha == baked && SameKey(a.src, src);
+        });
+        if (ask == t->asked.end() || ask->when + kAskFrames < now) {
+            if (ask != t->asked.end()) {
+                ask->when = now;
+            } else {
+                if (t->asked.size() >= kMaxAsks) t->asked.erase(t->asked.begin());
+                t->asked.push_back(TScaledAsk{src, w, h, baked, now});
+            }
+            return nullptr;
+        }
+        t->asked.erase(ask);
+        SDL_Texture* made =
+            SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!made) return nullptr;
+        SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+        StretchInto(t->texture, src, baked, made);
+        if (t->scaled.size() >= kMaxScaledCopies) {
+            auto oldest = std::min_element(t->scaled.begin(), t->scaled.end(),
+                                           [](const TScaledCopy& a, const TScaledCopy& b) { return a.lastUse < b.lastUse; });
+            SDL_DestroyTexture(oldest->texture);
+            t->scaled.erase(oldest);
+        }
+        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0});
+        copy = &t->scaled.back();
+    }
+    copy->lastUse = ++gScaledUses;
+    SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(copy->texture, blend == SDL_BLENDMODE_BLEND ? 255 : c.a);
+    SDL_SetTextureBlendMode(copy->texture, blend);
+    return copy->texture;
+}
+
+// ---- Canvases ----
+
+TImagePtr CreateCanvas(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = width;
+    img->height = height;
+    img->canvas = true;
+    img->frames.push_back(nullptr);
+    return img;
+}
+
+namespace {
+
+// The canvas's texture, made (cleared) when missing or lost.
+SDL_Texture* CanvasTexture(const TImagePtr& img) {
+    SDL_Renderer* r = PlatformRenderer();
+    if (!img || !img->canvas || !r) return nullptr;
+    if (!img->textures) img->textures = std::make_shared<TImageTextures>();
+    auto& cache = img->textures->frames;
+    if (cache.empty()) cache.resize(1);
+    TFrameTexture& t = cache[0];
+    if (t.texture && t.serial != RendererSerial()) t.texture = nullptr;
+    if (t.texture && t.epoch != TextureEpoch()) {
+        SDL_DestroyTexture(t.texture);
+        t.texture = nullptr;
+    }
+    if (t.texture) return t.texture;
+    if (t.failedSerial == RendererSerial() && t.failedEpoch == TextureEpoch()) return nullptr;
+    t.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, img->width, img->height);
+    if (!t.texture) {
+        t.failedSerial = RendererSerial();
+        t.failedEpoch = TextureEpoch();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t.texture, (img->flags & FILTEREDIMAGE) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    t.serial = RendererSerial();
+    t.epoch = TextureEpoch();
+    t.width = img->width;
+    t.height = img->height;
+    ++t.canvasGeneration;
+    // A new target texture holds whatever the renderer left there.
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, t.texture) == 0) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetRenderTarget(r, before);
+    }
+    return t.texture;
+}
+
+}  // namespace
+
+SDL_Texture* PrepareCanvasTexture(const TImagePtr& img) {
+    SDL_Texture* tex = CanvasTexture(img);
+    if (!tex) return nullptr;
+    const SDL_Color c = DrawColor();
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_SetTextureBlendMode(tex, SDLBlend(DrawState().blend));
+    return tex;
+}
+
+bool BeginCanvas(const TImagePtr& canvas) {
+    SDL_Texture* tex = CanvasTexture(canvas);
+    return tex && SDL_SetRenderTarget(PlatformRenderer(), tex) == 0;
+}
+
+void EndCanvas() {
+    if (PlatformRenderer()) SDL_SetRenderTarget(PlatformRenderer(), ScreenTarget());
+}
+
+uint64_t CanvasGeneration(const TImagePtr& canvas) {
+    if (!canvas || !canvas->canvas || !canvas->textures || canvas->textures->frames.empty()) return 0;
+    const TFrameTexture& t = canvas->textures->frames[0];
+    // A texture of an older renderer or generation is lost though not yet remade.
+    if (t.texture && (t.serial != RendererSerial() || t.epoch != TextureEpoch())) return t.canvasGeneration + 1;
+    return t.canvasGeneration;
+}

@@ -1,0 +1,189 @@
+#include "puzzle/hud/backdrop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "shell/visuals/cloud.h"
+
+namespace {
+
+// Two drawings that put the same pixels on a renderer that truncates boxes
+// to whole pixels.
+bool SamePixels(const TDrawnImage& a, const TDrawnImage& b) {
+    auto whole = [](float v) { return static_cast<int>(v); };
+    return a.image == b.image && a.frame == b.frame && a.srcX == b.srcX && a.srcY == b.srcY && a.srcW == b.srcW &&
+           a.srcH == b.srcH && whole(a.x) == whole(b.x) && whole(a.y) == whole(b.y) && whole(a.w) == whole(b.w) &&
+           whole(a.h) == whole(b.h) && a.angle == b.angle && a.cx == b.cx && a.cy == b.cy && a.flip == b.flip &&
+           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.blend == b.blend;
+}
+
+// The screen pixels a drawing may touch, with a pixel to spare around them.
+TScreenBox Covered(const TDrawnImage& d) {
+    float x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+    if (d.angle != 0) {
+        const float rad = d.angle * 3.14159265358979f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+        const float px = d.x + d.cx, py = d.y + d.cy;
+        const float xs[4] = {d.x, d.x + d.w, d.x + d.w, d.x}, ys[4] = {d.y, d.y, d.y + d.h, d.y + d.h};
+        x0 = y0 = 1e30f;
+        x1 = y1 = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            const float rx = px + (xs[i] - px) * c - (ys[i] - py) * s;
+            const float ry = py + (xs[i] - px) * s + (ys[i] - py) * c;
+            x0 = std::min(x0, rx), x1 = std::max(x1, rx);
+            y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+        }
+    }
+    const int spare = d.angle != 0 ? 2 : 1;
+    const int bx = static_cast<int>(std::floor(x0)) - spare, by = static_cast<int>(std::floor(y0)) - spare;
+    return TScreenBox{bx, by, static_cast<int>(std::ceil(x1)) + spare - bx, static_cast<int>(std::ceil(y1)) + spare - by};
+}
+
+// The part of the box inside a w x h screen; empty (w or h 0) when none.
+TScreenBox Clipped(TScreenBox b, int w, int h) {
+    const int x0 = std::max(0, b.x), y0 = std::max(0, b.y);
+    const int x1 = std::min(w, b.x + b.w), y1 = std::min(h, b.y + b.h);
+    return TScreenBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Mixes a value into a key.
+uint64_t Mix(uint64_t key, uint64_t v) { return (key ^ v) * 0x100000001B3ull + (key >> 29); }
+
+uint64_t FloatBits(float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+}  // namespace
+
+void TComposedScenery::Reset() {
+    canvas_ = nullptr;
+    generation_ = 0;
+    movers_.clear();
+    redrawn_.clear();
+    composed_ = false;
+}
+
+void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers,
+                            uint64_t stillKey) {
+    redrawn_.clear();
+    composed_ = false;
+    const int w = GraphicsWidth(), h = GraphicsHeight();
+    if (!DrawsOnWholePixels() || w <= 0 || h <= 0) {
+        generation_ = 0;
+        drawAll();
+        return;
+    }
+    BeginDrawRecording();
+    drawMovers();
+    bool complete = false;
+    std::vector<TDrawnImage> movers = EndDrawRecording(&complete);
+    if (!complete) {
+        // Something moving that the record cannot follow: drawn directly.
+        generation_ = 0;
+        drawAll();
+        return;
+    }
+    if (!canvas_ || width_ != w || height_ != h) {
+        canvas_ = CreateCanvas(w, h);
+        width_ = w;
+        height_ = h;
+        generation_ = 0;
+    }
+    if (!BeginCanvas(canvas_)) {
+        generation_ = 0;
+        drawAll();
+        return;
+    }
+    bool full = stillKey != stillKey_ || CanvasGeneration(canvas_) != generation_;
+    std::vector<TScreenBox> boxes;
+    if (!full) {
+        // A mover drawn as before leaves its pixels; every other one, new,
+        // changed or gone, is redrawn where it is and where it was.
+        std::vector<bool> kept(movers_.size(), false);
+        for (const TDrawnImage& d : movers) {
+            size_t i = 0;
+            while (i < movers_.size() && (kept[i] || !SamePixels(movers_[i], d))) ++i;
+            if (i < movers_.size()) kept[i] = true;
+            else boxes.push_back(Covered(d));
+        }
+        for (size_t i = 0; i < movers_.size(); ++i)
+            if (!kept[i]) boxes.push_back(Covered(movers_[i]));
+        int64_t area = 0;
+        for (TScreenBox& b : boxes) {
+            b = Clipped(b, w, h);
+            area += static_cast<int64_t>(b.w) * b.h;
+        }
+        // Past half the screen one redraw of all of it is cheaper.
+        if (area * 2 > static_cast<int64_t>(w) * h) full = true;
+    }
+    if (full) boxes.assign(1, TScreenBox{0, 0, w, h});
+    int vx, vy, vw, vh;
+    GetViewport(vx, vy, vw, vh);
+    for (const TScreenBox& b : boxes) {
+        if (b.w <= 0 || b.h <= 0) continue;
+        SetViewport(b.x, b.y, b.w, b.h);
+        drawAll();
+        redrawn_.push_back(b);
+    }
+    SetViewport(vx, vy, vw, vh);
+    EndCanvas();
+    generation_ = CanvasGeneration(canvas_);
+    stillKey_ = stillKey;
+    movers_ = std::move(movers);
+    composed_ = true;
+
+    // The canvas is opaque where the scenery is: copied, not blended.
+    float ox, oy, sx, sy;
+    GetOrigin(ox, oy);
+    GetScale(sx, sy);
+    const float rotation = GetRotation(), alpha = GetAlpha();
+    const int blend = GetBlend();
+    int r, g, bl;
+    GetColor(r, g, bl);
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetAlpha(1);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    DrawImage(canvas_, 0, 0);
+    SetOrigin(ox, oy);
+    SetScale(sx, sy);
+    SetRotation(rotation);
+    SetAlpha(alpha);
+    SetBlend(blend);
+    SetColor(r, g, bl);
+}
+
+namespace {
+TComposedScenery gPuzzleScenery;
+}  // namespace
+
+TComposedScenery& PuzzleScenery() { return gPuzzleScenery; }
+
+void ResetPuzzleScenery() { gPuzzleScenery.Reset(); }
+
+void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back) {
+    // Whatever the state the sky and background are drawn in is part of
+    // their look.
+    float ox, oy, sx, sy;
+    GetOrigin(ox, oy);
+    GetScale(sx, sy);
+    int r, g, b;
+    GetColor(r, g, b);
+    uint64_t key = 0xCBF29CE484222325ull;
+    for (uint64_t v : {static_cast<uint64_t>(reinterpret_cast<uintptr_t>(sky.get())),
+                       static_cast<uint64_t>(reinterpret_cast<uintptr_t>(back.get())), FloatBits(ox), FloatBits(oy),
+                       FloatBits(sx), FloatBits(sy), FloatBits(GetRotation()), FloatBits(GetAlpha()),
+                       static_cast<uint64_t>(GetBlend()), static_cast<uint64_t>(r << 16 | g << 8 | b)})
+        key = Mix(key, v);
+    gPuzzleScenery.Draw(
+        [&] {
+            TileImage(sky, 0, 0);
+            TCloud::DrawClouds(0);
+            DrawImage(back, -5, -5);
+        },
+        [] { TCloud::DrawClouds(0); }, key);
+}

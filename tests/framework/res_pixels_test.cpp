@@ -1,0 +1,134 @@
+// Pictures held once: a resource picture that has been drawn keeps its
+// pixels in its texture only, and gets them back, decoded again from its
+// file, as soon as anything reads them or the texture is lost. A picture
+// whose pixels were changed is never let go.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/resources/res_manager.h"
+#include "platform/files.h"
+#include "platform/sdl_internal.h"
+#include "support/test_env.h"
+#include "support/test_screen.h"
+
+namespace {
+
+class ResPixelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OpenTestScreen()) GTEST_SKIP() << "no display";
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(dir_.Path()));
+        // A 3x2 picture: red, green, blue / three greys.
+        TPixmapPtr pic = CreatePixmap(3, 2);
+        const uint32_t colours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF101010, 0xFF808080, 0xFFF0F0F0};
+        for (int i = 0; i < 6; ++i) pic->WritePixel(i % 3, i / 3, colours[i]);
+        ASSERT_TRUE(SavePixmapPNG(pic, dir_.File("pic.png")));
+        saved_ = gResManager;
+        gResManager = std::make_shared<TResManager>();
+        gResManager->ResLoadImage("pic.png", "PIC", "Test", 0, 0, 0, "", 0);
+        gResManager->LoadScope("Test");
+    }
+    void TearDown() override {
+        if (!previous_.empty()) ChangeDir(previous_);
+        if (saved_) gResManager = saved_;
+    }
+    TTempDir dir_;
+    std::string previous_;
+    TResManagerPtr saved_;
+};
+
+TEST_F(ResPixelsTest, DrawnPictureLetsItsPixelsGoAndReadsThemBack) {
+    TImagePtr img = gResManager->GetImage("PIC");
+    ASSERT_TRUE(img);
+    const TPixmapPtr& pix = img->frames[0];
+    EXPECT_TRUE(pix->HasPixels());
+    DrawImage(img, 10, 10);
+    EXPECT_FALSE(pix->HasPixels());  // held once, in the texture
+    EXPECT_EQ(Rgb(GrabScreen(), 11, 10), 0x00FF00u);
+    // A reader (a hit test, say) gets the right pixels and keeps them.
+    EXPECT_EQ(pix->ReadPixel(2, 0), 0xFF0000FFu);
+    EXPECT_EQ(pix->ReadPixel(1, 1), 0xFF808080u);
+    DrawImage(img, 10, 10);
+    EXPECT_TRUE(pix->HasPixels());
+}
+
+TEST_F(ResPixelsTest, LostTextureIsMadeAgainFromTheFile) {
+    TImagePtr img = gResManager->GetImage("PIC");
+    ASSERT_TRUE(img);
+    DrawImage(img, 10, 10);
+    ASSERT_FALSE(img->frames[0]->HasPixels());
+    PlatformTexturesLost();
+    Cls();
+    DrawImage(img, 20, 20);
+    TPixmapPtr shot = GrabScreen();
+    EXPECT_EQ(Rgb(shot, 20, 20), 0xFF0000u);
+    EXPECT_EQ(Rgb(shot, 22, 21), 0xF0F0F0u);
+}
+
+TEST_F(ResPixelsTest, ChangedPixelsAreNeverLetGo) {
+    TImagePtr img = gResManager->GetImage("PIC");
+    ASSERT_TRUE(img);
+    TPixmapPtr pix = LockImage(img, 0);
+    pix->WritePixel(0, 0, 0xFF123456);
+    UnlockImage(img, 0);
+    DrawImage(img, 10, 10);
+    EXPECT_TRUE(pix->HasPixels());
+    EXPECT_EQ(pix->ReadPixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(Rgb(GrabScreen(), 10, 10), 0x123456u);
+}
+
+// A scope of several pictures is decoded ahead on worker threads: each
+// record still gets its own picture, the loading bar moves once per record,
+// and a damaged picture among them is reported, not fatal.
+TEST_F(ResPixelsTest, ScopeOfManyPicturesLoadsEachRightWithProgress) {
+    const int kPictures = 9;
+    for (int i = 0; i < kPictures; ++i) {
+        TPixmapPtr pic = CreatePixmap(4 + i, 3);
+        for (int x = 0; x < 4 + i; ++x) pic->WritePixel(x, 1, 0xFF000000u | static_cast<uint32_t>(i * 20));
+        const std::string name = "p" + std::to_string(i) + ".png";
+        ASSERT_TRUE(SavePixmapPNG(pic, dir_.File(name)));
+        gResManager->ResLoadImage(name, "P" + std::to_string(i), "Many", 0, 0, 0, "", 0);
+    }
+    {
+        TStreamPtr broken = WriteStream(dir_.File("broken.png"));
+        ASSERT_TRUE(broken);
+        WriteString(*broken, "\x89PNG not really");
+        CloseStream(broken);
+    }
+    gResManager->ResLoadImage("broken.png", "BROKEN", "Many", 0, 0, 0, "", 0);
+    std::vector<float> steps;
+    gResManager->ResetLoadingPanel();
+    gResManager->LoadingPanelAddScope("Many");
+    gResManager->DrawLoading = [&](float pos) {
+        steps.push_back(pos);
+        return 0;
+    };
+    gResManager->LoadScope("Many");
+    ASSERT_EQ(steps.size(), static_cast<size_t>(kPictures + 1));
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_NEAR(steps.back(), 100.0f, 0.01f);
+    // With an interval the bar is still drawn first and last, in order.
+    steps.clear();
+    gResManager->ResetLoadingPanel();
+    gResManager->LoadingPanelAddScope("Many");
+    gResManager->LoadingIntervalMs = 60000;
+    gResManager->LoadScope("Many");
+    gResManager->LoadingIntervalMs = 0;
+    gResManager->DrawLoading = nullptr;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_NEAR(steps.front(), 100.0f / (kPictures + 1), 0.01f);
+    EXPECT_NEAR(steps.back(), 100.0f, 0.01f);
+    for (int i = 0; i < kPictures; ++i) {
+        TImagePtr img = gResManager->GetImage("P" + std::to_string(i));
+        ASSERT_TRUE(img) << i;
+        EXPECT_EQ(img->width, 4 + i);
+        EXPECT_EQ(img->frames[0]->ReadPixel(2, 1), 0xFF000000u | static_cast<uint32_t>(i * 20)) << i;
+    }
+    EXPECT_FALSE(gResManager->GetRes("BROKEN"));
+}
+
+}  // namespace

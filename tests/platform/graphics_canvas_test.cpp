@@ -1,0 +1,166 @@
+// Canvases, recorded drawings and kept stretched copies on the software
+// renderer: a canvas shows what was drawn into it, a recording draws nothing
+// and tells when it missed a drawing, and a picture drawn stretched frame
+// after frame from a kept copy looks as it did stretched each time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/event_inject.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/sdl_internal.h"
+#include "support/test_screen.h"
+
+namespace {
+
+// A filtered picture with a soft round edge and colours that change across
+// it, so stretching and blending show in every channel.
+TImagePtr SoftPicture(int w, int h) {
+    TImagePtr img = CreateImage(w, h, 1, FILTEREDIMAGE);
+    TPixmapPtr px = LockImage(img, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+            const float d = std::min(1.0f, dx * dx + dy * dy);
+            const uint32_t a = static_cast<uint32_t>(255 * (1 - d));
+            px->WritePixel(x, y, a << 24 | (x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x60);
+        }
+    UnlockImage(img, 0);
+    return img;
+}
+
+
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OpenTestScreen(30, 40, 50)) GTEST_SKIP() << "no display";
+        if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer";
+        SetScaledCopies(true);
+    }
+    void TearDown() override {
+        SetScaledCopies(true);
+        OpenTestScreen();
+    }
+};
+
+TEST_F(CanvasTest, CanvasShowsWhatWasDrawnIntoItAndStartsAgainWhenLost) {
+    TImagePtr canvas = CreateCanvas(100, 50);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(CanvasGeneration(canvas), 0u);
+    ASSERT_TRUE(BeginCanvas(canvas));
+    const uint64_t made = CanvasGeneration(canvas);
+    EXPECT_GT(made, 0u);
+    SetColor(200, 10, 20);
+    DrawRect(10, 10, 20, 20);
+    SetColor(255, 255, 255);
+    EndCanvas();
+    Cls();
+    DrawImage(canvas, 300, 200);
+    TPixmapPtr shot = GrabScreen();
+    EXPECT_EQ(Rgb(shot, 315, 215), 0xC80A14u);   // drawn into the canvas
+    EXPECT_EQ(Rgb(shot, 305, 205), 0x1E2832u);   // the canvas is clear elsewhere
+    EXPECT_EQ(Rgb(shot, 15, 15), 0x1E2832u);     // nothing went to the screen itself
+    // Textures lost: the canvas is made anew, empty, with a new generation.
+    PlatformTexturesLost();
+    EXPECT_NE(CanvasGeneration(canvas), made);
+    Cls();
+    DrawImage(canvas, 300, 200);
+    EXPECT_EQ(Rgb(GrabScreen(), 315, 215), 0x1E2832u);
+    EXPECT_EQ(CreateCanvas(0, 10), nullptr);
+}
+
+TEST_F(CanvasTest, RecordingDrawsNothingAndNamesWhatItMissed) {
+    TImagePtr pic = SoftPicture(40, 20);
+    Cls();
+    BeginDrawRecording();
+    SetScale(2, 1.5f);
+    SetAlpha(0.5f);
+    DrawImage(pic, 100.25f, 50.5f);
+    SetScale(1, 1);
+    SetAlpha(1);
+    bool complete = false;
+    std::vector<TDrawnImage> rec = EndDrawRecording(&complete);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].image, pic.get());
+    EXPECT_FLOAT_EQ(rec[0].x, 100.25f);
+    EXPECT_FLOAT_EQ(rec[0].w, 80.0f);
+    EXPECT_FLOAT_EQ(rec[0].h, 30.0f);
+    EXPECT_EQ(rec[0].a, 128);
+    EXPECT_EQ(Rgb(GrabScreen(), 120, 60), 0x1E2832u);
+    // A drawing the record cannot hold leaves it incomplete.
+    BeginDrawRecording();
+    DrawRect(0, 0, 10, 10);
+    EndDrawRecording(&complete);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(Rgb(GrabScreen(), 5, 5), 0x1E2832u);
+}
+
+// The same stretched drawing three frames running, once stretched every
+// time and once from the kept copy: the pixels agree within two steps per
+// channel (the kept copy bakes the alpha in before blending, where SDL's
+// blitter fades it while blending; each rounds, and a turned copy blends the
+// baked alpha between neighbouring pixels).
+TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
+    const struct {
+        float scale, angle, alpha;
+    } cases[] = {{1.37f, 0, 1}, {1.6f, 0, 0.8f}, {0.63f, 0, 0.5f}, {1.6f, 33, 0.8f}, {1.25f, 350, 1}};
+    TImagePtr pic = SoftPicture(64, 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " angle " << c.angle << " alpha " << c.alpha);
+        TPixmapPtr shots[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            SetScaledCopies(kept == 1);
+            for (int frame = 0; frame < 3; ++frame) {
+                Cls();
+                SetScale(c.scale, c.scale);
+                SetRotation(c.angle);
+                SetAlpha(c.alpha);
+                DrawImage(pic, 211.7f, 143.2f);
+                DrawImage(pic, 411.3f, 343.9f);
+                SetScale(1, 1);
+                SetRotation(0);
+                SetAlpha(1);
+                if (frame == 2) shots[kept] = GrabScreen();
+                Flip();
+            }
+        }
+        EXPECT_LE(MaxChannelDiff(shots[0], shots[1]), 2);
+        // Something was drawn at all.
+        Cls();
+        EXPECT_GT(MaxChannelDiff(shots[1], GrabScreen()), 40);
+    }
+}
+
+// Full screen on a desktop of another size: the frame is drawn at the
+// display's own size into the back canvas (upright copies land on whole
+// pixels again), stretched to the window as it is shown, and the mouse still
+// counts in display pixels.
+TEST_F(CanvasTest, ScaledFullScreenDrawsAtTheDisplaySizeAndMapsTheMouse) {
+    if (!Graphics(800, 600, 32, 60)) GTEST_SKIP() << "no full screen";
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(PlatformWindow(), &ww, &wh);
+    if (ww == 800 && wh == 600) GTEST_SKIP() << "the desktop is the display's size";
+    EXPECT_TRUE(DrawsOnWholePixels());
+    SetViewport(0, 0, 800, 600);
+    Cls();
+    SetColor(10, 200, 30);
+    DrawRect(700, 500, 50, 40);
+    SetColor(255, 255, 255);
+    TPixmapPtr shot = GrabScreen();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 800);
+    EXPECT_EQ(Rgb(shot, 720, 520), 0x0AC81Eu);
+    EXPECT_EQ(Rgb(shot, 690, 520), 0x1E2832u);
+    Flip();
+    InjectMouseMove(640, 480);
+    BeginInputFrame();
+    EXPECT_NEAR(MouseX(), 640, 1);
+    EXPECT_NEAR(MouseY(), 480, 1);
+    EndInputFrame();
+}
+
+}  // namespace
