@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
     std::printf("game %d:%02d:%02d  real %.1f s  peak memory %ld MB  pictures %d\n", r.gameSeconds / 3600,
                 r.gameSeconds / 60 % 60, r.gameSeconds % 60, r.realSeconds, use.ru_maxrss / 1024, r.screenshots);
     std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
-    std::filesystem::remove_all(home, ec);
     const bool ok = r.finished && r.restartsMatched == r.restartsDone;
+    // A run that went wrong keeps its per-user folder: the game's log is there.
+    if (ok) std::filesystem::remove_all(home, ec);
+    else std::printf("the per-user folder (with the game's log) is kept: %s\n", home);
     std::fflush(stdout);
     std::_Exit(ok ? 0 : 1);
 }

@@ -31,6 +31,8 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialogs/game_dialog.h"
+#include "shell/dialogs/story_dialog.h"
+#include "shell/visuals/visuals.h"
 #include "village/buildings/build_dialog.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
@@ -42,6 +44,7 @@ using TVisitScript = TVisitStep;
 namespace {
 
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
+constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -153,8 +156,21 @@ private:
     TPlaythroughResult Stop(const std::string& why) {
         r_.stoppedAt = why;
         done_ = true;
+        Shot("stopped");
+        Frame();
         r_.realSeconds = Since(began_);
         std::printf("stopped: %s\n", why.c_str());
+        if (gGame) {
+            // What the game screen was waiting for.
+            const auto& d = gGame->Dialog;
+            std::printf("  game: level %d stage %d round %d complete %d over %d paused %d opening %d dialog %s "
+                        "timer %+d ms fade %s alpha %.2f tally %d done %d\n",
+                        gGame->Level, gGame->Stage, gGame->Round, gGame->Complete, gGame->Over, gGame->Paused,
+                        gGame->PauseState,
+                        !d ? "none" : !d->Dialog ? "empty" : d->Dialog->Death ? "ended" : "running",
+                        gGame->Timer - gTime, gFade && gFade->set ? "set" : "off", gFade ? gFade->alpha : 0.0f,
+                        gGame->CompleteForm ? 1 : 0, gGame->LevelCompleted);
+        }
         std::fflush(stdout);
         return r_;
     }
@@ -193,9 +209,11 @@ private:
             screenSince_ = gTime;
             screenShot_ = false;
         }
-        if (!screenShot_ && gTime - screenSince_ >= kShotDelayMs && now != "level" && now != "none") {
+        const bool village = now.rfind("village", 0) == 0;
+        const int delay = village ? kVillageShotDelayMs : kShotDelayMs;
+        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none") {
             screenShot_ = true;
-            Shot(visitNo_ > 0 && now.rfind("village", 0) == 0 ? now + "_visit" + std::to_string(visitNo_) : now);
+            Shot(visitNo_ > 0 && village ? now + "_visit" + std::to_string(visitNo_) : now);
         }
         LookAtLevel();
         LookAtVisit();
@@ -205,9 +223,13 @@ private:
             done_ = true;
         }
         if (now == "credits") sawCredits_ = true;
+        // A visit that goes on and on (dialogs coming and going) is stuck too.
         const bool waiting = levelActive_ ? LevelMs() > o_.levelCapMinutes * 60000
+                             : visit_     ? gTime - visitStart_ > o_.stuckMinutes * 60000
                                           : gTime - screenSince_ > o_.stuckMinutes * 60000;
-        if (waiting && !done_) Stop("no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
+        if (waiting && !done_)
+            Stop(visit_ ? "visit " + std::to_string(visitNo_) + " has no way on after " + Clock(gTime - visitStart_)
+                        : "no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
     }
 
     int LevelMs() const { return gTime - gGame->PlayTime - gGame->PausedTime; }
@@ -320,7 +342,9 @@ private:
     // Input for the next frame, by the screen in front.
     void Act() {
         if (done_) return;
-        if (levelActive_ && hand_) {
+        // The hand plays on after the level's end too: it skips the story
+        // dialog some levels end with.
+        if (hand_ && screen_ == "level") {
             hand_->Step();
             return;
         }

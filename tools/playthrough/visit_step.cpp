@@ -2,15 +2,18 @@
 
 #include "framework/widgets/widget_manager.h"
 #include "puzzle/world/player.h"
+#include "framework/core/main_loop.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
+#include "village/villagers/villager.h"
 
 namespace {
 
-constexpr int kPlayRepeat = 240;  // frames before PLAY is pressed again
+constexpr int kPlayRepeat = 240;   // frames before PLAY is pressed again
+constexpr int kShopLookMs = 2000;  // the build dialog is looked at this long before the first click
 
 std::shared_ptr<TDialogVillage> OpenDialog() {
     if (!gWidgetManager) return nullptr;
@@ -21,11 +24,23 @@ std::shared_ptr<TDialogVillage> OpenDialog() {
 
 bool Usable(const TButtonWidgetPtr& b) { return b && b->Visible && b->Enable && !b->locked; }
 
+// A villager waiting with a quest, on screen, or null.
+TVillageCreaturePtr QuestGiver() {
+    if (!gQuestPending || !gCreatureList) return nullptr;
+    for (const TVillageCreaturePtr& c : *gCreatureList) {
+        if (c->Emotion != static_cast<int>(TActivity::QUEST) || c->in_da_house || c->hided) continue;
+        const float x = c->x + gVillage->Scroll_x;
+        if (x > 20 && x < TPanel::SHOWN_X - 20) return c;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TVisitStep::Shop() {
     const TUpgradeDialogPtr& dialog = gVillage->UpgradeDialog;
-    if (dialog->Scrolling) return;
+    if (shopOpened_ < 0) shopOpened_ = gTime;
+    if (dialog->Scrolling || gTime - shopOpened_ < kShopLookMs) return;
     const TUpgradePtr offer = dialog->CurrentUpgrade;
     const int money = gPlayer ? gPlayer->money : 0;
     const int offers = static_cast<int>(dialog->AvailUpgrades.Count());
@@ -55,8 +70,13 @@ void TVisitStep::Step() {
         Shop();
         return;
     }
+    shopOpened_ = -1;
     const TPanelPtr& panel = gVillage->Panel;
     if (!panel || !gVillage->UserInputEnable) return;
+    if (const TVillageCreaturePtr c = QuestGiver()) {
+        pointer_.Click(static_cast<int>(c->x + gVillage->Scroll_x), static_cast<int>(c->y + c->jump_h - 5));
+        return;
+    }
     if (!buying_ && !gaveUp_ && bought_.empty() && gBuiltThisVisit == 0 && Usable(panel->Button_BUILD)) {
         buying_ = true;
         pointer_.Click(panel->Button_BUILD);

@@ -28,5 +28,6 @@ private:
     bool gaveUp_ = false;   // nothing on offer could be paid for
     int turns_ = 0;         // the carousel turned while looking for an offer
     int waited_ = 0;        // frames since PLAY was last pressed
+    int shopOpened_ = -1;   // gTime the build dialog was found open; -1 closed
     void Shop();
 };
