@@ -34,6 +34,8 @@
 #include "shell/dialogs/story_dialog.h"
 #include "shell/visuals/visuals.h"
 #include "village/buildings/build_dialog.h"
+#include "village/buildings/upgrades.h"
+#include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
 
@@ -160,7 +162,22 @@ private:
         Frame();
         r_.realSeconds = Since(began_);
         std::printf("stopped: %s\n", why.c_str());
-        if (gGame) {
+        if (visit_ && gVillage) {
+            // What the village was waiting for.
+            const auto& panel = gVillage->Panel;
+            auto state = [](const TButtonWidgetPtr& b) {
+                return !b ? "none" : !b->Visible ? "hidden" : b->locked ? "locked" : "open";
+            };
+            std::printf("  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
+                        "offers %d; last dialogs:",
+                        gVillage->UserInputEnable, gVillage->ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
+                        gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
+                        panel ? state(panel->Button_PLAY) : "-",
+                        gVillage->UpgradeDialog ? static_cast<int>(gVillage->UpgradeDialog->AvailUpgrades.Count()) : -1);
+            const size_t n = gDialogVillageRequests.size();
+            for (size_t i = n > 4 ? n - 4 : 0; i < n; ++i) std::printf(" %d", gDialogVillageRequests[i].id);
+            std::printf("\n");
+        } else if (gGame) {
             // What the game screen was waiting for.
             const auto& d = gGame->Dialog;
             std::printf("  game: level %d stage %d round %d complete %d over %d paused %d opening %d dialog %s "
@@ -170,6 +187,13 @@ private:
                         !d ? "none" : !d->Dialog ? "empty" : d->Dialog->Death ? "ended" : "running",
                         gGame->Timer - gTime, gFade && gFade->set ? "set" : "off", gFade ? gFade->alpha : 0.0f,
                         gGame->CompleteForm ? 1 : 0, gGame->LevelCompleted);
+            if (gWidgetManager)
+                for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+                    if (const auto talk = std::dynamic_pointer_cast<TDialogGame>(w))
+                        std::printf("  talk on screen: %s, born %+d ms, state %d, %s\n",
+                                    talk == gGame->Dialog ? "the level's" : "not the level's",
+                                    talk->birthtime - gTime, talk->state,
+                                    !talk->Dialog ? "empty" : talk->Dialog->Death ? "ended" : "running");
         }
         std::fflush(stdout);
         return r_;
@@ -239,6 +263,7 @@ private:
                              !gGame->Over && !gGame->CompleteForm;
         if (!levelActive_ && playing) {
             levelActive_ = true;
+            screenSince_ = gTime;  // the wait for a way on starts again after each level
             level_ = gGame->Level;
             levelReal_ = std::chrono::steady_clock::now();
             hand_ = std::make_unique<TAutoplayHand>();
@@ -247,6 +272,7 @@ private:
         }
         if (!levelActive_ || !(gGame->Complete || gGame->Over)) return;
         levelActive_ = false;
+        screenSince_ = gTime;
         const bool won = gGame->Complete && !gGame->Over;
         const int lost = losses_[level_] + (won ? 0 : 1);
         losses_[level_] = lost;
