@@ -47,6 +47,8 @@ namespace {
 
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
 constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
+constexpr int kTallyShotDelayMs = 6000;    // the tally once it has counted
+constexpr int kTalkShotDelayMs = 2500;     // a story dialog once its first line is typed
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -234,7 +236,8 @@ private:
             screenShot_ = false;
         }
         const bool village = now.rfind("village", 0) == 0;
-        const int delay = village ? kVillageShotDelayMs : kShotDelayMs;
+        const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
+                                                        : now == "story_dialog" ? kTalkShotDelayMs : kShotDelayMs;
         if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none") {
             screenShot_ = true;
             Shot(visitNo_ > 0 && village ? now + "_visit" + std::to_string(visitNo_) : now);
@@ -392,7 +395,7 @@ private:
             if (c->Level) pointer_.Click(400, 300);
             else if (!pointer_.Click(c->ButtonSkip)) pointer_.Click(c->ButtonClose);
         } else if (screen_ == "tally") {
-            if (settled >= kMenuPatienceMs) pointer_.Click(Topmost<TLevelComplete>()->BUTTON_OK);
+            if (settled >= kTallyShotDelayMs + kMenuPatienceMs) pointer_.Click(Topmost<TLevelComplete>()->BUTTON_OK);
         } else if (screen_ == "game_over") {
             GameOver();
         } else if (screen_ == "game_complete") {

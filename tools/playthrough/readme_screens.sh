@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from a playthrough's pictures: for each
-# screen the first picture of it, scaled to 400x300, as docs/screens/<screen>.png.
-#   tools/playthrough/readme_screens.sh [pictures folder]   (build/artefacts/playthrough)
+# screen the first picture of it (of a village, the last visit's, the fullest),
+# scaled to 400x300, as docs/screens/<screen>.png.
+#   tools/playthrough/readme_screens.sh [pictures folder...]   (build/artefacts/playthrough)
+# With several folders, the first that has a screen gives its picture.
 # Screens the run did not pass are listed and left as they are.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-from="${1:-build/artefacts/playthrough}"
+if [ $# -eq 0 ]; then set -- build/artefacts/playthrough; fi
 to=docs/screens
 mkdir -p "$to"
 command -v convert >/dev/null || { echo "readme_screens: ImageMagick's convert is needed" >&2; exit 1; }
@@ -18,7 +20,13 @@ for s in "${screens[@]}"; do
     level) pattern="*_level[0-9]*.png" ;;
     village_*) pattern="*_${s}_visit*.png" ;;
   esac
-  first=$(find "$from" -maxdepth 1 -name "$pattern" | sort | head -n 1)
+  first=""
+  for from in "$@"; do
+    pick="head -n 1"
+    case "$s" in village_*) pick="tail -n 1" ;; esac
+    first=$(find "$from" -maxdepth 1 -name "$pattern" | sort | $pick)
+    [ -n "$first" ] && break
+  done
   if [ -z "$first" ]; then
     echo "not passed: $s"
     continue

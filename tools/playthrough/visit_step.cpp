@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kPlayRepeat = 240;   // frames before PLAY is pressed again
 constexpr int kShopLookMs = 2000;  // the build dialog is looked at this long before the first click
+constexpr int kReadMs = 3000;      // a story dialog is read this long before it is skipped
 
 std::shared_ptr<TDialogVillage> OpenDialog() {
     if (!gWidgetManager) return nullptr;
@@ -63,7 +64,9 @@ void TVisitStep::Step() {
     ++waited_;
     if (pointer_.Busy() || !gVillage || !gVillage->Visible) return;
     if (const auto dialog = OpenDialog()) {
-        if (Usable(dialog->ButtonSkip)) pointer_.Click(dialog->ButtonSkip);
+        // Each line is read a moment before it is skipped.
+        if (dialog != talk_.lock()) talk_ = dialog, talkSince_ = gTime;
+        if (gTime - talkSince_ >= kReadMs && Usable(dialog->ButtonSkip)) pointer_.Click(dialog->ButtonSkip);
         return;
     }
     if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) {

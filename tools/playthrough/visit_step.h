@@ -8,6 +8,7 @@
 // replaces it in one line.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "playthrough/pointer.h"
@@ -29,5 +30,7 @@ private:
     int turns_ = 0;         // the carousel turned while looking for an offer
     int waited_ = 0;        // frames since PLAY was last pressed
     int shopOpened_ = -1;   // gTime the build dialog was found open; -1 closed
+    std::weak_ptr<class TDialogVillage> talk_;  // the story dialog being read
+    int talkSince_ = 0;
     void Shop();
 };
