@@ -2,7 +2,7 @@
 // fake clock, through the real screens and input path.
 //
 //   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
-//                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES]
+//                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]
 //
 // --short: a new player, the comics, levels 1-4, visits 1-3, then the
 // program starts again after visit 3's stage save and resumes visit 3 from
@@ -11,7 +11,9 @@
 // --to-visit N stops at visit N; --restart-at V starts again after visit V's
 // stage save (may be given more than once). Every run uses a new, empty
 // per-user folder. Pictures of every screen passed go to --shots
-// (build/artefacts/playthrough by default, cleared first).
+// (build/artefacts/playthrough by default, cleared first). --tour first
+// opens the high scores and level select from the main menu, for their
+// pictures.
 // Exit code 0 when the run reached its end and every resumed visit held the
 // state saved before the restart; 1 otherwise; 2 for bad arguments.
 #include <sys/resource.h>
@@ -31,7 +33,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
-                 "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES]\n");
+                 "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n");
     return 2;
 }
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
         } else if (a == "--restart-at" && Number(v, 2, 36, n)) {
             o.restarts.push_back(static_cast<int>(n));
             ++i;
+        } else if (a == "--tour") {
+            o.tour = true;
         } else if (a == "--seed" && Number(v, 0, 1000000, n)) {
             o.seed = static_cast<uint32_t>(n);
             ++i;

@@ -15,6 +15,7 @@
 #include "frontend/game_over/game_over.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/high_scores/scores_box.h"
+#include "frontend/persistence/scores_file.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"
@@ -86,6 +87,7 @@ std::string ScreenName() {
     if (Topmost<TLevelComplete>()) return "tally";
     if (Topmost<TComics>()) return "comics";
     if (Topmost<TLevelSelect>()) return "level_select";
+    if (Topmost<TScores>()) return "scores";
     if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
     if (Shown(gVillage)) {
         if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
@@ -155,6 +157,9 @@ private:
     TSavedState before_;
 
     bool nameTyped_ = false;
+    // With the tour: 0 the high scores next, 1 level select next, 2 in
+    // level select, 3 done.
+    int tour_ = 0;
     bool sawCredits_ = false;
 
     TPlaythroughResult Stop(const std::string& why) {
@@ -389,7 +394,14 @@ private:
             for (char c : o_.name) pointer_.Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
             pointer_.Key(KEY_RETURN);
         } else if (screen_ == "mode_choice") {
-            if (settled >= kMenuPatienceMs) pointer_.Click(Topmost<TGameSelect>()->BUTTON_RELAXED);
+            if (settled < kMenuPatienceMs) return;
+            const auto choice = Topmost<TGameSelect>();
+            if (tour_ == 1) tour_ = 2, pointer_.Click(choice->BUTTON_LEVEL);
+            else pointer_.Click(choice->BUTTON_RELAXED);
+        } else if (screen_ == "scores") {
+            if (settled >= kShotDelayMs + kMenuPatienceMs) pointer_.Click(Topmost<TScores>()->Button_OK);
+        } else if (screen_ == "level_select") {
+            if (settled >= kShotDelayMs + kMenuPatienceMs) tour_ = 3, pointer_.Click(Topmost<TLevelSelect>()->BUTTON_BACK);
         } else if (screen_ == "comics") {
             const auto c = Topmost<TComics>();
             if (c->Level) pointer_.Click(400, 300);
@@ -407,8 +419,11 @@ private:
         } else if (screen_ == "main_menu") {
             if (sawCredits_ || settled < kMenuPatienceMs || !gMainMenu->UserInputEnabled) return;
             if (gMainMenu->Buttons.empty() || !gMainMenu->Buttons[0]->Center) return;
-            const auto& start = gMainMenu->Buttons[0]->Center;
-            pointer_.Click(static_cast<int>(start->x), static_cast<int>(start->y));
+            // The tour looks at the high scores first.
+            const bool scores = tour_ == 0 && o_.tour && gMainMenu->Buttons.size() > 2;
+            if (o_.tour && tour_ == 0) tour_ = 1;
+            const auto& board = gMainMenu->Buttons[scores ? 2 : 0]->Center;
+            if (board) pointer_.Click(static_cast<int>(board->x), static_cast<int>(board->y));
         }
     }
 

@@ -18,6 +18,7 @@ struct TPlaythroughOptions {
     int levelCapMinutes = 40;    // game minutes after which a level counts as lost
     int stuckMinutes = 5;        // game minutes on one screen after which the run gives up
     uint32_t seed = 1;
+    bool tour = false;           // before the new game: the high scores and level select, for their pictures
 };
 
 struct TPlaythroughResult {
