@@ -31,5 +31,5 @@ for s in "${screens[@]}"; do
     echo "not passed: $s"
     continue
   fi
-  convert "$first" -resize 400x300 -strip -define png:compression-level=9 "$to/$s.png"
+  convert "$first" -resize 400x300 -strip -colors 256 -define png:compression-level=9 "PNG8:$to/$s.png"
 done
