@@ -414,3 +414,10 @@ std::string FormatResult(const TLevelResult& r) {
                   r.capped ? "  (time cap)" : "");
     return line;
 }
+
+struct TAutoplayHand::TBot : TClawBot {};
+
+TAutoplayHand::TAutoplayHand() : bot_(std::make_unique<TBot>()) {}
+TAutoplayHand::~TAutoplayHand() = default;
+void TAutoplayHand::Step() { bot_->Step(); }
+int TAutoplayHand::Drops() const { return bot_->drops; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct TAutoplayOptions {
@@ -49,3 +50,20 @@ constexpr int kAutoplayMaxLevel = 200;
 TLevelResult PlayLevel(int n, const TAutoplayOptions& options);
 // "level 001 won   game  2:31  score   1230  real  4.2 s  drops 40"
 std::string FormatResult(const TLevelResult& r);
+
+// The player's hand alone, for a tool that leaves the game's own flow running
+// (levels started by the village, the tally, the map): each Step reads the
+// game screen after a frame and makes the input for the next one, as
+// PlayLevel's player does. Steps while no claw is playing do nothing but skip
+// story dialogs.
+class TAutoplayHand {
+public:
+    TAutoplayHand();
+    ~TAutoplayHand();
+    void Step();
+    int Drops() const;
+
+private:
+    struct TBot;
+    std::unique_ptr<TBot> bot_;
+};

@@ -1,0 +1,119 @@
+// lumo-playthrough: the whole game played headless from a new player, on a
+// fake clock, through the real screens and input path.
+//
+//   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
+//                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]
+//
+// --short: a new player, the comics, levels 1-4, visits 1-3, then the
+// program starts again after visit 3's stage save and resumes visit 3 from
+// the main menu, START, the map and CONTINUE. --full: on to the credits and
+// the main menu, starting again after the stage saves of visits 12 and 20.
+// --to-visit N stops at visit N; --restart-at V starts again after visit V's
+// stage save (may be given more than once). Every run uses a new, empty
+// per-user folder. Pictures of every screen passed go to --shots
+// (build/artefacts/playthrough by default, cleared first). --tour first
+// opens the high scores and level select from the main menu, for their
+// pictures.
+// Exit code 0 when the run reached its end and every resumed visit held the
+// state saved before the restart; 1 otherwise; 2 for bad arguments.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "driver/scripted_driver.h"
+#include "playthrough/playthrough.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
+                 "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n");
+    return 2;
+}
+
+bool Number(const char* text, long lo, long hi, long& out) {
+    if (!text) return false;
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end != text && *end == 0 && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TPlaythroughOptions o;
+    o.gameDir = LUMO_GAME_DIR;
+    o.shots = std::string(LUMO_BUILD_DIR) + "/artefacts/playthrough";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        long n = 0;
+        if (a == "--short") {
+            o.lastVisit = 3;
+            o.restarts = {3};
+            chosen = true;
+        } else if (a == "--full") {
+            o.lastVisit = 0;
+            o.restarts = {12, 20};
+            chosen = true;
+        } else if (a == "--to-visit" && Number(v, 1, 36, n)) {
+            o.lastVisit = static_cast<int>(n);
+            chosen = true;
+            ++i;
+        } else if (a == "--restart-at" && Number(v, 2, 36, n)) {
+            o.restarts.push_back(static_cast<int>(n));
+            ++i;
+        } else if (a == "--tour") {
+            o.tour = true;
+        } else if (a == "--seed" && Number(v, 0, 1000000, n)) {
+            o.seed = static_cast<uint32_t>(n);
+            ++i;
+        } else if (a == "--cap" && Number(v, 1, 600, n)) {
+            o.levelCapMinutes = static_cast<int>(n);
+            ++i;
+        } else if ((a == "--game" || a == "--shots") && v) {
+            (a == "--game" ? o.gameDir : o.shots) = v;
+            ++i;
+        } else {
+            return Usage();
+        }
+    }
+    if (!chosen) return Usage();
+
+    // A fresh install: an empty per-user folder of its own.
+    char home[] = "/tmp/lumo-playthrough-XXXXXX";
+    if (!mkdtemp(home)) {
+        std::perror("lumo-playthrough: mkdtemp");
+        return 1;
+    }
+    setenv("LUMO_HOME", home, 1);
+    UseHeadlessDrivers();
+    std::error_code ec;
+    if (!o.shots.empty()) {
+        std::filesystem::remove_all(o.shots, ec);
+        std::filesystem::create_directories(o.shots, ec);
+    }
+
+    const TPlaythroughResult r = RunPlaythrough(o);
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    std::printf("levels won %d (retried %d), lost %d, skipped %d; visits %d; restarts %d, state kept at %d\n",
+                r.levelsWon, r.levelsRetried, r.levelsLost, r.levelsSkipped, r.visits, r.restartsDone,
+                r.restartsMatched);
+    std::printf("game %d:%02d:%02d  real %.1f s  peak memory %ld MB  pictures %d\n", r.gameSeconds / 3600,
+                r.gameSeconds / 60 % 60, r.gameSeconds % 60, r.realSeconds, use.ru_maxrss / 1024, r.screenshots);
+    std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
+    const bool ok = r.finished && r.restartsMatched == r.restartsDone;
+    // A run that went wrong keeps its per-user folder: the game's log is there.
+    if (ok) std::filesystem::remove_all(home, ec);
+    else std::printf("the per-user folder (with the game's log) is kept: %s\n", home);
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 1);
+}

@@ -1,0 +1,448 @@
+#include "playthrough/playthrough.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "autoplay/autoplay.h"
+#include "framework/core/main_loop.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/comics/comics.h"
+#include "frontend/credits/credits.h"
+#include "frontend/game_over/game_complete.h"
+#include "frontend/game_over/game_over.h"
+#include "frontend/game_select/game_select.h"
+#include "frontend/high_scores/scores_box.h"
+#include "frontend/persistence/scores_file.h"
+#include "frontend/level_select/level_select.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
+#include "frontend/players/name_box.h"
+#include "frontend/tally/level_complete.h"
+#include "frontend/trophy_room.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "playthrough/pointer.h"
+#include "playthrough/state_hash.h"
+#include "playthrough/visit_step.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
+#include "shell/dialogs/game_dialog.h"
+#include "shell/dialogs/story_dialog.h"
+#include "shell/visuals/visuals.h"
+#include "village/buildings/build_dialog.h"
+#include "village/buildings/upgrades.h"
+#include "village/screen/panel.h"
+#include "village/screen/village_screen.h"
+#include "village/story/dialog_village.h"
+
+// The village visit's script. Stand-in until the chain script is merged;
+// then: using TVisitScript = TVillageChain;
+using TVisitScript = TVisitStep;
+
+namespace {
+
+constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
+constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
+constexpr int kTallyShotDelayMs = 6000;    // the tally once it has counted
+constexpr int kTalkShotDelayMs = 2500;     // a story dialog once its first line is typed
+constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
+constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
+
+template <class T>
+std::shared_ptr<T> Topmost() {
+    std::shared_ptr<T> found;
+    if (!gWidgetManager) return found;
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+        if (auto t = std::dynamic_pointer_cast<T>(w); t && w->Visible) found = t;
+    return found;
+}
+
+bool Usable(const TButtonWidgetPtr& b) { return b && b->Visible && b->Enable && !b->locked; }
+
+bool Shown(const TWidgetPtr& w) { return w && w->Visible && w->Enable; }
+
+std::string Clock(int ms) {
+    char text[32];
+    const int s = ms / 1000;
+    std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+    return text;
+}
+
+double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The screen in front, by the name its pictures carry.
+std::string ScreenName() {
+    if (Topmost<TInputBox2>()) return "name_box";
+    if (Topmost<TGameSelect>()) return "mode_choice";
+    if (Topmost<TCredits>()) return "credits";
+    if (Topmost<TGameComplete>()) return "game_complete";
+    if (Topmost<TGameOver>()) return "game_over";
+    if (Topmost<TLevelComplete>()) return "tally";
+    if (Topmost<TComics>()) return "comics";
+    if (Topmost<TLevelSelect>()) return "level_select";
+    if (Topmost<TScores>()) return "scores";
+    if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
+    if (Shown(gVillage)) {
+        if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
+        if (Topmost<TDialogVillage>()) return "story_dialog";
+        return gVillageType == TVillageMode::SNOW ? "village_snow" : "village_desert";
+    }
+    if (Shown(gGame)) return "level";
+    if (Shown(gMapMode)) return "map";
+    if (Shown(gMainMenu)) return "main_menu";
+    return "none";
+}
+
+class TRun {
+public:
+    explicit TRun(const TPlaythroughOptions& o) : o_(o) {}
+
+    TPlaythroughResult Go() {
+        began_ = std::chrono::steady_clock::now();
+        if (!AutoplayStartUp(o_.gameDir)) return Stop("start-up: the display did not open");
+        SeedRnd(o_.seed);
+        Frame();  // the game clock is read at the start of a frame
+        runStart_ = gTime;
+        for (;;) {
+            Look();
+            if (done_) break;
+            Act();
+            Frame();
+        }
+        r_.realSeconds = Since(began_);
+        r_.gameSeconds = (gameMsBefore_ + gTime - runStart_) / 1000;
+        return r_;
+    }
+
+private:
+    const TPlaythroughOptions& o_;
+    TPlaythroughResult r_;
+    bool done_ = false;
+    std::chrono::steady_clock::time_point began_;
+    int gameMsBefore_ = 0;  // game time of the runs before a restart
+    int runStart_ = 0;      // gTime when this run's game began
+    TPointer pointer_;
+    std::string picture_;   // taken at the end of this frame
+
+    // The screen in front and since when.
+    std::string screen_;
+    int screenSince_ = 0;
+    bool screenShot_ = false;
+    int shotNumber_ = 0;
+
+    // The level being played.
+    std::unique_ptr<TAutoplayHand> hand_;
+    bool levelActive_ = false;
+    int level_ = 0;
+    std::chrono::steady_clock::time_point levelReal_;
+    std::map<int, int> losses_;
+    int skipping_ = 0;  // the level a SKIP was pressed for
+
+    // The village visit.
+    std::unique_ptr<TVisitScript> visit_;
+    int visitNo_ = 0;
+    int visitFrames_ = 0;
+    int visitMoney_ = 0;
+    int visitStart_ = 0;
+    std::chrono::steady_clock::time_point visitReal_;
+    int restartedAt_ = 0;  // the visit the last restart was made at
+    bool resumed_ = true;  // the visit restarted at came back and was compared
+    TSavedState before_;
+
+    bool nameTyped_ = false;
+    // With the tour: 0 the high scores next, 1 level select next, 2 in
+    // level select, 3 done.
+    int tour_ = 0;
+    bool sawCredits_ = false;
+
+    TPlaythroughResult Stop(const std::string& why) {
+        r_.stoppedAt = why;
+        done_ = true;
+        Shot("stopped");
+        Frame();
+        r_.realSeconds = Since(began_);
+        std::printf("stopped: %s\n", why.c_str());
+        if (visit_ && gVillage) {
+            // What the village was waiting for.
+            const auto& panel = gVillage->Panel;
+            auto state = [](const TButtonWidgetPtr& b) {
+                return !b ? "none" : !b->Visible ? "hidden" : b->locked ? "locked" : "open";
+            };
+            std::printf("  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
+                        "offers %d; last dialogs:",
+                        gVillage->UserInputEnable, gVillage->ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
+                        gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
+                        panel ? state(panel->Button_PLAY) : "-",
+                        gVillage->UpgradeDialog ? static_cast<int>(gVillage->UpgradeDialog->AvailUpgrades.Count()) : -1);
+            const size_t n = gDialogVillageRequests.size();
+            for (size_t i = n > 4 ? n - 4 : 0; i < n; ++i) std::printf(" %d", gDialogVillageRequests[i].id);
+            std::printf("\n");
+        } else if (gGame) {
+            // What the game screen was waiting for.
+            const auto& d = gGame->Dialog;
+            std::printf("  game: level %d stage %d round %d complete %d over %d paused %d opening %d dialog %s "
+                        "timer %+d ms fade %s alpha %.2f tally %d done %d\n",
+                        gGame->Level, gGame->Stage, gGame->Round, gGame->Complete, gGame->Over, gGame->Paused,
+                        gGame->PauseState,
+                        !d ? "none" : !d->Dialog ? "empty" : d->Dialog->Death ? "ended" : "running",
+                        gGame->Timer - gTime, gFade && gFade->set ? "set" : "off", gFade ? gFade->alpha : 0.0f,
+                        gGame->CompleteForm ? 1 : 0, gGame->LevelCompleted);
+            if (gWidgetManager)
+                for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+                    if (const auto talk = std::dynamic_pointer_cast<TDialogGame>(w))
+                        std::printf("  talk on screen: %s, born %+d ms, state %d, %s\n",
+                                    talk == gGame->Dialog ? "the level's" : "not the level's",
+                                    talk->birthtime - gTime, talk->state,
+                                    !talk->Dialog ? "empty" : talk->Dialog->Death ? "ended" : "running");
+        }
+        std::fflush(stdout);
+        return r_;
+    }
+
+    void Shot(const std::string& what) {
+        if (o_.shots.empty() || !picture_.empty()) return;
+        char name[128];
+        std::snprintf(name, sizeof name, "%04d_%s.png", ++shotNumber_, what.c_str());
+        picture_ = JoinPath(o_.shots, name);
+    }
+
+    void Frame() {
+        pointer_.BeforeFrame();
+        RunLoopHooks();
+        // Frames are not drawn unless pictured: drawing costs most of a
+        // frame headless. The village's day moves on in
+        // its drawing, so it is moved on here instead.
+        const bool village = Shown(gVillage);
+        const bool draw = !picture_.empty();
+        if (village && !draw) gVillage->AdvanceDay();
+        const uint32_t start = BeginFrame(draw);
+        if (!picture_.empty()) {
+            if (SaveScreenPNG(picture_)) ++r_.screenshots;
+            else std::fprintf(stderr, "lumo-playthrough: picture not written: %s\n", picture_.c_str());
+            picture_.clear();
+        }
+        FinishFrame(start, draw);
+    }
+
+    // What the last frame left on the screen: new screens, levels and
+    // visits begun and ended, restarts.
+    void Look() {
+        const std::string now = ScreenName();
+        if (now != screen_) {
+            screen_ = now;
+            screenSince_ = gTime;
+            screenShot_ = false;
+        }
+        const bool village = now.rfind("village", 0) == 0;
+        const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
+                                                        : now == "story_dialog" ? kTalkShotDelayMs : kShotDelayMs;
+        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none") {
+            screenShot_ = true;
+            Shot(visitNo_ > 0 && village ? now + "_visit" + std::to_string(visitNo_) : now);
+        }
+        LookAtLevel();
+        LookAtVisit();
+        if (sawCredits_ && now == "main_menu") {
+            std::printf("main menu after the credits\n");
+            r_.finished = true;
+            done_ = true;
+        }
+        if (now == "credits") sawCredits_ = true;
+        // A visit that goes on and on (dialogs coming and going) is stuck too.
+        const bool waiting = levelActive_ ? LevelMs() > o_.levelCapMinutes * 60000
+                             : visit_     ? gTime - visitStart_ > o_.stuckMinutes * 60000
+                                          : gTime - screenSince_ > o_.stuckMinutes * 60000;
+        if (waiting && !done_)
+            Stop(visit_ ? "visit " + std::to_string(visitNo_) + " has no way on after " + Clock(gTime - visitStart_)
+                        : "no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
+    }
+
+    int LevelMs() const { return gTime - gGame->PlayTime - gGame->PausedTime; }
+
+    void LookAtLevel() {
+        const bool playing = Shown(gGame) && !gGame->Paused && gPlayer && gPlayer->enabled && !gGame->Complete &&
+                             !gGame->Over && !gGame->CompleteForm;
+        if (!levelActive_ && playing) {
+            levelActive_ = true;
+            screenSince_ = gTime;  // the wait for a way on starts again after each level
+            level_ = gGame->Level;
+            levelReal_ = std::chrono::steady_clock::now();
+            hand_ = std::make_unique<TAutoplayHand>();
+            Shot("level" + std::to_string(level_));
+            return;
+        }
+        if (!levelActive_ || !(gGame->Complete || gGame->Over)) return;
+        levelActive_ = false;
+        screenSince_ = gTime;
+        const bool won = gGame->Complete && !gGame->Over;
+        const int lost = losses_[level_] + (won ? 0 : 1);
+        losses_[level_] = lost;
+        if (won) {
+            ++r_.levelsWon;
+            if (lost > 0) ++r_.levelsRetried;
+        } else {
+            ++r_.levelsLost;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line, "level %03d %-4s  game %6s  score %6d  coins %5d  real %6.1f s  drops %4d%s",
+                      level_, won ? "won" : "lost", Clock(LevelMs()).c_str(), gPlayer->scores, gPlayer->money,
+                      Since(levelReal_), hand_ ? hand_->Drops() : 0,
+                      won && lost > 0 ? ("  (after " + std::to_string(lost) + " lost)").c_str() : "");
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+
+    void LookAtVisit() {
+        const bool shown = Shown(gVillage);
+        if (!visit_ && shown) {
+            visitNo_ = gGame ? gGame->Stage : 0;
+            visit_ = std::make_unique<TVisitScript>(visitNo_, pointer_);
+            visitFrames_ = 0;
+            visitMoney_ = gPlayer ? gPlayer->money : 0;
+            visitStart_ = gTime;
+            visitReal_ = std::chrono::steady_clock::now();
+            if (restartedAt_ == visitNo_ && !resumed_) return;
+            ++r_.visits;
+        }
+        if (visit_ && shown && ++visitFrames_ == 2) {
+            if (restartedAt_ == visitNo_ && !resumed_) {
+                Compare();
+                if (o_.lastVisit == visitNo_) Finish();
+                return;
+            }
+            if (std::find(o_.restarts.begin(), o_.restarts.end(), visitNo_) != o_.restarts.end()) {
+                Restart();
+                return;
+            }
+            if (o_.lastVisit == visitNo_) Finish();
+        }
+        if (visit_ && !shown) {
+            std::printf("visit %02d %-6s coins %5d -> %5d  bought %-10s game %6s  real %6.1f s\n", visitNo_,
+                        gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_,
+                        gPlayer ? gPlayer->money : 0, visit_->Bought().empty() ? "-" : visit_->Bought().c_str(),
+                        Clock(gTime - visitStart_).c_str(), Since(visitReal_));
+            std::fflush(stdout);
+            visit_.reset();
+        }
+    }
+
+    void Finish() {
+        std::printf("visit %02d reached\n", visitNo_);
+        r_.finished = true;
+        done_ = true;
+    }
+
+    // The program ends after the visit's stage save and starts again: every
+    // global back to its start value, the start-up run again.
+    void Restart() {
+        before_ = TakeSavedState();
+        std::printf("restart after the stage save of visit %02d  state %016llx\n", visitNo_,
+                    static_cast<unsigned long long>(before_.hash));
+        std::fflush(stdout);
+        gameMsBefore_ += gTime - runStart_;
+        visit_.reset();
+        hand_.reset();
+        restartedAt_ = visitNo_;
+        resumed_ = false;
+        ++r_.restartsDone;
+        if (!AutoplayRestart(o_.gameDir)) {
+            Stop("restart: the display did not open");
+            return;
+        }
+        Frame();
+        runStart_ = gTime;
+        screen_.clear();
+        nameTyped_ = true;  // the player is on file now
+    }
+
+    void Compare() {
+        resumed_ = true;
+        const TSavedState after = TakeSavedState();
+        const bool same = after.hash == before_.hash;
+        std::printf("visit %02d resumed  state %016llx  %s\n", visitNo_, static_cast<unsigned long long>(after.hash),
+                    same ? "same as saved" : "DIFFERS from the saved state");
+        if (same) ++r_.restartsMatched;
+        else std::printf("%s", StateDifference(before_, after).c_str());
+        std::fflush(stdout);
+    }
+
+    // Input for the next frame, by the screen in front.
+    void Act() {
+        if (done_) return;
+        // The hand plays on after the level's end too: it skips the story
+        // dialog some levels end with.
+        if (hand_ && screen_ == "level") {
+            hand_->Step();
+            return;
+        }
+        if (visit_ && screen_ != "tally") {
+            visit_->Step();
+            return;
+        }
+        if (pointer_.Busy()) return;
+        const int settled = gTime - screenSince_;
+        if (screen_ == "name_box") {
+            if (nameTyped_ || settled < kMenuPatienceMs) return;
+            nameTyped_ = true;
+            for (char c : o_.name) pointer_.Key(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            pointer_.Key(KEY_RETURN);
+        } else if (screen_ == "mode_choice") {
+            if (settled < kMenuPatienceMs) return;
+            const auto choice = Topmost<TGameSelect>();
+            if (tour_ == 1) tour_ = 2, pointer_.Click(choice->BUTTON_LEVEL);
+            else pointer_.Click(choice->BUTTON_RELAXED);
+        } else if (screen_ == "scores") {
+            if (settled >= kShotDelayMs + kMenuPatienceMs) pointer_.Click(Topmost<TScores>()->Button_OK);
+        } else if (screen_ == "level_select") {
+            if (settled >= kShotDelayMs + kMenuPatienceMs) tour_ = 3, pointer_.Click(Topmost<TLevelSelect>()->BUTTON_BACK);
+        } else if (screen_ == "comics") {
+            const auto c = Topmost<TComics>();
+            if (c->Level) pointer_.Click(400, 300);
+            else if (!pointer_.Click(c->ButtonSkip)) pointer_.Click(c->ButtonClose);
+        } else if (screen_ == "tally") {
+            if (settled >= kTallyShotDelayMs + kMenuPatienceMs) pointer_.Click(Topmost<TLevelComplete>()->BUTTON_OK);
+        } else if (screen_ == "game_over") {
+            GameOver();
+        } else if (screen_ == "game_complete") {
+            if (settled >= 2 * kMenuPatienceMs) pointer_.Click(400, 300);
+        } else if (screen_ == "credits") {
+            if (settled >= kCreditsMs) pointer_.Click(400, 300);
+        } else if (screen_ == "map") {
+            if (settled >= kMenuPatienceMs) pointer_.Click(gMapMode->Button_CONTINUE);
+        } else if (screen_ == "main_menu") {
+            if (sawCredits_ || settled < kMenuPatienceMs || !gMainMenu->UserInputEnabled) return;
+            if (gMainMenu->Buttons.empty() || !gMainMenu->Buttons[0]->Center) return;
+            // The tour looks at the high scores first.
+            const bool scores = tour_ == 0 && o_.tour && gMainMenu->Buttons.size() > 2;
+            if (o_.tour && tour_ == 0) tour_ = 1;
+            const auto& board = gMainMenu->Buttons[scores ? 2 : 0]->Center;
+            if (board) pointer_.Click(static_cast<int>(board->x), static_cast<int>(board->y));
+        }
+    }
+
+    // A lost level is tried again; lost a second time, it is skipped where
+    // SKIP is open.
+    void GameOver() {
+        const auto sign = Topmost<TGameOver>();
+        if (gTime - screenSince_ < kMenuPatienceMs) return;
+        if (losses_[level_] >= 2 && skipping_ != level_ && Usable(sign->BUTTON_SKIP) && !TGameOver::SkipLocked()) {
+            skipping_ = level_;
+            ++r_.levelsSkipped;
+            std::printf("level %03d skipped\n", level_);
+            pointer_.Click(sign->BUTTON_SKIP);
+        } else {
+            pointer_.Click(sign->BUTTON_RETRY);
+        }
+    }
+};
+
+}  // namespace
+
+TPlaythroughResult RunPlaythrough(const TPlaythroughOptions& options) { return TRun(options).Go(); }

@@ -1,0 +1,37 @@
+// The whole game played headless, from a new player on: the real start-up,
+// screens and input path on a fake clock, the automatic player on the game
+// screen, a visit script in the village, and restarts from the save files
+// at chosen visits. One line per level and per visit, a picture of every
+// screen passed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TPlaythroughOptions {
+    std::string gameDir;         // the program folder
+    std::string shots;           // folder for the screens' pictures ("" none)
+    std::string name = "Pip";    // typed into the name box
+    int lastVisit = 0;           // stop once this visit is reached (and resumed, if it restarts); 0 none
+    std::vector<int> restarts;   // visits after whose stage save the program starts again
+    int levelCapMinutes = 40;    // game minutes after which a level counts as lost
+    int stuckMinutes = 5;        // game minutes on one screen after which the run gives up
+    uint32_t seed = 1;
+    bool tour = false;           // before the new game: the high scores and level select, for their pictures
+};
+
+struct TPlaythroughResult {
+    bool finished = false;   // reached the end asked for (the last visit, or the menu after the credits)
+    std::string stoppedAt;   // where and why it stopped otherwise
+    int levelsWon = 0, levelsRetried = 0, levelsSkipped = 0, levelsLost = 0;
+    int visits = 0;
+    int restartsDone = 0, restartsMatched = 0;
+    int screenshots = 0;
+    double realSeconds = 0;
+    int gameSeconds = 0;
+};
+
+// Runs the game from a new player; LUMO_HOME must already name an empty
+// folder. Prints its lines on stdout.
+TPlaythroughResult RunPlaythrough(const TPlaythroughOptions& options);
