@@ -101,7 +101,13 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
         if (c.stage == 17) EXPECT_EQ(gVillage->UserInputEnable, 0);
         EXPECT_EQ(Count1015(), c.dialog1015 ? 1 : 0);
         EXPECT_NE(gVillage->Panel->Button_TROPHY->blink, 0) << "TROPHY blinks from the fall on";
-        EXPECT_FALSE(FindListed<TEffectsWidget>()) << "the stars' layer went with the picture";
+        // The portal scene lists a particle layer of its own; the picture's is gone.
+        const auto scene = FindListed<TPortalEffect>();
+        int strayLayers = 0;
+        for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+            if (auto layer = std::dynamic_pointer_cast<TEffectsWidget>(w); layer && !(scene && layer == scene->Effects))
+                ++strayLayers;
+        EXPECT_EQ(strayLayers, 0) << "the stars' layer went with the picture";
         // A stray update of the ended picture changes nothing more.
         gVillage->Portal_state = 0;
         picture->Update(1.0f);

@@ -72,7 +72,11 @@ void Check(const std::string& name) {
     ASSERT_TRUE(plain && game);
     ASSERT_EQ(plain->Width(), game->Width());
     ASSERT_EQ(plain->Height(), game->Height());
-    const TDifference d = Compare(plain, game, 0);
+    // A picture drawn at the same scaled size on following frames is kept
+    // pre-scaled with its alpha baked in; which copies are kept depends on
+    // the frames drawn before, and baked and blended alpha round apart by
+    // up to 2 per channel.
+    const TDifference d = Compare(plain, game, 2);
     EXPECT_EQ(d.pixels, 0) << "largest channel difference " << d.largest;
     const std::string file = "village_draw_" + name + ".png";
     EXPECT_TRUE(SavePixmapPNG(game, ArtefactPath(file)));
