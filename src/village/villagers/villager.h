@@ -280,6 +280,6 @@ bool IsGatheringNode(int villageType, int nodeId);
 int CurrentStage();
 
 // Back to the state before the village first loaded: no villagers, lists
-// null, counters 0, nothing hovered or carried, the screen's stand-in state
-// reset, the stand-ins' records emptied.
+// null, counters 0, nothing hovered or carried, the screen's shared state
+// reset.
 void ResetVillagerGlobals();
