@@ -172,19 +172,25 @@ void FarRidges(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c, doubl
             double y;
             if (p.snow) {
                 // Peaks: the lowest of straight slopes down from each summit.
-                y = 62 - layer * 8.0;
+                y = 64 - layer * 6.0;
                 const int k0 = static_cast<int>(std::floor(x / 130)) - 2;
                 for (int k = k0; k <= k0 + 4; ++k) {
                     const double px = k * 130 + 60 * Hash01(k, layer, seed);
-                    const double py = (layer ? 30 : 16) + 16 * Hash01(k, 1, seed);
+                    const double py = (layer ? 36 : 24) + 14 * Hash01(k, 1, seed);
                     y = std::min(y, py + std::fabs(x - px) * (0.42 + 0.2 * Hash01(k, 2, seed)));
                 }
                 y += 2 * Noise(x, 14, seed);
             } else {
                 // Mesas far off, dunes nearer.
-                y = layer ? 40 + 12 * Noise(x, 140, seed) + 3 * Noise(x, 30, seed + 5)
-                          : 30 + 14 * std::pow(Noise(x, 170, seed), 2.5) + 2 * Noise(x, 20, seed + 5);
-                if (!layer) y = std::min(y, 24 + std::max(10.0, 60 * std::fabs(Noise(x, 260, seed + 9) - 0.5)));
+                y = layer ? 42 + 12 * Noise(x, 140, seed) + 3 * Noise(x, 30, seed + 5)
+                          : 32 + 14 * std::pow(Noise(x, 170, seed), 2.5) + 2 * Noise(x, 20, seed + 5);
+                // Now and then a flat-topped butte.
+                const int k0 = static_cast<int>(std::floor(x / 280)) - 1;
+                for (int k = k0; !layer && k <= k0 + 2; ++k) {
+                    if (Hash01(k, 3, seed) < 0.45) continue;
+                    const double px = k * 280 + 140 * Hash01(k, 4, seed), hw = 30 + 60 * Hash01(k, 5, seed);
+                    y = std::min(y, 22 + 8 * Hash01(k, 6, seed) + std::max(0.0, std::fabs(x - px) - hw) * 0.9);
+                }
             }
             top.push_back({x, y});
         }
@@ -192,7 +198,7 @@ void FarRidges(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c, doubl
         for (const auto& [x, y] : top) cairo_line_to(cr, x, y);
         cairo_line_to(cr, top.back().first, 100);
         cairo_close_path(cr);
-        const double yTop = p.snow ? (layer ? 30 : 16) : (layer ? 40 : 24);
+        const double yTop = p.snow ? (layer ? 36 : 24) : (layer ? 42 : 28);
         FillVertical(cr, yTop, 80, layer ? c.nearTop : c.farTop, layer ? c.nearFoot : c.farFoot, 1, false);
         cairo_move_to(cr, top.front().first, top.front().second);
         for (const auto& [x, y] : top) cairo_line_to(cr, x, y);
