@@ -465,8 +465,13 @@ void Falls(cairo_t* cr, const TGroundPlan& p, const std::vector<TFall>& falls) {
     for (const TFall& f : falls) {
         const double dx = f.bx - f.ax, dy = f.by - f.ay, len = std::hypot(dx, dy);
         const double nx = -dy / len, ny = dx / len;
-        // A rocky step across the water's way, rocks on either side of it.
-        for (double t : {0.05, 0.35, 0.65}) {
+        // A low rocky step where the water starts, rocks on either side of its run.
+        const TRgb stone = p.snow ? Hex(0x8E9AAA) : Hex(0xB08866);
+        GroundShadow(cr, f.ax + 4, f.ay + 14, 50, 12, 0.25);
+        Lump(cr, f.ax, f.ay + 2, 44, 18, 9, 0.2, seed, f.ay + 14);
+        FillRadial(cr, f.ax - 15, f.ay - 8, 60, Lighter(stone, 0.3), Darker(stone, 0.3), 1, 1, true);
+        Stroke(cr, 2, p.snow ? Hex(0x3A4658) : pal::DarkBrown, 0.85);
+        for (double t : {0.08, 0.6}) {
             const double x = f.ax + dx * t, y = f.ay + dy * t;
             for (int s = -1; s <= 1; s += 2) {
                 const double r = (t < 0.1 ? 17 : t < 0.5 ? 14 : 11) + 4 * Hash01(seed, s + 1, 91);
