@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,112 @@ TEST_F(DataGenTest, WalkabilityMapsLetVillagersReachTheirPlaces) {
     // The sky is not.
     EXPECT_FALSE(Walkable(desert, 400, 20));
     EXPECT_FALSE(Walkable(snow, 400 + 374, 20));
+}
+
+// One village's background pieces, each with the village x of its left edge.
+struct TBackPiece {
+    TPixmapPtr pixels;
+    int left;
+};
+
+uint32_t Alpha(uint32_t argb) { return argb >> 24; }
+int Luma(uint32_t argb) { return (3 * ((argb >> 16) & 255) + 6 * ((argb >> 8) & 255) + (argb & 255)) / 10; }
+
+// The background pixel at village (x, y); false when no piece covers it.
+bool BackAt(const std::vector<TBackPiece>& pieces, int x, int y, uint32_t& argb) {
+    for (const TBackPiece& p : pieces)
+        if (x >= p.left && x < p.left + p.pixels->Width()) {
+            argb = p.pixels->ReadPixel(x - p.left, y);
+            return true;
+        }
+    return false;
+}
+
+// The backgrounds leave the sky clear for the sky, stars and far clouds the
+// screen draws first, and are solid wherever the walkability map lets
+// villagers stand, with the cliffs' foot on the map's ground line: huts
+// never float in the sky and cloud shadows fall on ground.
+TEST_F(DataGenTest, VillageBackgroundsHaveClearSkyAndGroundWhereVillagersWalk) {
+    const std::string dir = kGame + "/data/img/villages/";
+    struct {
+        const char* name;
+        std::vector<std::pair<const char*, int>> files;  // file, village x of its left edge
+        int mapOffset;
+    } villages[] = {
+        {"desert", {{"desert/village_back.png", 259 - 560}}, 0},
+        {"snow", {{"snow/snow_back_left.png", 191 - 790}, {"snow/snow_back_middle.png", 849},
+                  {"snow/snow_back_right.png", 1733}}, 374},
+    };
+    for (const auto& v : villages) {
+        SCOPED_TRACE(v.name);
+        std::vector<TBackPiece> pieces;
+        for (const auto& [file, left] : v.files) {
+            pieces.push_back({LoadPixmap(dir + file), left});
+            ASSERT_TRUE(pieces.back().pixels) << file;
+        }
+        TPixmapPtr map = LoadPixmap(dir + v.name + "/walkability.jpg");
+        ASSERT_TRUE(map);
+        int clouded = 0, holes = 0, columns = 0, edged = 0;
+        for (const TBackPiece& p : pieces)
+            for (int x = 0; x < p.pixels->Width(); x += 3)
+                for (int y = 0; y < 15; ++y) clouded += Alpha(p.pixels->ReadPixel(x, y)) != 0;
+        for (int mx = 0; mx < map->Width(); mx += 4) {
+            const int x = mx - v.mapOffset;
+            int ground = -1;
+            uint32_t c = 0;
+            for (int y = 0; y < map->Height(); y += 2)
+                if (Walkable(map, mx, y) && BackAt(pieces, x, y, c)) {
+                    holes += Alpha(c) != 255;
+                    if (ground < 0) ground = y;
+                }
+            if (ground < 40 || ground > 140) continue;  // no cliffs above: the gorge, the river
+            ++columns;
+            int above = 0, below = 0;
+            for (int d = 3; d <= 12; ++d) {
+                BackAt(pieces, x, ground - d, c);
+                above += Luma(c);
+                BackAt(pieces, x, ground + d, c);
+                below += Luma(c);
+            }
+            edged += below - above > 10 * 25;
+        }
+        EXPECT_EQ(clouded, 0) << "pixels not clear in the sky band";
+        EXPECT_EQ(holes, 0) << "walkable places without ground under them";
+        EXPECT_GT(columns, 200);
+        EXPECT_GT(edged, columns * 9 / 10) << "the cliffs' foot is off the map's ground line";
+    }
+}
+
+TEST_F(DataGenTest, CheckerNamesAVillageBackgroundThatLeavesSkyBare) {
+    if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
+    TTempDir tmp;
+    std::string out, copy = tmp.Path() + "/game";
+    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    // Hung from its left edge at village x 259, it leaves x < 259 uncovered.
+    ASSERT_EQ(Shell("sed -i '/IMAGE_VILLAGE_BACK/s/handlex=\"560\"/handlex=\"0\"/' '" + copy + "/res.xml'", out), 0);
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
+    EXPECT_NE(out.find("IMAGE_VILLAGE_BACK"), std::string::npos) << out;
+}
+
+// The snow village's pieces are cut from one panorama: each ends where the
+// next begins, with no seam.
+TEST_F(DataGenTest, SnowBackgroundPiecesJoinWithoutASeam) {
+    const std::string dir = kGame + "/data/img/villages/snow/";
+    const TPixmapPtr pieces[] = {LoadPixmap(dir + "snow_back_left.png"), LoadPixmap(dir + "snow_back_middle.png"),
+                                 LoadPixmap(dir + "snow_back_right.png")};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(pieces[i] && pieces[i + 1]);
+        const int last = pieces[i]->Width() - 1;
+        long step = 0, within = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int k = 0; k < 4; ++k) {
+                const int shift = 8 * k;
+                auto at = [&](const TPixmapPtr& p, int x) { return int((p->ReadPixel(x, y) >> shift) & 255); };
+                step += std::abs(at(pieces[i], last) - at(pieces[i + 1], 0));
+                within += std::abs(at(pieces[i], last - 1) - at(pieces[i], last));
+            }
+        EXPECT_LE(step, within * 2 + 600) << "seam after piece " << i;
+    }
 }
 
 TEST_F(DataGenTest, FolderStaysUnderFiftyMegabytes) { EXPECT_LT(FolderBytes(kGame), 50LL * 1024 * 1024); }

@@ -362,6 +362,31 @@ int main(int argc, char** argv) {
     int sw = 0, sh = 0;
     if (ImageSize(dir + "/data/img/villages/snow/walkability.jpg", sw, sh) && sw < 2100)
         Problem("the snow walkability map must be at least 2100 pixels wide to cover the village");
+    // The village backgrounds, at the anchors the screen draws them at less
+    // their handles, cover every village x the scroll can show.
+    struct {
+        std::vector<std::pair<const char*, int>> pieces;  // id, anchor x
+        int from, to;
+    } backs[] = {{{{"IMAGE_VILLAGE_BACK", 259}}, -250, 1050},
+                 {{{"IMAGE_SNOW_BACK_LEFT", 191}, {"IMAGE_SNOW_BACK_MIDDLE", 849}, {"IMAGE_SNOW_BACK_RIGHT", 1733}},
+                  -550, 1700}};
+    for (const auto& b : backs) {
+        std::vector<std::pair<int, int>> spans;
+        for (const auto& [id, anchor] : b.pieces) {
+            auto it = byId.find(LowerCase(id));
+            int w = 0, h = 0;
+            if (it == byId.end() || !ImageSize(dir + "/" + it->second.front()->FileName, w, h)) continue;
+            const int left = anchor - (it->second.front()->MidHandle ? w / 2 : it->second.front()->HandleX);
+            spans.push_back({left, left + w});
+        }
+        std::sort(spans.begin(), spans.end());
+        int reach = b.from;
+        for (const auto& [left, right] : spans)
+            if (left <= reach) reach = std::max(reach, right);
+        if (reach < b.to)
+            Problem(std::string(b.pieces.front().first) + " and its pieces leave village x " + std::to_string(reach) +
+                    " on uncovered (the scroll shows " + std::to_string(b.from) + ".." + std::to_string(b.to) + ")");
+    }
     // The splash configuration and the window icon.
     if (!XMLLoad(dir + "/screenbranding/config.xml")) Problem("screenbranding/config.xml is missing");
     if (!Readable(dir + "/lumo.png")) Problem("the window icon lumo.png is missing");

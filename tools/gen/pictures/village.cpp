@@ -7,6 +7,7 @@
 #include "pictures/figures.h"
 #include "pictures/picture_table.h"
 #include "pictures/screens.h"
+#include "pictures/village_ground.h"
 #include "manifest/manifest.h"
 
 namespace {
@@ -43,8 +44,13 @@ void AddDesertVillagePictures(TPictureTable& t) {
     // ---- The desert village.
     t.Enter("Village", "data/img/villages/desert");
     // Anchored at village x 259, hanging 560 px to its left: it covers
-    // village x -301 .. 1299, all the scroll can show.
-    t.Scene("IMAGE_VILLAGE_BACK", "village_back.jpg", 1600, 600, "desert", 51).hx = 560;
+    // village x -301 .. 1299, all the scroll can show. Painted from the
+    // village's layout, with a clear sky for the day's sky and the stars.
+    t.Add("IMAGE_VILLAGE_BACK", "village_back.png", 1600, 600, [](cairo_t* cr, int, double w, double) {
+         const double left = 259 - 560;
+         cairo_translate(cr, -left, 0);
+         PaintVillageGround(cr, DesertLayout(), left, left + w);
+     }).hx = 560;
     t.folder = "data/img/villages";
     for (int i = 1; i <= 3; ++i)
         t.Add("IMAGE_PORTAL_STONE_0" + std::to_string(i), "portal_stone_0" + std::to_string(i) + ".png", 200, 160,

@@ -6,6 +6,7 @@
 #include "pictures/figures.h"
 #include "pictures/picture_table.h"
 #include "pictures/screens.h"
+#include "pictures/village_ground.h"
 
 void AddSnowVillagePictures(TPictureTable& t) {
     // ---- The snow village.
@@ -21,18 +22,15 @@ void AddSnowVillagePictures(TPictureTable& t) {
         int offset;  // into the panorama, which starts at village x -599
         int width;
         int handleX;
-    } snowPieces[] = {{"IMAGE_SNOW_BACK_LEFT", "snow_back_left.jpg", 0, 1448, 790},
-                      {"IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.jpg", 1448, 884, 0},
-                      {"IMAGE_SNOW_BACK_RIGHT", "snow_back_right.jpg", 1448 + 884, 800, 0}};
-    const int panorama = 1448 + 884 + 800;
+    } snowPieces[] = {{"IMAGE_SNOW_BACK_LEFT", "snow_back_left.png", 0, 1448, 790},
+                      {"IMAGE_SNOW_BACK_MIDDLE", "snow_back_middle.png", 1448, 884, 0},
+                      {"IMAGE_SNOW_BACK_RIGHT", "snow_back_right.png", 1448 + 884, 800, 0}};
     for (auto& piece : snowPieces) {
-        int offset = piece.offset;
-        TPicture& p = t.Add(piece.id, piece.file, piece.width, 600, [offset, panorama](cairo_t* cr, int, double, double h) {
-            cairo_translate(cr, -offset, 0);
-            Scenery(cr, panorama, h, "snow", 61);
-        });
-        p.opaque = true;
-        p.hx = piece.handleX;
+        const double left = 191 - 790 + piece.offset;  // the piece's left edge in village x
+        t.Add(piece.id, piece.file, piece.width, 600, [left](cairo_t* cr, int, double w, double) {
+             cairo_translate(cr, -left, 0);
+             PaintVillageGround(cr, SnowLayout(), left, left + w);
+         }).hx = piece.handleX;
     }
     t.Add("IMAGE_SNOW_BRIDGE", "snow_bridge.png", 300, 80, [](cairo_t* cr, int, double w, double h) {
         for (int i = 0; i < 12; ++i) {

@@ -41,6 +41,9 @@ struct TVillageLayout {
     int mapWidth = 0;
     std::vector<TArea> areas;     // painted in order over a black map
     int corridor = 30;            // width of the walkable band along each edge
+    // The screen's waterfalls, in pairs (where the water starts, where it
+    // lands): the background puts rocks and a run of water between them.
+    std::vector<std::pair<int, int>> falls;
 };
 
 const TVillageLayout& DesertLayout();
