@@ -64,10 +64,7 @@ void PlayVisits(TVillageChain& chain, int first, int last) {
                           << r.stuck;
             return;
         }
-        // A planned purchase that could not be made is printed, not failed:
-        // the build dialog buys the first fitting offer of a kind, so the
-        // plan's order and prices decide, and those are the data's to keep.
-        for (const std::string& m : r.missed) std::printf("visit %d could not buy %s\n", visit, m.c_str());
+        for (const std::string& m : r.missed) ADD_FAILURE() << "visit " << visit << " could not buy " << m;
         if (!r.missed.empty())
             for (const std::string& n : notes) std::printf("  %s\n", n.c_str());
         notes.clear();
