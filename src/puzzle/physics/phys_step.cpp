@@ -473,8 +473,10 @@ void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
         if (TPhysGroupPtr g = p.grp.lock()) g->fall = 1;
     }
     // A long move is cut to 50 sub-steps of the uncut length, so it falls
-    // short instead of tunnelling; the claw's throws rely on the cap.
-    const int n = nf > 50 ? 50 : static_cast<int>(nf);
+    // short instead of tunnelling; the claw's throws rely on the cap. A count
+    // that is not a number (an infinite move over an infinite radius, from a
+    // damaged world file) takes no step.
+    const int n = nf > 50 ? 50 : (nf >= 1 ? static_cast<int>(nf) : 0);
     FlattenStatics();
     for (int i = 0; i < n; ++i) {
         p.x += sx;
