@@ -19,6 +19,7 @@
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
@@ -27,21 +28,6 @@
 #include "village/village_hooks.h"
 
 namespace {
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        RunLoopHooks();
-        FinishFrame(BeginFrame(true), true);
-    }
-}
-
-bool Shot(const std::string& name) {
-    RunLoopHooks();
-    const uint32_t frameStart = BeginFrame(true);
-    const bool saved = SaveScreenPNG(ArtefactPath(name));
-    FinishFrame(frameStart, true);
-    return saved;
-}
 
 TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
@@ -56,38 +42,38 @@ TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
     start.everyBuilding = true;
     start.dayPhase = TVillageMode::DAY;
     OpenVillageStage(start);
-    Frames(120);
+    LoopFrames(120);
     // The stage's own story is set aside: the picture shows the pop-up alone.
     TDialogVillage::Clear();
     TTrophyWidget::Clear();
-    Frames(2);
+    LoopFrames(2);
     // Through the slots the story dialog uses.
     ASSERT_TRUE(gStoryHooks.ShowTrophyWidget && gStoryHooks.ReleaseTrophyWidget);
     const auto popup = std::dynamic_pointer_cast<TTrophyWidget>(gStoryHooks.ShowTrophyWidget("TROPHY_STONE_02_2"));
     ASSERT_TRUE(popup);
     const TTrophyImagePtr stone = popup->Trophy;
     EXPECT_TRUE(gVillageHooks.TrophyImageShowing());
-    for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) Frames(1);
+    for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) LoopFrames(1);
     ASSERT_EQ(stone->state, TTrophyImage::SHOWN);
     gStoryHooks.ReleaseTrophyWidget(popup);
-    for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) Frames(1);
+    for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) LoopFrames(1);
     ASSERT_EQ(stone->state, TTrophyImage::RISE);
-    EXPECT_TRUE(Shot("trophy_popup.png"));
-    for (int i = 0; i < 600 && gTrophyImageShowing; ++i) Frames(1);
-    Frames(60);
+    EXPECT_TRUE(SaveLoopFrame("trophy_popup.png"));
+    for (int i = 0; i < 600 && gTrophyImageShowing; ++i) LoopFrames(1);
+    LoopFrames(60);
     EXPECT_EQ(gVillage->Portal_state, 2);
 
     TTrophy::LoadClear();
     for (const char* name : {"key", "clover", "stone_01", "stone_02"}) TTrophy::Enable(name);
     gTrophyRoom->SetHided(0);
-    Frames(100);
+    LoopFrames(100);
     const TTrophyPtr clover = TTrophy::Get("clover");
     InjectMouseMove(clover->x, clover->y);
-    Frames(60);
+    LoopFrames(60);
     EXPECT_EQ(gHoveredTrophy, clover);
-    EXPECT_TRUE(Shot("trophy_room.png"));
+    EXPECT_TRUE(SaveLoopFrame("trophy_room.png"));
     gTrophyRoom->DePress(gTrophyRoom->Back_ID);
-    Frames(120);
+    LoopFrames(120);
     EXPECT_EQ(gTrophyRoom->Visible, 0);
     EXPECT_EQ(gVillage->Visible, 1);
     ResetAllGlobals();

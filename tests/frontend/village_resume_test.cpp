@@ -23,19 +23,13 @@
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 
 namespace {
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        RunLoopHooks();
-        FinishFrame(BeginFrame(true), true);
-    }
-}
 
 std::string NameOf(const std::weak_ptr<TUpgrade>& b) {
     const TUpgradePtr u = b.lock();
@@ -91,7 +85,7 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     start.villagers = 8;
     start.dayPhase = TVillageMode::DAY;
     OpenVillageStage(start);
-    Frames(60);
+    LoopFrames(60);
     TUpgrade::SettleAllCreatures();
     ASSERT_GE(gTrophyList.Count(), 2);
     std::vector<std::string> won;
@@ -132,7 +126,7 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     TLevel::SetLevel(again->data->Level);
     gVillage->Load(again->data->Island);
     gVillage->SetHided(0);
-    Frames(2);
+    LoopFrames(2);
 
     const TVillageState resumed = TVillageState::Take();
     EXPECT_TRUE(resumed == saved);
@@ -142,11 +136,8 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     EXPECT_EQ(resumed.money, 777);
     EXPECT_EQ(resumed.scores, 43210);
 
-    Frames(120);
-    RunLoopHooks();
-    const uint32_t frameStart = BeginFrame(true);
-    EXPECT_TRUE(SaveScreenPNG(ArtefactPath("village_restored.png")));
-    FinishFrame(frameStart, true);
+    LoopFrames(120);
+    EXPECT_TRUE(SaveLoopFrame("village_restored.png"));
     ResetAllGlobals();
     ChangeDir(previous);
 }

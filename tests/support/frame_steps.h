@@ -1,12 +1,14 @@
-// Steps for fixtures that drive real frames: input is queued through the
+// Steps for tests that drive real frames: input is queued through the
 // platform's event queue, then frames of the main loop run on it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/core/main_loop.h"
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
+#include "support/test_env.h"
 
 class TFrameSteps {
 protected:
@@ -29,3 +31,22 @@ protected:
         return pic;
     }
 };
+
+// Passes of the main loop as the game runs them, for tests without a
+// fixture; `draw` false skips the drawing.
+inline void LoopFrames(int n, bool draw = true) {
+    for (int i = 0; i < n; ++i) {
+        RunLoopHooks();
+        FinishFrame(BeginFrame(draw), draw);
+    }
+}
+
+// One drawn pass whose finished picture is saved under the artefacts as
+// `name`; false when it could not be saved.
+inline bool SaveLoopFrame(const std::string& name) {
+    RunLoopHooks();
+    const uint32_t start = BeginFrame(true);
+    const bool saved = SaveScreenPNG(ArtefactPath(name));
+    FinishFrame(start, true);
+    return saved;
+}

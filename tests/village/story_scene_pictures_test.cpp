@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "village/scenes/gate.h"
 #include "village/scenes/portal_effect.h"
@@ -22,23 +23,6 @@
 #include "village/screen/village_screen.h"
 
 namespace {
-
-// Frames without drawing (the pictures only need their last one).
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        RunLoopHooks();
-        FinishFrame(BeginFrame(false), false);
-    }
-}
-
-// Draws one frame, keeps its picture and returns it.
-TPixmapPtr Picture(const std::string& name) {
-    RunLoopHooks();
-    const uint32_t start = BeginFrame(true);
-    EXPECT_TRUE(SaveScreenPNG(ArtefactPath(name)));
-    FinishFrame(start, true);
-    return LoadPixmap(ArtefactPath(name));
-}
 
 TEST(story_scene_pictures, PortalGateAndZeppelin) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
@@ -53,15 +37,15 @@ TEST(story_scene_pictures, PortalGateAndZeppelin) {
     desert.villagers = 6;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    Frames(150);
+    LoopFrames(150, false);
     TPortalEffectPtr portal = TPortalEffect::Create();
-    for (int i = 0; i < 3000 && !(portal->state == 5 && portal->Flash); ++i) Frames(1);
+    for (int i = 0; i < 3000 && !(portal->state == 5 && portal->Flash); ++i) LoopFrames(1, false);
     ASSERT_EQ(portal->state, 5);
-    EXPECT_TRUE(Picture("story_portal.png"));
+    EXPECT_TRUE(SaveLoopFrame("story_portal.png"));
     for (const auto& arc : portal->Electro2) EXPECT_TRUE(arc) << "the arcs rise to the sky";
     EXPECT_TRUE(portal->Ambient);
     gVillage->SetHided(1);
-    Frames(2);
+    LoopFrames(2, false);
     EXPECT_FALSE(gWidgetManager->WidgetsList.Contains(portal)) << "the hidden village took the scene away";
 
     TVillageStart snow;
@@ -70,20 +54,21 @@ TEST(story_scene_pictures, PortalGateAndZeppelin) {
     snow.dayPhase = TVillageMode::DAY;
     OpenVillageStage(snow);
     gVillage->Gate = TGate::FromSaved(TGate::OPEN);
-    Frames(150);
+    LoopFrames(150, false);
     gVillage->Scroll_x = 110;
-    Frames(1);
-    EXPECT_TRUE(Picture("story_gate.png"));
+    LoopFrames(1, false);
+    EXPECT_TRUE(SaveLoopFrame("story_gate.png"));
 
     TVillageStart flight;
     flight.stage = 17;
     flight.dayPhase = TVillageMode::DAY;
     OpenVillageStage(flight);
-    Frames(100);
+    LoopFrames(100, false);
     ASSERT_TRUE(gVillage->Zeppelin);
     gVillage->Zeppelin->state = TZeppelin::DEPARTURE;
-    for (int i = 0; i < 5000 && gVillage->Zeppelin->width > 460; ++i) Frames(1);
-    TPixmapPtr band = Picture("story_zeppelin_band.png");
+    for (int i = 0; i < 5000 && gVillage->Zeppelin->width > 460; ++i) LoopFrames(1, false);
+    ASSERT_TRUE(SaveLoopFrame("story_zeppelin_band.png"));
+    TPixmapPtr band = LoadPixmap(ArtefactPath("story_zeppelin_band.png"));
     ASSERT_TRUE(band);
     EXPECT_EQ(band->ReadPixel(400, 20) & 0xFFFFFF, 0u) << "above the band stays black";
     EXPECT_NE(band->ReadPixel(400, 300) & 0xFFFFFF, 0u) << "the band shows the sky";

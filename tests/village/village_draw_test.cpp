@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "puzzle/world/player.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/panel.h"
@@ -27,13 +28,6 @@
 #include "village/village_view.h"
 
 namespace {
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        RunLoopHooks();
-        FinishFrame(BeginFrame(true), true);
-    }
-}
 
 TPixmapPtr DrawnFrame(bool plain) {
     gVillagePlainDrawing = plain;
@@ -91,7 +85,7 @@ void Check(const std::string& name) {
 void ScrollAt(float x) {
     gVillage->Scroll_x = x;
     gVillage->Scroll_dx = 0;
-    Frames(1);
+    LoopFrames(1);
 }
 
 TEST(village_draw, ShortCutsKeepThePicture) {
@@ -111,7 +105,7 @@ TEST(village_draw, ShortCutsKeepThePicture) {
     desert.villagers = 12;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    Frames(150);
+    LoopFrames(150);
     ASSERT_EQ(gVillage->Closing_scale, 1.0f);
     Check("desert");
     ScrollAt(static_cast<float>(gVillage->min_scroll_x));
@@ -120,10 +114,10 @@ TEST(village_draw, ShortCutsKeepThePicture) {
     Check("desert_right");
     gBuiltThisVisit = 1;
     gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
-    for (int i = 0; i < 600 && gVillage->Closing_scale < 1.5f; ++i) Frames(1);
+    for (int i = 0; i < 600 && gVillage->Closing_scale < 1.5f; ++i) LoopFrames(1);
     ASSERT_GE(gVillage->Closing_scale, 1.5f);
     Check("desert_zoom");
-    for (int i = 0; i < 600 && gVillage->Visible; ++i) Frames(1);
+    for (int i = 0; i < 600 && gVillage->Visible; ++i) LoopFrames(1);
 
     TVillageStart snow;
     snow.stage = 24;
@@ -135,9 +129,9 @@ TEST(village_draw, ShortCutsKeepThePicture) {
     OpenVillageStage(snow);
     for (int i = 0; i < 600 && gVillage->Closing_scale > 1.0f; ++i) {
         if (i == 40) Check("snow_zoom_out");
-        Frames(1);
+        LoopFrames(1);
     }
-    Frames(60);
+    LoopFrames(60);
     ASSERT_TRUE(gVillage->RainEffect);
     Check("snow");
     ScrollAt(static_cast<float>(gVillage->min_scroll_x));

@@ -12,27 +12,12 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "puzzle/world/player.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 
 namespace {
-
-void Frames(int n, bool draw = true) {
-    for (int i = 0; i < n; ++i) {
-        RunLoopHooks();
-        FinishFrame(BeginFrame(draw), draw);
-    }
-}
-
-// Draws one frame and keeps its picture.
-bool Picture(const std::string& name) {
-    RunLoopHooks();
-    const uint32_t start = BeginFrame(true);
-    const bool saved = SaveScreenPNG(ArtefactPath(name));
-    FinishFrame(start, true);
-    return saved;
-}
 
 TEST(village_pictures, DesertDaySnowNightAndTheZoom) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
@@ -50,17 +35,17 @@ TEST(village_pictures, DesertDaySnowNightAndTheZoom) {
     desert.villagers = 12;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    Frames(150);
+    LoopFrames(150);
     EXPECT_EQ(gVillage->Closing_scale, 1.0f) << "the zoom-out is over";
     EXPECT_EQ(gVillage->UserInputEnable, 1) << "the panel has arrived";
-    EXPECT_TRUE(Picture("village_desert_day.png"));
+    EXPECT_TRUE(SaveLoopFrame("village_desert_day.png"));
 
     gBuiltThisVisit = 1;
     gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
-    for (int i = 0; i < 600 && gVillage->Closing_scale < 1.5f; ++i) Frames(1);
+    for (int i = 0; i < 600 && gVillage->Closing_scale < 1.5f; ++i) LoopFrames(1);
     EXPECT_GE(gVillage->Closing_scale, 1.5f);
-    EXPECT_TRUE(Picture("village_zoom.png"));
-    for (int i = 0; i < 600 && gVillage->Visible; ++i) Frames(1);
+    EXPECT_TRUE(SaveLoopFrame("village_zoom.png"));
+    for (int i = 0; i < 600 && gVillage->Visible; ++i) LoopFrames(1);
     EXPECT_EQ(gVillage->Visible, 0) << "PLAY led into the puzzle";
 
     TVillageStart snow;
@@ -71,10 +56,10 @@ TEST(village_pictures, DesertDaySnowNightAndTheZoom) {
     snow.dayPhase = TVillageMode::NIGHT;
     snow.shower = true;
     OpenVillageStage(snow);
-    Frames(300);
+    LoopFrames(300);
     EXPECT_TRUE(gVillage->RainEffect) << "it snows";
     EXPECT_NEAR(gVillage->StarsAlpha(), 1.0f, 1e-5);
-    EXPECT_TRUE(Picture("village_snow_night.png"));
+    EXPECT_TRUE(SaveLoopFrame("village_snow_night.png"));
     ChangeDir(previous);
 }
 
