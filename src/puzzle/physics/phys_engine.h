@@ -104,15 +104,26 @@ private:
 
 class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
 public:
-    TPhysEngine* Physics = nullptr;
-    std::string name;
+    // What a step reads of every link comes first, close together.
     int ctype = 0;  // PULLPUSH, PULL or PUSH
     float length = 0;
     float stiffness = 0;
+    uint8_t temporary = 0;  // a sticky link made on contact
+
+private:
+    bool gone_ = false;
+    bool sticky_ = false;  // made by the step on contact, from the engine's pool
+    // Its place among the engine's links: longest first (by the length at
+    // creation), equal lengths in the order they were listed.
+    float order_ = 0;
+    uint64_t seq_ = 0;
+
+public:
     TPhysParticlePtr p1, p2;
+    TPhysEngine* Physics = nullptr;
+    std::string name;
     TPhysConstraintPtr nxt;
     std::weak_ptr<TPhysEngine_Group> grp;
-    uint8_t temporary = 0;  // a sticky link made on contact
 
     // Null when an argument is null, p1 = p2, or the engine already links the
     // two particles; otherwise a stiff PULLPUSH link at their current distance,
@@ -132,10 +143,6 @@ private:
     friend class TPhysEngine;
     friend class TPhysEngine_Group;  // Detach and Attach
     friend struct TPhysChain;
-    // Its place among the engine's links: longest first (by the length at
-    // creation), equal lengths in the order they were listed.
-    float order_ = 0;
-    uint64_t seq_ = 0;
     bool ListedBefore(const TPhysEngine_Constraint& o) const {
         if (order_ > o.order_) return true;
         if (order_ < o.order_) return false;
@@ -143,9 +150,7 @@ private:
     }
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Constraint> prev_;  // the one before it in its group's chain
-    bool gone_ = false;
     bool named_ = false;  // its name is in its group's index
-    bool sticky_ = false;  // made by the step on contact, from the engine's pool
 };
 
 // A body: a chain of particles and constraints plus the box logic's record.

@@ -171,17 +171,25 @@ int TPhysEngine::SatisfyConstraints(float) {
         // rows holding what a pass reads; the passes walk the rows. Links
         // removed before the step stay in the copies and are left out; none
         // are created here.
-        linkRows_.clear();
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
-        size_t i = 0, j = 0;
+        linkRows_.resize(nOwn + nSticky);
+        size_t i = 0, j = 0, rows = 0;
         while (i < nOwn || j < nSticky) {
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
             if (c->gone_) continue;
-            linkRows_.push_back({c->p1.get(), c->p2.get(), c->length, c->stiffness, c->ctype, c->temporary != 0,
-                                 c});
+            // Written field by field, straight into place.
+            TLinkRow& row = linkRows_[rows++];
+            row.a = c->p1.get();
+            row.b = c->p2.get();
+            row.length = c->length;
+            row.stiffness = c->stiffness;
+            row.ctype = c->ctype;
+            row.temporary = c->temporary != 0;
+            row.link = c;
         }
+        linkRows_.resize(rows);
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
         for (TLinkRow& row : linkRows_) {
@@ -483,7 +491,7 @@ void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
     // that is not a number (an infinite move over an infinite radius, from a
     // damaged world file) takes no step.
     const int n = nf > 50 ? 50 : (nf >= 1 ? static_cast<int>(nf) : 0);
-    FlattenStatics();
+    if (flatStatics_.rev != revStatics_ || flatStatics_.count != Statics.Count()) FlattenStatics();
     const bool useGrid = stepping_ && grid_.on && grid_.rev == revStatics_ && r <= grid_.reach;
     for (int i = 0; i < n; ++i) {
         p.x += sx;
