@@ -1,7 +1,9 @@
 // physics_pile: the cost of one physics step on piles of boxes dropped into a
 // walled floor, for our engine and, when it is installed, for Box2D 2.4 on
 // the same scene (dynamic boxes of the same size in the same container,
-// default iterations, one step per frame).
+// default iterations, one step per frame). Our engine never sleeps, so the
+// ratio is taken against Box2D with sleeping off; Box2D's defaults, which let
+// a settled pile sleep, are printed beside it.
 //
 // Three named scenes:
 // - the pile: 200 boxes in 20 columns at the levels' own 3 iterations, both
@@ -76,7 +78,8 @@ private:
 // The same container and boxes in metres: one box edge (96 units) is 1 m, y up.
 class TBox2DPile {
 public:
-    explicit TBox2DPile(const TBoxPileLayout& layout) : world_(b2Vec2(0, -10)) {
+    TBox2DPile(const TBoxPileLayout& layout, bool allowSleep) : world_(b2Vec2(0, -10)) {
+        world_.SetAllowSleeping(allowSleep);
         const float unit = kGameBoxSide;
         auto mx = [&](float x) { return x / unit; };
         auto my = [&](float y) { return (layout.floorY - y) / unit; };
@@ -129,7 +132,8 @@ TBoxPileLayout Layout(int boxes, int columns) {
 }
 
 struct TRun {
-    double ours = 0, box2d = 0;
+    double ours = 0, box2d = 0;  // box2d: sleeping off, as our engine
+    double box2dSleeping = 0;    // Box2D's defaults: a settled pile sleeps
     size_t constraintsStart = 0, constraintsEnd = 0, constraintsMax = 0;
 };
 
@@ -138,22 +142,27 @@ TRun SideBySide(const TBoxPileLayout& layout, int iterations, int steps, bool wi
     TOurPile ours(layout, iterations);
     TRun run;
     run.constraintsStart = run.constraintsMax = ours.Constraints();
-    std::vector<double> a, b;
+    std::vector<double> a, b, c;
 #ifdef LUMO_HAVE_BOX2D
-    std::unique_ptr<TBox2DPile> other;
-    if (withBox2D) other = std::make_unique<TBox2DPile>(layout);
+    std::unique_ptr<TBox2DPile> awake, sleeping;
+    if (withBox2D) {
+        awake = std::make_unique<TBox2DPile>(layout, false);
+        sleeping = std::make_unique<TBox2DPile>(layout, true);
+    }
 #endif
     for (int i = 0; i < steps; ++i) {
         a.push_back(ours.Step());
         run.constraintsMax = std::max(run.constraintsMax, ours.Constraints());
 #ifdef LUMO_HAVE_BOX2D
-        if (other) b.push_back(other->Step());
+        if (awake) b.push_back(awake->Step());
+        if (sleeping) c.push_back(sleeping->Step());
 #endif
     }
     (void)withBox2D;
     run.constraintsEnd = ours.Constraints();
     run.ours = Median(a);
     run.box2d = Median(b);
+    run.box2dSleeping = Median(c);
     return run;
 }
 
@@ -172,14 +181,15 @@ int main(int argc, char** argv) {
 
     if (runs("scaling")) {
     std::printf("scaling: ten rows, 3 iterations, 300 steps each (median ms per step)\n");
-    std::printf("%6s %10s %10s %8s %14s\n", "boxes", "lumo", "box2d", "ratio", "constraints");
+    std::printf("(box2d: sleeping off, as our engine; box2d-sleep: its defaults)\n");
+    std::printf("%6s %10s %10s %8s %12s %14s\n", "boxes", "lumo", "box2d", "ratio", "box2d-sleep", "constraints");
     double first = 0, last = 0;
     for (int boxes : {50, 100, 200, 400, 800}) {
         const TRun r = SideBySide(Layout(boxes, boxes / 10), 3, 300, box2d);
         if (boxes == 50) first = r.ours;
         last = r.ours;
-        std::printf("%6d %10.4f %10.4f %8.2f %6zu -> %zu\n", boxes, r.ours, r.box2d,
-                    r.box2d > 0 ? r.ours / r.box2d : 0.0, r.constraintsStart, r.constraintsEnd);
+        std::printf("%6d %10.4f %10.4f %8.2f %12.4f %6zu -> %zu\n", boxes, r.ours, r.box2d,
+                    r.box2d > 0 ? r.ours / r.box2d : 0.0, r.box2dSleeping, r.constraintsStart, r.constraintsEnd);
     }
     std::printf("lumo grows %.1fx from 50 to 800 boxes\n", first > 0 ? last / first : 0.0);
     }
@@ -204,10 +214,11 @@ int main(int argc, char** argv) {
         "-> %zu\n",
         r.ours, r.constraintsStart, r.constraintsEnd);
     if (box2d) {
-        std::printf(
-            "box2d 2.4:           %.4f ms per step (median; defaults, "
-            "sleeping allowed)\n",
-            r.box2d);
+        std::printf("box2d 2.4:           %.4f ms per step (median; sleeping off, as our engine)\n", r.box2d);
+        std::printf("box2d 2.4 sleeping:  %.4f ms per step (median; defaults, the settled pile sleeps)\n",
+                    r.box2dSleeping);
+        std::printf("ratio lumo / box2d sleeping (defaults): %.2f\n",
+                    r.box2dSleeping > 0 ? r.ours / r.box2dSleeping : 0.0);
         std::printf("ratio lumo / box2d: %.2f\n", r.box2d > 0 ? r.ours / r.box2d : 0.0);
     }
     return 0;

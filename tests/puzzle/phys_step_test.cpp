@@ -360,4 +360,85 @@ TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
     EXPECT_GT(sticky, 0u);
 }
 
+// A walled field of pegs at many angles (a point, level and steep ones)
+// with small boxes and loose particles of several radii thrown through it;
+// from: the engine's StaticGridFrom.
+void BuildPegField(TPhysEngine& e, size_t from) {
+    e.StaticGridFrom = from;
+    e.ITERATIONS = 3;
+    TPhysEngine_Static::Create(0, 900, 900, 900, 1.0f, 8, 1, &e);
+    TPhysEngine_Static::Create(0, 0, 0, 900, 0.5f, 8, 1, &e);
+    TPhysEngine_Static::Create(900, 0, 900, 900, 0.5f, 8, 1, &e);
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 7; ++col) {
+            const float x = 60 + 120 * static_cast<float>(col) + (row % 2 ? 60.0f : 0.0f);
+            const float y = 200 + 110 * static_cast<float>(row);
+            const float angle = 0.45f * static_cast<float>(row * 7 + col);
+            const float half = static_cast<float>((row + col) % 4) * 14;  // 0: a point
+            TPhysEngine_Static::Create(x - half * std::cos(angle), y - half * std::sin(angle),
+                                       x + half * std::cos(angle), y + half * std::sin(angle),
+                                       0.3f + 0.1f * static_cast<float>(col % 3), 3 + static_cast<float>(row % 3) * 4,
+                                       1, &e);
+        }
+    for (int i = 0; i < 12; ++i) AddBoxBody(e, 80 + 62 * static_cast<float>(i), 60 + 25 * static_cast<float>(i % 3), 0.3f);
+    for (int i = 0; i < 30; ++i) {
+        TPhysGroupPtr g = TPhysEngine_Group::Create(&e);
+        TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 30 + 28 * static_cast<float>(i), 20, &e);
+        p->radius = 3 + static_cast<float>(i % 5) * 3;
+        p->ox = p->x - static_cast<float>(i % 7 - 3) * 4;  // thrown sideways
+        p->oy = p->y + (i % 4 == 0 ? 30 : 0);              // some fast enough to cut their moves
+    }
+}
+
+TEST(PhysStep, TheStaticGridFindsWhatTestingEveryStaticFinds) {
+    // The same field stepped twice, once asking the grid of the statics,
+    // once testing every static; a static moves, one goes and one comes on
+    // the way. Every position must come out bit for bit the same.
+    TPhysEngine grid, every;
+    BuildPegField(grid, 0);
+    BuildPegField(every, std::numeric_limits<size_t>::max());
+    const auto gp = grid.Particles.ToVector(), ep = every.Particles.ToVector();
+    ASSERT_EQ(gp.size(), ep.size());
+    int hits = 0;
+    for (int step = 0; step < 400; ++step) {
+        for (TPhysEngine* e : {&grid, &every}) {
+            const auto statics = e->Statics.ToVector();
+            if (step == 100) statics[10]->Move(35, -20);
+            if (step == 160) statics[20]->Remove();
+            if (step == 220) TPhysEngine_Static::Create(100, 600, 800, 520, 0.8f, 10, 1, e);
+            e->Update();
+        }
+        for (size_t k = 0; k < gp.size(); ++k) {
+            ASSERT_EQ(gp[k]->x, ep[k]->x) << "step " << step << ", particle " << k;
+            ASSERT_EQ(gp[k]->y, ep[k]->y) << "step " << step << ", particle " << k;
+            ASSERT_EQ(gp[k]->ox, ep[k]->ox) << "step " << step << ", particle " << k;
+            ASSERT_EQ(gp[k]->col_occured, ep[k]->col_occured) << "step " << step << ", particle " << k;
+            hits += gp[k]->col_occured;
+        }
+    }
+    EXPECT_GT(hits, 1000);  // the field was met, not missed
+}
+
+TEST(PhysStep, AStaticsPushCarriesTheParticleToTheGridCellOfTheNext) {
+    // A particle left deep in a big round peg is thrown out of it, two grid
+    // cells down, onto a ledge listed after the peg; the ledge must still
+    // push it back, as it does when every static is tested.
+    float y[2];
+    for (int grid = 0; grid < 2; ++grid) {
+        TPhysEngine e;
+        e.StaticGridFrom = grid ? 0 : std::numeric_limits<size_t>::max();
+        e.GRAVITY = 0;
+        TPhysEngine_Static::Create(0, 0, 0, 0, 1.0f, 40, 1, &e);
+        TPhysEngine_Static::Create(-100, 70, 100, 70, 1.0f, 8, 1, &e);
+        TPhysGroupPtr g = TPhysEngine_Group::Create(&e);
+        TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 5, &e);
+        p->radius = 15;
+        p->oy = 4.5f;  // falling slowly
+        e.Update();
+        y[grid] = p->y;
+    }
+    EXPECT_FLOAT_EQ(y[0], 70 - 23);
+    EXPECT_EQ(y[1], y[0]);
+}
+
 }  // namespace

@@ -237,8 +237,8 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     c->length = std::sqrt(dx * dx + dy * dy);
     c->order_ = c->length;
     engine->InsertConstraint(c);
-    p1->links_.push_back({c.get(), p2.get()});
-    p2->links_.push_back({c.get(), p1.get()});
+    p1->links_.push_back({c.get(), p2.get(), false});
+    p2->links_.push_back({c.get(), p1.get(), false});
     TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
@@ -396,11 +396,11 @@ bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Part
     size_t stickyA = 0;
     for (const auto& l : a.links_) {
         if (l.other == &b) return false;
-        stickyA += l.link->sticky_;
+        stickyA += l.sticky;
     }
     if (stickyA >= kMaxStickyLinks) return false;
     size_t stickyB = 0;
-    for (const auto& l : b.links_) stickyB += l.link->sticky_;
+    for (const auto& l : b.links_) stickyB += l.sticky;
     return stickyB < kMaxStickyLinks;
 }
 
@@ -425,8 +425,8 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->sticky_ = true;
     c->seq_ = ++constraintSeq_;
     stickyNew_.push_back(c);  // listed when the contacts are done
-    p1.links_.push_back({c.get(), &p2});
-    p2.links_.push_back({c.get(), &p1});
+    p1.links_.push_back({c.get(), &p2, true});
+    p2.links_.push_back({c.get(), &p1, true});
     TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
     c->grp = group;
 }

@@ -45,8 +45,7 @@ using TDustHook = std::function<void(int x, int y, int under)>;
 // A circle. Velocity per step is (x - ox, y - oy).
 class TPhysEngine_Particle : public std::enable_shared_from_this<TPhysEngine_Particle> {
 public:
-    TPhysEngine* Physics = nullptr;
-    std::string name;
+    // What the step's inner loops read comes first, close together.
     float x = 0, y = 0;
     float ox = 0, oy = 0;
     float tx = 0, ty = 0;  // constraint corrections gathered during a step
@@ -56,13 +55,15 @@ public:
     int inactive = 0;
     int col_occured = 0;
     float col_friction = 0;
-    TPhysParticlePtr nxt;
-    std::weak_ptr<TPhysEngine_Group> grp;
     int static_ = 0;  // pinned: never integrated, never moved by constraints or contacts
     int breakable = 0;
+    int sticky = 0;
+    TPhysParticlePtr nxt;
+    TPhysEngine* Physics = nullptr;
+    std::string name;
+    std::weak_ptr<TPhysEngine_Group> grp;
     int WaterDrop = 0;
     int underwater = 0;
-    int sticky = 0;
     float sticky_strength = 4.0f;
     int dusty = 0;
 
@@ -92,6 +93,7 @@ private:
     struct LinkEnd {
         TPhysEngine_Constraint* link;
         const TPhysEngine_Particle* other;  // the link's other end
+        bool sticky;  // the link's sticky_, read here without a visit to it
     };
     std::vector<LinkEnd> links_;  // the engine's constraints through it
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
@@ -102,15 +104,26 @@ private:
 
 class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
 public:
-    TPhysEngine* Physics = nullptr;
-    std::string name;
+    // What a step reads of every link comes first, close together.
     int ctype = 0;  // PULLPUSH, PULL or PUSH
     float length = 0;
     float stiffness = 0;
+    uint8_t temporary = 0;  // a sticky link made on contact
+
+private:
+    bool gone_ = false;
+    bool sticky_ = false;  // made by the step on contact, from the engine's pool
+    // Its place among the engine's links: longest first (by the length at
+    // creation), equal lengths in the order they were listed.
+    float order_ = 0;
+    uint64_t seq_ = 0;
+
+public:
     TPhysParticlePtr p1, p2;
+    TPhysEngine* Physics = nullptr;
+    std::string name;
     TPhysConstraintPtr nxt;
     std::weak_ptr<TPhysEngine_Group> grp;
-    uint8_t temporary = 0;  // a sticky link made on contact
 
     // Null when an argument is null, p1 = p2, or the engine already links the
     // two particles; otherwise a stiff PULLPUSH link at their current distance,
@@ -130,10 +143,6 @@ private:
     friend class TPhysEngine;
     friend class TPhysEngine_Group;  // Detach and Attach
     friend struct TPhysChain;
-    // Its place among the engine's links: longest first (by the length at
-    // creation), equal lengths in the order they were listed.
-    float order_ = 0;
-    uint64_t seq_ = 0;
     bool ListedBefore(const TPhysEngine_Constraint& o) const {
         if (order_ > o.order_) return true;
         if (order_ < o.order_) return false;
@@ -141,9 +150,7 @@ private:
     }
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Constraint> prev_;  // the one before it in its group's chain
-    bool gone_ = false;
     bool named_ = false;  // its name is in its group's index
-    bool sticky_ = false;  // made by the step on contact, from the engine's pool
 };
 
 // A body: a chain of particles and constraints plus the box logic's record.
@@ -295,6 +302,10 @@ public:
     TList<TForce> Forces;
     float TimeStepOld = 0;
     float TimeStepCoef = 0;
+    // From this many statics on, the swept moves of a step ask a grid of
+    // the statics for the nearby ones instead of testing every one; the
+    // result is the same either way.
+    size_t StaticGridFrom = 9;
 
     // Where dusty particles that hit the scenery fast ask for a puff; empty: none.
     TDustHook DustHook;
@@ -364,6 +375,26 @@ private:
     // that it lets go (a sticky one).
     bool RelaxLink(const TLinkRow& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
+    // One static's test in a sub-step of a swept move (n sub-steps of sx,
+    // sy); true when it pushed the particle.
+    bool HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy);
+    // The statics by place for the swept moves of a step: each cell lists,
+    // in list order, the statics whose box widened by `reach` (the largest
+    // particle radius) reaches into it. Built at a step's start when the
+    // statics changed; used while `rev` matches the statics' list.
+    struct TStaticGrid {
+        bool on = false;
+        uint64_t rev = 0;
+        float reach = 0;
+        float x0 = 0, y0 = 0, inv = 0;  // the grid's corner; 1 / cell size
+        int w = 0, h = 0;
+        std::vector<float> boxes;       // the statics' boxes it was built from
+        std::vector<uint32_t> start, items;
+    };
+    TStaticGrid grid_;
+    void PrepareStaticGrid();
+    // The statics listed in the cell holding (x, y); none outside the grid.
+    void GridCell(float x, float y, const uint32_t*& first, const uint32_t*& last) const;
     // dx, dy: from p1's position at the start of its row to p2; d their length.
     void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
     // The visit of group groups_[i] to groups_[j].
@@ -402,6 +433,9 @@ private:
     // Candidate group pairs of the broad phase: for group i, the indices of
     // the groups its circle overlaps, in list order.
     std::vector<uint32_t> pairStart_, pairList_;
+    std::vector<float> sweepLo_, sweepHi_;
+    std::vector<char> sweepWild_;
+    std::vector<const TForce*> forces_;
     std::vector<uint32_t> sweepOrder_;
     std::vector<uint64_t> pairScratch_;
     std::vector<uint32_t> pairFill_;

@@ -75,6 +75,7 @@ void TPhysEngine::FlattenStatics() {
 int TPhysEngine::Update(float dt) {
     const int before = gTime;
     stepping_ = true;
+    PrepareStaticGrid();
     Verlet(dt);
     SatisfyConstraints(dt);
     ParticleCollisions();
@@ -90,7 +91,8 @@ int TPhysEngine::Update(float dt) {
 
 int TPhysEngine::Verlet(float) {
     FlattenParticles();
-    std::vector<const TForce*> forces;
+    std::vector<const TForce*>& forces = forces_;
+    forces.clear();
     for (const auto& f : Forces) forces.push_back(f.get());
     const float k0 = TIMESTEP * TIMESTEP;
     const float gx = GRAVITYX, gy = GRAVITY + GRAVITYY;
@@ -169,17 +171,25 @@ int TPhysEngine::SatisfyConstraints(float) {
         // rows holding what a pass reads; the passes walk the rows. Links
         // removed before the step stay in the copies and are left out; none
         // are created here.
-        linkRows_.clear();
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
-        size_t i = 0, j = 0;
+        linkRows_.resize(nOwn + nSticky);
+        size_t i = 0, j = 0, rows = 0;
         while (i < nOwn || j < nSticky) {
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
             if (c->gone_) continue;
-            linkRows_.push_back({c->p1.get(), c->p2.get(), c->length, c->stiffness, c->ctype, c->temporary != 0,
-                                 c});
+            // Written field by field, straight into place.
+            TLinkRow& row = linkRows_[rows++];
+            row.a = c->p1.get();
+            row.b = c->p2.get();
+            row.length = c->length;
+            row.stiffness = c->stiffness;
+            row.ctype = c->ctype;
+            row.temporary = c->temporary != 0;
+            row.link = c;
         }
+        linkRows_.resize(rows);
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
         for (TLinkRow& row : linkRows_) {
@@ -222,8 +232,12 @@ void TPhysEngine::BroadPhase() {
         sweepOrder_.resize(n);
         for (uint32_t i = 0; i < n; ++i) sweepOrder_[i] = i;
     }
-    std::vector<float> lo(n), hi(n);
-    std::vector<char> wild(n, 0);  // a circle that is not a number meets everyone
+    std::vector<float>& lo = sweepLo_;
+    std::vector<float>& hi = sweepHi_;
+    std::vector<char>& wild = sweepWild_;  // a circle that is not a number meets everyone
+    lo.resize(n);
+    hi.resize(n);
+    wild.assign(n, 0);
     for (uint32_t i = 0; i < n; ++i) {
         const TPhysEngine_Group& g = *groups_[i];
         const float cx = static_cast<float>(g.centerx), r = g.radius;
@@ -477,71 +491,184 @@ void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
     // that is not a number (an infinite move over an infinite radius, from a
     // damaged world file) takes no step.
     const int n = nf > 50 ? 50 : (nf >= 1 ? static_cast<int>(nf) : 0);
-    FlattenStatics();
+    if (flatStatics_.rev != revStatics_ || flatStatics_.count != Statics.Count()) FlattenStatics();
+    const bool useGrid = stepping_ && grid_.on && grid_.rev == revStatics_ && r <= grid_.reach;
     for (int i = 0; i < n; ++i) {
         p.x += sx;
         p.y += sy;
-        for (TPhysEngine_Static* s : statics_) {
-            if (!(s->minx - r < p.x && p.x < s->maxx + r && s->miny - r < p.y && p.y < s->maxy + r)) continue;
-            const float ex = s->x2 - s->x1, ey = s->y2 - s->y1;
-            const float t = (p.x - s->x1) * ex + (p.y - s->y1) * ey;
-            const float len2 = ex * ex + ey * ey;
-            float cx, cy;
-            if (t <= 0) {
-                cx = s->x1;
-                cy = s->y1;
-            } else if (t >= len2) {
-                cx = s->x2;
-                cy = s->y2;
-            } else {
-                cx = s->x1 + ex * t / len2;
-                cy = s->y1 + ey * t / len2;
-            }
-            const float ddx = cx - p.x, ddy = cy - p.y;
-            const float d = std::sqrt(ddx * ddx + ddy * ddy);
-            const float R = r + s->radius;
-            if (!(d < R)) continue;
-            p.ox = p.x;
-            p.oy = p.y;
-            if (d > 0) {
-                const float k = (d - R) / d;
-                if (k < -2 && s->path != 0) s->blocked = 1;
-                p.x += ddx * k;
-                p.y += ddy * k;
-            } else {
-                // The centre lies on the segment itself: no direction to
-                // push along, so leave across the segment on the side the
-                // particle came from (upwards when it slid along it).
-                if (s->path != 0) s->blocked = 1;
-                float nx = 0, ny = -1;
-                const float elen = std::sqrt(len2);
-                if (elen > 0) {
-                    nx = -ey / elen;
-                    ny = ex / elen;
-                    const float back = -(nx * sx + ny * sy);
-                    if (back < 0 || (back == 0 && ny > 0)) {
-                        nx = -nx;
-                        ny = -ny;
-                    }
-                } else if (const float sl = std::sqrt(sx * sx + sy * sy); sl > 0) {
-                    nx = -sx / sl;
-                    ny = -sy / sl;
-                }
-                p.x = cx + nx * R;
-                p.y = cy + ny * R;
-            }
-            p.col_occured = 1;
-            if (p.dusty != 0 && n > 1 && DustHook) DustHook(PhysTrunc(p.x), PhysTrunc(p.y), 0);
-            p.col_friction = (p.col_friction + s->friction) * 0.5f;
-            if (s->Parazite != 0) {
-                TPhysGroupPtr g = p.grp.lock();
-                if (g && g->class_ != 0) {
-                    if (g->ParaziteOnBoard != 0) g->ParaziteOnBoardTime += gTime - g->ParaziteUpdTime;
-                    else g->ParaziteOnBoardTime = 0;
-                    g->ParaziteUpdTime = gTime;
-                    g->ParaziteOnBoard = 2;
-                }
-            }
+        if (!useGrid) {
+            for (TPhysEngine_Static* s : statics_) HitStatic(p, *s, n, sx, sy);
+            continue;
+        }
+        // The cell's statics in list order; a push may carry the particle
+        // into another cell, whose statics after the one that pushed follow.
+        const uint32_t *at, *last;
+        GridCell(p.x, p.y, at, last);
+        uint32_t next = 0;
+        for (;;) {
+            while (at != last && *at < next) ++at;
+            if (at == last) break;
+            const uint32_t k = *at++;
+            next = k + 1;
+            if (HitStatic(p, *statics_[k], n, sx, sy)) GridCell(p.x, p.y, at, last);
         }
     }
+}
+
+bool TPhysEngine::HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy) {
+    const float r = p.radius;
+    if (!(s.minx - r < p.x && p.x < s.maxx + r && s.miny - r < p.y && p.y < s.maxy + r)) return false;
+    const float ex = s.x2 - s.x1, ey = s.y2 - s.y1;
+    const float t = (p.x - s.x1) * ex + (p.y - s.y1) * ey;
+    const float len2 = ex * ex + ey * ey;
+    float cx, cy;
+    if (t <= 0) {
+        cx = s.x1;
+        cy = s.y1;
+    } else if (t >= len2) {
+        cx = s.x2;
+        cy = s.y2;
+    } else {
+        cx = s.x1 + ex * t / len2;
+        cy = s.y1 + ey * t / len2;
+    }
+    const float ddx = cx - p.x, ddy = cy - p.y;
+    const float d = std::sqrt(ddx * ddx + ddy * ddy);
+    const float R = r + s.radius;
+    if (!(d < R)) return false;
+    p.ox = p.x;
+    p.oy = p.y;
+    if (d > 0) {
+        const float k = (d - R) / d;
+        if (k < -2 && s.path != 0) s.blocked = 1;
+        p.x += ddx * k;
+        p.y += ddy * k;
+    } else {
+        // The centre lies on the segment itself: no direction to
+        // push along, so leave across the segment on the side the
+        // particle came from (upwards when it slid along it).
+        if (s.path != 0) s.blocked = 1;
+        float nx = 0, ny = -1;
+        const float elen = std::sqrt(len2);
+        if (elen > 0) {
+            nx = -ey / elen;
+            ny = ex / elen;
+            const float back = -(nx * sx + ny * sy);
+            if (back < 0 || (back == 0 && ny > 0)) {
+                nx = -nx;
+                ny = -ny;
+            }
+        } else if (const float sl = std::sqrt(sx * sx + sy * sy); sl > 0) {
+            nx = -sx / sl;
+            ny = -sy / sl;
+        }
+        p.x = cx + nx * R;
+        p.y = cy + ny * R;
+    }
+    p.col_occured = 1;
+    if (p.dusty != 0 && n > 1 && DustHook) DustHook(PhysTrunc(p.x), PhysTrunc(p.y), 0);
+    p.col_friction = (p.col_friction + s.friction) * 0.5f;
+    if (s.Parazite != 0) {
+        TPhysGroupPtr g = p.grp.lock();
+        if (g && g->class_ != 0) {
+            if (g->ParaziteOnBoard != 0) g->ParaziteOnBoardTime += gTime - g->ParaziteUpdTime;
+            else g->ParaziteOnBoardTime = 0;
+            g->ParaziteUpdTime = gTime;
+            g->ParaziteOnBoard = 2;
+        }
+    }
+    return true;
+}
+
+void TPhysEngine::PrepareStaticGrid() {
+    FlattenStatics();
+    FlattenParticles();
+    TStaticGrid& g = grid_;
+    g.on = false;
+    const size_t ns = statics_.size();
+    if (ns == 0 || ns < StaticGridFrom || ns > std::numeric_limits<uint32_t>::max()) return;
+    float reach = 0;
+    for (const TPhysEngine_Particle* p : particles_)
+        if (!p->gone_ && p->radius > reach) reach = p->radius;
+    if (!std::isfinite(reach)) return;
+    bool same = g.rev == revStatics_ && reach <= g.reach && g.boxes.size() == 4 * ns;
+    for (size_t k = 0; same && k < ns; ++k) {
+        const TPhysEngine_Static& s = *statics_[k];
+        const float* b = &g.boxes[4 * k];
+        same = b[0] == s.minx && b[1] == s.maxx && b[2] == s.miny && b[3] == s.maxy;
+    }
+    if (same) {
+        g.on = true;
+        return;
+    }
+    g.rev = revStatics_;
+    g.reach = reach;
+    g.boxes.resize(4 * ns);
+    float lox = std::numeric_limits<float>::infinity(), loy = lox, hix = -lox, hiy = -lox;
+    for (size_t k = 0; k < ns; ++k) {
+        const TPhysEngine_Static& s = *statics_[k];
+        float* b = &g.boxes[4 * k];
+        b[0] = s.minx;
+        b[1] = s.maxx;
+        b[2] = s.miny;
+        b[3] = s.maxy;
+        lox = std::min(lox, s.minx - reach);
+        hix = std::max(hix, s.maxx + reach);
+        loy = std::min(loy, s.miny - reach);
+        hiy = std::max(hiy, s.maxy + reach);
+    }
+    // A box that is not a number, or one reaching out of any sensible
+    // range, leaves the swept moves to test every static.
+    constexpr float kFar = 1e7f;
+    if (!(lox > -kFar && hix < kFar && loy > -kFar && hiy < kFar)) {
+        g.boxes.clear();
+        return;
+    }
+    // Cells about two particles wide, fewer than 4,096 of them.
+    float cell = std::max(32.0f, 2 * reach);
+    while ((std::floor((hix - lox) / cell) + 1) * (std::floor((hiy - loy) / cell) + 1) > 4096) cell *= 2;
+    g.x0 = lox;
+    g.y0 = loy;
+    g.inv = 1 / cell;
+    g.w = static_cast<int>((hix - lox) * g.inv) + 1;
+    g.h = static_cast<int>((hiy - loy) * g.inv) + 1;
+    // Each static's widened box in cells; the same rounding as GridCell,
+    // so a point inside the box falls in one of them.
+    auto cells = [&](const float* b, int& cx0, int& cx1, int& cy0, int& cy1) {
+        cx0 = static_cast<int>((b[0] - reach - g.x0) * g.inv);
+        cx1 = std::min(g.w - 1, static_cast<int>((b[1] + reach - g.x0) * g.inv));
+        cy0 = static_cast<int>((b[2] - reach - g.y0) * g.inv);
+        cy1 = std::min(g.h - 1, static_cast<int>((b[3] + reach - g.y0) * g.inv));
+    };
+    g.start.assign(static_cast<size_t>(g.w) * static_cast<size_t>(g.h) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            for (size_t c = 1; c < g.start.size(); ++c) g.start[c] += g.start[c - 1];
+            g.items.resize(g.start.back());
+        }
+        for (size_t k = 0; k < ns; ++k) {
+            int cx0, cx1, cy0, cy1;
+            cells(&g.boxes[4 * k], cx0, cx1, cy0, cy1);
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const size_t c = static_cast<size_t>(cy) * static_cast<size_t>(g.w) + static_cast<size_t>(cx);
+                    if (pass == 0) ++g.start[c + 1];
+                    else g.items[g.start[c]++] = static_cast<uint32_t>(k);
+                }
+        }
+    }
+    // The fill moved each cell's start to its end: shift back.
+    for (size_t c = g.start.size() - 1; c > 0; --c) g.start[c] = g.start[c - 1];
+    g.start[0] = 0;
+    g.on = true;
+}
+
+void TPhysEngine::GridCell(float x, float y, const uint32_t*& first, const uint32_t*& last) const {
+    const float fx = (x - grid_.x0) * grid_.inv, fy = (y - grid_.y0) * grid_.inv;
+    first = last = nullptr;
+    if (!(fx >= 0 && fx < static_cast<float>(grid_.w) && fy >= 0 && fy < static_cast<float>(grid_.h))) return;
+    const size_t c = static_cast<size_t>(static_cast<int>(fy)) * static_cast<size_t>(grid_.w) +
+                     static_cast<size_t>(static_cast<int>(fx));
+    first = grid_.items.data() + grid_.start[c];
+    last = grid_.items.data() + grid_.start[c + 1];
 }
