@@ -45,6 +45,7 @@
 #include "frontend/main_menu.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
@@ -169,6 +170,40 @@ void TimeParts(int frames, bool gl) {
     for (auto& [k, v] : t) std::printf("  part %-36s median %7.3f ms\n", k.c_str(), Percentile(v, 0.5));
 }
 
+// What the slowest 1 % of the frames (at least one) spent their time on,
+// beside the mean frame, and the longest upload of one frame.
+void PrintSlowestFrames(const std::string& name, const std::vector<double>& total, const std::vector<double>& update,
+                        const std::vector<double>& cpu, const std::vector<TDrawCounters>& steps,
+                        const std::vector<int64_t>& redrawn) {
+    std::vector<size_t> order(total.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return total[a] > total[b]; });
+    const size_t slow = std::max<size_t>(1, order.size() / 100);
+    auto row = [&](const char* what, size_t from, size_t count) {
+        double ms = 0, up = 0, cp = 0, upMs = 0, sc = 0, scMs = 0, px = 0;
+        for (size_t k = from; k < from + count; ++k) {
+            const size_t i = order[k];
+            ms += total[i], up += update[i], cp += cpu[i];
+            upMs += steps[i].uploadMs, sc += steps[i].scaledCopies, scMs += steps[i].scaledMs;
+            px += static_cast<double>(redrawn[i]);
+        }
+        const double n = static_cast<double>(std::max<size_t>(1, count));
+        std::printf("%-9s %-14s both %7.3f ms (update %6.3f, cpu %6.3f), uploads %6.3f ms, stretched copies made "
+                    "%5.1f in %6.3f ms, scenery redrawn %7.0f pixels\n",
+                    name.c_str(), what, ms / n, up / n, cp / n, upMs / n, sc / n, scMs / n, px / n);
+    };
+    row("slowest 1 %", 0, slow);
+    row("all frames", 0, order.size());
+    double longest = 0, longestFrame = 0;
+    for (const TDrawCounters& c : steps) {
+        longest = std::max(longest, c.longestUploadMs);
+        longestFrame = std::max(longestFrame, c.uploadMs);
+    }
+    std::printf("%-9s uploads (decoding released pixels again included): longest one %.3f ms, most in one frame "
+                "%.3f ms (goal: no frame stalls over 5 ms)\n",
+                name.c_str(), longest, longestFrame);
+}
+
 // One renderer, in this process; the exit code tells the parent how it went.
 int RunOne(const TOptions& o) {
     const bool gl = o.renderer == "opengl";
@@ -228,6 +263,11 @@ int RunOne(const TOptions& o) {
     for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
 
     std::vector<double> update, draw, total, cpu;
+    // Per frame: the drawing layer's costly steps and the scenery redrawn,
+    // to tell what the slowest frames spent their time on.
+    std::vector<TDrawCounters> steps;
+    std::vector<int64_t> redrawnPixels;
+    TakeDrawCounters();
     int64_t sceneryPixels = 0;
     int composedFrames = 0;
     int fewest = 1 << 30, most = 0;
@@ -242,7 +282,11 @@ int RunOne(const TOptions& o) {
         double u = 0, d = 0, c = 0;
         Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
         cpu.push_back(c);
-        for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) sceneryPixels += static_cast<int64_t>(b.w) * b.h;
+        steps.push_back(TakeDrawCounters());
+        int64_t pixels = 0;
+        for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) pixels += static_cast<int64_t>(b.w) * b.h;
+        sceneryPixels += pixels;
+        redrawnPixels.push_back(pixels);
         if (PuzzleScenery().LastComposed()) ++composedFrames;
         update.push_back(u);
         draw.push_back(d);
@@ -270,6 +314,7 @@ int RunOne(const TOptions& o) {
     std::printf("%-9s scenery composed in %d of %d frames, redrawn %lld pixels a frame (the screen is %d)\n",
                 name.c_str(), composedFrames, o.frames, static_cast<long long>(sceneryPixels / std::max(1, o.frames)),
                 kScreenW * kScreenH);
+    PrintSlowestFrames(name, total, update, cpu, steps, redrawnPixels);
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     std::printf("%-9s peak RSS %ld MB\n", name.c_str(), use.ru_maxrss / 1024);  // kilobytes on Linux

@@ -226,6 +226,18 @@ std::vector<TCollisionId> CollideImage(const TImagePtr& img, float x, float y, i
 std::vector<TCollisionId> CollideRect(float x, float y, float w, float h, uint32_t collideMask,
                                       uint32_t writeMask, TCollisionId id = nullptr);
 
+// ---- Counters ----
+// The costly steps the drawing layer took since the counters were last
+// taken (for benchmarks): pixels copied into textures (with any decoding
+// again of released pixels) and kept stretched copies made.
+struct TDrawCounters {
+    int uploads = 0;
+    double uploadMs = 0, longestUploadMs = 0;
+    int scaledCopies = 0;
+    double scaledMs = 0;
+};
+TDrawCounters TakeDrawCounters();
+
 // ---- Capture ----
 // The back buffer as it stands (read before Flip), opaque, at the display's
 // own size; works headless.

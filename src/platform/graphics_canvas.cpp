@@ -1,6 +1,7 @@
 // Pictures that live only on the renderer: canvases drawn into, and the
 // kept stretched copies of frames drawn at one size every frame.
 #include <algorithm>
+#include <chrono>
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -56,7 +57,24 @@ void StretchInto(SDL_Texture* from, const SDL_Rect& src, Uint8 alpha, SDL_Textur
 
 }  // namespace
 
+namespace {
+TDrawCounters gCounters;  // since TakeDrawCounters
+}  // namespace
+
 void SetScaledCopies(bool on) { gScaledCopies = on; }
+
+TDrawCounters& RunningDrawCounters() { return gCounters; }
+
+double CounterClockMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+TDrawCounters TakeDrawCounters() {
+    TDrawCounters taken = gCounters;
+    gCounters = TDrawCounters{};
+    return taken;
+}
 
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h) {
     if (!gScaledCopies || !img || img->canvas || !(img->flags & FILTEREDIMAGE) || !DrawsOnWholePixels()) return nullptr;
@@ -88,6 +106,7 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
             return nullptr;
         }
         t->asked.erase(ask);
+        const double began = CounterClockMs();
         SDL_Texture* made =
             SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!made) return nullptr;
@@ -101,6 +120,8 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
         }
         t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0});
         copy = &t->scaled.back();
+        ++gCounters.scaledCopies;
+        gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
     SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);

@@ -116,5 +116,8 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);
+// The running counters TakeDrawCounters hands out, and the time now in ms.
+TDrawCounters& RunningDrawCounters();
+double CounterClockMs();
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();

@@ -55,7 +55,11 @@ uint64_t FloatBits(float f) {
     return u;
 }
 
+bool gComposed = true;
+
 }  // namespace
+
+void SetComposedScenery(bool on) { gComposed = on; }
 
 void TComposedScenery::Reset() {
     canvas_ = nullptr;
@@ -70,6 +74,10 @@ void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::fun
     redrawn_.clear();
     composed_ = false;
     const int w = GraphicsWidth(), h = GraphicsHeight();
+    if (!gComposed) {
+        drawAll();  // the canvas stays as it was for the next composed frame
+        return;
+    }
     if (!DrawsOnWholePixels() || w <= 0 || h <= 0) {
         generation_ = 0;
         drawAll();
@@ -165,7 +173,9 @@ TComposedScenery& PuzzleScenery() { return gPuzzleScenery; }
 
 void ResetPuzzleScenery() { gPuzzleScenery.Reset(); }
 
-void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back) {
+void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back) { DrawPuzzleScenery(sky, back, [] {}); }
+
+void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::function<void()>& over) {
     // Whatever the state the sky and background are drawn in is part of
     // their look.
     float ox, oy, sx, sy;
@@ -184,6 +194,11 @@ void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back) {
             TileImage(sky, 0, 0);
             TCloud::DrawClouds(0);
             DrawImage(back, -5, -5);
+            over();
         },
-        [] { TCloud::DrawClouds(0); }, key);
+        [&] {
+            TCloud::DrawClouds(0);
+            over();
+        },
+        key);
 }

@@ -42,5 +42,14 @@ private:
 // The puzzle screen's scenery: the sky tiled from the corner, the clouds of
 // the back layer and the background picture.
 void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back);
+// The same with `over` drawn over the background in the same canvas: the
+// level's back pictures and the frame's back layer, which lie under
+// everything else. What it draws is compared frame by frame like the clouds
+// and redrawn only where it changed (a drawing the record cannot follow, a
+// textured polygon say, has everything drawn directly that frame).
+void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::function<void()>& over);
 void ResetPuzzleScenery();
+// Off: every composed scenery is drawn directly, frame after frame, as it
+// was before there were canvases (tests and benchmarks compare). On at start.
+void SetComposedScenery(bool on);
 TComposedScenery& PuzzleScenery();
