@@ -346,6 +346,8 @@ std::vector<TDrawnImage> EndDrawRecording(bool* complete) {
     return std::move(gRecord);
 }
 
+bool DrawRecording() { return gRecording; }
+
 bool RecordImageDrawing(const TDrawnImage& d) {
     if (!gRecording) return false;
     gRecord.push_back(d);

@@ -176,10 +176,14 @@ struct TDrawnImage {
     int flip = 0;
     int r = 255, g = 255, b = 255, a = 255;
     int blend = ALPHABLEND;
+    // A textured polygon (DrawImagePoly, DrawImageQuad): x, y, u, v of each
+    // vertex, x and y on the screen; (x, y, w, h) is then the box around the
+    // vertices. Empty for a copy.
+    std::vector<float> poly;
 };
 // From BeginDrawRecording to EndDrawRecording nothing is drawn: image
-// drawings (DrawImage, DrawImageRect, DrawSubImageRect, DrawText) are
-// recorded instead, in order. Any other drawing makes the record
+// drawings (DrawImage, DrawImageRect, DrawSubImageRect, DrawText, and
+// textured polygons) are recorded instead, in order. Any other drawing makes the record
 // incomplete (`complete` false). Recordings do not nest.
 void BeginDrawRecording();
 std::vector<TDrawnImage> EndDrawRecording(bool* complete = nullptr);

@@ -106,6 +106,7 @@ bool DrawingPossible();
 SDL_BlendMode SDLBlend(int mode);
 // While a recording runs: stores the drawing and answers true (draw nothing).
 bool RecordImageDrawing(const TDrawnImage& d);
+bool DrawRecording();
 SDL_Color DrawColor();
 
 // Draws the source rectangle of a frame as a box of dw x dh local units

@@ -99,6 +99,31 @@ TEST_F(CanvasTest, RecordingDrawsNothingAndNamesWhatItMissed) {
     EXPECT_EQ(Rgb(GrabScreen(), 5, 5), 0x1E2832u);
 }
 
+TEST_F(CanvasTest, RecordingKeepsTexturedPolygonsWithTheirScreenBox) {
+    TImagePtr pic = SoftPicture(40, 20);
+    Cls();
+    BeginDrawRecording();
+    SetOrigin(10, 5);
+    const std::vector<float> quad = {0, 0, 0, 0, 40.5f, 2, 1, 0, 38, 22, 1, 1, -3, 20, 0, 1};
+    DrawImagePoly(pic, quad);
+    DrawImageQuad(pic, quad);
+    SetOrigin(0, 0);
+    bool complete = false;
+    std::vector<TDrawnImage> rec = EndDrawRecording(&complete);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(rec.size(), 2u);
+    for (const TDrawnImage& d : rec) {
+        EXPECT_EQ(d.image, pic.get());
+        ASSERT_EQ(d.poly.size(), 16u);
+        EXPECT_FLOAT_EQ(d.poly[4], 50.5f);  // on the screen: the origin added
+        EXPECT_FLOAT_EQ(d.x, 7);
+        EXPECT_FLOAT_EQ(d.y, 5);
+        EXPECT_FLOAT_EQ(d.w, 43.5f);
+        EXPECT_FLOAT_EQ(d.h, 22);
+    }
+    EXPECT_EQ(Rgb(GrabScreen(), 20, 12), 0x1E2832u);  // nothing drawn
+}
+
 // The same stretched drawing three frames running, once stretched every
 // time and once from the kept copy: the pixels agree within two steps per
 // channel (the kept copy bakes the alpha in before blending, where SDL's

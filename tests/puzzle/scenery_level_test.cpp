@@ -2,13 +2,15 @@
 // set frame after frame: with the scenery, the level's back pictures and the
 // frame's back layer kept composed, every frame matches the same frame drawn
 // directly (within two steps per channel, as kept stretched clouds bake
-// their alpha in), and the canvas is redrawn only where something moved.
+// their alpha in), and the canvas is redrawn only where something moved, the
+// waving palm on the back layer included.
 // The last composed frame is saved as build/artefacts/scenery_level.png.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "framework/core/main_loop.h"
+#include "framework/effects/poly_anim.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_index.h"
 #include "framework/text/bmfont.h"
@@ -58,12 +60,15 @@ protected:
         gInGameInterface->SetVillage();
         gGameInterface = std::make_shared<TGameInterface>();
         gGameInterface->AddedToManager();
+        // The waving palm on the back layer and the grass in front.
+        TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
     }
     void TearDown() override {
         SetComposedScenery(true);
         SetScaledCopies(true);
         ResetPuzzleScenery();
         ResetWorldImageGlobals();
+        TPolyAnim::ClearPoly();
         ResetVisualsGlobals();
         gParticleImage = nullptr;
         gGameInterface = nullptr;
@@ -128,9 +133,10 @@ TEST_F(SceneryLevel, ComposedFramesMatchDirectOnesWithCloudsAndBackPictures) {
     }
     // The back pictures and the frame's back layer are recorded like the
     // clouds: every frame is composed, and only what moved is redrawn (the
-    // clouds crossing pixels take about a fifth of the screen a frame).
+    // clouds crossing pixels and the palm take about a quarter of the screen
+    // a frame).
     EXPECT_EQ(composedFrames, 80);
-    EXPECT_LT(redrawn / 79, 800 * 600 / 4);
+    EXPECT_LT(redrawn / 79, 800 * 600 / 3);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ bool SamePixels(const TDrawnImage& a, const TDrawnImage& b) {
     return a.image == b.image && a.frame == b.frame && a.srcX == b.srcX && a.srcY == b.srcY && a.srcW == b.srcW &&
            a.srcH == b.srcH && whole(a.x) == whole(b.x) && whole(a.y) == whole(b.y) && whole(a.w) == whole(b.w) &&
            whole(a.h) == whole(b.h) && a.angle == b.angle && a.cx == b.cx && a.cy == b.cy && a.flip == b.flip &&
-           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.blend == b.blend;
+           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.blend == b.blend && a.poly == b.poly;
 }
 
 // The screen pixels a drawing may touch, with a pixel to spare around them.
@@ -34,7 +34,7 @@ TScreenBox Covered(const TDrawnImage& d) {
             y0 = std::min(y0, ry), y1 = std::max(y1, ry);
         }
     }
-    const int spare = d.angle != 0 ? 2 : 1;
+    const int spare = d.angle != 0 || !d.poly.empty() ? 2 : 1;
     const int bx = static_cast<int>(std::floor(x0)) - spare, by = static_cast<int>(std::floor(y0)) - spare;
     return TScreenBox{bx, by, static_cast<int>(std::ceil(x1)) + spare - bx, static_cast<int>(std::ceil(y1)) + spare - by};
 }
