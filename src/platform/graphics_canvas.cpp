@@ -10,13 +10,18 @@
 namespace {
 
 // Kept stretched copies per frame, and sizes remembered while they wait for
-// a second request.
-constexpr size_t kMaxScaledCopies = 8;
-constexpr size_t kMaxAsks = 8;
+// a second request. A light pulsing through a dozen sizes keeps them all.
+constexpr size_t kMaxScaledCopies = 16;
+constexpr size_t kMaxAsks = 16;
 // A size asked for again within this many frames gets a kept copy.
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
+// New copies made in one frame; past them a frame draws stretched as before,
+// so a screen full of new sizes does not make one frame slow.
+constexpr int kNewCopiesPerFrame = 4;
+uint64_t gNewCopiesFrame = 0;
+int gNewCopies = 0;
 
 uint64_t gScaledUses = 0;  // orders the kept copies by their last use
 bool gScaledCopies = true;
@@ -105,6 +110,15 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
             }
             return nullptr;
         }
+        if (gNewCopiesFrame != now) {
+            gNewCopiesFrame = now;
+            gNewCopies = 0;
+        }
+        if (gNewCopies >= kNewCopiesPerFrame) {
+            ask->when = now;  // still waiting: made in a later frame
+            return nullptr;
+        }
+        ++gNewCopies;
         t->asked.erase(ask);
         const double began = CounterClockMs();
         SDL_Texture* made =

@@ -46,6 +46,29 @@ TScreenBox Clipped(TScreenBox b, int w, int h) {
     return TScreenBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+int64_t Area(const TScreenBox& b) { return static_cast<int64_t>(b.w) * b.h; }
+
+// Boxes joined into the box around them wherever that is no larger than
+// the two apart (a cloud's box where it was and where it is now mostly
+// overlap); empty boxes go.
+void JoinBoxes(std::vector<TScreenBox>& boxes) {
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const TScreenBox& b) { return b.w <= 0 || b.h <= 0; }),
+                boxes.end());
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size() && !joined; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+                const TScreenBox &a = boxes[i], &b = boxes[j];
+                const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+                const TScreenBox both{x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+                if (Area(both) > Area(a) + Area(b)) continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<long>(j));
+                joined = true;
+            }
+    }
+}
+
 // Mixes a value into a key.
 uint64_t Mix(uint64_t key, uint64_t v) { return (key ^ v) * 0x100000001B3ull + (key >> 29); }
 
@@ -118,11 +141,10 @@ void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::fun
         }
         for (size_t i = 0; i < movers_.size(); ++i)
             if (!kept[i]) boxes.push_back(Covered(movers_[i]));
+        for (TScreenBox& b : boxes) b = Clipped(b, w, h);
+        JoinBoxes(boxes);
         int64_t area = 0;
-        for (TScreenBox& b : boxes) {
-            b = Clipped(b, w, h);
-            area += static_cast<int64_t>(b.w) * b.h;
-        }
+        for (const TScreenBox& b : boxes) area += Area(b);
         // Past half the screen one redraw of all of it is cheaper.
         if (area * 2 > static_cast<int64_t>(w) * h) full = true;
     }
