@@ -40,6 +40,7 @@
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/effects/poly_anim.h"
 #include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
@@ -49,6 +50,9 @@
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
+#include "puzzle/blocks/rope.h"
+#include "puzzle/world/pushers.h"
+#include "shell/app/resource_binding.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/backdrop.h"
 #include "puzzle/hud/in_game_interface.h"
@@ -146,10 +150,24 @@ void TimeParts(int frames, bool gl) {
         part("  sky", [] { TileImage(gInGameInterface->Sky, 0, 0); });
         part("  clouds", [] { TCloud::DrawClouds(0); });
         part("  background", [] { DrawImage(gInGameInterface->Back, -5, -5); });
-        part("  scenery as drawn (composed)", [] { gInGameInterface->Draw(-2); });
+        // With what the world draws over it, as the world does: the canvas
+        // then redraws only what moved since the world drew it.
+        part("  scenery as drawn (composed)", [] {
+            gInGameInterface->DrawScenery([] {
+                TWorldImage::Draw(0);
+                TPolyAnim::DrawAnim(0);
+                gInGameInterface->Draw(-1);
+            });
+        });
         for (int l = 0; l <= 4; ++l)
             part("  world pictures " + std::to_string(l), [l] { TWorldImage::Draw(l); });
         part("  bricks", [] { TBrick::DrawBricks(); });
+        part("  pusher", [] { TPusher::DrawPusher(); });
+        part("  ropes", [] {
+            for (const auto& g : gWorld->Physics->Groups)
+                if (g->name == "rope" && g->frstc) DrawRope(g, gImageRopeTex, nullptr);
+        });
+        part("  rails", [] { DrawImage(gImageRels, 120, 12); });
         part("  trolleys", [] {
             if (gTrolleyList.Count() != 0) {
                 TTrolley::DrawTrolleyBack();
@@ -193,6 +211,9 @@ void PrintSlowestFrames(const std::string& name, const std::vector<double>& tota
                     name.c_str(), what, ms / n, up / n, cp / n, upMs / n, sc / n, scMs / n, px / n);
     };
     row("slowest 1 %", 0, slow);
+    std::printf("%-9s slowest frames (frames after the last drop):", name.c_str());
+    for (size_t k = 0; k < slow; ++k) std::printf(" %zu (%zu)", order[k], (order[k] + 20) % 40);
+    std::printf("\n");
     row("all frames", 0, order.size());
     double longest = 0, longestFrame = 0;
     for (const TDrawCounters& c : steps) {
