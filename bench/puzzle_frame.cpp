@@ -290,7 +290,7 @@ int RunOne(const TOptions& o) {
     std::vector<int64_t> redrawnPixels;
     TakeDrawCounters();
     int64_t sceneryPixels = 0;
-    int composedFrames = 0;
+    int composedFrames = 0, wholeFrames = 0;
     int fewest = 1 << 30, most = 0;
     long sum = 0;
     for (int f = 0; f < o.frames; ++f) {
@@ -308,6 +308,7 @@ int RunOne(const TOptions& o) {
         for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) pixels += static_cast<int64_t>(b.w) * b.h;
         sceneryPixels += pixels;
         redrawnPixels.push_back(pixels);
+        if (pixels >= kScreenW * kScreenH) ++wholeFrames;
         if (PuzzleScenery().LastComposed()) ++composedFrames;
         update.push_back(u);
         draw.push_back(d);
@@ -332,9 +333,10 @@ int RunOne(const TOptions& o) {
         std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
                     share(med), p99, share(p99));
     }
-    std::printf("%-9s scenery composed in %d of %d frames, redrawn %lld pixels a frame (the screen is %d)\n",
-                name.c_str(), composedFrames, o.frames, static_cast<long long>(sceneryPixels / std::max(1, o.frames)),
-                kScreenW * kScreenH);
+    std::printf("%-9s scenery composed in %d of %d frames (%d of them redrawn whole), redrawn %lld pixels a frame "
+                "(the screen is %d)\n",
+                name.c_str(), composedFrames, o.frames, wholeFrames,
+                static_cast<long long>(sceneryPixels / std::max(1, o.frames)), kScreenW * kScreenH);
     PrintSlowestFrames(name, total, update, cpu, steps, redrawnPixels);
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);

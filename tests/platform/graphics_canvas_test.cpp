@@ -160,6 +160,49 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
     }
 }
 
+// A frame full of pictures stretched to new sizes makes only a few kept
+// copies; the rest are made in the frames after, and the picture is the same
+// either way. A picture pulsing through a dozen sizes keeps them all.
+TEST_F(CanvasTest, NewStretchedCopiesAreSpreadOverFramesAndPulsingSizesStayKept) {
+    TImagePtr pic = SoftPicture(32, 32);
+    TakeDrawCounters();
+    auto drawSizes = [&](int first, int count) {
+        Cls();
+        for (int i = 0; i < count; ++i) DrawImageRect(pic, 40.0f + 60 * i, 100, 20.0f + first + i, 20.0f + first + i);
+        TPixmapPtr shot = GrabScreen();
+        Flip();
+        return shot;
+    };
+    drawSizes(0, 10);  // asked for once: nothing kept yet
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
+    int made[4];
+    for (int& m : made) {
+        drawSizes(0, 10);
+        m = TakeDrawCounters().scaledCopies;
+    }
+    EXPECT_EQ(made[0], 4);
+    EXPECT_EQ(made[1], 4);
+    EXPECT_EQ(made[2], 2);
+    EXPECT_EQ(made[3], 0);
+    SetScaledCopies(false);
+    TPixmapPtr stretched = drawSizes(0, 10);
+    SetScaledCopies(true);
+    EXPECT_LE(MaxChannelDiff(stretched, drawSizes(0, 10)), 2);
+    // Twelve sizes in turn, each for two frames: after the first round no
+    // new copy is made.
+    auto pulse = [&] {
+        for (int size = 0; size < 12; ++size) {
+            drawSizes(size, 1);
+            drawSizes(size, 1);
+        }
+    };
+    pulse();
+    EXPECT_GT(TakeDrawCounters().scaledCopies, 0);
+    pulse();
+    pulse();
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
+}
+
 // Full screen on a desktop of another size: the frame is drawn at the
 // display's own size into the back canvas (upright copies land on whole
 // pixels again), stretched to the window as it is shown, and the mouse still
