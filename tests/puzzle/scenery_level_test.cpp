@@ -3,7 +3,8 @@
 // frame's back layer kept composed, every frame matches the same frame drawn
 // directly (within two steps per channel, as kept stretched clouds bake
 // their alpha in), and the canvas is redrawn only where something moved, the
-// waving palm on the back layer included.
+// waving palm on the back layer included, and a shaking screen moves the
+// canvas along instead of drawing it anew.
 // The last composed frame is saved as build/artefacts/scenery_level.png.
 #include <gtest/gtest.h>
 
@@ -109,8 +110,10 @@ protected:
 TEST_F(SceneryLevel, ComposedFramesMatchDirectOnesWithCloudsAndBackPictures) {
     BackPicture("IMAGE_STONE", 300, 420, 0.7f);
     TWorldImagePtr drifting = BackPicture("IMAGE_STONE", 200, 300, 1);
+    // The screen shakes by whole pixels for a while, as when a heavy box lands.
+    const int shake[][2] = {{0, 0}, {3, -3}, {-2, 2}, {5, -4}, {-5, 5}, {1, -1}, {1, -1}, {0, 2}};
     int64_t redrawn = 0;
-    int composedFrames = 0;
+    int composedFrames = 0, wholeWhileShaking = 0;
     for (int frame = 0; frame < 80; ++frame) {
         SCOPED_TRACE(frame);
         gTime += 18;
@@ -119,9 +122,14 @@ TEST_F(SceneryLevel, ComposedFramesMatchDirectOnesWithCloudsAndBackPictures) {
         // The picture drifts by fractions of a pixel; for a while it is hidden.
         drifting->x += 0.37f;
         drifting->hided = frame >= 30 && frame < 40;
+        const bool shaking = frame >= 50 && frame < 58;
+        if (shaking) SetOrigin(static_cast<float>(shake[frame - 50][0]), static_cast<float>(shake[frame - 50][1]));
         TPixmapPtr direct = Shot(false);
         TPixmapPtr composed = Shot(true);
+        SetOrigin(0, 0);
         if (PuzzleScenery().LastComposed()) ++composedFrames;
+        for (const TScreenBox& b : PuzzleScenery().LastRedrawn())
+            if (shaking && b.w == 800 && b.h == 600) ++wholeWhileShaking;
         ASSERT_LE(MaxChannelDiff(direct, composed), 2);
         if (frame > 0) {
             for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) redrawn += static_cast<int64_t>(b.w) * b.h;
@@ -136,6 +144,7 @@ TEST_F(SceneryLevel, ComposedFramesMatchDirectOnesWithCloudsAndBackPictures) {
     // clouds crossing pixels and the palm take about a quarter of the screen
     // a frame).
     EXPECT_EQ(composedFrames, 80);
+    EXPECT_EQ(wholeWhileShaking, 0);  // the canvas moved along with the shake
     EXPECT_LT(redrawn / 79, 800 * 600 / 3);
 }
 

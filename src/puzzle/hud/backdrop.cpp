@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/visuals/cloud.h"
 
 namespace {
 
-// Two drawings that put the same pixels on a renderer that truncates boxes
-// to whole pixels.
-bool SamePixels(const TDrawnImage& a, const TDrawnImage& b) {
+// Whether drawing b puts the pixels drawing a put, moved by (dx, dy), on a
+// renderer that truncates boxes to whole pixels. A polygon counts as the
+// same only where it stays.
+bool SamePixels(const TDrawnImage& a, const TDrawnImage& b, int dx = 0, int dy = 0) {
     auto whole = [](float v) { return static_cast<int>(v); };
+    if (!a.poly.empty() && (dx != 0 || dy != 0)) return false;
     return a.image == b.image && a.frame == b.frame && a.srcX == b.srcX && a.srcY == b.srcY && a.srcW == b.srcW &&
-           a.srcH == b.srcH && whole(a.x) == whole(b.x) && whole(a.y) == whole(b.y) && whole(a.w) == whole(b.w) &&
-           whole(a.h) == whole(b.h) && a.angle == b.angle && a.cx == b.cx && a.cy == b.cy && a.flip == b.flip &&
-           a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.blend == b.blend && a.poly == b.poly;
+           a.srcH == b.srcH && whole(a.x) + dx == whole(b.x) && whole(a.y) + dy == whole(b.y) &&
+           whole(a.w) == whole(b.w) && whole(a.h) == whole(b.h) && a.angle == b.angle && a.cx == b.cx &&
+           a.cy == b.cy && a.flip == b.flip && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+           a.blend == b.blend && a.poly == b.poly;
 }
+
+TScreenBox Moved(TScreenBox b, int dx, int dy) { return TScreenBox{b.x + dx, b.y + dy, b.w, b.h}; }
 
 // The screen pixels a drawing may touch, with a pixel to spare around them.
 TScreenBox Covered(const TDrawnImage& d) {
@@ -80,12 +86,42 @@ uint64_t FloatBits(float f) {
 
 bool gComposed = true;
 
+// Copies the picture unblended, untinted and unmoved by the drawing state
+// to (x, y) of whatever is drawn into, the whole of it in view.
+void CopyPlain(const TImagePtr& img, int x, int y) {
+    float ox, oy, sx, sy;
+    GetOrigin(ox, oy);
+    GetScale(sx, sy);
+    const float rotation = GetRotation(), alpha = GetAlpha();
+    const int blend = GetBlend();
+    int r, g, b, vx, vy, vw, vh;
+    GetColor(r, g, b);
+    GetViewport(vx, vy, vw, vh);
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetAlpha(1);
+    SetBlend(SOLIDBLEND);
+    SetColor(255, 255, 255);
+    SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+    DrawImage(img, static_cast<float>(x), static_cast<float>(y));
+    SetOrigin(ox, oy);
+    SetScale(sx, sy);
+    SetRotation(rotation);
+    SetAlpha(alpha);
+    SetBlend(blend);
+    SetColor(r, g, b);
+    SetViewport(vx, vy, vw, vh);
+}
+
 }  // namespace
 
 void SetComposedScenery(bool on) { gComposed = on; }
 
 void TComposedScenery::Reset() {
     canvas_ = nullptr;
+    spare_ = nullptr;
+    shiftX_ = shiftY_ = 0;
     generation_ = 0;
     movers_.clear();
     redrawn_.clear();
@@ -94,6 +130,22 @@ void TComposedScenery::Reset() {
 
 void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers,
                             uint64_t stillKey) {
+    Draw(drawAll, drawMovers, stillKey, 0, 0);
+}
+
+// Copies the canvas into the spare one moved by (dx, dy) and makes the
+// spare the canvas; false when the renderer cannot.
+bool TComposedScenery::Scroll(int dx, int dy) {
+    if (!spare_ || spare_->width != width_ || spare_->height != height_) spare_ = CreateCanvas(width_, height_);
+    if (!BeginCanvas(spare_)) return false;
+    CopyPlain(canvas_, dx, dy);
+    EndCanvas();
+    std::swap(canvas_, spare_);
+    return true;
+}
+
+void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers,
+                            uint64_t stillKey, int shiftX, int shiftY) {
     redrawn_.clear();
     composed_ = false;
     const int w = GraphicsWidth(), h = GraphicsHeight();
@@ -122,25 +174,37 @@ void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::fun
         height_ = h;
         generation_ = 0;
     }
+    bool full = stillKey != stillKey_ || CanvasGeneration(canvas_) != generation_;
+    // The whole scenery moved by whole pixels (the screen shaking): what the
+    // canvas holds is moved along, and only the strips it uncovers are drawn.
+    const int dx = shiftX - shiftX_, dy = shiftY - shiftY_;
+    std::vector<TScreenBox> boxes;
+    if (!full && (dx != 0 || dy != 0)) {
+        if (std::abs(dx) * 2 >= w || std::abs(dy) * 2 >= h || !Scroll(dx, dy)) {
+            full = true;
+        } else {
+            if (dx != 0) boxes.push_back(dx > 0 ? TScreenBox{0, 0, dx, h} : TScreenBox{w + dx, 0, -dx, h});
+            if (dy != 0) boxes.push_back(dy > 0 ? TScreenBox{0, 0, w, dy} : TScreenBox{0, h + dy, w, -dy});
+        }
+    }
     if (!BeginCanvas(canvas_)) {
         generation_ = 0;
         drawAll();
         return;
     }
-    bool full = stillKey != stillKey_ || CanvasGeneration(canvas_) != generation_;
-    std::vector<TScreenBox> boxes;
     if (!full) {
-        // A mover drawn as before leaves its pixels; every other one, new,
-        // changed or gone, is redrawn where it is and where it was.
+        // A mover drawn as before (moved along with the canvas) leaves its
+        // pixels; every other one, new, changed or gone, is redrawn where it
+        // is and where it was.
         std::vector<bool> kept(movers_.size(), false);
         for (const TDrawnImage& d : movers) {
             size_t i = 0;
-            while (i < movers_.size() && (kept[i] || !SamePixels(movers_[i], d))) ++i;
+            while (i < movers_.size() && (kept[i] || !SamePixels(movers_[i], d, dx, dy))) ++i;
             if (i < movers_.size()) kept[i] = true;
             else boxes.push_back(Covered(d));
         }
         for (size_t i = 0; i < movers_.size(); ++i)
-            if (!kept[i]) boxes.push_back(Covered(movers_[i]));
+            if (!kept[i]) boxes.push_back(Moved(Covered(movers_[i]), dx, dy));
         for (TScreenBox& b : boxes) b = Clipped(b, w, h);
         JoinBoxes(boxes);
         int64_t area = 0;
@@ -161,30 +225,13 @@ void TComposedScenery::Draw(const std::function<void()>& drawAll, const std::fun
     EndCanvas();
     generation_ = CanvasGeneration(canvas_);
     stillKey_ = stillKey;
+    shiftX_ = shiftX;
+    shiftY_ = shiftY;
     movers_ = std::move(movers);
     composed_ = true;
 
     // The canvas is opaque where the scenery is: copied, not blended.
-    float ox, oy, sx, sy;
-    GetOrigin(ox, oy);
-    GetScale(sx, sy);
-    const float rotation = GetRotation(), alpha = GetAlpha();
-    const int blend = GetBlend();
-    int r, g, bl;
-    GetColor(r, g, bl);
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetAlpha(1);
-    SetBlend(SOLIDBLEND);
-    SetColor(255, 255, 255);
-    DrawImage(canvas_, 0, 0);
-    SetOrigin(ox, oy);
-    SetScale(sx, sy);
-    SetRotation(rotation);
-    SetAlpha(alpha);
-    SetBlend(blend);
-    SetColor(r, g, bl);
+    CopyPlain(canvas_, 0, 0);
 }
 
 namespace {
@@ -205,6 +252,13 @@ void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::f
     GetScale(sx, sy);
     int r, g, b;
     GetColor(r, g, b);
+    // A shake of the screen moves the origin by whole pixels: the canvas
+    // moves along rather than being drawn anew.
+    int shiftX = 0, shiftY = 0;
+    if (ox == std::floor(ox) && oy == std::floor(oy) && std::fabs(ox) < 1e6f && std::fabs(oy) < 1e6f) {
+        shiftX = static_cast<int>(ox), shiftY = static_cast<int>(oy);
+        ox = oy = 0;
+    }
     uint64_t key = 0xCBF29CE484222325ull;
     for (uint64_t v : {static_cast<uint64_t>(reinterpret_cast<uintptr_t>(sky.get())),
                        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(back.get())), FloatBits(ox), FloatBits(oy),
@@ -222,5 +276,5 @@ void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::f
             TCloud::DrawClouds(0);
             over();
         },
-        key);
+        key, shiftX, shiftY);
 }

@@ -21,6 +21,10 @@ public:
     // drawMovers draws only the moving parts, as drawAll draws them. stillKey
     // changes whenever a still part changes (another picture, another place).
     void Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers, uint64_t stillKey);
+    // As above, with everything drawn moved by (shiftX, shiftY) whole pixels
+    // (left out of stillKey): a change of shift moves the canvas along.
+    void Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers, uint64_t stillKey,
+              int shiftX, int shiftY);
     // Forgets the canvas: the next Draw composes everything anew.
     void Reset();
     // The screen boxes redrawn by the last Draw (for tests and benchmarks);
@@ -30,7 +34,10 @@ public:
     bool LastComposed() const { return composed_; }
 
 private:
-    TImagePtr canvas_;
+    bool Scroll(int dx, int dy);
+
+    TImagePtr canvas_, spare_;
+    int shiftX_ = 0, shiftY_ = 0;
     uint64_t generation_ = 0;
     uint64_t stillKey_ = 0;
     int width_ = 0, height_ = 0;
