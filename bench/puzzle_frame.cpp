@@ -40,14 +40,19 @@
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/effects/poly_anim.h"
 #include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
+#include "puzzle/blocks/rope.h"
+#include "puzzle/world/pushers.h"
+#include "shell/app/resource_binding.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/backdrop.h"
 #include "puzzle/hud/in_game_interface.h"
@@ -145,10 +150,24 @@ void TimeParts(int frames, bool gl) {
         part("  sky", [] { TileImage(gInGameInterface->Sky, 0, 0); });
         part("  clouds", [] { TCloud::DrawClouds(0); });
         part("  background", [] { DrawImage(gInGameInterface->Back, -5, -5); });
-        part("  scenery as drawn (composed)", [] { gInGameInterface->Draw(-2); });
+        // With what the world draws over it, as the world does: the canvas
+        // then redraws only what moved since the world drew it.
+        part("  scenery as drawn (composed)", [] {
+            gInGameInterface->DrawScenery([] {
+                TWorldImage::Draw(0);
+                TPolyAnim::DrawAnim(0);
+                gInGameInterface->Draw(-1);
+            });
+        });
         for (int l = 0; l <= 4; ++l)
             part("  world pictures " + std::to_string(l), [l] { TWorldImage::Draw(l); });
         part("  bricks", [] { TBrick::DrawBricks(); });
+        part("  pusher", [] { TPusher::DrawPusher(); });
+        part("  ropes", [] {
+            for (const auto& g : gWorld->Physics->Groups)
+                if (g->name == "rope" && g->frstc) DrawRope(g, gImageRopeTex, nullptr);
+        });
+        part("  rails", [] { DrawImage(gImageRels, 120, 12); });
         part("  trolleys", [] {
             if (gTrolleyList.Count() != 0) {
                 TTrolley::DrawTrolleyBack();
@@ -167,6 +186,43 @@ void TimeParts(int frames, bool gl) {
         Flip(0);
     }
     for (auto& [k, v] : t) std::printf("  part %-36s median %7.3f ms\n", k.c_str(), Percentile(v, 0.5));
+}
+
+// What the slowest 1 % of the frames (at least one) spent their time on,
+// beside the mean frame, and the longest upload of one frame.
+void PrintSlowestFrames(const std::string& name, const std::vector<double>& total, const std::vector<double>& update,
+                        const std::vector<double>& cpu, const std::vector<TDrawCounters>& steps,
+                        const std::vector<int64_t>& redrawn) {
+    std::vector<size_t> order(total.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return total[a] > total[b]; });
+    const size_t slow = std::max<size_t>(1, order.size() / 100);
+    auto row = [&](const char* what, size_t from, size_t count) {
+        double ms = 0, up = 0, cp = 0, upMs = 0, sc = 0, scMs = 0, px = 0;
+        for (size_t k = from; k < from + count; ++k) {
+            const size_t i = order[k];
+            ms += total[i], up += update[i], cp += cpu[i];
+            upMs += steps[i].uploadMs, sc += steps[i].scaledCopies, scMs += steps[i].scaledMs;
+            px += static_cast<double>(redrawn[i]);
+        }
+        const double n = static_cast<double>(std::max<size_t>(1, count));
+        std::printf("%-9s %-14s both %7.3f ms (update %6.3f, cpu %6.3f), uploads %6.3f ms, stretched copies made "
+                    "%5.1f in %6.3f ms, scenery redrawn %7.0f pixels\n",
+                    name.c_str(), what, ms / n, up / n, cp / n, upMs / n, sc / n, scMs / n, px / n);
+    };
+    row("slowest 1 %", 0, slow);
+    std::printf("%-9s slowest frames (frames after the last drop):", name.c_str());
+    for (size_t k = 0; k < slow; ++k) std::printf(" %zu (%zu)", order[k], (order[k] + 20) % 40);
+    std::printf("\n");
+    row("all frames", 0, order.size());
+    double longest = 0, longestFrame = 0;
+    for (const TDrawCounters& c : steps) {
+        longest = std::max(longest, c.longestUploadMs);
+        longestFrame = std::max(longestFrame, c.uploadMs);
+    }
+    std::printf("%-9s uploads (decoding released pixels again included): longest one %.3f ms, most in one frame "
+                "%.3f ms (goal: no frame stalls over 5 ms)\n",
+                name.c_str(), longest, longestFrame);
 }
 
 // One renderer, in this process; the exit code tells the parent how it went.
@@ -228,8 +284,13 @@ int RunOne(const TOptions& o) {
     for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
 
     std::vector<double> update, draw, total, cpu;
+    // Per frame: the drawing layer's costly steps and the scenery redrawn,
+    // to tell what the slowest frames spent their time on.
+    std::vector<TDrawCounters> steps;
+    std::vector<int64_t> redrawnPixels;
+    TakeDrawCounters();
     int64_t sceneryPixels = 0;
-    int composedFrames = 0;
+    int composedFrames = 0, wholeFrames = 0;
     int fewest = 1 << 30, most = 0;
     long sum = 0;
     for (int f = 0; f < o.frames; ++f) {
@@ -242,7 +303,12 @@ int RunOne(const TOptions& o) {
         double u = 0, d = 0, c = 0;
         Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
         cpu.push_back(c);
-        for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) sceneryPixels += static_cast<int64_t>(b.w) * b.h;
+        steps.push_back(TakeDrawCounters());
+        int64_t pixels = 0;
+        for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) pixels += static_cast<int64_t>(b.w) * b.h;
+        sceneryPixels += pixels;
+        redrawnPixels.push_back(pixels);
+        if (pixels >= kScreenW * kScreenH) ++wholeFrames;
         if (PuzzleScenery().LastComposed()) ++composedFrames;
         update.push_back(u);
         draw.push_back(d);
@@ -267,9 +333,11 @@ int RunOne(const TOptions& o) {
         std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
                     share(med), p99, share(p99));
     }
-    std::printf("%-9s scenery composed in %d of %d frames, redrawn %lld pixels a frame (the screen is %d)\n",
-                name.c_str(), composedFrames, o.frames, static_cast<long long>(sceneryPixels / std::max(1, o.frames)),
-                kScreenW * kScreenH);
+    std::printf("%-9s scenery composed in %d of %d frames (%d of them redrawn whole), redrawn %lld pixels a frame "
+                "(the screen is %d)\n",
+                name.c_str(), composedFrames, o.frames, wholeFrames,
+                static_cast<long long>(sceneryPixels / std::max(1, o.frames)), kScreenW * kScreenH);
+    PrintSlowestFrames(name, total, update, cpu, steps, redrawnPixels);
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     std::printf("%-9s peak RSS %ld MB\n", name.c_str(), use.ru_maxrss / 1024);  // kilobytes on Linux

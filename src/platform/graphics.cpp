@@ -346,6 +346,8 @@ std::vector<TDrawnImage> EndDrawRecording(bool* complete) {
     return std::move(gRecord);
 }
 
+bool DrawRecording() { return gRecording; }
+
 bool RecordImageDrawing(const TDrawnImage& d) {
     if (!gRecording) return false;
     gRecord.push_back(d);
@@ -431,6 +433,7 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     const bool samePixmap = !t.source.expired() && !t.source.owner_before(pix) && !pix.owner_before(t.source);
     if (!samePixmap || t.version != pix->Version()) {
         t.DropScaled();
+        const double began = CounterClockMs();
         const uint32_t* first = pix->Row(0);  // brings released pixels back first
         SDL_UpdateTexture(t.texture, nullptr, first, pix->Pitch() * 4);
         t.source = pix;
@@ -447,6 +450,11 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         // Pixels nothing reads live on in the texture alone (they are made
         // again from their file should the texture be lost or a reader come).
         pix->ReleasePixels();
+        TDrawCounters& counters = RunningDrawCounters();
+        const double took = CounterClockMs() - began;
+        ++counters.uploads;
+        counters.uploadMs += took;
+        counters.longestUploadMs = std::max(counters.longestUploadMs, took);
     }
     SDL_Color c = DrawColor();
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);

@@ -176,10 +176,14 @@ struct TDrawnImage {
     int flip = 0;
     int r = 255, g = 255, b = 255, a = 255;
     int blend = ALPHABLEND;
+    // A textured polygon (DrawImagePoly, DrawImageQuad): x, y, u, v of each
+    // vertex, x and y on the screen; (x, y, w, h) is then the box around the
+    // vertices. Empty for a copy.
+    std::vector<float> poly;
 };
 // From BeginDrawRecording to EndDrawRecording nothing is drawn: image
-// drawings (DrawImage, DrawImageRect, DrawSubImageRect, DrawText) are
-// recorded instead, in order. Any other drawing makes the record
+// drawings (DrawImage, DrawImageRect, DrawSubImageRect, DrawText, and
+// textured polygons) are recorded instead, in order. Any other drawing makes the record
 // incomplete (`complete` false). Recordings do not nest.
 void BeginDrawRecording();
 std::vector<TDrawnImage> EndDrawRecording(bool* complete = nullptr);
@@ -225,6 +229,18 @@ std::vector<TCollisionId> CollideImage(const TImagePtr& img, float x, float y, i
                                        uint32_t writeMask, TCollisionId id = nullptr);
 std::vector<TCollisionId> CollideRect(float x, float y, float w, float h, uint32_t collideMask,
                                       uint32_t writeMask, TCollisionId id = nullptr);
+
+// ---- Counters ----
+// The costly steps the drawing layer took since the counters were last
+// taken (for benchmarks): pixels copied into textures (with any decoding
+// again of released pixels) and kept stretched copies made.
+struct TDrawCounters {
+    int uploads = 0;
+    double uploadMs = 0, longestUploadMs = 0;
+    int scaledCopies = 0;
+    double scaledMs = 0;
+};
+TDrawCounters TakeDrawCounters();
 
 // ---- Capture ----
 // The back buffer as it stands (read before Flip), opaque, at the display's

@@ -1,6 +1,7 @@
 // Pictures that live only on the renderer: canvases drawn into, and the
 // kept stretched copies of frames drawn at one size every frame.
 #include <algorithm>
+#include <chrono>
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -9,13 +10,18 @@
 namespace {
 
 // Kept stretched copies per frame, and sizes remembered while they wait for
-// a second request.
-constexpr size_t kMaxScaledCopies = 8;
-constexpr size_t kMaxAsks = 8;
+// a second request. A light pulsing through a dozen sizes keeps them all.
+constexpr size_t kMaxScaledCopies = 16;
+constexpr size_t kMaxAsks = 16;
 // A size asked for again within this many frames gets a kept copy.
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
+// New copies made in one frame; past them a frame draws stretched as before,
+// so a screen full of new sizes does not make one frame slow.
+constexpr int kNewCopiesPerFrame = 4;
+uint64_t gNewCopiesFrame = 0;
+int gNewCopies = 0;
 
 uint64_t gScaledUses = 0;  // orders the kept copies by their last use
 bool gScaledCopies = true;
@@ -56,7 +62,24 @@ void StretchInto(SDL_Texture* from, const SDL_Rect& src, Uint8 alpha, SDL_Textur
 
 }  // namespace
 
+namespace {
+TDrawCounters gCounters;  // since TakeDrawCounters
+}  // namespace
+
 void SetScaledCopies(bool on) { gScaledCopies = on; }
+
+TDrawCounters& RunningDrawCounters() { return gCounters; }
+
+double CounterClockMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+TDrawCounters TakeDrawCounters() {
+    TDrawCounters taken = gCounters;
+    gCounters = TDrawCounters{};
+    return taken;
+}
 
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h) {
     if (!gScaledCopies || !img || img->canvas || !(img->flags & FILTEREDIMAGE) || !DrawsOnWholePixels()) return nullptr;
@@ -87,7 +110,17 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
             }
             return nullptr;
         }
+        if (gNewCopiesFrame != now) {
+            gNewCopiesFrame = now;
+            gNewCopies = 0;
+        }
+        if (gNewCopies >= kNewCopiesPerFrame) {
+            ask->when = now;  // still waiting: made in a later frame
+            return nullptr;
+        }
+        ++gNewCopies;
         t->asked.erase(ask);
+        const double began = CounterClockMs();
         SDL_Texture* made =
             SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!made) return nullptr;
@@ -101,6 +134,8 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
         }
         t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0});
         copy = &t->scaled.back();
+        ++gCounters.scaledCopies;
+        gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
     SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);

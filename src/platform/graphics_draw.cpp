@@ -97,7 +97,7 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
     if (img) {
         const SDL_Color c = DrawColor();
         if (RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
-                                           st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend}))
+                                           st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
             return;
     }
     if (!DrawingPossible()) return;
@@ -297,7 +297,34 @@ bool DrawRectangleQuad(const TImagePtr& img, const SDL_FPoint (&p)[4], const std
 
 }  // namespace
 
+namespace {
+
+// A textured polygon kept in the drawing record: its screen vertices, the
+// box around them, colour and blend.
+void RecordPoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
+    const size_t n = xyuv.size() / 4;
+    if (n < 3) return;
+    const SDL_Color c = DrawColor();
+    TDrawnImage d{img.get(), frame, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.r, c.g, c.b, c.a, DrawState().blend, {}};
+    d.poly.resize(n * 4);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        const SDL_FPoint p = Place(xyuv[i * 4], xyuv[i * 4 + 1], 0, 0);
+        d.poly[i * 4] = p.x, d.poly[i * 4 + 1] = p.y;
+        d.poly[i * 4 + 2] = xyuv[i * 4 + 2], d.poly[i * 4 + 3] = xyuv[i * 4 + 3];
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    d.x = x0, d.y = y0, d.w = x1 - x0, d.h = y1 - y0;
+    RecordImageDrawing(d);
+}
+
+}  // namespace
+
 void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
+    if (img && xyuv.size() >= 6 && DrawRecording()) {
+        RecordPoly(img, xyuv, frame);
+        return;
+    }
     if (!img || xyuv.size() < 6 || !DrawingPossible()) return;
     const size_t n = xyuv.size() / 4;
     if (n < 3) return;
@@ -321,7 +348,7 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
 }
 
 void DrawImageQuad(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {
-    if (img && xyuv.size() == 16 && DrawingPossible()) {
+    if (img && xyuv.size() == 16 && !DrawRecording() && DrawingPossible()) {
         SDL_FPoint p[4];
         for (int i = 0; i < 4; ++i) p[i] = Place(xyuv[i * 4], xyuv[i * 4 + 1], 0, 0);
         if (DrawRectangleQuad(img, p, xyuv, frame)) return;

@@ -106,6 +106,7 @@ bool DrawingPossible();
 SDL_BlendMode SDLBlend(int mode);
 // While a recording runs: stores the drawing and answers true (draw nothing).
 bool RecordImageDrawing(const TDrawnImage& d);
+bool DrawRecording();
 SDL_Color DrawColor();
 
 // Draws the source rectangle of a frame as a box of dw x dh local units
@@ -116,5 +117,8 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);
+// The running counters TakeDrawCounters hands out, and the time now in ms.
+TDrawCounters& RunningDrawCounters();
+double CounterClockMs();
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();

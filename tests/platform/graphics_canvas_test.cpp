@@ -99,6 +99,31 @@ TEST_F(CanvasTest, RecordingDrawsNothingAndNamesWhatItMissed) {
     EXPECT_EQ(Rgb(GrabScreen(), 5, 5), 0x1E2832u);
 }
 
+TEST_F(CanvasTest, RecordingKeepsTexturedPolygonsWithTheirScreenBox) {
+    TImagePtr pic = SoftPicture(40, 20);
+    Cls();
+    BeginDrawRecording();
+    SetOrigin(10, 5);
+    const std::vector<float> quad = {0, 0, 0, 0, 40.5f, 2, 1, 0, 38, 22, 1, 1, -3, 20, 0, 1};
+    DrawImagePoly(pic, quad);
+    DrawImageQuad(pic, quad);
+    SetOrigin(0, 0);
+    bool complete = false;
+    std::vector<TDrawnImage> rec = EndDrawRecording(&complete);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(rec.size(), 2u);
+    for (const TDrawnImage& d : rec) {
+        EXPECT_EQ(d.image, pic.get());
+        ASSERT_EQ(d.poly.size(), 16u);
+        EXPECT_FLOAT_EQ(d.poly[4], 50.5f);  // on the screen: the origin added
+        EXPECT_FLOAT_EQ(d.x, 7);
+        EXPECT_FLOAT_EQ(d.y, 5);
+        EXPECT_FLOAT_EQ(d.w, 43.5f);
+        EXPECT_FLOAT_EQ(d.h, 22);
+    }
+    EXPECT_EQ(Rgb(GrabScreen(), 20, 12), 0x1E2832u);  // nothing drawn
+}
+
 // The same stretched drawing three frames running, once stretched every
 // time and once from the kept copy: the pixels agree within two steps per
 // channel (the kept copy bakes the alpha in before blending, where SDL's
@@ -133,6 +158,49 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
         Cls();
         EXPECT_GT(MaxChannelDiff(shots[1], GrabScreen()), 40);
     }
+}
+
+// A frame full of pictures stretched to new sizes makes only a few kept
+// copies; the rest are made in the frames after, and the picture is the same
+// either way. A picture pulsing through a dozen sizes keeps them all.
+TEST_F(CanvasTest, NewStretchedCopiesAreSpreadOverFramesAndPulsingSizesStayKept) {
+    TImagePtr pic = SoftPicture(32, 32);
+    TakeDrawCounters();
+    auto drawSizes = [&](int first, int count) {
+        Cls();
+        for (int i = 0; i < count; ++i) DrawImageRect(pic, 40.0f + 60 * i, 100, 20.0f + first + i, 20.0f + first + i);
+        TPixmapPtr shot = GrabScreen();
+        Flip();
+        return shot;
+    };
+    drawSizes(0, 10);  // asked for once: nothing kept yet
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
+    int made[4];
+    for (int& m : made) {
+        drawSizes(0, 10);
+        m = TakeDrawCounters().scaledCopies;
+    }
+    EXPECT_EQ(made[0], 4);
+    EXPECT_EQ(made[1], 4);
+    EXPECT_EQ(made[2], 2);
+    EXPECT_EQ(made[3], 0);
+    SetScaledCopies(false);
+    TPixmapPtr stretched = drawSizes(0, 10);
+    SetScaledCopies(true);
+    EXPECT_LE(MaxChannelDiff(stretched, drawSizes(0, 10)), 2);
+    // Twelve sizes in turn, each for two frames: after the first round no
+    // new copy is made.
+    auto pulse = [&] {
+        for (int size = 0; size < 12; ++size) {
+            drawSizes(size, 1);
+            drawSizes(size, 1);
+        }
+    };
+    pulse();
+    EXPECT_GT(TakeDrawCounters().scaledCopies, 0);
+    pulse();
+    pulse();
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
 }
 
 // Full screen on a desktop of another size: the frame is drawn at the

@@ -21,6 +21,10 @@ public:
     // drawMovers draws only the moving parts, as drawAll draws them. stillKey
     // changes whenever a still part changes (another picture, another place).
     void Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers, uint64_t stillKey);
+    // As above, with everything drawn moved by (shiftX, shiftY) whole pixels
+    // (left out of stillKey): a change of shift moves the canvas along.
+    void Draw(const std::function<void()>& drawAll, const std::function<void()>& drawMovers, uint64_t stillKey,
+              int shiftX, int shiftY);
     // Forgets the canvas: the next Draw composes everything anew.
     void Reset();
     // The screen boxes redrawn by the last Draw (for tests and benchmarks);
@@ -30,7 +34,10 @@ public:
     bool LastComposed() const { return composed_; }
 
 private:
-    TImagePtr canvas_;
+    bool Scroll(int dx, int dy);
+
+    TImagePtr canvas_, spare_;
+    int shiftX_ = 0, shiftY_ = 0;
     uint64_t generation_ = 0;
     uint64_t stillKey_ = 0;
     int width_ = 0, height_ = 0;
@@ -42,5 +49,14 @@ private:
 // The puzzle screen's scenery: the sky tiled from the corner, the clouds of
 // the back layer and the background picture.
 void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back);
+// The same with `over` drawn over the background in the same canvas: the
+// level's back pictures and the frame's back layer, which lie under
+// everything else. What it draws is compared frame by frame like the clouds
+// and redrawn only where it changed (a drawing the record cannot follow, a
+// textured polygon say, has everything drawn directly that frame).
+void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::function<void()>& over);
 void ResetPuzzleScenery();
+// Off: every composed scenery is drawn directly, frame after frame, as it
+// was before there were canvases (tests and benchmarks compare). On at start.
+void SetComposedScenery(bool on);
 TComposedScenery& PuzzleScenery();

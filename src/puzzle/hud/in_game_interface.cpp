@@ -174,13 +174,17 @@ int TInGameInterface::Update(float dt) {
     return 0;
 }
 
+void TInGameInterface::DrawScenery(const std::function<void()>& over) {
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+    SetScale(1, 1);
+    DrawPuzzleScenery(Sky, Back, over);
+}
+
 int TInGameInterface::Draw(int layer) {
     switch (layer) {
     case -2:
-        SetBlend(ALPHABLEND);
-        SetColor(255, 255, 255);
-        SetScale(1, 1);
-        DrawPuzzleScenery(Sky, Back);
+        DrawScenery([] {});
         break;
     case -1:
         DrawImage(RightPanelBack, static_cast<float>(RightPanelX + 40), static_cast<float>(RightPanelY));

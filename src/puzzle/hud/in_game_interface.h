@@ -4,6 +4,7 @@
 // gauge. The world draws it at six depths between its own layers.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "framework/core/geometry.h"
@@ -61,6 +62,9 @@ public:
     virtual int Update(float dt);
     // Layer -2 and -1 from the world's Draw, 0 to 3 from its DrawOver.
     virtual int Draw(int layer);
+    // Layer -2, the scenery, with `over` drawn over it in the same composed
+    // canvas (see hud/backdrop.h): for what lies under everything else.
+    void DrawScenery(const std::function<void()>& over);
 
 private:
     void DrawRopeMachine();

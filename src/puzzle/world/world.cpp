@@ -72,10 +72,15 @@ void DrawImageAt(const TImagePtr& img, float x, float y) {
 
 int TWorld::Draw() {
     SetBlend(ALPHABLEND);
-    FrameLayer(-2);
-    TWorldImage::Draw(0);
-    TPolyAnim::DrawAnim(0);
-    FrameLayer(-1);
+    // The level's back pictures and the frame's back layer lie under
+    // everything else: kept composed with the scenery.
+    auto under = [] {
+        TWorldImage::Draw(0);
+        TPolyAnim::DrawAnim(0);
+        FrameLayer(-1);
+    };
+    if (gInGameInterface) gInGameInterface->DrawScenery(under);
+    else under();
     TPusher::DrawPusher();
     TBrick::DrawBricks();
     for (const auto& g : Physics->Groups)
