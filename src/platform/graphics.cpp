@@ -431,7 +431,8 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     const bool samePixmap = !t.source.expired() && !t.source.owner_before(pix) && !pix.owner_before(t.source);
     if (!samePixmap || t.version != pix->Version()) {
         t.DropScaled();
-        const uint32_t* first = pix->Row(0);  // brings released pixels back first
+        pix->FillForUpload();  // released or not yet decoded pixels are made first
+        const uint32_t* first = pix->Row(0);
         SDL_UpdateTexture(t.texture, nullptr, first, pix->Pitch() * 4);
         t.source = pix;
         t.version = pix->Version();
