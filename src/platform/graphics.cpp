@@ -232,10 +232,12 @@ void Flip(int sync) {
         SDL_RenderClear(gRendererHandle);
         SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
         SDL_RenderPresent(gRendererHandle);
+        PaceAfterPresent(gRendererHandle);
         SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
         return;
     }
     SDL_RenderPresent(gRendererHandle);
+    PaceAfterPresent(gRendererHandle);
 }
 
 void Cls() {

@@ -116,5 +116,8 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);
+// After a frame is shown on OpenGL: waits until the frame before it is
+// rasterised, so frames never pile up in the driver (gpu_pacing.cpp).
+void PaceAfterPresent(SDL_Renderer* renderer);
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();
