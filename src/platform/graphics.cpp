@@ -104,7 +104,12 @@ void SetUpBackCanvas(int width, int height) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(gRendererHandle, &sx, &sy);
     if (sx == 1.0f && sy == 1.0f) return;
-    gBackCanvas = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    // In the window's own pixel format the stretch to the window goes
+    // straight across; in another it converts the whole frame through a
+    // temporary picture first, each time a frame is shown.
+    Uint32 format = SDL_GetWindowPixelFormat(gWindow);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    gBackCanvas = SDL_CreateTexture(gRendererHandle, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!gBackCanvas) return;  // then every drawing is stretched as it goes
     SDL_SetTextureScaleMode(gBackCanvas, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(gBackCanvas, SDL_BLENDMODE_NONE);
