@@ -191,4 +191,49 @@ TEST_F(ResPixelsTest, DamagedBodyFoundAtFirstDrawDrawsNothing) {
     EXPECT_EQ(Rgb(GrabScreen(), 110, 110), 0x000000u);
 }
 
+// The sounds of a scope are decoded on worker threads while it loads: each
+// record still gets its own sound, and a damaged one among them is reported
+// and left out.
+TEST_F(ResPixelsTest, ScopeOfManySoundsGivesEachRecordItsOwn) {
+    if (!SetAudioDriver("DirectSound")) GTEST_SKIP() << "no audio driver";
+    const auto wav = [](int frames) {
+        const uint32_t data = static_cast<uint32_t>(frames) * 2, rate = 22050;
+        std::string b = "RIFF";
+        const auto put = [&b](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        put(36 + data, 4);
+        b += "WAVEfmt ";
+        put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+        b += "data";
+        put(data, 4);
+        for (int i = 0; i < frames; ++i) put(static_cast<uint32_t>(i * 100), 2);
+        return b;
+    };
+    const int kSounds = 6;
+    for (int i = 0; i < kSounds; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".wav";
+        TStreamPtr out = WriteStream(dir_.File(name));
+        ASSERT_TRUE(out);
+        WriteString(*out, wav(100 + 37 * i));
+        CloseStream(out);
+        gResManager->ResLoadSound(name, "S" + std::to_string(i), i % 2, "Sounds");
+    }
+    TStreamPtr broken = WriteStream(dir_.File("broken.wav"));
+    ASSERT_TRUE(broken);
+    WriteString(*broken, "RIFF....WAVE");
+    CloseStream(broken);
+    gResManager->ResLoadSound("broken.wav", "SBROKEN", 0, "Sounds");
+    testing::internal::CaptureStderr();
+    gResManager->LoadScope("Sounds");
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < kSounds; ++i) {
+        TSoundPtr sound = gResManager->GetSound("S" + std::to_string(i));
+        ASSERT_TRUE(sound) << i;
+        EXPECT_EQ(SoundFrames(sound), 100 + 37 * i) << i;
+    }
+    EXPECT_FALSE(gResManager->GetRes("SBROKEN"));
+    CloseAudio();
+}
+
 }  // namespace

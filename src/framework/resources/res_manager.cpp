@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,109 @@ auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::
     CloseStream(s);
     return loaded;
 }
+
+// ---- Decoding ahead ----
+// While a scope loads, its sounds are decoded on worker threads ahead of
+// the record the loader is at. The loader takes each one as it comes to it,
+// waiting for it if need be, so the loading bar still moves record by
+// record. The files are read on the loading thread; only decoding, which
+// touches nothing shared, runs on the workers.
+class TDecodeAhead {
+public:
+    using TDecode = std::function<TResObject(TStream&)>;
+    ~TDecodeAhead() { Finish(); }
+
+    // Each file with the decoder that makes its object.
+    void Start(const std::vector<std::pair<std::string, TDecode>>& files) {
+        Finish();
+        for (const auto& [p, decode] : files) {
+            if (index_.count(p)) continue;
+            TStreamPtr s = OpenResourceStream(p);
+            if (!s) continue;
+            auto job = std::make_unique<TJob>();
+            job->decode = decode;
+            try {
+                job->bytes = ReadAllBytes(*s);
+            } catch (const std::exception&) {
+                continue;  // the loader reads it again and reports it
+            }
+            CloseStream(s);
+            index_[p] = jobs_.size();
+            jobs_.push_back(std::move(job));
+        }
+        if (jobs_.size() < 2) {
+            jobs_.clear();
+            index_.clear();
+            return;
+        }
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t workers = std::min<size_t>({4, cores - 1, jobs_.size()});
+        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+    }
+
+    // What path decoded to when it was decoded ahead; null otherwise (the
+    // caller decodes it itself).
+    TResObject Take(const std::string& path) {
+        auto it = index_.find(path);
+        if (it == index_.end()) return nullptr;
+        TJob& job = *jobs_[it->second];
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return job.done; });
+        index_.erase(it);  // taken once; a second record of the file decodes its own
+        return std::move(job.result);
+    }
+
+    void Finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            next_ = jobs_.size();  // nothing more is started
+        }
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+        jobs_.clear();
+        index_.clear();
+        next_ = 0;
+    }
+
+private:
+    struct TJob {
+        std::vector<uint8_t> bytes;
+        TDecode decode;
+        TResObject result;
+        bool done = false;
+    };
+
+    void Work() {
+        for (;;) {
+            TJob* job = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (next_ >= jobs_.size()) return;
+                job = jobs_[next_++].get();
+            }
+            TResObject result;
+            try {
+                TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
+                result = job->decode(*s);
+            } catch (const std::exception&) {
+                result = nullptr;  // the loader decodes it again and reports it
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            job->result = std::move(result);
+            job->done = true;
+            done_.notify_all();
+        }
+    }
+
+    std::vector<std::unique_ptr<TJob>> jobs_;
+    std::map<std::string, size_t> index_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    size_t next_ = 0;
+};
+
+TDecodeAhead gSoundsAhead;
 
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
 std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
@@ -89,6 +193,7 @@ TResObject LoadAnimImageRecord(TRes& res) {
 
 TResObject LoadSoundRecord(TRes& res) {
     const int loop = static_cast<TResSound&>(res).Loop;
+    if (TResObject ahead = gSoundsAhead.Take(res.FileName)) return ahead;
     return LoadFromResource(res.FileName, [&](TStream& s) { return LoadSound(s, loop); });
 }
 
@@ -208,6 +313,14 @@ int TResManager::ResAddData(const std::string& file, const std::string& id, cons
 int TResManager::LoadScope(const std::string& scope) {
     const std::string key = LowerCase(scope);
     const float step = LoadingMax > 0 ? 100.0f / static_cast<float>(LoadingMax) : 0.0f;
+    std::vector<std::pair<std::string, TDecodeAhead::TDecode>> sounds;
+    if (AudioEnabled())
+        for (const auto& r : Resources) {
+            if (r->Scope != key || r->Loaded() || std::string(r->Kind()) != "sound") continue;
+            const int loop = static_cast<TResSound&>(*r).Loop;
+            sounds.emplace_back(r->FileName, [loop](TStream& s) -> TResObject { return LoadSound(s, loop); });
+        }
+    gSoundsAhead.Start(sounds);
     size_t left = 0;
     for (const auto& r : Resources) left += r->Scope == key;
     bool first = true;
@@ -225,6 +338,7 @@ int TResManager::LoadScope(const std::string& scope) {
         first = false;
         r->Load();
     }
+    gSoundsAhead.Finish();
     LogWrite("load scope  \"" + key + "\" finished. ", LOG_MESSAGE);
     return 0;
 }
