@@ -104,7 +104,12 @@ void SetUpBackCanvas(int width, int height) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(gRendererHandle, &sx, &sy);
     if (sx == 1.0f && sy == 1.0f) return;
-    gBackCanvas = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    // In the window's own pixel format the stretch to the window goes
+    // straight across; in another it converts the whole frame through a
+    // temporary picture first, each time a frame is shown.
+    Uint32 format = SDL_GetWindowPixelFormat(gWindow);
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) format = SDL_PIXELFORMAT_ARGB8888;
+    gBackCanvas = SDL_CreateTexture(gRendererHandle, format, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!gBackCanvas) return;  // then every drawing is stretched as it goes
     SDL_SetTextureScaleMode(gBackCanvas, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(gBackCanvas, SDL_BLENDMODE_NONE);
@@ -232,10 +237,12 @@ void Flip(int sync) {
         SDL_RenderClear(gRendererHandle);
         SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
         SDL_RenderPresent(gRendererHandle);
+        PaceAfterPresent(gRendererHandle);
         SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
         return;
     }
     SDL_RenderPresent(gRendererHandle);
+    PaceAfterPresent(gRendererHandle);
 }
 
 void Cls() {
@@ -434,7 +441,8 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     if (!samePixmap || t.version != pix->Version()) {
         t.DropScaled();
         const double began = CounterClockMs();
-        const uint32_t* first = pix->Row(0);  // brings released pixels back first
+        pix->FillForUpload();  // released or not yet decoded pixels are made first
+        const uint32_t* first = pix->Row(0);
         SDL_UpdateTexture(t.texture, nullptr, first, pix->Pitch() * 4);
         t.source = pix;
         t.version = pix->Version();

@@ -129,6 +129,16 @@ TImagePtr LoadAnimImage(const std::string& path, int cellW, int cellH, int first
 TImagePtr LoadAnimImage(const TPixmapPtr& sheet, int cellW, int cellH, int first, int count,
                         int flags = DEFAULT_IMAGE_FLAGS);
 TImagePtr CreateImage(int width, int height, int frames = 1, int flags = DEFAULT_IMAGE_FLAGS);
+// Pictures decoded when first drawn or read rather than now: `decode` makes
+// the picture's pixels (null when it cannot), of the size given. A drawn
+// frame's pixels then live in its texture only (see TPixmap::Deferred).
+using TPictureDecode = std::function<TPixmapPtr()>;
+TImagePtr DeferredImage(int width, int height, int flags, TPictureDecode decode);
+// The cells of a sheet of sheetW x sheetH, cut as LoadAnimImage cuts them;
+// the sheet is decoded once for all its cells and held until each of them
+// has had its pixels. Null when the sheet holds too few cells.
+TImagePtr DeferredAnimImage(int sheetW, int sheetH, int cellW, int cellH, int first, int count, int flags,
+                            TPictureDecode decodeSheet);
 void MidHandleImage(const TImagePtr& img);
 void SetImageHandle(const TImagePtr& img, float x, float y);
 int ImageWidth(const TImagePtr& img);

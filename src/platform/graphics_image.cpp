@@ -89,6 +89,69 @@ TImagePtr LoadAnimImage(const std::string& path, int cellW, int cellH, int first
     return pix ? LoadAnimImage(pix, cellW, cellH, first, count, flags) : nullptr;
 }
 
+TImagePtr DeferredImage(int width, int height, int flags, TPictureDecode decode) {
+    if (width <= 0 || height <= 0 || !decode) return nullptr;
+    TImagePtr img = NewImage(width, height, flags);
+    const bool masked = (img->flags & MASKEDIMAGE) != 0;
+    img->frames.push_back(TPixmap::Deferred(width, height, [decode = std::move(decode), masked] {
+        TPixmapPtr pix = decode();
+        if (pix && masked) ApplyMaskColor(*pix);
+        return pix;
+    }));
+    return img;
+}
+
+namespace {
+
+// The sheet behind a deferred strip: decoded for the first cell that needs
+// its pixels and dropped once every cell has had them.
+struct TDeferredSheet {
+    TPictureDecode decode;
+    TPixmapPtr sheet;
+    std::vector<bool> filled;
+    size_t waiting = 0;
+};
+
+}  // namespace
+
+TImagePtr DeferredAnimImage(int sheetW, int sheetH, int cellW, int cellH, int first, int count, int flags,
+                            TPictureDecode decodeSheet) {
+    if (sheetW <= 0 || sheetH <= 0 || cellW <= 0 || cellH <= 0 || first < 0 || count <= 0 || !decodeSheet)
+        return nullptr;
+    const int perRow = sheetW / cellW;
+    if (static_cast<int64_t>(perRow) * (sheetH / cellH) < static_cast<int64_t>(first) + count) {
+        std::fprintf(stderr, "LoadAnimImage: sheet %dx%d holds fewer than %d cells of %dx%d\n", sheetW, sheetH,
+                     first + count, cellW, cellH);
+        return nullptr;
+    }
+    auto source = std::make_shared<TDeferredSheet>();
+    source->decode = std::move(decodeSheet);
+    source->filled.assign(count, false);
+    source->waiting = count;
+    TImagePtr img = NewImage(cellW, cellH, flags);
+    const bool masked = (img->flags & MASKEDIMAGE) != 0;
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i;
+        const int x = (cell % perRow) * cellW, y = (cell / perRow) * cellH;
+        img->frames.push_back(TPixmap::Deferred(cellW, cellH, [source, i, x, y, cellW, cellH, sheetW, sheetH, masked] {
+            if (!source->sheet) source->sheet = source->decode();
+            TPixmapPtr out;
+            const TPixmapPtr& sheet = source->sheet;
+            if (sheet && sheet->Width() == sheetW && sheet->Height() == sheetH) {
+                out = sheet->Window(x, y, cellW, cellH)->Copy();
+                if (masked) ApplyMaskColor(*out);
+            }
+            if (!source->filled[i]) {
+                source->filled[i] = true;
+                --source->waiting;
+            }
+            if (source->waiting == 0) source->sheet = nullptr;
+            return out;
+        }));
+    }
+    return img;
+}
+
 TImagePtr CreateImage(int width, int height, int frames, int flags) {
     if (width <= 0 || height <= 0 || frames <= 0) return nullptr;
     TImagePtr img = NewImage(width, height, flags);

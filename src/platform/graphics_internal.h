@@ -120,5 +120,8 @@ void ApplyMaskColor(TPixmap& pix);
 // The running counters TakeDrawCounters hands out, and the time now in ms.
 TDrawCounters& RunningDrawCounters();
 double CounterClockMs();
+// After a frame is shown on OpenGL: waits until the frame before it is
+// rasterised, so frames never pile up in the driver (gpu_pacing.cpp).
+void PaceAfterPresent(SDL_Renderer* renderer);
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();

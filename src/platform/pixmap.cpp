@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "image_codecs.h"
 
@@ -27,6 +28,15 @@ TPixmapPtr TPixmap::Uninitialized(int width, int height) {
     return pix;
 }
 
+TPixmapPtr TPixmap::Deferred(int width, int height, TRefill refill) {
+    TPixmapPtr pix(new TPixmap());
+    pix->width_ = pix->pitch_ = std::max(0, width);
+    pix->height_ = std::max(0, height);
+    pix->version_ = std::make_shared<uint32_t>(0);
+    pix->SetRefill(std::move(refill));
+    return pix;
+}
+
 bool TPixmap::ReleasePixels() {
     if (!Refillable() || !pixels_ || storage_.use_count() > 1 || pixels_ != storage_.get()) return false;
     storage_.reset();
@@ -34,9 +44,9 @@ bool TPixmap::ReleasePixels() {
     return true;
 }
 
-void TPixmap::Refill() {
+void TPixmap::Refill(bool keep) {
     TPixmapPtr fresh = refill_ ? refill_() : nullptr;
-    keep_ = true;
+    keep_ = keep_ || keep;
     if (fresh && fresh->width_ == width_ && fresh->height_ == height_ && fresh->pixels_) {
         storage_ = fresh->storage_;
         pixels_ = fresh->pixels_;
@@ -144,6 +154,32 @@ bool ClaimedImageSize(const uint8_t* d, size_t n, int64_t& w, int64_t& h) {
         return true;
     }
     return false;
+}
+
+bool ProbePictureSize(TStream& stream, int& width, int& height) {
+    // A JPEG's size sits after its other markers, usually in the first few
+    // kilobytes; a longer header is read whole.
+    std::vector<uint8_t> head(4096);
+    int64_t w = 0, h = 0;
+    try {
+        head.resize(stream.Read(head.data(), head.size()));
+        const bool png = head.size() >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
+        const bool jpeg = head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+        const bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+        if (!png && !jpeg && !bmp) return false;
+        if (!ClaimedImageSize(head.data(), head.size(), w, h)) {
+            if (!jpeg) return false;
+            std::vector<uint8_t> rest = ReadAllBytes(stream);
+            head.insert(head.end(), rest.begin(), rest.end());
+            if (!ClaimedImageSize(head.data(), head.size(), w, h)) return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 namespace {

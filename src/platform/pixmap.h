@@ -22,6 +22,12 @@ public:
     // A pixmap whose pixels are left as the allocator gives them, for
     // decoders that write every pixel at once.
     static TPixmapPtr Uninitialized(int width, int height);
+    // Pixels that come later: a picture whose size is known (from its
+    // file's header) and whose pixels are made by `refill` when first
+    // needed. Drawing it makes them for its texture and lets them go again;
+    // any other read keeps them.
+    using TRefill = std::function<TPixmapPtr()>;
+    static TPixmapPtr Deferred(int width, int height, TRefill refill);
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Format() const { return PF_RGBA8888; }
@@ -49,7 +55,6 @@ public:
     // picture whose pixels live on in a texture lets them go, and the first
     // read after that brings them back for good. The refill returns the
     // pixels anew, of the same size.
-    using TRefill = std::function<TPixmapPtr()>;
     // The refill stands for the pixels as they are now; a later change ends it.
     void SetRefill(TRefill refill) {
         refill_ = std::move(refill);
@@ -61,10 +66,16 @@ public:
     // they were dropped.
     bool ReleasePixels();
     bool HasPixels() const { return pixels_ != nullptr; }
+    // Makes released or deferred pixels for a texture upload, which does not
+    // count as a reader: ReleasePixels may let them go again afterwards.
+    void FillForUpload() {
+        if (!pixels_) Refill(false);
+    }
 
 private:
     TPixmap() = default;
-    void Refill();
+    // keep: the pixels stay from now on (a reader asked for them).
+    void Refill(bool keep = true);
     TRefill refill_;
     bool keep_ = false;  // read back once: kept from then on
     uint32_t refillVersion_ = 0;
@@ -81,6 +92,10 @@ TPixmapPtr LoadPixmap(const std::string& path);
 // As LoadPixmap, but a picture whose header claims more than maxPixels
 // pixels (or no size at all) is refused before it is decoded.
 TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels);
+// The width and height of a PNG, JPEG or BMP picture as its header gives
+// them, read from the stream's start without decoding; false for other
+// formats, a header that names no size, or a side outside 1..16384.
+bool ProbePictureSize(TStream& stream, int& width, int& height);
 // The width and height a picture's header claims; false when it names none.
 bool ClaimedImageSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
 TPixmapPtr PixmapWindow(const TPixmapPtr& pix, int x, int y, int w, int h);

@@ -1,7 +1,7 @@
-// Pictures held once: a resource picture that has been drawn keeps its
-// pixels in its texture only, and gets them back, decoded again from its
-// file, as soon as anything reads them or the texture is lost. A picture
-// whose pixels were changed is never let go.
+// Pictures held once: a resource picture is decoded when first drawn or
+// read, a drawn one keeps its pixels in its texture only, and gets them
+// back, decoded again from its file, as soon as anything reads them or the
+// texture is lost. A picture whose pixels were changed is never let go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +45,9 @@ TEST_F(ResPixelsTest, DrawnPictureLetsItsPixelsGoAndReadsThemBack) {
     TImagePtr img = gResManager->GetImage("PIC");
     ASSERT_TRUE(img);
     const TPixmapPtr& pix = img->frames[0];
-    EXPECT_TRUE(pix->HasPixels());
+    EXPECT_EQ(img->width, 3);  // known from the file's header
+    EXPECT_EQ(img->height, 2);
+    EXPECT_FALSE(pix->HasPixels());  // not decoded before it is needed
     DrawImage(img, 10, 10);
     EXPECT_FALSE(pix->HasPixels());  // held once, in the texture
     EXPECT_EQ(Rgb(GrabScreen(), 11, 10), 0x00FF00u);
@@ -129,6 +131,109 @@ TEST_F(ResPixelsTest, ScopeOfManyPicturesLoadsEachRightWithProgress) {
         EXPECT_EQ(img->frames[0]->ReadPixel(2, 1), 0xFF000000u | static_cast<uint32_t>(i * 20)) << i;
     }
     EXPECT_FALSE(gResManager->GetRes("BROKEN"));
+}
+
+// A strip is decoded once, for the first cell drawn; each cell drawn then
+// lives in its texture, cells read keep their pixels, and the sheet's mask
+// colour is transparent in every cell.
+TEST_F(ResPixelsTest, StripIsDecodedOnceForItsCellsWhenFirstNeeded) {
+    // Three 2x2 cells side by side: red, green, blue, each with a magenta
+    // pixel at its top left.
+    TPixmapPtr sheet = CreatePixmap(6, 2);
+    const uint32_t colours[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 2; ++y) sheet->WritePixel(x, y, (x % 2 == 0 && y == 0) ? 0xFFFF00FF : colours[x / 2]);
+    ASSERT_TRUE(SavePixmapPNG(sheet, dir_.File("strip.png")));
+    SetMaskColor(255, 0, 255);
+    gResManager->ResLoadAnimImage("strip.png", "STRIP", 2, 2, 3, 100, 0, "Strip", 0, 0, 0);
+    gResManager->LoadScope("Strip");
+    TImagePtr img = gResManager->GetImage("STRIP");
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->Frames(), 3);
+    for (const TPixmapPtr& cell : img->frames) EXPECT_FALSE(cell->HasPixels());
+    DrawImage(img, 40, 40, 1);
+    TPixmapPtr shot = GrabScreen();
+    EXPECT_EQ(Rgb(shot, 41, 41), 0x00FF00u);
+    EXPECT_EQ(Rgb(shot, 40, 40), 0x000000u);  // the mask colour is see-through
+    EXPECT_FALSE(img->frames[1]->HasPixels());
+    EXPECT_EQ(img->frames[2]->ReadPixel(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(img->frames[0]->ReadPixel(0, 0), 0u);
+    EXPECT_EQ(img->frames[0]->ReadPixel(1, 0), 0xFFFF0000u);
+    DrawImage(img, 40, 40, 2);
+    EXPECT_TRUE(img->frames[2]->HasPixels());  // read, so kept
+}
+
+// A picture whose header is sound but whose body is damaged loads (its
+// size is all the loader reads) and draws as nothing when first drawn,
+// without bringing the game down.
+TEST_F(ResPixelsTest, DamagedBodyFoundAtFirstDrawDrawsNothing) {
+    TPixmapPtr pic = CreatePixmap(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) pic->WritePixel(x, y, 0xFFFFFFFFu);
+    const std::string path = dir_.File("cut.png");
+    ASSERT_TRUE(SavePixmapPNG(pic, path));
+    TStreamPtr in = ReadStream(path);
+    ASSERT_TRUE(in);
+    std::vector<uint8_t> bytes = ReadAllBytes(*in);
+    CloseStream(in);
+    bytes.resize(40);  // the header and a few bytes of the pixel data
+    TStreamPtr out = WriteStream(path);
+    ASSERT_TRUE(out);
+    out->Write(bytes.data(), bytes.size());
+    CloseStream(out);
+    gResManager->ResLoadImage("cut.png", "CUT", "Cut", 0, 0, 0, "", 0);
+    gResManager->LoadScope("Cut");
+    TImagePtr img = gResManager->GetImage("CUT");
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 40);
+    Cls();
+    DrawImage(img, 100, 100);
+    EXPECT_EQ(Rgb(GrabScreen(), 110, 110), 0x000000u);
+}
+
+// The sounds of a scope are decoded on worker threads while it loads: each
+// record still gets its own sound, and a damaged one among them is reported
+// and left out.
+TEST_F(ResPixelsTest, ScopeOfManySoundsGivesEachRecordItsOwn) {
+    if (!SetAudioDriver("DirectSound")) GTEST_SKIP() << "no audio driver";
+    const auto wav = [](int frames) {
+        const uint32_t data = static_cast<uint32_t>(frames) * 2, rate = 22050;
+        std::string b = "RIFF";
+        const auto put = [&b](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        put(36 + data, 4);
+        b += "WAVEfmt ";
+        put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+        b += "data";
+        put(data, 4);
+        for (int i = 0; i < frames; ++i) put(static_cast<uint32_t>(i * 100), 2);
+        return b;
+    };
+    const int kSounds = 6;
+    for (int i = 0; i < kSounds; ++i) {
+        const std::string name = "s" + std::to_string(i) + ".wav";
+        TStreamPtr out = WriteStream(dir_.File(name));
+        ASSERT_TRUE(out);
+        WriteString(*out, wav(100 + 37 * i));
+        CloseStream(out);
+        gResManager->ResLoadSound(name, "S" + std::to_string(i), i % 2, "Sounds");
+    }
+    TStreamPtr broken = WriteStream(dir_.File("broken.wav"));
+    ASSERT_TRUE(broken);
+    WriteString(*broken, "RIFF....WAVE");
+    CloseStream(broken);
+    gResManager->ResLoadSound("broken.wav", "SBROKEN", 0, "Sounds");
+    testing::internal::CaptureStderr();
+    gResManager->LoadScope("Sounds");
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < kSounds; ++i) {
+        TSoundPtr sound = gResManager->GetSound("S" + std::to_string(i));
+        ASSERT_TRUE(sound) << i;
+        EXPECT_EQ(SoundFrames(sound), 100 + 37 * i) << i;
+    }
+    EXPECT_FALSE(gResManager->GetRes("SBROKEN"));
+    CloseAudio();
 }
 
 }  // namespace

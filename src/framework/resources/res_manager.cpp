@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -35,23 +36,30 @@ auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::
 }
 
 // ---- Decoding ahead ----
-// While a scope loads, its pictures are decoded on worker threads ahead of
-// the record the loader is at. The loader takes each picture as it comes to
-// it, waiting for it if need be, so the loading bar still moves record by
+// While a scope loads, its sounds are decoded on worker threads ahead of
+// the record the loader is at. The loader takes each one as it comes to it,
+// waiting for it if need be, so the loading bar still moves record by
 // record. The files are read on the loading thread; only decoding, which
 // touches nothing shared, runs on the workers.
 class TDecodeAhead {
 public:
+    using TDecode = std::function<TResObject(TStream&)>;
     ~TDecodeAhead() { Finish(); }
 
-    void Start(const std::vector<std::string>& paths) {
+    // Each file with the decoder that makes its object.
+    void Start(const std::vector<std::pair<std::string, TDecode>>& files) {
         Finish();
-        for (const std::string& p : paths) {
+        for (const auto& [p, decode] : files) {
             if (index_.count(p)) continue;
             TStreamPtr s = OpenResourceStream(p);
             if (!s) continue;
             auto job = std::make_unique<TJob>();
-            job->bytes = ReadAllBytes(*s);
+            job->decode = decode;
+            try {
+                job->bytes = ReadAllBytes(*s);
+            } catch (const std::exception&) {
+                continue;  // the loader reads it again and reports it
+            }
             CloseStream(s);
             index_[p] = jobs_.size();
             jobs_.push_back(std::move(job));
@@ -66,16 +74,16 @@ public:
         for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
     }
 
-    // The decoded picture of path when it was decoded ahead; null otherwise
-    // (the caller decodes it itself).
-    TPixmapPtr Take(const std::string& path) {
+    // What path decoded to when it was decoded ahead; null otherwise (the
+    // caller decodes it itself).
+    TResObject Take(const std::string& path) {
         auto it = index_.find(path);
         if (it == index_.end()) return nullptr;
         TJob& job = *jobs_[it->second];
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [&] { return job.done; });
         index_.erase(it);  // taken once; a second record of the file decodes its own
-        return std::move(job.pixmap);
+        return std::move(job.result);
     }
 
     void Finish() {
@@ -93,7 +101,8 @@ public:
 private:
     struct TJob {
         std::vector<uint8_t> bytes;
-        TPixmapPtr pixmap;
+        TDecode decode;
+        TResObject result;
         bool done = false;
     };
 
@@ -105,15 +114,15 @@ private:
                 if (next_ >= jobs_.size()) return;
                 job = jobs_[next_++].get();
             }
-            TPixmapPtr pix;
+            TResObject result;
             try {
                 TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
-                pix = LoadPixmap(*s);
+                result = job->decode(*s);
             } catch (const std::exception&) {
-                pix = nullptr;  // the loader decodes it again and reports it
+                result = nullptr;  // the loader decodes it again and reports it
             }
             std::lock_guard<std::mutex> lock(mutex_);
-            job->pixmap = std::move(pix);
+            job->result = std::move(result);
             job->done = true;
             done_.notify_all();
         }
@@ -127,7 +136,7 @@ private:
     size_t next_ = 0;
 };
 
-TDecodeAhead gDecodeAhead;
+TDecodeAhead gSoundsAhead;
 
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
 std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
@@ -135,22 +144,36 @@ std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_.
 // The probe's stream closes its file as it goes out of scope.
 bool ResourceExists(const std::string& path) { return OpenResourceStream(path) != nullptr; }
 
+// The picture's size from its file's header; false when the file is
+// missing or its format names no size (it is then decoded at once).
+bool ProbeResourcePicture(const std::string& path, int& width, int& height) {
+    TStreamPtr s = OpenResourceStream(path);
+    if (!s) return false;
+    const bool known = ProbePictureSize(*s, width, height);
+    CloseStream(s);
+    return known;
+}
+
+// Decodes the picture at path, on the thread that asks.
+TPictureDecode DecodeLater(const std::string& path) {
+    return [path] { return LoadResourcePixmap(path); };
+}
+
 TResObject LoadImageRecord(TRes& res) {
     const std::string companion = MaskCompanion(res.FileName);
     if (ResourceExists(companion)) return LoadMaskedImage(res.FileName, companion);
     // The index's default mask ("0" after the path prefix) has no extension.
     if (!ExtractExt(res.Mask).empty()) return LoadMaskedImage(res.FileName, res.Mask);
     const int flags = FILTEREDIMAGE | (res.Mipmapped ? MIPMAPPEDIMAGE : 0);
-    TImagePtr img;
-    if (TPixmapPtr ahead = gDecodeAhead.Take(res.FileName)) img = AdoptImage(std::move(ahead), flags);
-    else img = LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
+    // A picture is decoded when it is first drawn or read: the start-up and
+    // each scope decode only what their screens show, and a picture never
+    // shown costs neither time nor memory.
+    int w = 0, h = 0;
+    if (ProbeResourcePicture(res.FileName, w, h)) return DeferredImage(w, h, flags, DecodeLater(res.FileName));
+    TImagePtr img = LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
     // Once drawn, the picture lives in its texture; its pixels are decoded
     // again only when something reads them or the texture is lost.
-    if (img && img->Frames() == 1 && img->frames[0]) {
-        const std::string path = res.FileName;
-        img->frames[0]->SetRefill(
-            [path] { return LoadFromResource(path, [](TStream& s) { return LoadPixmap(s); }); });
-    }
+    if (img && img->Frames() == 1 && img->frames[0]) img->frames[0]->SetRefill(DecodeLater(res.FileName));
     return img;
 }
 
@@ -159,8 +182,10 @@ TResObject LoadAnimImageRecord(TRes& res) {
     const std::string companion = MaskCompanion(res.FileName);
     if (ResourceExists(companion))
         return LoadMaskedImageAnim(res.FileName, companion, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum);
-    if (TPixmapPtr ahead = gDecodeAhead.Take(res.FileName))
-        return LoadAnimImage(ahead, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
+    int w = 0, h = 0;
+    if (ProbeResourcePicture(res.FileName, w, h))
+        return DeferredAnimImage(w, h, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS,
+                                 DecodeLater(res.FileName));
     return LoadFromResource(res.FileName, [&](TStream& s) {
         return LoadAnimImage(s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
     });
@@ -168,6 +193,7 @@ TResObject LoadAnimImageRecord(TRes& res) {
 
 TResObject LoadSoundRecord(TRes& res) {
     const int loop = static_cast<TResSound&>(res).Loop;
+    if (TResObject ahead = gSoundsAhead.Take(res.FileName)) return ahead;
     return LoadFromResource(res.FileName, [&](TStream& s) { return LoadSound(s, loop); });
 }
 
@@ -287,15 +313,14 @@ int TResManager::ResAddData(const std::string& file, const std::string& id, cons
 int TResManager::LoadScope(const std::string& scope) {
     const std::string key = LowerCase(scope);
     const float step = LoadingMax > 0 ? 100.0f / static_cast<float>(LoadingMax) : 0.0f;
-    std::vector<std::string> pictures;
-    for (const auto& r : Resources) {
-        const std::string kind = r->Kind();
-        // Pictures with a mask picture are put together by their own loader.
-        if (r->Scope != key || (kind != "image" && kind != "animimage")) continue;
-        if ((kind == "image" && !ExtractExt(r->Mask).empty()) || ResourceExists(MaskCompanion(r->FileName))) continue;
-        pictures.push_back(r->FileName);
-    }
-    gDecodeAhead.Start(pictures);
+    std::vector<std::pair<std::string, TDecodeAhead::TDecode>> sounds;
+    if (AudioEnabled())
+        for (const auto& r : Resources) {
+            if (r->Scope != key || r->Loaded() || std::string(r->Kind()) != "sound") continue;
+            const int loop = static_cast<TResSound&>(*r).Loop;
+            sounds.emplace_back(r->FileName, [loop](TStream& s) -> TResObject { return LoadSound(s, loop); });
+        }
+    gSoundsAhead.Start(sounds);
     size_t left = 0;
     for (const auto& r : Resources) left += r->Scope == key;
     bool first = true;
@@ -313,7 +338,7 @@ int TResManager::LoadScope(const std::string& scope) {
         first = false;
         r->Load();
     }
-    gDecodeAhead.Finish();
+    gSoundsAhead.Finish();
     LogWrite("load scope  \"" + key + "\" finished. ", LOG_MESSAGE);
     return 0;
 }

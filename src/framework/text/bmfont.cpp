@@ -3,6 +3,7 @@
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
 #include "framework/resources/res_manager.h"
+#include "framework/resources/masked_image.h"
 #include "framework/core/string_fields.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
@@ -307,6 +308,16 @@ bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 }  // namespace
 
 TImagePtr LoadImage2(const std::string& path, int flags) {
+    // A page of power-of-two sides is used as it is: decoded when first
+    // drawn, then held in its texture only.
+    int w = 0, h = 0;
+    bool sized = false;
+    if (TStreamPtr probe = OpenResourceStream(path)) {
+        sized = ProbePictureSize(*probe, w, h);
+        CloseStream(probe);
+    }
+    if (sized && IsPowerOfTwo(w) && IsPowerOfTwo(h))
+        return DeferredImage(w, h, flags, [path] { return LoadResourcePixmap(path); });
     TPixmapPtr pix;
     if (TStreamPtr s = OpenResourceStream(path)) {
         try {
