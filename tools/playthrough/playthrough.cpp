@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "autoplay/autoplay.h"
+#include "driver/village_chain.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -28,7 +29,6 @@
 #include "platform/random.h"
 #include "playthrough/pointer.h"
 #include "playthrough/state_hash.h"
-#include "playthrough/visit_step.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialogs/game_dialog.h"
@@ -39,10 +39,6 @@
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
-
-// The village visit's script. Stand-in until the chain script is merged;
-// then: using TVisitScript = TVillageChain;
-using TVisitScript = TVisitStep;
 
 namespace {
 
@@ -72,6 +68,8 @@ std::string Clock(int ms) {
     std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
     return text;
 }
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -145,8 +143,9 @@ private:
     std::map<int, int> losses_;
     int skipping_ = 0;  // the level a SKIP was pressed for
 
-    // The village visit.
-    std::unique_ptr<TVisitScript> visit_;
+    // The village visit, played by the village chain's script.
+    TVillageChain chain_;
+    std::unique_ptr<TChainVisitStep> visit_;
     int visitNo_ = 0;
     int visitFrames_ = 0;
     int visitMoney_ = 0;
@@ -243,9 +242,10 @@ private:
         const bool village = now.rfind("village", 0) == 0;
         const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
                                                         : now == "story_dialog" ? kTalkShotDelayMs : kShotDelayMs;
-        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none") {
+        // The village itself is pictured by the visit's script, once it has settled.
+        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none" && !(village && visit_)) {
             screenShot_ = true;
-            Shot(visitNo_ > 0 && village ? now + "_visit" + std::to_string(visitNo_) : now);
+            Shot(visitNo_ > 0 && village ? now + "_visit" + Two(visitNo_) : now);
         }
         LookAtLevel();
         LookAtVisit();
@@ -256,12 +256,12 @@ private:
         }
         if (now == "credits") sawCredits_ = true;
         // A visit that goes on and on (dialogs coming and going) is stuck too.
+        // (A visit's script says itself when its visit has no way on.)
         const bool waiting = levelActive_ ? LevelMs() > o_.levelCapMinutes * 60000
-                             : visit_     ? gTime - visitStart_ > o_.stuckMinutes * 60000
+                             : visit_     ? false
                                           : gTime - screenSince_ > o_.stuckMinutes * 60000;
         if (waiting && !done_)
-            Stop(visit_ ? "visit " + std::to_string(visitNo_) + " has no way on after " + Clock(gTime - visitStart_)
-                        : "no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
+            Stop("no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
     }
 
     int LevelMs() const { return gTime - gGame->PlayTime - gGame->PausedTime; }
@@ -300,10 +300,11 @@ private:
     }
 
     void LookAtVisit() {
-        const bool shown = Shown(gVillage);
+        // The game-complete screen and the credits come over the last visit's village.
+        const bool shown = Shown(gVillage) && !Topmost<TGameComplete>() && !Topmost<TCredits>();
         if (!visit_ && shown) {
             visitNo_ = gGame ? gGame->Stage : 0;
-            visit_ = std::make_unique<TVisitScript>(visitNo_, pointer_);
+            visit_ = std::make_unique<TChainVisitStep>(chain_, visitNo_, !o_.shots.empty());
             visitFrames_ = 0;
             visitMoney_ = gPlayer ? gPlayer->money : 0;
             visitStart_ = gTime;
@@ -323,14 +324,22 @@ private:
             }
             if (o_.lastVisit == visitNo_) Finish();
         }
-        if (visit_ && !shown) {
-            std::printf("visit %02d %-6s coins %5d -> %5d  bought %-10s game %6s  real %6.1f s\n", visitNo_,
-                        gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_,
-                        gPlayer ? gPlayer->money : 0, visit_->Bought().empty() ? "-" : visit_->Bought().c_str(),
-                        Clock(gTime - visitStart_).c_str(), Since(visitReal_));
-            std::fflush(stdout);
-            visit_.reset();
-        }
+        if (visit_ && !shown) EndVisit();
+    }
+
+    void EndVisit() {
+        const TChainVisit& v = visit_->Result();
+        std::string bought;
+        for (const std::string& b : v.bought) bought += (bought.empty() ? "" : ",") + b;
+        std::printf("visit %02d %-6s coins %5d -> %5d  bought %-14s game %6s  real %6.1f s%s\n", visitNo_,
+                    gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_, gPlayer ? gPlayer->money : 0,
+                    bought.empty() ? "-" : bought.c_str(), Clock(gTime - visitStart_).c_str(), Since(visitReal_),
+                    v.parasiteClicks ? ("  raid: " + std::to_string(v.parasiteClicks) + " clicks").c_str() : "");
+        // A purchase the village plan makes at this visit and the game did not allow.
+        for (const std::string& m : v.missed) std::printf("  MISSED the planned purchase %s\n", m.c_str());
+        r_.purchasesMissed += static_cast<int>(v.missed.size());
+        std::fflush(stdout);
+        visit_.reset();
     }
 
     void Finish() {
@@ -384,6 +393,10 @@ private:
         }
         if (visit_ && screen_ != "tally") {
             visit_->Step();
+            if (const auto& moment = visit_->PictureNext())
+                Shot(ScreenName() + "_visit" + Two(visitNo_) + (moment->empty() ? "" : "_" + *moment));
+            if (visit_->Done() && !visit_->Result().stuck.empty())
+                Stop("visit " + std::to_string(visitNo_) + ": " + visit_->Result().stuck);
             return;
         }
         if (pointer_.Busy()) return;
