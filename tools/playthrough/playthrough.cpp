@@ -160,6 +160,7 @@ private:
     // level select, 3 done.
     int tour_ = 0;
     bool sawCredits_ = false;
+    bool creditsClicked_ = false;
 
     TPlaythroughResult Stop(const std::string& why) {
         r_.stoppedAt = why;
@@ -426,7 +427,8 @@ private:
         } else if (screen_ == "game_complete") {
             if (settled >= 2 * kMenuPatienceMs) pointer_.Click(400, 300);
         } else if (screen_ == "credits") {
-            if (settled >= kCreditsMs) pointer_.Click(400, 300);
+            // One click: each click starts the fade-out again.
+            if (settled >= kCreditsMs && !creditsClicked_) creditsClicked_ = true, pointer_.Click(400, 300);
         } else if (screen_ == "map") {
             if (settled >= kMenuPatienceMs) pointer_.Click(gMapMode->Button_CONTINUE);
         } else if (screen_ == "main_menu") {
