@@ -279,6 +279,8 @@ TChainVisitStep::~TChainVisitStep() {
     if (!done_) hand_->Release();
 }
 
+void TChainVisitStep::ReleaseHand() { hand_->Release(); }
+
 void TChainVisitStep::End() {
     done_ = true;
     hand_->Release();

@@ -109,6 +109,8 @@ public:
     // next frame is drawn; empty when none is wanted.
     const std::optional<std::string>& PictureNext() const { return picture_; }
     bool PictureTaken() const { return pictureTaken_; }
+    // Lets go of a mouse button held down, before the caller clicks on its own.
+    void ReleaseHand();
     // What the visit has come to so far (all of it once Done).
     const TChainVisit& Result() const { return r_; }
 

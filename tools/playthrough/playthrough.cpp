@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -34,6 +35,7 @@
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/story_dialog.h"
 #include "shell/visuals/visuals.h"
+#include "village/brownie_transform.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/panel.h"
@@ -71,6 +73,18 @@ std::string Clock(int ms) {
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// Resident memory now and at its peak, in MB.
+void Memory(int& now, int& peak) {
+    now = peak = 0;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb) now = static_cast<int>(kb / 1024);
+        else if (key == "VmHWM:" && status >> kb) peak = static_cast<int>(kb / 1024);
+    }
+}
+
 double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -86,6 +100,7 @@ std::string ScreenName() {
     if (Topmost<TComics>()) return "comics";
     if (Topmost<TLevelSelect>()) return "level_select";
     if (Topmost<TScores>()) return "scores";
+    if (Topmost<TBrownieTransform>()) return "finale";
     if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
     if (Shown(gVillage)) {
         if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
@@ -115,7 +130,9 @@ public:
             Frame();
         }
         r_.realSeconds = Since(began_);
-        r_.gameSeconds = (gameMsBefore_ + gTime - runStart_) / 1000;
+        r_.gameSeconds = GameMs() / 1000;
+        EndStage();
+        PrintStages();
         return r_;
     }
 
@@ -155,12 +172,27 @@ private:
     bool resumed_ = true;  // the visit restarted at came back and was compared
     TSavedState before_;
 
+    // A stage: a visit and the levels after it (stage 0: the start before visit 1).
+    struct TStage {
+        int won = 0, retried = 0, lost = 0, skipped = 0;
+        int gameMs = 0;
+        double realSeconds = 0;
+        int memory = 0, peak = 0;  // MB at its end
+    };
+    std::map<int, TStage> stages_;
+    int stage_ = 0;
+    int stageGame_ = 0;  // GameMs() at the stage's start
+    std::chrono::steady_clock::time_point stageReal_ = std::chrono::steady_clock::now();
+
     bool nameTyped_ = false;
     // With the tour: 0 the high scores next, 1 level select next, 2 in
     // level select, 3 done.
     int tour_ = 0;
     bool sawCredits_ = false;
     bool creditsClicked_ = false;
+    int trophy_ = 0;  // the tour's trophy room: 0 not yet, 1 opened, 2 done
+    int trophyAsked_ = 0;
+    bool trophySeen_ = false;
 
     TPlaythroughResult Stop(const std::string& why) {
         r_.stoppedAt = why;
@@ -265,6 +297,25 @@ private:
             Stop("no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
     }
 
+    // Game time since the first run's start, over the restarts.
+    int GameMs() const { return gameMsBefore_ + gTime - runStart_; }
+
+    void EndStage() {
+        TStage& s = stages_[stage_];
+        s.gameMs += GameMs() - stageGame_;
+        s.realSeconds += Since(stageReal_);
+        Memory(s.memory, s.peak);
+        stageGame_ = GameMs();
+        stageReal_ = std::chrono::steady_clock::now();
+    }
+
+    void PrintStages() const {
+        std::printf("stage  won retried lost skipped     game   real s  memory MB (peak)\n");
+        for (const auto& [n, s] : stages_)
+            std::printf("%5d %4d %7d %4d %7d %8s %8.1f %6d (%d)\n", n, s.won, s.retried, s.lost, s.skipped,
+                        Clock(s.gameMs).c_str(), s.realSeconds, s.memory, s.peak);
+    }
+
     int LevelMs() const { return gTime - gGame->PlayTime - gGame->PausedTime; }
 
     void LookAtLevel() {
@@ -285,11 +336,12 @@ private:
         const bool won = gGame->Complete && !gGame->Over;
         const int lost = losses_[level_] + (won ? 0 : 1);
         losses_[level_] = lost;
+        TStage& stage = stages_[stage_];
         if (won) {
-            ++r_.levelsWon;
-            if (lost > 0) ++r_.levelsRetried;
+            ++r_.levelsWon, ++stage.won;
+            if (lost > 0) ++r_.levelsRetried, ++stage.retried;
         } else {
-            ++r_.levelsLost;
+            ++r_.levelsLost, ++stage.lost;
         }
         char line[200];
         std::snprintf(line, sizeof line, "level %03d %-4s  game %6s  score %6d  coins %5d  real %6.1f s  drops %4d%s",
@@ -301,8 +353,10 @@ private:
     }
 
     void LookAtVisit() {
-        // The game-complete screen and the credits come over the last visit's village.
-        const bool shown = Shown(gVillage) && !Topmost<TGameComplete>() && !Topmost<TCredits>();
+        // The game-complete screen and the credits come over the last visit's
+        // village; the trophy room hides it for a while.
+        const bool shown =
+            (Shown(gVillage) || screen_ == "trophy_room") && !Topmost<TGameComplete>() && !Topmost<TCredits>();
         if (!visit_ && shown) {
             visitNo_ = gGame ? gGame->Stage : 0;
             visit_ = std::make_unique<TChainVisitStep>(chain_, visitNo_, !o_.shots.empty());
@@ -312,6 +366,8 @@ private:
             visitReal_ = std::chrono::steady_clock::now();
             if (restartedAt_ == visitNo_ && !resumed_) return;
             ++r_.visits;
+            EndStage();
+            stage_ = visitNo_;
         }
         if (visit_ && shown && ++visitFrames_ == 2) {
             if (restartedAt_ == visitNo_ && !resumed_) {
@@ -393,6 +449,7 @@ private:
             return;
         }
         if (visit_ && screen_ != "tally") {
+            if (TrophyTour()) return;
             visit_->Step();
             if (const auto& moment = visit_->PictureNext())
                 Shot(ScreenName() + "_visit" + Two(visitNo_) + (moment->empty() ? "" : "_" + *moment));
@@ -442,6 +499,36 @@ private:
         }
     }
 
+    // With the tour: at the first visit from kTrophyVisit on, once the
+    // village has settled before PLAY, the trophy room is opened from the
+    // panel and closed again (its picture is taken as for every screen),
+    // while the visit's script waits. True while the tour has the input.
+    bool TrophyTour() {
+        constexpr int kTrophyVisit = 30;  // the trophies won by then fill the shelves
+        if (!o_.tour || trophy_ == 2 || visitNo_ < kTrophyVisit) return false;
+        if (trophy_ == 0) {
+            const TPanelPtr panel = gVillage ? gVillage->Panel : nullptr;
+            if (!visit_->PictureTaken() || visit_->PictureNext() || !panel || !Usable(panel->Button_TROPHY) ||
+                !gVillage->UserInputEnable || pointer_.Busy())
+                return false;
+            visit_->ReleaseHand();
+            trophy_ = 1;
+            trophyAsked_ = gTime;
+            pointer_.Click(panel->Button_TROPHY);
+            return true;
+        }
+        if (screen_ == "trophy_room") {
+            trophySeen_ = true;
+            if (gTime - screenSince_ >= kShotDelayMs + kMenuPatienceMs && !pointer_.Busy())
+                pointer_.Click(gTrophyRoom->Back);
+            return true;
+        }
+        if (pointer_.Busy() || (!trophySeen_ && gTime - trophyAsked_ < 10000)) return true;
+        if (!trophySeen_) std::printf("the trophy room did not open at visit %02d\n", visitNo_);
+        trophy_ = 2;
+        return false;
+    }
+
     // A lost level is tried again; lost a second time, it is skipped where
     // SKIP is open.
     void GameOver() {
@@ -449,7 +536,7 @@ private:
         if (gTime - screenSince_ < kMenuPatienceMs) return;
         if (losses_[level_] >= 2 && skipping_ != level_ && Usable(sign->BUTTON_SKIP) && !TGameOver::SkipLocked()) {
             skipping_ = level_;
-            ++r_.levelsSkipped;
+            ++r_.levelsSkipped, ++stages_[stage_].skipped;
             std::printf("level %03d skipped\n", level_);
             pointer_.Click(sign->BUTTON_SKIP);
         } else {
