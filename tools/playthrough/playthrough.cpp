@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "autoplay/autoplay.h"
 #include "driver/village_chain.h"
@@ -158,6 +159,7 @@ private:
     int level_ = 0;
     std::chrono::steady_clock::time_point levelReal_;
     std::map<int, int> losses_;
+    std::set<int> won_;
     int skipping_ = 0;  // the level a SKIP was pressed for
 
     // The village visit, played by the village chain's script.
@@ -337,17 +339,22 @@ private:
         const int lost = losses_[level_] + (won ? 0 : 1);
         losses_[level_] = lost;
         TStage& stage = stages_[stage_];
-        if (won) {
+        // RETRY plays the stage again from its first level: a level won
+        // before in the stage counts once.
+        const bool again = won && !won_.insert(level_).second;
+        if (!won) {
+            ++r_.levelsLost, ++stage.lost;
+        } else if (!again) {
             ++r_.levelsWon, ++stage.won;
             if (lost > 0) ++r_.levelsRetried, ++stage.retried;
-        } else {
-            ++r_.levelsLost, ++stage.lost;
         }
         char line[200];
         std::snprintf(line, sizeof line, "level %03d %-4s  game %6s  score %6d  coins %5d  real %6.1f s  drops %4d%s",
                       level_, won ? "won" : "lost", Clock(LevelMs()).c_str(), gPlayer->scores, gPlayer->money,
                       Since(levelReal_), hand_ ? hand_->Drops() : 0,
-                      won && lost > 0 ? ("  (after " + std::to_string(lost) + " lost)").c_str() : "");
+                      again           ? "  (again, the stage retried)"
+                      : won && lost > 0 ? ("  (after " + std::to_string(lost) + " lost)").c_str()
+                                        : "");
         std::printf("%s\n", line);
         std::fflush(stdout);
     }
