@@ -368,8 +368,11 @@ void TChainVisitStep::Step() {
     const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
     // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
     // (at a reader's pace, once the village has zoomed out).
-    if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed && frame_ % 20 == 0)
+    if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed && frame_ % 20 == 0) {
         d->DePress(TDialogVillage::ButtonSkip_ID);
+        // The visit's first phrase, typed out in full by the press.
+        if (pictures_ && !talkPictured_) picture_ = "talk", talkPictured_ = true;
+    }
     if (gDraggedCreature) gDraggedCreature->ForceDrop();
     // The skip sign: one click anywhere ends every scripted walk.
     if (CountSkipSigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 4);
@@ -382,7 +385,7 @@ void TChainVisitStep::Step() {
             const int sy = static_cast<int>(c->y + c->jump_h - 5);
             ++r_.parasiteClicks;
             hand.Click(sx, sy, frame_, 3);
-            if (r_.parasiteClicks == 12 && pictures_) picture_ = "raid";
+            if (r_.parasiteClicks == 12 && pictures_ && !picture_) picture_ = "raid";
             break;
         }
     }
@@ -423,6 +426,12 @@ void TChainVisitStep::Step() {
                 FinishPurchase(false, name, "nothing affordable");
         } else if (buyStep_ == 1 && dialog->Visible && !dialog->Scrolling && frame_ >= buyReady_) {
             if (dialog->CurrentUpgrade && dialog->CurrentUpgrade->Class == u->Class) {
+                // The visit's first offer, pictured before it is bought.
+                if (pictures_ && !buildPictured_ && !picture_) {
+                    picture_ = "build";
+                    buildPictured_ = true;
+                    return;
+                }
                 dialog->DePress(TUpgradeDialog::Build_ID);
                 buyStep_ = 3;
                 if (!(dialog->Updater && dialog->Updater->IsHiding())) {

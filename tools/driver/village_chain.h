@@ -96,7 +96,8 @@ struct TChainHand;
 class TChainVisitStep {
 public:
     // The visit now on screen; with `pictures`, PictureNext asks for its
-    // pictures (the village before PLAY or the fireworks, and mid-raid).
+    // pictures (the village before PLAY or the fireworks, mid-raid, the
+    // first phrase and the first offer).
     TChainVisitStep(TVillageChain& chain, int visit, bool pictures);
     ~TChainVisitStep();
     TChainVisitStep(const TChainVisitStep&) = delete;
@@ -105,8 +106,9 @@ public:
     // Reads the frame just run and queues the input for the next.
     void Step();
     bool Done() const { return done_; }
-    // After a Step: the moment ("" the village, "raid") to picture once the
-    // next frame is drawn; empty when none is wanted.
+    // After a Step: the moment to picture once the next frame is drawn (""
+    // the village, "raid", "talk" the visit's first phrase, "build" its
+    // first offer in the build dialog); empty when none is wanted.
     const std::optional<std::string>& PictureNext() const { return picture_; }
     bool PictureTaken() const { return pictureTaken_; }
     // Lets go of a mouse button held down, before the caller clicks on its own.
@@ -136,6 +138,7 @@ private:
     std::vector<std::string> ownedBefore_;
     std::optional<std::string> picture_;
     bool pictureTaken_ = false;
+    bool talkPictured_ = false, buildPictured_ = false;
 
     void FinishPurchase(bool ok, const std::string& name, const std::string& why);
     void End();

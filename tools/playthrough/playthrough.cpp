@@ -48,7 +48,6 @@ namespace {
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
 constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
 constexpr int kTallyShotDelayMs = 6000;    // the tally once it has counted
-constexpr int kTalkShotDelayMs = 2500;     // a story dialog once its first line is typed
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -276,9 +275,11 @@ private:
         }
         const bool village = now.rfind("village", 0) == 0;
         const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
-                                                        : now == "story_dialog" ? kTalkShotDelayMs : kShotDelayMs;
-        // The village itself is pictured by the visit's script, once it has settled.
-        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none" && !(village && visit_)) {
+                                                        : kShotDelayMs;
+        // The village, its story dialogs and its build dialog are pictured by
+        // the visit's script, at the moments it knows.
+        const bool scripted = visit_ && (village || now == "story_dialog" || now == "build_dialog");
+        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none" && !scripted) {
             screenShot_ = true;
             Shot(visitNo_ > 0 && village ? now + "_visit" + Two(visitNo_) : now);
         }
@@ -458,8 +459,10 @@ private:
         if (visit_ && screen_ != "tally") {
             if (TrophyTour()) return;
             visit_->Step();
+            // (The talk and the offer are named by their screens.)
             if (const auto& moment = visit_->PictureNext())
-                Shot(ScreenName() + "_visit" + Two(visitNo_) + (moment->empty() ? "" : "_" + *moment));
+                Shot(ScreenName() + "_visit" + Two(visitNo_) +
+                     (*moment == "" || *moment == "talk" || *moment == "build" ? "" : "_" + *moment));
             if (visit_->Done() && !visit_->Result().stuck.empty())
                 Stop("visit " + std::to_string(visitNo_) + ": " + visit_->Result().stuck);
             return;
