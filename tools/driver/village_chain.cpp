@@ -368,10 +368,12 @@ void TChainVisitStep::Step() {
     const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
     // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
     // (at a reader's pace, once the village has zoomed out).
-    if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed && frame_ % 20 == 0) {
-        d->DePress(TDialogVillage::ButtonSkip_ID);
-        // The visit's first phrase, typed out in full by the press.
-        if (pictures_ && !talkPictured_) picture_ = "talk", talkPictured_ = true;
+    if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed) {
+        // The visit's first phrase is pictured once it is typed out.
+        if (pictures_ && !talkPictured_ && !picture_ && d->PhrasePrinter && d->PhrasePrinter->done)
+            picture_ = "talk", talkPictured_ = true;
+        else if (frame_ % 20 == 0)
+            d->DePress(TDialogVillage::ButtonSkip_ID);
     }
     if (gDraggedCreature) gDraggedCreature->ForceDrop();
     // The skip sign: one click anywhere ends every scripted walk.
