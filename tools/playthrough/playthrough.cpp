@@ -47,7 +47,7 @@ namespace {
 
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
 constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
-constexpr int kTallyShotDelayMs = 6000;    // the tally once it has counted
+constexpr int kTallyShotDelayMs = 10000;   // the tally once it has counted
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -151,6 +151,7 @@ private:
     int screenSince_ = 0;
     bool screenShot_ = false;
     int shotNumber_ = 0;
+    int tallyFrames_ = 0;
 
     // The level being played.
     std::unique_ptr<TAutoplayHand> hand_;
@@ -251,9 +252,10 @@ private:
         RunLoopHooks();
         // Frames are not drawn unless pictured: drawing costs most of a
         // frame headless. The village's day moves on in
-        // its drawing, so it is moved on here instead.
+        // its drawing, so it is moved on here instead. The tally starts
+        // each line's count as it draws it: it is drawn every 8th frame.
         const bool village = Shown(gVillage);
-        const bool draw = !picture_.empty();
+        const bool draw = !picture_.empty() || (screen_ == "tally" && ++tallyFrames_ % 8 == 0);
         if (village && !draw) gVillage->AdvanceDay();
         const uint32_t start = BeginFrame(draw);
         if (!picture_.empty()) {
