@@ -3,7 +3,7 @@
 // offer (build_dialog.png), a hut under its beam (construction_beam.png) and
 // pointer 4 on the dialog's Build button at the second visit
 // (tutorial_visit2.png); the hint line kept on the screen and the price
-// standing clear of the Build button.
+// standing clear of the Build button; the coin line's label clear of its coin.
 #include "framework/core/graphics_state.h"
 #include "framework/effects/particles.h"
 #include "framework/text/bmfont.h"
@@ -219,6 +219,20 @@ TEST_F(building_picture, PriceEndsAboveTheBuildButton) {
             if (with->ReadPixel(x, y) != without->ReadPixel(x, y)) lowest = y;
     ASSERT_GE(lowest, 0) << "the price is drawn";
     EXPECT_LT(lowest, static_cast<int>(d->Build->_y)) << "the price runs into the Build button";
+}
+
+
+// The build dialog's coin line: the shipped label, in the help font from
+// x 55, ends before the coin picture centred at x 140 begins.
+TEST_F(building_picture, CoinLineLabelEndsBeforeTheCoin) {
+    LoadLanguageTexts();
+    const TBMFontPtr help = gResManager->GetBMFont("FONT_HELP");
+    const TImagePtr coin = gResManager->GetImage("IMAGE_GUI_COINS");
+    ASSERT_TRUE(help && coin);
+    const std::string label = gStringText[58];
+    gStringText = TTextTable();
+    ASSERT_FALSE(label.empty());
+    EXPECT_LE(55 + help->StringWidth(label), 140 - coin->handleX) << "\"" << label << "\"";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
@@ -136,9 +137,11 @@ bool StoryBusy() {
            (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
 
+}  // namespace
+
 // The player's hand: a left click at a screen point, down in one frame and
 // up in the next.
-struct THand {
+struct TChainHand {
     int downX = 0, downY = 0;
     bool pressed = false;
     int nextFrame = 0;  // no new click before this frame
@@ -158,6 +161,8 @@ struct THand {
         pressed = false;
     }
 };
+
+namespace {
 
 // Brings a village point into view, as the scroll arrows would. True when
 // it is in view (the point's screen x in `sx`).
@@ -260,217 +265,243 @@ bool TVillageChain::BeginAt(int visit) {
     return true;
 }
 
-TChainVisit TVillageChain::PlayVisit(int visit) {
-    TChainVisit r;
-    r.visit = visit;
-    Frame(false);  // the clock is read at a frame's start
-    const int start = gTime;
-    int idleSince = -1;
-    size_t next = 0;          // the next reference purchase
-    int buyStep = 0;          // 0 idle, 1 the build dialog is opening, 2 turning to the offer, 3 bought, closing
-    int turns = 0;            // carousel turns spent on this purchase
-    int moneyBefore = 0;
-    int buyReady = 0;         // the build dialog may be used from this frame on
-    int playPresses = 0;
-    int lockedSince = -1;
-    int sceneSince = -1;      // something other than a dialog under way, since     // PLAY locked while everything is calm, since
-    bool pictureTaken = false;
-    THand hand;
-    const std::vector<std::string>& list = ReferencePurchases(visit);
+TChainVisitStep::TChainVisitStep(TVillageChain& chain, int visit, bool pictures)
+    : chain_(chain),
+      visit_(visit),
+      pictures_(pictures),
+      start_(gTime),
+      list_(ReferencePurchases(visit)),
+      hand_(std::make_unique<TChainHand>()) {
+    r_.visit = visit;
+}
 
-    std::vector<std::string> ownedBefore;
-    auto finishPurchase = [&](bool ok, const std::string& name, const std::string& why) {
-        if (ok) {
-            std::string got;
-            for (const std::string& n : Owned())
-                if (std::find(ownedBefore.begin(), ownedBefore.end(), n) == ownedBefore.end()) got += (got.empty() ? "" : "+") + n;
-            r.bought.push_back(got);
-            // The dialog sells the first offer of the kind, at the kind's one price.
-            const TUpgradePtr wanted = TUpgrade::FindUpgrade(name), sold = TUpgrade::FindUpgrade(got);
-            if (!wanted || !sold || wanted->Class != sold->Class)
-                r.missed.push_back(name + " (the dialog sold " + got + ")");
-        } else
-            r.missed.push_back(name + " (" + why + ")");
-        Note("visit " + std::to_string(visit) + (ok ? ": bought " + r.bought.back() + " for " : ": could not buy ") + name +
-             (ok ? "" : " (" + why + ")"));
-        ++next;
-        buyStep = 0;
-        turns = 0;
-    };
+TChainVisitStep::~TChainVisitStep() {
+    if (!done_) hand_->Release();
+}
 
-    while (true) {
-        hand.Release();
-        const int now = gTime - start;
-        if (gameCompleteSeen_) {
-            r.gameComplete = true;
-            break;
-        }
-        if (!VillageShown()) {
-            if (gGame && gGame->Visible) {
-                r.reachedPlay = true;
-                break;
-            }
-        } else {
-            TVillageMode& v = *gVillage;
-            // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
-            // The flight holds the village until it has landed; the wreck that
-            // lies in the snow afterwards holds nothing.
-            const bool flying = v.Zeppelin && !v.Zeppelin->Crushed && v.Zeppelin->state > TZeppelin::WAITING &&
-                                v.Zeppelin->state < TZeppelin::LANDED;
-            const bool busy = StoryBusy() || (visit == 17 && flying);
+void TChainVisitStep::ReleaseHand() { hand_->Release(); }
 
-            if (!v.UserInputEnable && !busy) {
-                if (idleSince < 0) idleSince = gTime;
-                r.longestIdleInputOff = std::max(r.longestIdleInputOff, gTime - idleSince);
-            } else {
-                idleSince = -1;
-            }
-            // A scene, sign or walk that never ends holds the village too.
-            if (!busy || OpenDialog() || gVillageDialogActive) {
-                sceneSince = -1;
-            } else if (sceneSince < 0) {
-                sceneSince = gTime;
-            } else if (gTime - sceneSince > maxSceneMs) {
-                r.stuck = "a scene, sign or walk held the village for " + std::to_string(maxSceneMs / 1000) +
-                          " s; " + Describe();
-                break;
-            }
-            if (r.longestIdleInputOff > maxIdleInputOffMs) {
-                r.stuck = "input off for " + std::to_string(r.longestIdleInputOff / 1000) +
-                          " s with no dialog, scene or walk under way; " + Describe();
-                break;
-            }
-            const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
-            // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
-            // (at a reader's pace, once the village has zoomed out).
-            if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed && frame_ % 20 == 0)
-                d->DePress(TDialogVillage::ButtonSkip_ID);
-            if (gDraggedCreature) gDraggedCreature->ForceDrop();
-            // The skip sign: one click anywhere ends every scripted walk.
-            if (CountSkipSigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 4);
-            // A raid: three clicks on each parasite in turn.
-            if (v.ParaziteMode && v.UserInputEnable && !zoomed && hand.Ready(frame_) && gCreatureList) {
-                for (const TVillageCreaturePtr& c : *gCreatureList) {
-                    if (c->creature_color != V::PARAZITE || c->hided) continue;
-                    int sx = 0;
-                    if (!InView(c->x, sx)) break;
-                    const int sy = static_cast<int>(c->y + c->jump_h - 5);
-                    ++r.parasiteClicks;
-                    hand.Click(sx, sy, frame_, 3);
-                    if (r.parasiteClicks == 12 && onPicture) {
-                        Frame(true);
-                        onPicture(visit, "raid");
-                    }
-                    break;
-                }
-            }
-            // A hurry sign outside a raid waits for a click.
-            if (!v.ParaziteMode && CountHurrySigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 20);
-            // Quest villagers: a click on the bubble.
-            if (v.UserInputEnable && !busy && !zoomed && hand.Ready(frame_) && gCreatureList) {
-                for (const TVillageCreaturePtr& c : *gCreatureList) {
-                    if (c->Emotion != static_cast<int>(TActivity::QUEST) || c->hided || c->in_da_house) continue;
-                    int sx = 0;
-                    if (!InView(c->x, sx)) break;
-                    hand.Click(sx, static_cast<int>(c->y + c->jump_h - 10), frame_, 60);
-                    Note("visit " + std::to_string(visit) + ": quest click on " + c->name);
-                    break;
-                }
-            }
-            // The reference purchases, through BUILD and the build dialog.
-            const bool calm = v.UserInputEnable && !busy && !zoomed && !v.ParaziteMode && PanelReady();
-            const TUpgradeDialogPtr& dialog = v.UpgradeDialog;
-            // Visit 17's purchases are the snow village's: wait for the landing.
-            const bool listHere = !(visit == 17 && gVillageType != TVillageMode::SNOW);
-            if (next < list.size() && dialog && listHere) {
-                const std::string& name = list[next];
-                const TUpgradePtr u = TUpgrade::FindUpgrade(name);
-                if (!u) {
-                    finishPurchase(false, name, "not in the list");
-                } else if (buyStep == 0 && calm && !dialog->Visible && v.Panel->Button_BUILD->locked) {
-                    // The story may open BUILD later; once PLAY is free it will not.
-                    if (!v.Panel->Button_PLAY->locked && !ConstructionUnderWay()) finishPurchase(false, name, "BUILD locked");
-                } else if (buyStep == 0 && calm && !dialog->Visible) {
-                    moneyBefore = gPlayer ? gPlayer->money : 0;
-                    ownedBefore = Owned();
-                    v.Panel->DePress(v.Panel->Button_BUILD_ID);
-                    buyReady = frame_ + 60;  // the dialog slides in
-                    if (dialog->Visible)
-                        buyStep = 1;
-                    else
-                        finishPurchase(false, name, "nothing affordable");
-                } else if (buyStep == 1 && dialog->Visible && !dialog->Scrolling && frame_ >= buyReady) {
-                    if (dialog->CurrentUpgrade && dialog->CurrentUpgrade->Class == u->Class) {
-                        dialog->DePress(TUpgradeDialog::Build_ID);
-                        buyStep = 3;
-                        if (!(dialog->Updater && dialog->Updater->IsHiding())) {
-                            dialog->DePress(TUpgradeDialog::Cross_ID);
-                            finishPurchase(false, name, "not affordable");
-                        }
-                    } else if (++turns > static_cast<int>(dialog->AvailUpgrades.Count()) + 1) {
-                        dialog->DePress(TUpgradeDialog::Cross_ID);
-                        finishPurchase(false, name, "not offered");
-                    } else {
-                        dialog->BtnNextUpgrade();
-                        buyReady = frame_ + 10;
-                    }
-                } else if (buyStep == 3 && !dialog->Visible) {
-                    const bool paid = gPlayer && gPlayer->money < moneyBefore;
-                    finishPurchase(paid, name, "the dialog closed without buying");
-                }
-            }
-            // Nothing under way, PLAY locked and nothing left to buy: the story holds still.
-            const bool held = calm && v.Panel->Button_PLAY->locked && !ConstructionUnderWay() && !dialog->Visible &&
-                              (next >= list.size() || v.Panel->Button_BUILD->locked);
-            if (!held) {
-                lockedSince = -1;
-            } else if (lockedSince < 0) {
-                lockedSince = gTime;
-            } else if (gTime - lockedSince > maxIdleInputOffMs) {
-                r.stuck = "PLAY stays locked with nothing under way; " + Describe();
-                break;
-            }
-            // PLAY once everything is bought and built and the story is calm.
-            if (next >= list.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
-                if (!pictureTaken && onPicture) {
-                    Frame(true);
-                    onPicture(visit, "");
-                    pictureTaken = true;
-                    continue;
-                }
-                if (!v.Panel->Button_PLAY->locked && frame_ % 30 == 0) {
-                    if (++playPresses > 12) {
-                        r.stuck = "PLAY refused twelve times; " + Describe();
-                        break;
-                    }
-                    Note("visit " + std::to_string(visit) + ": PLAY");
-                    v.Panel->DePress(v.Panel->Button_PLAY_ID);
-                }
-            }
-            // The last visit's picture: the fireworks.
-            if (!pictureTaken && onPicture && v.GameComplete && v.Salute && !v.Salute->Pause &&
-                gTime > v.SaluteUpdTime + 2000) {
-                Frame(true);
-                onPicture(visit, "");
-                pictureTaken = true;
-                continue;
-            }
-        }
-        if (now > maxVisitMs) {
-            r.stuck = "the visit ran past " + std::to_string(maxVisitMs / 60000) + " min (purchase " +
-                      std::to_string(next) + " step " + std::to_string(buyStep) + "); " + Describe();
-            break;
-        }
-        Frame(drawEvery > 0 && frame_ % drawEvery == 0);
-        ++r.frames;
+void TChainVisitStep::End() {
+    done_ = true;
+    hand_->Release();
+}
+
+void TChainVisitStep::FinishPurchase(bool ok, const std::string& name, const std::string& why) {
+    if (ok) {
+        std::string got;
+        for (const std::string& n : Owned())
+            if (std::find(ownedBefore_.begin(), ownedBefore_.end(), n) == ownedBefore_.end())
+                got += (got.empty() ? "" : "+") + n;
+        r_.bought.push_back(got);
+        // The dialog sells the first offer of the kind, at the kind's one price.
+        const TUpgradePtr wanted = TUpgrade::FindUpgrade(name), sold = TUpgrade::FindUpgrade(got);
+        if (!wanted || !sold || wanted->Class != sold->Class) r_.missed.push_back(name + " (the dialog sold " + got + ")");
+    } else {
+        r_.missed.push_back(name + " (" + why + ")");
     }
-    hand.Release();
-    r.gameMs = gTime - start;
-    if (!pictureTaken && onPicture && VillageShown()) {
+    chain_.Note("visit " + std::to_string(visit_) + (ok ? ": bought " + r_.bought.back() + " for " : ": could not buy ") +
+                name + (ok ? "" : " (" + why + ")"));
+    ++next_;
+    buyStep_ = 0;
+    turns_ = 0;
+}
+
+void TChainVisitStep::Step() {
+    if (done_) return;
+    picture_.reset();
+    hand_->Release();
+    ++frame_;
+    ++r_.frames;
+    r_.gameMs = gTime - start_;
+    const int now = r_.gameMs;
+    const int visit = visit_;
+    TChainHand& hand = *hand_;
+    if (chain_.gameCompleteSeen_) {
+        r_.gameComplete = true;
+        End();
+        return;
+    }
+    if (now > chain_.maxVisitMs) {
+        r_.stuck = "the visit ran past " + std::to_string(chain_.maxVisitMs / 60000) + " min (purchase " +
+                   std::to_string(next_) + " step " + std::to_string(buyStep_) + "); " + Describe();
+        End();
+        return;
+    }
+    if (!VillageShown()) {
+        if (gGame && gGame->Visible) {
+            r_.reachedPlay = true;
+            End();
+        }
+        return;
+    }
+    TVillageMode& v = *gVillage;
+    // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
+    // The flight holds the village until it has landed; the wreck that
+    // lies in the snow afterwards holds nothing.
+    const bool flying = v.Zeppelin && !v.Zeppelin->Crushed && v.Zeppelin->state > TZeppelin::WAITING &&
+                        v.Zeppelin->state < TZeppelin::LANDED;
+    const bool busy = StoryBusy() || (visit == 17 && flying);
+
+    if (!v.UserInputEnable && !busy) {
+        if (idleSince_ < 0) idleSince_ = gTime;
+        r_.longestIdleInputOff = std::max(r_.longestIdleInputOff, gTime - idleSince_);
+    } else {
+        idleSince_ = -1;
+    }
+    // A scene, sign or walk that never ends holds the village too.
+    if (!busy || OpenDialog() || gVillageDialogActive) {
+        sceneSince_ = -1;
+    } else if (sceneSince_ < 0) {
+        sceneSince_ = gTime;
+    } else if (gTime - sceneSince_ > chain_.maxSceneMs) {
+        r_.stuck = "a scene, sign or walk held the village for " + std::to_string(chain_.maxSceneMs / 1000) + " s; " +
+                   Describe();
+        End();
+        return;
+    }
+    if (r_.longestIdleInputOff > chain_.maxIdleInputOffMs) {
+        r_.stuck = "input off for " + std::to_string(r_.longestIdleInputOff / 1000) +
+                   " s with no dialog, scene or walk under way; " + Describe();
+        End();
+        return;
+    }
+    const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
+    // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
+    // (at a reader's pace, once the village has zoomed out).
+    if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed) {
+        // The visit's first phrase is pictured once it is typed out.
+        if (pictures_ && !talkPictured_ && !picture_ && d->PhrasePrinter && d->PhrasePrinter->done)
+            picture_ = "talk", talkPictured_ = true;
+        else if (frame_ % 20 == 0)
+            d->DePress(TDialogVillage::ButtonSkip_ID);
+    }
+    if (gDraggedCreature) gDraggedCreature->ForceDrop();
+    // The skip sign: one click anywhere ends every scripted walk.
+    if (CountSkipSigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 4);
+    // A raid: three clicks on each parasite in turn.
+    if (v.ParaziteMode && v.UserInputEnable && !zoomed && hand.Ready(frame_) && gCreatureList) {
+        for (const TVillageCreaturePtr& c : *gCreatureList) {
+            if (c->creature_color != V::PARAZITE || c->hided) continue;
+            int sx = 0;
+            if (!InView(c->x, sx)) break;
+            const int sy = static_cast<int>(c->y + c->jump_h - 5);
+            ++r_.parasiteClicks;
+            hand.Click(sx, sy, frame_, 3);
+            if (r_.parasiteClicks == 12 && pictures_ && !picture_) picture_ = "raid";
+            break;
+        }
+    }
+    // A hurry sign outside a raid waits for a click.
+    if (!v.ParaziteMode && CountHurrySigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 20);
+    // Quest villagers: a click on the bubble.
+    if (v.UserInputEnable && !busy && !zoomed && hand.Ready(frame_) && gCreatureList) {
+        for (const TVillageCreaturePtr& c : *gCreatureList) {
+            if (c->Emotion != static_cast<int>(TActivity::QUEST) || c->hided || c->in_da_house) continue;
+            int sx = 0;
+            if (!InView(c->x, sx)) break;
+            hand.Click(sx, static_cast<int>(c->y + c->jump_h - 10), frame_, 60);
+            chain_.Note("visit " + std::to_string(visit) + ": quest click on " + c->name);
+            break;
+        }
+    }
+    // The reference purchases, through BUILD and the build dialog.
+    const bool calm = v.UserInputEnable && !busy && !zoomed && !v.ParaziteMode && PanelReady();
+    const TUpgradeDialogPtr& dialog = v.UpgradeDialog;
+    // Visit 17's purchases are the snow village's: wait for the landing.
+    const bool listHere = !(visit == 17 && gVillageType != TVillageMode::SNOW);
+    if (next_ < list_.size() && dialog && listHere) {
+        const std::string& name = list_[next_];
+        const TUpgradePtr u = TUpgrade::FindUpgrade(name);
+        if (!u) {
+            FinishPurchase(false, name, "not in the list");
+        } else if (buyStep_ == 0 && calm && !dialog->Visible && v.Panel->Button_BUILD->locked) {
+            // The story may open BUILD later; once PLAY is free it will not.
+            if (!v.Panel->Button_PLAY->locked && !ConstructionUnderWay()) FinishPurchase(false, name, "BUILD locked");
+        } else if (buyStep_ == 0 && calm && !dialog->Visible) {
+            moneyBefore_ = gPlayer ? gPlayer->money : 0;
+            ownedBefore_ = Owned();
+            v.Panel->DePress(v.Panel->Button_BUILD_ID);
+            buyReady_ = frame_ + 60;  // the dialog slides in
+            if (dialog->Visible)
+                buyStep_ = 1;
+            else
+                FinishPurchase(false, name, "nothing affordable");
+        } else if (buyStep_ == 1 && dialog->Visible && !dialog->Scrolling && frame_ >= buyReady_) {
+            if (dialog->CurrentUpgrade && dialog->CurrentUpgrade->Class == u->Class) {
+                // The visit's first offer, pictured before it is bought.
+                if (pictures_ && !buildPictured_ && !picture_) {
+                    picture_ = "build";
+                    buildPictured_ = true;
+                    return;
+                }
+                dialog->DePress(TUpgradeDialog::Build_ID);
+                buyStep_ = 3;
+                if (!(dialog->Updater && dialog->Updater->IsHiding())) {
+                    dialog->DePress(TUpgradeDialog::Cross_ID);
+                    FinishPurchase(false, name, "not affordable");
+                }
+            } else if (++turns_ > static_cast<int>(dialog->AvailUpgrades.Count()) + 1) {
+                dialog->DePress(TUpgradeDialog::Cross_ID);
+                FinishPurchase(false, name, "not offered");
+            } else {
+                dialog->BtnNextUpgrade();
+                buyReady_ = frame_ + 10;
+            }
+        } else if (buyStep_ == 3 && !dialog->Visible) {
+            const bool paid = gPlayer && gPlayer->money < moneyBefore_;
+            FinishPurchase(paid, name, "the dialog closed without buying");
+        }
+    }
+    // Nothing under way, PLAY locked and nothing left to buy: the story holds still.
+    const bool held = calm && v.Panel->Button_PLAY->locked && !ConstructionUnderWay() && !dialog->Visible &&
+                      (next_ >= list_.size() || v.Panel->Button_BUILD->locked);
+    if (!held) {
+        lockedSince_ = -1;
+    } else if (lockedSince_ < 0) {
+        lockedSince_ = gTime;
+    } else if (gTime - lockedSince_ > chain_.maxIdleInputOffMs) {
+        r_.stuck = "PLAY stays locked with nothing under way; " + Describe();
+        End();
+        return;
+    }
+    // PLAY once everything is bought and built and the story is calm.
+    if (next_ >= list_.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
+        if (!pictureTaken_ && pictures_) {
+            picture_ = "";
+            pictureTaken_ = true;
+            return;
+        }
+        if (!v.Panel->Button_PLAY->locked && frame_ % 30 == 0) {
+            if (++playPresses_ > 12) {
+                r_.stuck = "PLAY refused twelve times; " + Describe();
+                End();
+                return;
+            }
+            chain_.Note("visit " + std::to_string(visit) + ": PLAY");
+            v.Panel->DePress(v.Panel->Button_PLAY_ID);
+        }
+    }
+    // The last visit's picture: the fireworks.
+    if (!pictureTaken_ && pictures_ && v.GameComplete && v.Salute && !v.Salute->Pause &&
+        gTime > v.SaluteUpdTime + 2000) {
+        picture_ = "";
+        pictureTaken_ = true;
+    }
+}
+
+TChainVisit TVillageChain::PlayVisit(int visit) {
+    Frame(false);  // the clock is read at a frame's start
+    TChainVisitStep step(*this, visit, static_cast<bool>(onPicture));
+    for (step.Step(); !step.Done(); step.Step()) {
+        const std::optional<std::string>& moment = step.PictureNext();
+        Frame(moment || (drawEvery > 0 && frame_ % drawEvery == 0));
+        if (moment && onPicture) onPicture(visit, *moment);
+    }
+    if (!step.PictureTaken() && onPicture && VillageShown()) {
         Frame(true);
         onPicture(visit, "");
     }
-    return r;
+    return step.Result();
 }
 
 bool TVillageChain::WinStage(int stage, std::string& error) {

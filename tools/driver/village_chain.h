@@ -13,6 +13,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,7 @@ public:
     bool WinStage(int stage, std::string& error);
 
 private:
+    friend class TChainVisitStep;
     int frame_ = 0;
     bool gameCompleteSeen_ = false;
     bool hooked_ = false;
@@ -81,4 +84,62 @@ private:
     void Note(const std::string& s) const {
         if (onNote) onNote(s);
     }
+};
+
+struct TChainHand;
+
+// One visit of the chain's script, a frame at a time: the caller runs the
+// frames (the chain's PlayVisit, or the playthrough between its own checks
+// of the screens) and calls Step after each one. The visit ends once PLAY
+// has led to the puzzle screen, the game-complete screen came (seen only
+// through a chain that was begun), or the visit is stuck.
+class TChainVisitStep {
+public:
+    // The visit now on screen; with `pictures`, PictureNext asks for its
+    // pictures (the village before PLAY or the fireworks, mid-raid, the
+    // first phrase and the first offer).
+    TChainVisitStep(TVillageChain& chain, int visit, bool pictures);
+    ~TChainVisitStep();
+    TChainVisitStep(const TChainVisitStep&) = delete;
+    TChainVisitStep& operator=(const TChainVisitStep&) = delete;
+
+    // Reads the frame just run and queues the input for the next.
+    void Step();
+    bool Done() const { return done_; }
+    // After a Step: the moment to picture once the next frame is drawn (""
+    // the village, "raid", "talk" the visit's first phrase, "build" its
+    // first offer in the build dialog); empty when none is wanted.
+    const std::optional<std::string>& PictureNext() const { return picture_; }
+    bool PictureTaken() const { return pictureTaken_; }
+    // Lets go of a mouse button held down, before the caller clicks on its own.
+    void ReleaseHand();
+    // What the visit has come to so far (all of it once Done).
+    const TChainVisit& Result() const { return r_; }
+
+private:
+    TVillageChain& chain_;
+    int visit_;
+    bool pictures_;
+    int start_;                       // gTime at the visit's start
+    const std::vector<std::string>& list_;  // the visit's reference purchases
+    std::unique_ptr<TChainHand> hand_;
+    TChainVisit r_;
+    bool done_ = false;
+    int frame_ = 0;                   // Steps so far
+    int idleSince_ = -1;              // input off with nothing under way, since
+    int sceneSince_ = -1;             // something other than a dialog under way, since
+    int lockedSince_ = -1;            // PLAY locked while everything is calm, since
+    size_t next_ = 0;                 // the next reference purchase
+    int buyStep_ = 0;                 // 0 idle, 1 the build dialog is open, 3 bought, closing
+    int turns_ = 0;                   // carousel turns spent on this purchase
+    int moneyBefore_ = 0;
+    int buyReady_ = 0;                // the build dialog may be used from this frame on
+    int playPresses_ = 0;
+    std::vector<std::string> ownedBefore_;
+    std::optional<std::string> picture_;
+    bool pictureTaken_ = false;
+    bool talkPictured_ = false, buildPictured_ = false;
+
+    void FinishPurchase(bool ok, const std::string& name, const std::string& why);
+    void End();
 };

@@ -14,8 +14,9 @@
 // (build/artefacts/playthrough by default, cleared first). --tour first
 // opens the high scores and level select from the main menu, for their
 // pictures.
-// Exit code 0 when the run reached its end and every resumed visit held the
-// state saved before the restart; 1 otherwise; 2 for bad arguments.
+// Exit code 0 when the run reached its end, every resumed visit held the
+// state saved before the restart and every purchase the village plan makes
+// was made; 1 otherwise; 2 for bad arguments.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -104,13 +105,14 @@ int main(int argc, char** argv) {
     const TPlaythroughResult r = RunPlaythrough(o);
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
-    std::printf("levels won %d (retried %d), lost %d, skipped %d; visits %d; restarts %d, state kept at %d\n",
-                r.levelsWon, r.levelsRetried, r.levelsLost, r.levelsSkipped, r.visits, r.restartsDone,
-                r.restartsMatched);
+    std::printf("levels won %d (retried %d), lost %d, skipped %d; visits %d, planned purchases missed %d; "
+                "restarts %d, state kept at %d\n",
+                r.levelsWon, r.levelsRetried, r.levelsLost, r.levelsSkipped, r.visits, r.purchasesMissed,
+                r.restartsDone, r.restartsMatched);
     std::printf("game %d:%02d:%02d  real %.1f s  peak memory %ld MB  pictures %d\n", r.gameSeconds / 3600,
                 r.gameSeconds / 60 % 60, r.gameSeconds % 60, r.realSeconds, use.ru_maxrss / 1024, r.screenshots);
     std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
-    const bool ok = r.finished && r.restartsMatched == r.restartsDone;
+    const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0;
     // A run that went wrong keeps its per-user folder: the game's log is there.
     if (ok) std::filesystem::remove_all(home, ec);
     else std::printf("the per-user folder (with the game's log) is kept: %s\n", home);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "autoplay/autoplay.h"
+#include "driver/village_chain.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -28,28 +31,23 @@
 #include "platform/random.h"
 #include "playthrough/pointer.h"
 #include "playthrough/state_hash.h"
-#include "playthrough/visit_step.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/story_dialog.h"
 #include "shell/visuals/visuals.h"
+#include "village/brownie_transform.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
 
-// The village visit's script. Stand-in until the chain script is merged;
-// then: using TVisitScript = TVillageChain;
-using TVisitScript = TVisitStep;
-
 namespace {
 
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
 constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
-constexpr int kTallyShotDelayMs = 6000;    // the tally once it has counted
-constexpr int kTalkShotDelayMs = 2500;     // a story dialog once its first line is typed
+constexpr int kTallyShotDelayMs = 10000;   // the tally once it has counted
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -73,6 +71,20 @@ std::string Clock(int ms) {
     return text;
 }
 
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// Resident memory now and at its peak, in MB.
+void Memory(int& now, int& peak) {
+    now = peak = 0;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> kb) now = static_cast<int>(kb / 1024);
+        else if (key == "VmHWM:" && status >> kb) peak = static_cast<int>(kb / 1024);
+    }
+}
+
 double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
@@ -88,6 +100,7 @@ std::string ScreenName() {
     if (Topmost<TComics>()) return "comics";
     if (Topmost<TLevelSelect>()) return "level_select";
     if (Topmost<TScores>()) return "scores";
+    if (Topmost<TBrownieTransform>()) return "finale";
     if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
     if (Shown(gVillage)) {
         if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
@@ -117,7 +130,9 @@ public:
             Frame();
         }
         r_.realSeconds = Since(began_);
-        r_.gameSeconds = (gameMsBefore_ + gTime - runStart_) / 1000;
+        r_.gameSeconds = GameMs() / 1000;
+        EndStage();
+        PrintStages();
         return r_;
     }
 
@@ -136,6 +151,7 @@ private:
     int screenSince_ = 0;
     bool screenShot_ = false;
     int shotNumber_ = 0;
+    int tallyFrames_ = 0;
 
     // The level being played.
     std::unique_ptr<TAutoplayHand> hand_;
@@ -143,10 +159,12 @@ private:
     int level_ = 0;
     std::chrono::steady_clock::time_point levelReal_;
     std::map<int, int> losses_;
+    std::set<int> won_;
     int skipping_ = 0;  // the level a SKIP was pressed for
 
-    // The village visit.
-    std::unique_ptr<TVisitScript> visit_;
+    // The village visit, played by the village chain's script.
+    TVillageChain chain_;
+    std::unique_ptr<TChainVisitStep> visit_;
     int visitNo_ = 0;
     int visitFrames_ = 0;
     int visitMoney_ = 0;
@@ -156,11 +174,27 @@ private:
     bool resumed_ = true;  // the visit restarted at came back and was compared
     TSavedState before_;
 
+    // A stage: a visit and the levels after it (stage 0: the start before visit 1).
+    struct TStage {
+        int won = 0, retried = 0, lost = 0, skipped = 0;
+        int gameMs = 0;
+        double realSeconds = 0;
+        int memory = 0, peak = 0;  // MB at its end
+    };
+    std::map<int, TStage> stages_;
+    int stage_ = 0;
+    int stageGame_ = 0;  // GameMs() at the stage's start
+    std::chrono::steady_clock::time_point stageReal_ = std::chrono::steady_clock::now();
+
     bool nameTyped_ = false;
     // With the tour: 0 the high scores next, 1 level select next, 2 in
     // level select, 3 done.
     int tour_ = 0;
     bool sawCredits_ = false;
+    bool creditsClicked_ = false;
+    int trophy_ = 0;  // the tour's trophy room: 0 not yet, 1 opened, 2 done
+    int trophyAsked_ = 0;
+    bool trophySeen_ = false;
 
     TPlaythroughResult Stop(const std::string& why) {
         r_.stoppedAt = why;
@@ -218,9 +252,10 @@ private:
         RunLoopHooks();
         // Frames are not drawn unless pictured: drawing costs most of a
         // frame headless. The village's day moves on in
-        // its drawing, so it is moved on here instead.
+        // its drawing, so it is moved on here instead. The tally starts
+        // each line's count as it draws it: it is drawn every 8th frame.
         const bool village = Shown(gVillage);
-        const bool draw = !picture_.empty();
+        const bool draw = !picture_.empty() || (screen_ == "tally" && ++tallyFrames_ % 8 == 0);
         if (village && !draw) gVillage->AdvanceDay();
         const uint32_t start = BeginFrame(draw);
         if (!picture_.empty()) {
@@ -242,10 +277,13 @@ private:
         }
         const bool village = now.rfind("village", 0) == 0;
         const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
-                                                        : now == "story_dialog" ? kTalkShotDelayMs : kShotDelayMs;
-        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none") {
+                                                        : kShotDelayMs;
+        // The village, its story dialogs and its build dialog are pictured by
+        // the visit's script, at the moments it knows.
+        const bool scripted = visit_ && (village || now == "story_dialog" || now == "build_dialog");
+        if (!screenShot_ && gTime - screenSince_ >= delay && now != "level" && now != "none" && !scripted) {
             screenShot_ = true;
-            Shot(visitNo_ > 0 && village ? now + "_visit" + std::to_string(visitNo_) : now);
+            Shot(visitNo_ > 0 && village ? now + "_visit" + Two(visitNo_) : now);
         }
         LookAtLevel();
         LookAtVisit();
@@ -256,12 +294,31 @@ private:
         }
         if (now == "credits") sawCredits_ = true;
         // A visit that goes on and on (dialogs coming and going) is stuck too.
+        // (A visit's script says itself when its visit has no way on.)
         const bool waiting = levelActive_ ? LevelMs() > o_.levelCapMinutes * 60000
-                             : visit_     ? gTime - visitStart_ > o_.stuckMinutes * 60000
+                             : visit_     ? false
                                           : gTime - screenSince_ > o_.stuckMinutes * 60000;
         if (waiting && !done_)
-            Stop(visit_ ? "visit " + std::to_string(visitNo_) + " has no way on after " + Clock(gTime - visitStart_)
-                        : "no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
+            Stop("no way on from " + screen_ + " after " + Clock(gTime - screenSince_) + " game time");
+    }
+
+    // Game time since the first run's start, over the restarts.
+    int GameMs() const { return gameMsBefore_ + gTime - runStart_; }
+
+    void EndStage() {
+        TStage& s = stages_[stage_];
+        s.gameMs += GameMs() - stageGame_;
+        s.realSeconds += Since(stageReal_);
+        Memory(s.memory, s.peak);
+        stageGame_ = GameMs();
+        stageReal_ = std::chrono::steady_clock::now();
+    }
+
+    void PrintStages() const {
+        std::printf("stage  won retried lost skipped     game   real s  memory MB (peak)\n");
+        for (const auto& [n, s] : stages_)
+            std::printf("%5d %4d %7d %4d %7d %8s %8.1f %6d (%d)\n", n, s.won, s.retried, s.lost, s.skipped,
+                        Clock(s.gameMs).c_str(), s.realSeconds, s.memory, s.peak);
     }
 
     int LevelMs() const { return gTime - gGame->PlayTime - gGame->PausedTime; }
@@ -284,32 +341,43 @@ private:
         const bool won = gGame->Complete && !gGame->Over;
         const int lost = losses_[level_] + (won ? 0 : 1);
         losses_[level_] = lost;
-        if (won) {
-            ++r_.levelsWon;
-            if (lost > 0) ++r_.levelsRetried;
-        } else {
-            ++r_.levelsLost;
+        TStage& stage = stages_[stage_];
+        // RETRY plays the stage again from its first level: a level won
+        // before in the stage counts once.
+        const bool again = won && !won_.insert(level_).second;
+        if (!won) {
+            ++r_.levelsLost, ++stage.lost;
+        } else if (!again) {
+            ++r_.levelsWon, ++stage.won;
+            if (lost > 0) ++r_.levelsRetried, ++stage.retried;
         }
         char line[200];
         std::snprintf(line, sizeof line, "level %03d %-4s  game %6s  score %6d  coins %5d  real %6.1f s  drops %4d%s",
                       level_, won ? "won" : "lost", Clock(LevelMs()).c_str(), gPlayer->scores, gPlayer->money,
                       Since(levelReal_), hand_ ? hand_->Drops() : 0,
-                      won && lost > 0 ? ("  (after " + std::to_string(lost) + " lost)").c_str() : "");
+                      again           ? "  (again, the stage retried)"
+                      : won && lost > 0 ? ("  (after " + std::to_string(lost) + " lost)").c_str()
+                                        : "");
         std::printf("%s\n", line);
         std::fflush(stdout);
     }
 
     void LookAtVisit() {
-        const bool shown = Shown(gVillage);
+        // The game-complete screen and the credits come over the last visit's
+        // village; the trophy room hides it for a while.
+        const bool shown =
+            (Shown(gVillage) || screen_ == "trophy_room") && !Topmost<TGameComplete>() && !Topmost<TCredits>();
         if (!visit_ && shown) {
             visitNo_ = gGame ? gGame->Stage : 0;
-            visit_ = std::make_unique<TVisitScript>(visitNo_, pointer_);
+            visit_ = std::make_unique<TChainVisitStep>(chain_, visitNo_, !o_.shots.empty());
             visitFrames_ = 0;
             visitMoney_ = gPlayer ? gPlayer->money : 0;
             visitStart_ = gTime;
             visitReal_ = std::chrono::steady_clock::now();
             if (restartedAt_ == visitNo_ && !resumed_) return;
             ++r_.visits;
+            EndStage();
+            stage_ = visitNo_;
         }
         if (visit_ && shown && ++visitFrames_ == 2) {
             if (restartedAt_ == visitNo_ && !resumed_) {
@@ -323,14 +391,22 @@ private:
             }
             if (o_.lastVisit == visitNo_) Finish();
         }
-        if (visit_ && !shown) {
-            std::printf("visit %02d %-6s coins %5d -> %5d  bought %-10s game %6s  real %6.1f s\n", visitNo_,
-                        gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_,
-                        gPlayer ? gPlayer->money : 0, visit_->Bought().empty() ? "-" : visit_->Bought().c_str(),
-                        Clock(gTime - visitStart_).c_str(), Since(visitReal_));
-            std::fflush(stdout);
-            visit_.reset();
-        }
+        if (visit_ && !shown) EndVisit();
+    }
+
+    void EndVisit() {
+        const TChainVisit& v = visit_->Result();
+        std::string bought;
+        for (const std::string& b : v.bought) bought += (bought.empty() ? "" : ",") + b;
+        std::printf("visit %02d %-6s coins %5d -> %5d  bought %-14s game %6s  real %6.1f s%s\n", visitNo_,
+                    gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_, gPlayer ? gPlayer->money : 0,
+                    bought.empty() ? "-" : bought.c_str(), Clock(gTime - visitStart_).c_str(), Since(visitReal_),
+                    v.parasiteClicks ? ("  raid: " + std::to_string(v.parasiteClicks) + " clicks").c_str() : "");
+        // A purchase the village plan makes at this visit and the game did not allow.
+        for (const std::string& m : v.missed) std::printf("  MISSED the planned purchase %s\n", m.c_str());
+        r_.purchasesMissed += static_cast<int>(v.missed.size());
+        std::fflush(stdout);
+        visit_.reset();
     }
 
     void Finish() {
@@ -383,7 +459,14 @@ private:
             return;
         }
         if (visit_ && screen_ != "tally") {
+            if (TrophyTour()) return;
             visit_->Step();
+            // (The talk and the offer are named by their screens.)
+            if (const auto& moment = visit_->PictureNext())
+                Shot(ScreenName() + "_visit" + Two(visitNo_) +
+                     (*moment == "" || *moment == "talk" || *moment == "build" ? "" : "_" + *moment));
+            if (visit_->Done() && !visit_->Result().stuck.empty())
+                Stop("visit " + std::to_string(visitNo_) + ": " + visit_->Result().stuck);
             return;
         }
         if (pointer_.Busy()) return;
@@ -413,7 +496,8 @@ private:
         } else if (screen_ == "game_complete") {
             if (settled >= 2 * kMenuPatienceMs) pointer_.Click(400, 300);
         } else if (screen_ == "credits") {
-            if (settled >= kCreditsMs) pointer_.Click(400, 300);
+            // One click: each click starts the fade-out again.
+            if (settled >= kCreditsMs && !creditsClicked_) creditsClicked_ = true, pointer_.Click(400, 300);
         } else if (screen_ == "map") {
             if (settled >= kMenuPatienceMs) pointer_.Click(gMapMode->Button_CONTINUE);
         } else if (screen_ == "main_menu") {
@@ -427,6 +511,36 @@ private:
         }
     }
 
+    // With the tour: at the first visit from kTrophyVisit on, once the
+    // village has settled before PLAY, the trophy room is opened from the
+    // panel and closed again (its picture is taken as for every screen),
+    // while the visit's script waits. True while the tour has the input.
+    bool TrophyTour() {
+        constexpr int kTrophyVisit = 30;  // the trophies won by then fill the shelves
+        if (!o_.tour || trophy_ == 2 || visitNo_ < kTrophyVisit) return false;
+        if (trophy_ == 0) {
+            const TPanelPtr panel = gVillage ? gVillage->Panel : nullptr;
+            if (!visit_->PictureTaken() || visit_->PictureNext() || !panel || !Usable(panel->Button_TROPHY) ||
+                !gVillage->UserInputEnable || pointer_.Busy())
+                return false;
+            visit_->ReleaseHand();
+            trophy_ = 1;
+            trophyAsked_ = gTime;
+            pointer_.Click(panel->Button_TROPHY);
+            return true;
+        }
+        if (screen_ == "trophy_room") {
+            trophySeen_ = true;
+            if (gTime - screenSince_ >= kShotDelayMs + kMenuPatienceMs && !pointer_.Busy())
+                pointer_.Click(gTrophyRoom->Back);
+            return true;
+        }
+        if (pointer_.Busy() || (!trophySeen_ && gTime - trophyAsked_ < 10000)) return true;
+        if (!trophySeen_) std::printf("the trophy room did not open at visit %02d\n", visitNo_);
+        trophy_ = 2;
+        return false;
+    }
+
     // A lost level is tried again; lost a second time, it is skipped where
     // SKIP is open.
     void GameOver() {
@@ -434,7 +548,7 @@ private:
         if (gTime - screenSince_ < kMenuPatienceMs) return;
         if (losses_[level_] >= 2 && skipping_ != level_ && Usable(sign->BUTTON_SKIP) && !TGameOver::SkipLocked()) {
             skipping_ = level_;
-            ++r_.levelsSkipped;
+            ++r_.levelsSkipped, ++stages_[stage_].skipped;
             std::printf("level %03d skipped\n", level_);
             pointer_.Click(sign->BUTTON_SKIP);
         } else {

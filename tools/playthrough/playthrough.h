@@ -26,6 +26,7 @@ struct TPlaythroughResult {
     std::string stoppedAt;   // where and why it stopped otherwise
     int levelsWon = 0, levelsRetried = 0, levelsSkipped = 0, levelsLost = 0;
     int visits = 0;
+    int purchasesMissed = 0;  // the village plan's purchases the game did not allow
     int restartsDone = 0, restartsMatched = 0;
     int screenshots = 0;
     double realSeconds = 0;

@@ -18,7 +18,8 @@ for s in "${screens[@]}"; do
   pattern="*_${s}.png"
   case "$s" in
     level) pattern="*_level[0-9]*.png" ;;
-    village_*) pattern="*_${s}_visit*.png" ;;
+    village_*) pattern="*_${s}_visit[0-9][0-9].png" ;;
+    story_dialog | build_dialog) pattern="*_${s}_visit*.png" ;;
   esac
   first=""
   for from in "$@"; do
