@@ -9,11 +9,35 @@
 
 #include "image_codecs.h"
 
+#include <sys/mman.h>
+
+namespace {
+
+// Storage for `count` pixels. A large picture gets pages of its own,
+// handed back to the system the moment it goes: from the common heap, a
+// picture decoded on one thread and let go on another after its upload
+// leaves holes the process keeps, and a game that lets its pictures go once
+// they live in textures would keep the memory anyway. The pages come
+// zeroed; small pictures are zeroed only when `zeroed` asks.
+std::shared_ptr<uint32_t[]> PixelStorage(size_t count, bool zeroed) {
+    constexpr size_t kOwnPagesFrom = 256 * 1024;  // bytes
+    const size_t bytes = count * sizeof(uint32_t);
+    if (bytes >= kOwnPagesFrom) {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED)
+            return std::shared_ptr<uint32_t[]>(static_cast<uint32_t*>(pages),
+                                               [bytes](uint32_t* p) { munmap(p, bytes); });
+    }
+    return std::shared_ptr<uint32_t[]>(zeroed ? new uint32_t[count]() : new uint32_t[count]);
+}
+
+}  // namespace
+
 TPixmap::TPixmap(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pitch_(std::max(0, width)),
-      storage_(new uint32_t[static_cast<size_t>(width_) * height_]()),
+      storage_(PixelStorage(static_cast<size_t>(width_) * height_, true)),
       version_(std::make_shared<uint32_t>(0)) {
     pixels_ = storage_.get();
 }
@@ -22,7 +46,7 @@ TPixmapPtr TPixmap::Uninitialized(int width, int height) {
     TPixmapPtr pix(new TPixmap());
     pix->width_ = pix->pitch_ = std::max(0, width);
     pix->height_ = std::max(0, height);
-    pix->storage_.reset(new uint32_t[static_cast<size_t>(pix->width_) * pix->height_]);
+    pix->storage_ = PixelStorage(static_cast<size_t>(pix->width_) * pix->height_, false);
     pix->pixels_ = pix->storage_.get();
     pix->version_ = std::make_shared<uint32_t>(0);
     return pix;
@@ -56,7 +80,7 @@ void TPixmap::Refill(bool keep) {
     // The file changed or went away meanwhile: clear pixels rather than none.
     std::fprintf(stderr, "Pixmap: the pixels of a %dx%d picture could not be made again\n", width_, height_);
     pitch_ = width_;
-    storage_.reset(new uint32_t[static_cast<size_t>(width_) * height_]());
+    storage_ = PixelStorage(static_cast<size_t>(width_) * height_, true);
     pixels_ = storage_.get();
 }
 

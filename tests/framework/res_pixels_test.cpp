@@ -236,4 +236,39 @@ TEST_F(ResPixelsTest, ScopeOfManySoundsGivesEachRecordItsOwn) {
     CloseAudio();
 }
 
+// Large pictures are decoded in the background after their scope loads and
+// wait for their first draw: each record still shows its own picture, and
+// pictures let go before their turn (a scope unloaded at once) hold nothing
+// up for the scope loaded after them.
+TEST_F(ResPixelsTest, LargePicturesDecodedInTheBackgroundShowTheirOwnPixels) {
+    const int kPictures = 4;
+    const auto colour = [](int i) { return 0xFF000000u | static_cast<uint32_t>(0x3060 + i * 0x1111); };
+    for (int i = 0; i < kPictures; ++i) {
+        TPixmapPtr pic = CreatePixmap(500 + i, 400);  // over the size decoded ahead
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 500 + i; ++x) pic->WritePixel(x, y, colour(i));
+        ASSERT_TRUE(SavePixmapPNG(pic, dir_.File("big" + std::to_string(i) + ".png")));
+    }
+    for (int round = 0; round < 2; ++round) {
+        const std::string scope = "Big" + std::to_string(round);
+        for (int i = 0; i < kPictures; ++i)
+            gResManager->ResLoadImage("big" + std::to_string(i) + ".png", scope + "_" + std::to_string(i), scope, 0,
+                                      0, 0, "", 0);
+        gResManager->LoadScope(scope);
+        if (round == 0) {
+            gResManager->UnLoadScope(scope);
+            continue;
+        }
+        for (int i = kPictures - 1; i >= 0; --i) {
+            TImagePtr img = gResManager->GetImage(scope + "_" + std::to_string(i));
+            ASSERT_TRUE(img) << i;
+            EXPECT_EQ(img->width, 500 + i);
+            Cls();
+            DrawImage(img, 0, 0);
+            EXPECT_EQ(GrabScreen()->ReadPixel(250, 300), colour(i)) << i;
+            EXPECT_FALSE(img->frames[0]->HasPixels()) << i;
+        }
+    }
+}
+
 }  // namespace

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
@@ -138,6 +141,134 @@ private:
 
 TDecodeAhead gSoundsAhead;
 
+// ---- Large pictures decoded in the background ----
+// A picture is decoded when first drawn; for a large one that would stall
+// the frame it first shows in (a level's background takes over 10 ms). So
+// the large pictures of each scope loaded are decoded ahead, one after the
+// other, on one worker thread at the side of the game, and wait decoded for
+// their first draw, which then only uploads them. The pixels waiting so are
+// held to a budget; a picture whose turn has not come when it is first
+// drawn is decoded there as before.
+constexpr int64_t kAheadPixels = 150000;                 // from about 5 ms of decoding
+constexpr int64_t kAheadBudgetBytes = 16 * 1024 * 1024;  // decoded pixels waiting at most
+
+class TPictureAhead {
+public:
+    // One picture's turn: its file's bytes, then its pixels until taken.
+    struct TJob {
+        std::vector<uint8_t> bytes;
+        TPixmapPtr pixels;
+        int64_t cost = 0;
+        bool started = false, done = false, taken = false;
+        TPictureAhead* owner = nullptr;
+        ~TJob() {
+            if (owner && done && !taken) owner->Release(cost);
+        }
+    };
+    using TJobPtr = std::shared_ptr<TJob>;
+
+    ~TPictureAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+
+    // Reads the file now (files are read on the game's thread) and queues
+    // its decoding; null when the file cannot be read.
+    TJobPtr Queue(const std::string& path, int64_t pixels) {
+        // A forked copy of the game (a test's child) has no worker: it
+        // decodes everything itself.
+        if (getpid() != pid_) return nullptr;
+        TStreamPtr s = OpenResourceStream(path);
+        if (!s) return nullptr;
+        auto job = std::make_shared<TJob>();
+        try {
+            job->bytes = ReadAllBytes(*s);
+        } catch (const std::exception&) {
+            job = nullptr;
+        }
+        CloseStream(s);
+        if (!job) return nullptr;
+        job->cost = pixels * 4;
+        job->owner = this;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(job);
+            if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+        }
+        wake_.notify_all();
+        return job;
+    }
+
+    // The job's pixels when decoded (waiting for a decoding under way);
+    // null when its turn has not come (it is then not decoded here at all)
+    // or it was taken before.
+    TPixmapPtr Take(const TJobPtr& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (job->taken) return nullptr;
+        job->taken = true;
+        if (!job->started || getpid() != pid_) return nullptr;
+        done_.wait(lock, [&] { return job->done; });
+        held_ -= job->cost;
+        wake_.notify_all();
+        return std::move(job->pixels);
+    }
+
+private:
+    void Release(int64_t cost) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_ -= cost;
+        }
+        wake_.notify_all();
+    }
+
+    void Work() {
+        for (;;) {
+            TJobPtr job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] {
+                    // Pictures gone, or drawn before their turn, are passed over.
+                    while (!queue_.empty() && (queue_.front().expired() || queue_.front().lock()->taken))
+                        queue_.pop_front();
+                    return stop_ || (!queue_.empty() && held_ + queue_.front().lock()->cost <= kAheadBudgetBytes);
+                });
+                if (stop_) return;
+                job = queue_.front().lock();
+                queue_.pop_front();
+                job->started = true;
+                held_ += job->cost;
+            }
+            TPixmapPtr pix;
+            try {
+                TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
+                pix = LoadPixmap(*s);
+            } catch (const std::exception&) {
+                pix = nullptr;  // decoded again at first draw, which reports it
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                job->pixels = std::move(pix);
+                job->done = true;
+            }
+            done_.notify_all();
+            job = nullptr;  // outside the lock: a picture gone meanwhile releases its share here
+        }
+    }
+
+    std::deque<std::weak_ptr<TJob>> queue_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    int64_t held_ = 0;
+    bool stop_ = false;
+    const pid_t pid_ = getpid();
+};
+
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
 std::string MaskCompanion(const std::string& file) { return StripExt(file) + "_." + ExtractExt(file); }
 
@@ -154,9 +285,19 @@ bool ProbeResourcePicture(const std::string& path, int& width, int& height) {
     return known;
 }
 
-// Decodes the picture at path, on the thread that asks.
-TPictureDecode DecodeLater(const std::string& path) {
-    return [path] { return LoadResourcePixmap(path); };
+// Never destroyed: pictures in other globals may outlive any order of
+// destruction, and each of them settles its share of the budget as it goes.
+TPictureAhead& gPicturesAhead = *new TPictureAhead;
+
+// Decodes the picture at path on the thread that asks, unless it is large:
+// then it is queued to be decoded in the background and taken from there.
+TPictureDecode DecodeLater(const std::string& path, int64_t pixels) {
+    TPictureAhead::TJobPtr job = pixels >= kAheadPixels ? gPicturesAhead.Queue(path, pixels) : nullptr;
+    return [path, job] {
+        if (job)
+            if (TPixmapPtr ahead = gPicturesAhead.Take(job)) return ahead;
+        return LoadResourcePixmap(path);
+    };
 }
 
 TResObject LoadImageRecord(TRes& res) {
@@ -169,11 +310,11 @@ TResObject LoadImageRecord(TRes& res) {
     // each scope decode only what their screens show, and a picture never
     // shown costs neither time nor memory.
     int w = 0, h = 0;
-    if (ProbeResourcePicture(res.FileName, w, h)) return DeferredImage(w, h, flags, DecodeLater(res.FileName));
+    if (ProbeResourcePicture(res.FileName, w, h)) return DeferredImage(w, h, flags, DecodeLater(res.FileName, int64_t{w} * h));
     TImagePtr img = LoadFromResource(res.FileName, [&](TStream& s) { return LoadImage(s, flags); });
     // Once drawn, the picture lives in its texture; its pixels are decoded
     // again only when something reads them or the texture is lost.
-    if (img && img->Frames() == 1 && img->frames[0]) img->frames[0]->SetRefill(DecodeLater(res.FileName));
+    if (img && img->Frames() == 1 && img->frames[0]) img->frames[0]->SetRefill(DecodeLater(res.FileName, 0));
     return img;
 }
 
@@ -185,7 +326,7 @@ TResObject LoadAnimImageRecord(TRes& res) {
     int w = 0, h = 0;
     if (ProbeResourcePicture(res.FileName, w, h))
         return DeferredAnimImage(w, h, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS,
-                                 DecodeLater(res.FileName));
+                                 DecodeLater(res.FileName, int64_t{w} * h));
     return LoadFromResource(res.FileName, [&](TStream& s) {
         return LoadAnimImage(s, anim.FrameWidth, anim.FrameHeight, 0, anim.FramesNum, DEFAULT_IMAGE_FLAGS);
     });
