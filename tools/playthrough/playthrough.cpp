@@ -48,6 +48,7 @@ namespace {
 constexpr int kShotDelayMs = 1500;   // a screen's picture once its fade-in is over
 constexpr int kVillageShotDelayMs = 6000;  // the village once its opening zoom is over
 constexpr int kTallyShotDelayMs = 10000;   // the tally once it has counted
+constexpr int kFinaleShotDelayMs = 9000;   // the finale in the brownie's transformation
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
 
@@ -96,11 +97,12 @@ std::string ScreenName() {
     if (Topmost<TCredits>()) return "credits";
     if (Topmost<TGameComplete>()) return "game_complete";
     if (Topmost<TGameOver>()) return "game_over";
+    // The last level's tally stays listed, slid away, under the finale.
+    if (Topmost<TBrownieTransform>()) return "finale";
     if (Topmost<TLevelComplete>()) return "tally";
     if (Topmost<TComics>()) return "comics";
     if (Topmost<TLevelSelect>()) return "level_select";
     if (Topmost<TScores>()) return "scores";
-    if (Topmost<TBrownieTransform>()) return "finale";
     if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
     if (Shown(gVillage)) {
         if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
@@ -277,7 +279,8 @@ private:
         }
         const bool village = now.rfind("village", 0) == 0;
         const int delay = village ? kVillageShotDelayMs : now == "tally" ? kTallyShotDelayMs
-                                                        : kShotDelayMs;
+                                                        : now == "finale" ? kFinaleShotDelayMs
+                                                                          : kShotDelayMs;
         // The village, its story dialogs and its build dialog are pictured by
         // the visit's script, at the moments it knows.
         const bool scripted = visit_ && (village || now == "story_dialog" || now == "build_dialog");
