@@ -200,7 +200,9 @@ bool ProbePictureSize(TStream& stream, int& width, int& height) {
     } catch (const std::exception&) {
         return false;
     }
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    // Beyond what the decoders accept: refused when decoded now, not made
+    // later as a blank picture of the claimed size.
+    if (!ImageSizeAcceptable(w, h)) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;

@@ -223,3 +223,25 @@ TEST(Pixmap, APixelBudgetRefusesLargerPicturesOnTheirHeader) {
         EXPECT_NE(testing::internal::GetCapturedStderr().find("refused a picture"), std::string::npos);
     }
 }
+
+// A header's size is taken for a picture decoded later only where the
+// decoders would take it: a claim past their pixel limit is refused at once.
+TEST(Pixmap, ProbedSizeStopsAtWhatTheDecodersAccept) {
+    const struct {
+        uint32_t w, h;
+        bool taken;
+    } rows[] = {{800, 600, true}, {16384, 4096, true}, {16384, 16384, false}, {16385, 1, false}, {0, 5, false}};
+    for (const auto& r : rows) {
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (uint32_t v : {r.w, r.h}) {
+            for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(v >> shift));
+        }
+        png.resize(64, 0);
+        TMemoryStream s(png);
+        int w = 0, h = 0;
+        EXPECT_EQ(ProbePictureSize(s, w, h), r.taken) << r.w << "x" << r.h;
+        if (r.taken) {
+            EXPECT_EQ(int64_t{w} * h, int64_t{r.w} * r.h);
+        }
+    }
+}

@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     UseHeadlessDrivers();
     std::error_code ec;
     if (!o.shots.empty()) {
+        // The game changes into its program folder: a relative folder is
+        // taken from where the run was started.
+        o.shots = std::filesystem::absolute(o.shots, ec).string();
         std::filesystem::remove_all(o.shots, ec);
         std::filesystem::create_directories(o.shots, ec);
     }
