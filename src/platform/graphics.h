@@ -251,6 +251,9 @@ struct TDrawCounters {
     double scaledMs = 0;
 };
 TDrawCounters TakeDrawCounters();
+// The bytes all kept stretched copies take now (they stay under a budget,
+// the least recently used letting the others in).
+int64_t KeptScaledCopyBytes();
 
 // ---- Capture ----
 // The back buffer as it stands (read before Flip), opaque, at the display's

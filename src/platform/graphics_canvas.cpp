@@ -2,6 +2,8 @@
 // kept stretched copies of frames drawn at one size every frame.
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -17,6 +19,9 @@ constexpr size_t kMaxAsks = 16;
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
+// Bytes all kept copies may take together; past them the copies used least
+// recently make room, whichever picture they belong to.
+constexpr int64_t kScaledBytesBudget = int64_t(32) * 1024 * 1024;
 // New copies made in one frame; past them a frame draws stretched as before,
 // so a screen full of new sizes does not make one frame slow.
 constexpr int kNewCopiesPerFrame = 4;
@@ -25,6 +30,74 @@ int gNewCopies = 0;
 
 uint64_t gScaledUses = 0;  // orders the kept copies by their last use
 bool gScaledCopies = true;
+
+// Where each kept copy lives, to find the least recently used of them all.
+// An entry whose picture, frame texture or copy is gone is dropped when met.
+struct TScaledEntry {
+    std::weak_ptr<TImageTextures> owner;
+    size_t frame = 0;
+    SDL_Texture* texture = nullptr;
+};
+std::vector<TScaledEntry> gScaledEntries;
+
+// The copy an entry names, or null once it is gone.
+TScaledCopy* EntryCopy(const TScaledEntry& e, std::shared_ptr<TImageTextures>& owner) {
+    owner = e.owner.lock();
+    if (!owner || e.frame >= owner->frames.size()) return nullptr;
+    TFrameTexture& t = owner->frames[e.frame];
+    if (!t.texture || t.serial != RendererSerial()) return nullptr;
+    for (auto& c : t.scaled)
+        if (c.texture == e.texture) return &c;
+    return nullptr;
+}
+
+// Drops the entries of copies gone; returns the bytes the others take and
+// sets `oldest` to the least recently used of them (kNoEntry when none).
+constexpr size_t kNoEntry = static_cast<size_t>(-1);
+int64_t ScanScaledEntries(size_t& oldest) {
+    int64_t used = 0;
+    uint64_t oldestUse = 0;
+    oldest = kNoEntry;
+    for (size_t i = 0; i < gScaledEntries.size();) {
+        std::shared_ptr<TImageTextures> owner;
+        const TScaledCopy* c = EntryCopy(gScaledEntries[i], owner);
+        if (!c) {
+            gScaledEntries[i] = gScaledEntries.back();
+            gScaledEntries.pop_back();
+            continue;  // the entry moved here is looked at next
+        }
+        used += int64_t{c->width} * c->height * 4;
+        if (oldest == kNoEntry || c->lastUse < oldestUse) {
+            oldest = i;
+            oldestUse = c->lastUse;
+        }
+        ++i;
+    }
+    return used;
+}
+
+// At most the bytes the kept copies take (exact after each scan).
+int64_t gScaledBytesBound = 0;
+
+// Lets the least recently used copies go until `more` bytes fit the budget.
+void MakeRoomForCopy(int64_t more) {
+    if (gScaledBytesBound + more <= kScaledBytesBudget) return;
+    for (;;) {
+        size_t oldest = 0;
+        gScaledBytesBound = ScanScaledEntries(oldest);
+        if (gScaledBytesBound + more <= kScaledBytesBudget || oldest == kNoEntry) return;
+        std::shared_ptr<TImageTextures> owner;
+        const TScaledEntry gone = gScaledEntries[oldest];
+        EntryCopy(gone, owner);
+        auto& copies = owner->frames[gone.frame].scaled;
+        const auto it = std::find_if(copies.begin(), copies.end(),
+                                     [&](const TScaledCopy& c) { return c.texture == gone.texture; });
+        SDL_DestroyTexture(it->texture);
+        copies.erase(it);
+        gScaledEntries[oldest] = gScaledEntries.back();
+        gScaledEntries.pop_back();
+    }
+}
 
 bool SameKey(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
@@ -69,6 +142,12 @@ TDrawCounters gCounters;  // since TakeDrawCounters
 void SetScaledCopies(bool on) { gScaledCopies = on; }
 
 TDrawCounters& RunningDrawCounters() { return gCounters; }
+
+int64_t KeptScaledCopyBytes() {
+    size_t oldest = 0;
+    gScaledBytesBound = ScanScaledEntries(oldest);
+    return gScaledBytesBound;
+}
 
 double CounterClockMs() {
     using namespace std::chrono;
@@ -121,6 +200,9 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
         ++gNewCopies;
         t->asked.erase(ask);
         const double began = CounterClockMs();
+        MakeRoomForCopy(int64_t{w} * h * 4);
+        t = FrameRecord(img, frame);  // its copies may have made room
+        if (!t) return nullptr;
         SDL_Texture* made =
             SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!made) return nullptr;
@@ -133,6 +215,8 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
             t->scaled.erase(oldest);
         }
         t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0});
+        gScaledEntries.push_back(TScaledEntry{img->textures, static_cast<size_t>(frame), made});
+        gScaledBytesBound += int64_t{w} * h * 4;
         copy = &t->scaled.back();
         ++gCounters.scaledCopies;
         gCounters.scaledMs += CounterClockMs() - began;

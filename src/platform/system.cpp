@@ -78,3 +78,5 @@ void EndProgram(int code) {
     SDL_Quit();
     std::exit(code);
 }
+
+void ReleaseThreadState() { SDL_TLSCleanup(); }

@@ -20,3 +20,7 @@ void Notify(const std::string& text, bool serious = false);
 bool DialogsSuppressed();
 
 [[noreturn]] void EndProgram(int code = 0);
+
+// Lets go of what the platform's libraries keep for the calling thread; a
+// worker thread the game started calls it as it ends.
+void ReleaseThreadState();

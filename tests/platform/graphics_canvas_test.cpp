@@ -203,6 +203,28 @@ TEST_F(CanvasTest, NewStretchedCopiesAreSpreadOverFramesAndPulsingSizesStayKept)
     EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
 }
 
+// Stretched copies of many pictures stay within one budget together: the
+// least recently used make room, the one just drawn is kept.
+TEST_F(CanvasTest, KeptCopiesOfManyPicturesStayWithinTheirBudget) {
+    std::vector<TImagePtr> pics;
+    for (int i = 0; i < 12; ++i) pics.push_back(SoftPicture(40 + i, 40));
+    auto draw = [&](const TImagePtr& pic) {
+        Cls();
+        DrawImageRect(pic, 0, 0, 1000, 1000);  // 4 MB a copy
+        Flip();
+    };
+    TakeDrawCounters();
+    for (const TImagePtr& pic : pics)
+        for (int frame = 0; frame < 3; ++frame) draw(pic);
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 12) << "each picture got its copy";
+    EXPECT_LE(KeptScaledCopyBytes(), int64_t(32) * 1024 * 1024);
+    EXPECT_GE(KeptScaledCopyBytes(), int64_t(24) * 1024 * 1024) << "room is made one copy at a time";
+    draw(pics.back());
+    EXPECT_EQ(TakeDrawCounters().scaledCopies, 0) << "the newest copy is still kept";
+    pics.clear();
+    EXPECT_EQ(KeptScaledCopyBytes(), 0) << "copies go with their pictures";
+}
+
 // Full screen on a desktop of another size: the frame is drawn at the
 // display's own size into the back canvas (upright copies land on whole
 // pixels again), stretched to the window as it is shown, and the mouse still

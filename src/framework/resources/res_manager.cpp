@@ -74,7 +74,10 @@ public:
         }
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const size_t workers = std::min<size_t>({4, cores - 1, jobs_.size()});
-        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+        for (size_t i = 0; i < workers; ++i) workers_.emplace_back([this] {
+            Work();
+            ReleaseThreadState();  // SDL's per-thread data, made by the decoders
+        });
     }
 
     // What path decoded to when it was decoded ahead; null otherwise (the
@@ -197,7 +200,10 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(job);
-            if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+            if (!worker_.joinable()) worker_ = std::thread([this] {
+                Work();
+                ReleaseThreadState();
+            });
         }
         wake_.notify_all();
         return job;
