@@ -54,8 +54,16 @@ bool MixChannel(TChannel& ch, float* out, int frames) {
             ch.cursor = 0;
         }
         int n = std::min(frames, s.frames - ch.cursor);
-        const float* src = data + static_cast<size_t>(ch.cursor) * 2;
-        for (int i = 0; i < n * 2; ++i) out[i] += src[i] * vol;
+        const float* src = data + static_cast<size_t>(ch.cursor) * s.channels;
+        if (s.channels == 1) {
+            for (int i = 0; i < n; ++i) {
+                const float v = src[i] * vol;
+                out[2 * i] += v;
+                out[2 * i + 1] += v;
+            }
+        } else {
+            for (int i = 0; i < n * 2; ++i) out[i] += src[i] * vol;
+        }
         out += n * 2;
         frames -= n;
         ch.cursor += n;

@@ -10,7 +10,8 @@
 // A sample decoded whole and converted to the mixer's format.
 class TSound {
 public:
-    std::vector<float> samples;  // stereo interleaved at AUDIO_MIX_RATE
+    std::vector<float> samples;  // at AUDIO_MIX_RATE, interleaved when stereo
+    int channels = 2;            // 1: each sample plays on both sides alike
     int frames = 0;              // frames in `samples`
     int sourceFrames = 0;        // frames as stored in the file
     int sourceRate = 0;

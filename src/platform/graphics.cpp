@@ -150,6 +150,10 @@ TImageTextures::~TImageTextures() {
     }
 }
 
+void ReleaseImageTextures(const TImagePtr& img) {
+    if (img && !img->canvas) img->textures.reset();
+}
+
 void TFrameTexture::DropScaled() {
     // Kept copies die with the renderer of their frame's texture.
     if (gRendererHandle && serial == gCurrentSerial)

@@ -146,6 +146,10 @@ int ImageHeight(const TImagePtr& img);
 // A frame's pixels for reading and writing; the texture is remade on next draw.
 TPixmapPtr LockImage(const TImagePtr& img, int frame = 0);
 void UnlockImage(const TImagePtr& img, int frame = 0);
+// Lets go of a picture's textures and kept copies, for a picture that will
+// not be shown for a long while; the next draw makes them again, decoding
+// the pixels anew where they were let go.
+void ReleaseImageTextures(const TImagePtr& img);
 // Copies the back buffer at (x, y) (screen space) into a frame.
 void GrabImage(const TImagePtr& img, int x, int y, int frame = 0);
 

@@ -29,15 +29,19 @@ bool ConvertRawToMixFormat(const uint8_t* data, size_t bytes, uint16_t sdlFormat
     sound.sourceRate = rate;
     bytes = static_cast<size_t>(sound.sourceFrames) * frameBytes;  // whole frames only
 
-    if (sdlFormat == AUDIO_F32SYS && channels == 2 && rate == AUDIO_MIX_RATE) {
+    // A mono sound stays mono: the mixer plays each sample on both sides,
+    // which is what converting it to stereo would store, at half the memory.
+    const int out = channels == 1 ? 1 : 2;
+    sound.channels = out;
+    if (sdlFormat == AUDIO_F32SYS && channels == out && rate == AUDIO_MIX_RATE) {
         sound.samples.assign(reinterpret_cast<const float*>(data),
-                             reinterpret_cast<const float*>(data) + sound.sourceFrames * 2);
+                             reinterpret_cast<const float*>(data) + static_cast<size_t>(sound.sourceFrames) * out);
         sound.frames = sound.sourceFrames;
         return true;
     }
 
-    SDL_AudioStream* conv = SDL_NewAudioStream(sdlFormat, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, 2,
-                                               AUDIO_MIX_RATE);
+    SDL_AudioStream* conv = SDL_NewAudioStream(sdlFormat, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                               static_cast<Uint8>(out), AUDIO_MIX_RATE);
     if (!conv) {
         error = std::string("no converter: ") + SDL_GetError();
         return false;
@@ -53,9 +57,10 @@ bool ConvertRawToMixFormat(const uint8_t* data, size_t bytes, uint16_t sdlFormat
               SDL_AudioStreamFlush(conv) == 0;
     if (ok) {
         int avail = SDL_AudioStreamAvailable(conv);
-        sound.samples.assign(static_cast<size_t>(std::max<int64_t>(avail / sizeof(float), want * 2)), 0.0f);
+        sound.samples.assign(static_cast<size_t>(std::max<int64_t>(avail / sizeof(float), want * out)), 0.0f);
         ok = avail <= 0 || SDL_AudioStreamGet(conv, sound.samples.data(), avail) >= 0;
-        sound.samples.resize(static_cast<size_t>(want) * 2);
+        sound.samples.resize(static_cast<size_t>(want) * out);
+        sound.samples.shrink_to_fit();  // the resampler's tail of silence is not kept
         sound.frames = static_cast<int>(want);
     }
     if (!ok) error = std::string("conversion failed: ") + SDL_GetError();

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "audio.h"
 #include "sdl_internal.h"
 
@@ -80,3 +84,9 @@ void EndProgram(int code) {
 }
 
 void ReleaseThreadState() { SDL_TLSCleanup(); }
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

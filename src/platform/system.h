@@ -24,3 +24,8 @@ bool DialogsSuppressed();
 // Lets go of what the platform's libraries keep for the calling thread; a
 // worker thread the game started calls it as it ends.
 void ReleaseThreadState();
+
+// Gives the pages the heap holds free back to the system. The allocator
+// keeps what a screen's pictures freed for later use; called when a whole
+// screen or level has gone, it keeps the game's memory to what it uses.
+void ReturnFreedMemory();

@@ -111,6 +111,19 @@ TEST_F(ManualAudio, WavSamplesOfEveryCommonLayoutLoad) {
     }
 }
 
+TEST_F(ManualAudio, AMonoSoundPlaysEachSampleOnBothSides) {
+    // A ramp, so that a sample taken from the wrong place shows.
+    TSoundPtr s = SoundFrom(MakeWav(16, 1, AUDIO_MIX_RATE, 1000, [](int f, int) { return f / 2000.0; }));
+    ASSERT_TRUE(s);
+    PlaySoundNow(s);
+    std::vector<float> out = Mix(1010);
+    for (int f : {0, 1, 2, 501, 999}) {
+        EXPECT_NEAR(out[f * 2], f / 2000.0, 1e-4) << "frame " << f;
+        EXPECT_EQ(out[f * 2], out[f * 2 + 1]) << "frame " << f;
+    }
+    EXPECT_EQ(out[1005 * 2], 0.0f);
+}
+
 TEST_F(ManualAudio, DamagedOrForeignDataGivesNoSound) {
     std::vector<uint8_t> ogg = FileBytes(FixturePath("audio/tone_1s.ogg"));
     std::vector<uint8_t> wav = MakeWav(16, 1, 22050, 100, [](int, int) { return 0.1; });

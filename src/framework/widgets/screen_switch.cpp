@@ -3,6 +3,8 @@
 #include <deque>
 #include <utility>
 
+#include "platform/system.h"
+
 namespace {
 
 // A screen to show or hide, or a step to run after the requests before it.
@@ -59,6 +61,9 @@ int ApplyScreenChanges() {
         gApplying = outer;
         ++applied;
     }
+    // A screen shown or hidden lets go of its pictures: the heap's free
+    // pages go back to the system.
+    if (applied) ReturnFreedMemory();
     return applied;
 }
 

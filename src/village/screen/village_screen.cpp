@@ -47,6 +47,15 @@ uint8_t gVillageType = 0;
 namespace {
 TImagePtr Image(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
 
+// The backs of the village left behind leave video memory: a visit never
+// shows both villages, and the backs are the largest pictures a village has.
+void ReleaseBacks(TImagePtr (&backs)[3]) {
+    for (auto& b : backs) {
+        ReleaseImageTextures(b);
+        b = nullptr;
+    }
+}
+
 // An emitter of an effect handle; a missing effect makes none (logged once per name).
 std::shared_ptr<TEmitter> MakeEmitter(float x, float y, const TEffectPtr& effect, const char* name) {
     if (effect) return TEmitter::Create(x, y, effect, 0);
@@ -167,8 +176,8 @@ int TVillageMode::LoadDesert() {
     max_scroll_x = 250;
     Cave_x = 255;
     Cave_y = 115;
+    ReleaseBacks(Back);
     Back[0] = Image("IMAGE_VILLAGE_BACK");
-    Back[1] = Back[2] = nullptr;
     back_x[0] = 259;
     back_y[0] = 0;
     Sky = Image("IMAGE_SKY");
@@ -194,6 +203,7 @@ int TVillageMode::LoadSnow() {
     max_scroll_x = 550;
     Cave_x = 290;
     Cave_y = 180;
+    ReleaseBacks(Back);
     Back[0] = Image("IMAGE_SNOW_BACK_LEFT");
     Back[1] = Image("IMAGE_SNOW_BACK_MIDDLE");
     Back[2] = Image("IMAGE_SNOW_BACK_RIGHT");
