@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -75,15 +78,39 @@ TTurn MeasureTurn(int width, int height, double angle, const SDL_FPoint& centre)
     return t;
 }
 
+#if defined(__SSE2__)
+// The four neighbours mixed by the 16.16 fractions ex, ey, all channels at
+// once in 16-bit lanes. SSE2 multiplies signed 16-bit lanes only: a
+// fraction of a half or more is taken as itself minus one whole, and the
+// whole difference added back, which gives the same floor of each product.
+inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c10), static_cast<int>(c00)), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c01)), zero);
+    const __m128i dx = _mm_sub_epi16(right, left);
+    __m128i across = _mm_mulhi_epi16(dx, _mm_set1_epi16(static_cast<short>(ex)));
+    if (ex >= 0x8000) across = _mm_add_epi16(across, dx);
+    const __m128i rows = _mm_add_epi16(across, left);  // the top row's mix, then the bottom row's
+    const __m128i dy = _mm_sub_epi16(_mm_srli_si128(rows, 8), rows);
+    __m128i down = _mm_mulhi_epi16(dy, _mm_set1_epi16(static_cast<short>(ey)));
+    if (ey >= 0x8000) down = _mm_add_epi16(down, dy);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(down, rows), zero)));
+}
+#else
 // One channel (at bit `shift`) of the four neighbours mixed by the 16.16
 // fractions ex, ey, truncating as the renderer does.
 inline uint32_t MixChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, int shift) {
     const int a00 = static_cast<int>((c00 >> shift) & 0xff), a01 = static_cast<int>((c01 >> shift) & 0xff);
     const int a10 = static_cast<int>((c10 >> shift) & 0xff), a11 = static_cast<int>((c11 >> shift) & 0xff);
-    const int t1 = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
-    const int t2 = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
+    const int t1 = (((a01 - a00) * ex) >> 16) + a00;
+    const int t2 = (((a11 - a10) * ex) >> 16) + a10;
     return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
 }
+inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+    return MixChannel(c00, c01, c10, c11, ex, ey, 0) | MixChannel(c00, c01, c10, c11, ex, ey, 8) |
+           MixChannel(c00, c01, c10, c11, ex, ey, 16) | MixChannel(c00, c01, c10, c11, ex, ey, 24);
+}
+#endif
 
 // Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
 // source at its centre turned back about `centre`, bilinear when `smooth`,
@@ -110,8 +137,7 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
                 const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-                row[x] = MixChannel(c00, c01, c10, c11, ex, ey, 0) | MixChannel(c00, c01, c10, c11, ex, ey, 8) |
-                         MixChannel(c00, c01, c10, c11, ex, ey, 16) | MixChannel(c00, c01, c10, c11, ex, ey, 24);
+                row[x] = Mix(c00, c01, c10, c11, ex, ey);
             }
         } else {
             for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
