@@ -19,6 +19,10 @@ constexpr size_t kMaxAsks = 16;
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
+// Copies drawn turned keep their pixels for the drawing layer to turn up to
+// this size (a box and its shadow); larger ones are rare and the renderer
+// turns them.
+constexpr int64_t kMaxTurnedArea = 256 * 256;
 // Bytes all kept copies may take together; past them the copies used least
 // recently make room, whichever picture they belong to.
 constexpr int64_t kScaledBytesBudget = int64_t(32) * 1024 * 1024;
@@ -260,7 +264,7 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
         gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
-    if (turned && copy->pixels.empty()) {
+    if (turned && copy->pixels.empty() && int64_t{w} * h <= kMaxTurnedArea) {
         copy = ReadCopyPixels(img, frame, copy->texture);
         if (!copy) return nullptr;
     }

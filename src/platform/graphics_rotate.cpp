@@ -20,7 +20,7 @@
 namespace {
 
 // Turned boxes larger than this go through the renderer's own path.
-constexpr int kMaxTurnedSide = 1024;
+constexpr int kMaxTurnedSide = 512;
 
 // The reused streaming texture the turned pixels are written into.
 struct TTurnBuffer {
