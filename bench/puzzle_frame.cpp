@@ -340,7 +340,9 @@ int RunOne(const TOptions& o) {
     PrintSlowestFrames(name, total, update, cpu, steps, redrawnPixels);
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
-    std::printf("%-9s peak RSS %ld MB\n", name.c_str(), use.ru_maxrss / 1024);  // kilobytes on Linux
+    // ru_maxrss counts kilobytes on Linux.
+    std::printf("%-9s peak RSS %ld MB (kept stretched copies now %.1f MB, with the pixels held to turn them)\n",
+                name.c_str(), use.ru_maxrss / 1024, static_cast<double>(KeptScaledCopyBytes()) / (1024.0 * 1024.0));
     const double goal = gl ? 20 : 100;
     const double med = share(Percentile(total, 0.5));
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,

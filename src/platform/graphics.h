@@ -175,6 +175,10 @@ bool DrawsOnWholePixels();
 // Whether frames drawn stretched at one size frame after frame are kept
 // stretched on such a renderer (on by default; benchmarks and tests compare).
 void SetScaledCopies(bool on);
+// Whether kept copies drawn turned are turned by the drawing layer itself
+// rather than by the renderer (on by default; the same pixels, tests and
+// benchmarks compare).
+void SetTurnedCopies(bool on);
 
 // ---- Recording ----
 // One image drawing as the renderer receives it: the frame's source
@@ -253,6 +257,7 @@ struct TDrawCounters {
     double uploadMs = 0, longestUploadMs = 0;
     int scaledCopies = 0;
     double scaledMs = 0;
+    int turnedCopies = 0;  // kept copies the drawing layer turned itself
 };
 TDrawCounters TakeDrawCounters();
 // The bytes all kept stretched copies take now (they stay under a budget,

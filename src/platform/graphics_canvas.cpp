@@ -19,6 +19,10 @@ constexpr size_t kMaxAsks = 16;
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
+// Copies drawn turned keep their pixels for the drawing layer to turn up to
+// this size (a box and its shadow); larger ones are rare and the renderer
+// turns them.
+constexpr int64_t kMaxTurnedArea = 256 * 256;
 // Bytes all kept copies may take together; past them the copies used least
 // recently make room, whichever picture they belong to.
 constexpr int64_t kScaledBytesBudget = int64_t(32) * 1024 * 1024;
@@ -66,7 +70,7 @@ int64_t ScanScaledEntries(size_t& oldest) {
             gScaledEntries.pop_back();
             continue;  // the entry moved here is looked at next
         }
-        used += int64_t{c->width} * c->height * 4;
+        used += int64_t{c->width} * c->height * 4 + static_cast<int64_t>(c->pixels.size()) * 4;
         if (oldest == kNoEntry || c->lastUse < oldestUse) {
             oldest = i;
             oldestUse = c->lastUse;
@@ -161,6 +165,44 @@ TDrawCounters TakeDrawCounters() {
 }
 
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h) {
+    const TScaledCopy* copy = ScaledFrameCopy(img, frame, src, w, h, false);
+    return copy ? copy->texture : nullptr;
+}
+
+namespace {
+
+// Reads the copy's pixels back from its texture, making room for them
+// first; the copy as it stands afterwards (null when it made room itself).
+TScaledCopy* ReadCopyPixels(const TImagePtr& img, int frame, SDL_Texture* texture) {
+    const int64_t bytes = [&] {
+        for (const auto& c : FrameRecord(img, frame)->scaled)
+            if (c.texture == texture) return int64_t{c.width} * c.height * 4;
+        return int64_t{0};
+    }();
+    MakeRoomForCopy(bytes);
+    TFrameTexture* t = FrameRecord(img, frame);
+    if (!t) return nullptr;
+    auto it = std::find_if(t->scaled.begin(), t->scaled.end(), [&](const TScaledCopy& c) { return c.texture == texture; });
+    if (it == t->scaled.end()) return nullptr;
+    SDL_Renderer* r = PlatformRenderer();
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    it->pixels.resize(static_cast<size_t>(it->width) * it->height);
+    const bool read = SDL_SetRenderTarget(r, texture) == 0 &&
+                      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, it->pixels.data(), it->width * 4) == 0;
+    SDL_SetRenderTarget(r, before);
+    DrawingPossible();  // the clip rectangle of the target drawn into again
+    if (!read) {
+        it->pixels.clear();
+        it->pixels.shrink_to_fit();
+        return &*it;
+    }
+    gScaledBytesBound += bytes;
+    return &*it;
+}
+
+}  // namespace
+
+TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned) {
     if (!gScaledCopies || !img || img->canvas || !(img->flags & FILTEREDIMAGE) || !DrawsOnWholePixels()) return nullptr;
     if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || static_cast<int64_t>(w) * h > kMaxScaledArea)
         return nullptr;
@@ -214,7 +256,7 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
             SDL_DestroyTexture(oldest->texture);
             t->scaled.erase(oldest);
         }
-        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0});
+        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0, {}});
         gScaledEntries.push_back(TScaledEntry{img->textures, static_cast<size_t>(frame), made});
         gScaledBytesBound += int64_t{w} * h * 4;
         copy = &t->scaled.back();
@@ -222,10 +264,14 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
         gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
+    if (turned && copy->pixels.empty() && int64_t{w} * h <= kMaxTurnedArea) {
+        copy = ReadCopyPixels(img, frame, copy->texture);
+        if (!copy) return nullptr;
+    }
     SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(copy->texture, blend == SDL_BLENDMODE_BLEND ? 255 : c.a);
     SDL_SetTextureBlendMode(copy->texture, blend);
-    return copy->texture;
+    return copy;
 }
 
 // ---- Canvases ----

@@ -78,6 +78,23 @@ void ForEachGlyph(TImageFont& font, const std::string& text, Visit visit) {
     }
 }
 
+// Draws the source rectangle of the frame (its texture `tex` prepared)
+// over `dst`, turned by `angle` degrees about `centre` and flipped. The
+// renderer truncates the box to whole pixels: a kept copy of that size is
+// then drawn unstretched, and turned by our own code where it can be.
+void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+               double angle, const SDL_FPoint& centre, int flip) {
+    const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const bool turned = static_cast<int>(angle / 90) != angle / 90;
+    const auto how = static_cast<SDL_RendererFlip>(flip);
+    if (TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned)) {
+        if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
+        SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
+        return;
+    }
+    SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, how);
+}
+
 }  // namespace
 
 void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw, float dh, float hx, float hy,
@@ -103,15 +120,7 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
     if (!DrawingPossible()) return;
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
     if (!tex) return;
-    // The renderer truncates the box to whole pixels: a kept copy of that
-    // size is then drawn unstretched.
-    const SDL_Rect* from = &src;
-    const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (SDL_Texture* kept = ScaledFrameTexture(img, frame, src, whole.w, whole.h)) {
-        tex = kept;
-        from = &whole;
-    }
-    SDL_RenderCopyExF(PlatformRenderer(), tex, from, &dst, st.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    CopyFrame(img, frame, tex, src, dst, st.rotation, centre, flip);
 }
 
 void DrawImage(const TImagePtr& img, float x, float y, int frame) {
@@ -285,13 +294,7 @@ bool DrawRectangleQuad(const TImagePtr& img, const SDL_FPoint (&p)[4], const std
     if (angle != 0) SDL_SetTextureBlendMode(tex, SDLBlend(DrawState().blend));
     const SDL_FRect dst{cx - hw, cy - hh, w, h};
     const SDL_FPoint centre{hw, hh};
-    const SDL_Rect* from = &src;
-    const SDL_Rect whole{0, 0, static_cast<int>(w), static_cast<int>(h)};
-    if (SDL_Texture* kept = ScaledFrameTexture(img, frame, src, whole.w, whole.h)) {
-        tex = kept;
-        from = &whole;
-    }
-    SDL_RenderCopyExF(PlatformRenderer(), tex, from, &dst, angle, &centre, SDL_FLIP_NONE);
+    CopyFrame(img, frame, tex, src, dst, angle, centre, SDL_FLIP_NONE);
     return true;
 }
 

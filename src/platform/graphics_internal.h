@@ -47,6 +47,9 @@ struct TScaledCopy {
     int width = 0, height = 0;
     Uint8 alpha = 255;  // baked into the copy's pixels
     uint64_t lastUse = 0;
+    // The copy's pixels (ARGB, rows packed), read back once it is drawn
+    // turned: DrawTurnedCopy turns them itself.
+    std::vector<uint32_t> pixels;
 };
 // A size asked for once: kept only when asked for again soon after.
 struct TScaledAsk {
@@ -94,6 +97,17 @@ SDL_Texture* ScreenTarget();
 // size asked for only once so far, or the renderer refused the copy. Only a
 // frame drawn again at the same size gets a kept copy.
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
+// The same, as the kept copy itself (null where ScaledFrameTexture gives
+// null); with `turned` its pixels are read back, once, for DrawTurnedCopy.
+TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned);
+// Draws the kept copy `tex` (copy.texture, its colour, alpha and blend set)
+// as SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
+// about `centre` with `flip`, pixel for pixel, turning it in our own code;
+// false, drawing nothing, where that path does not apply (no pixels held,
+// a quarter turn, a blend other than alpha or additive, not on the
+// software renderer at its own scale).
+bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
+                    const SDL_FPoint& centre, int flip);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 

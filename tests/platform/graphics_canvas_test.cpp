@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -157,6 +158,78 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
         // Something was drawn at all.
         Cls();
         EXPECT_GT(MaxChannelDiff(shots[1], GrabScreen()), 40);
+    }
+}
+
+// A kept copy drawn turned is turned by the drawing layer itself; the
+// screen gets exactly the pixels the renderer's own turning gives, over a
+// busy background, for odd sizes, mirrors, fades, tints, additive blending,
+// boxes partly off the screen or clipped, and a box drawn as a quad.
+TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
+    const struct {
+        int w, h;
+        float sx, sy, angle, alpha;
+        int blend, r, g, b;
+        float x, y;
+        bool clip, quad;
+    } cases[] = {
+        {64, 40, 1.6f, 1.6f, 33, 1, ALPHABLEND, 255, 255, 255, 211.7f, 143.2f, false, false},
+        {64, 40, 1.37f, 1.37f, -17.3f, 0.8f, ALPHABLEND, 200, 150, 255, 5.4f, -7.9f, false, false},
+        {37, 23, -1.5f, 1.5f, 123.4f, 1, ALPHABLEND, 255, 255, 255, 300.5f, 200.25f, false, false},
+        {37, 23, 1.5f, -1.25f, 271.5f, 0.6f, LIGHTBLEND, 255, 255, 255, 780.9f, 590.1f, false, false},
+        {64, 64, 1.5f, 1.5f, 0.3f, 1, ALPHABLEND, 255, 255, 255, 100, 100, false, false},
+        {64, 64, 1.5f, 1.5f, 89.99f, 0.8f, ALPHABLEND, 255, 255, 255, 230.6f, 130.3f, true, false},
+        {64, 64, 1.53f, 1.53f, 21.7f, 1, ALPHABLEND, 255, 255, 255, 400.3f, 300.8f, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
+                                        << (c.quad ? " quad" : ""));
+        TImagePtr pic = SoftPicture(c.w, c.h);
+        TPixmapPtr shots[2];
+        int turned[2] = {0, 0};
+        for (int ours = 0; ours < 2; ++ours) {
+            SetTurnedCopies(ours == 1);
+            for (int frame = 0; frame < 3; ++frame) {
+                Cls();
+                for (int i = 0; i < 8; ++i) {  // stripes to blend over
+                    SetColor(40 * i, 255 - 30 * i, 90);
+                    DrawRect(0, 75.0f * i, 800, 40);
+                }
+                SetColor(c.r, c.g, c.b);
+                SetBlend(c.blend);
+                SetAlpha(c.alpha);
+                if (c.clip) SetViewport(200, 100, 60, 60);
+                TakeDrawCounters();
+                if (c.quad) {
+                    const float a = c.angle * 3.14159265f / 180, hw = c.w * c.sx / 2, hh = c.h * c.sy / 2;
+                    const float ux = std::cos(a), uy = std::sin(a);
+                    std::vector<float> q;
+                    const float corner[4][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}};
+                    for (const auto& k : corner) {
+                        const float lx = k[0] * hw, ly = k[1] * hh;
+                        q.insert(q.end(), {c.x + lx * ux - ly * uy, c.y + lx * uy + ly * ux, k[2], k[3]});
+                    }
+                    DrawImageQuad(pic, q);
+                } else {
+                    SetScale(c.sx, c.sy);
+                    SetRotation(c.angle);
+                    DrawImage(pic, c.x, c.y);
+                }
+                turned[ours] = TakeDrawCounters().turnedCopies;
+                SetViewport(0, 0, 800, 600);
+                SetScale(1, 1);
+                SetRotation(0);
+                SetAlpha(1);
+                SetBlend(ALPHABLEND);
+                SetColor(255, 255, 255);
+                if (frame == 2) shots[ours] = GrabScreen();
+                Flip();
+            }
+        }
+        SetTurnedCopies(true);
+        EXPECT_EQ(turned[0], 0);
+        EXPECT_EQ(turned[1], 1) << "the kept copy was turned by the drawing layer";
+        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
     }
 }
 
