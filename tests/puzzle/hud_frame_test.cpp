@@ -23,6 +23,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/visuals/visuals.h"
 #include "support/data_set.h"
+#include "support/puzzle_harness.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 #include "village/village_mode.h"
@@ -70,33 +71,10 @@ protected:
         ASSERT_TRUE(scope_->Entered());
         SeedTestRandom(5);
         gTime = 2000000;
-        InstallEffectLoader();
-        InstallBMFontLoader();
-        LoadResourceDescriptions("res.xml");
-        gResManager->LoadScope("Init");
-        GetInitResources();
-        gParticleImage = gResManager->GetImage("IMAGE_FLASH");
-        ResetVisualsGlobals();
-        gGame = std::make_shared<TGame>();
-        gPlayer = std::make_shared<TPlayer>();
-        gWorld = std::make_shared<TWorld>();
-        gRedLine = std::make_shared<TRedLine>();
-        gThermometer = std::make_shared<TThermometer>();
-        gInGameInterface = std::make_shared<TInGameInterface>();
-        gVillageType = 1;
+        OpenPuzzleHud();
     }
     void TearDown() override {
-        ResetVisualsGlobals();
-        gParticleImage = nullptr;
-        gGameInterface = nullptr;
-        gInGameInterface = nullptr;
-        gRedLine = nullptr;
-        gThermometer = nullptr;
-        gWorld = nullptr;
-        gPlayer = nullptr;
-        gGame = nullptr;
-        gVillageType = 0;
-        ResetResourceBinding();
+        ClosePuzzleHud();
         scope_.reset();
     }
     // Everything the puzzle screen draws around the playfield, in its order.

@@ -25,6 +25,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/visuals/visuals.h"
 #include "support/data_set.h"
+#include "support/puzzle_harness.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 #include "village/village_mode.h"
@@ -41,20 +42,7 @@ protected:
         ASSERT_TRUE(scope_->Entered());
         SeedTestRandom(11);
         gTime = 2000000;
-        InstallEffectLoader();
-        InstallBMFontLoader();
-        LoadResourceDescriptions("res.xml");
-        gResManager->LoadScope("Init");
-        GetInitResources();
-        gParticleImage = gResManager->GetImage("IMAGE_FLASH");
-        ResetVisualsGlobals();
-        gGame = std::make_shared<TGame>();
-        gPlayer = std::make_shared<TPlayer>();
-        gWorld = std::make_shared<TWorld>();
-        gRedLine = std::make_shared<TRedLine>();
-        gThermometer = std::make_shared<TThermometer>();
-        gInGameInterface = std::make_shared<TInGameInterface>();
-        gVillageType = 1;
+        OpenPuzzleHud();
         gInGameInterface->Load();
         gGame->Level = 25;  // the evil background: a window of sky with clouds
         gGame->Stage = 25;
@@ -70,17 +58,7 @@ protected:
         ResetPuzzleScenery();
         ResetWorldImageGlobals();
         TPolyAnim::ClearPoly();
-        ResetVisualsGlobals();
-        gParticleImage = nullptr;
-        gGameInterface = nullptr;
-        gInGameInterface = nullptr;
-        gRedLine = nullptr;
-        gThermometer = nullptr;
-        gWorld = nullptr;
-        gPlayer = nullptr;
-        gGame = nullptr;
-        gVillageType = 0;
-        ResetResourceBinding();
+        ClosePuzzleHud();
         scope_.reset();
     }
     // A level picture on the back layer.

@@ -5,21 +5,29 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_reset.h"
 #include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
 #include "framework/text/log.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/effects/flying_letters.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
+#include "puzzle/hud/in_game_interface.h"
+#include "puzzle/hud/red_line.h"
+#include "puzzle/hud/thermometer.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
+#include "shell/app/resource_binding.h"
 #include "shell/audio/sound_manager.h"
-#include "app/app_reset.h"
 #include "shell/visuals/labels.h"
+#include "shell/visuals/visuals.h"
 #include "support/data_set.h"
+#include "village/village_mode.h"
 
 namespace {
 
@@ -230,3 +238,34 @@ void TBoxScene::Shift(const TBlockPtr& box, float dx, float dy) {
 }
 
 bool TBoxScene::Listed(const TBlockPtr& box) { return gBlockList.Contains(box); }
+
+void OpenPuzzleHud() {
+    InstallEffectLoader();
+    InstallBMFontLoader();
+    LoadResourceDescriptions("res.xml");
+    gResManager->LoadScope("Init");
+    GetInitResources();
+    gParticleImage = gResManager->GetImage("IMAGE_FLASH");
+    ResetVisualsGlobals();
+    gGame = std::make_shared<TGame>();
+    gPlayer = std::make_shared<TPlayer>();
+    gWorld = std::make_shared<TWorld>();
+    gRedLine = std::make_shared<TRedLine>();
+    gThermometer = std::make_shared<TThermometer>();
+    gInGameInterface = std::make_shared<TInGameInterface>();
+    gVillageType = 1;
+}
+
+void ClosePuzzleHud() {
+    ResetVisualsGlobals();
+    gParticleImage = nullptr;
+    gGameInterface = nullptr;
+    gInGameInterface = nullptr;
+    gRedLine = nullptr;
+    gThermometer = nullptr;
+    gWorld = nullptr;
+    gPlayer = nullptr;
+    gGame = nullptr;
+    gVillageType = 0;
+    ResetResourceBinding();
+}

@@ -150,3 +150,11 @@ private:
     TPuzzleHarness& h_;
 };
 
+// The puzzle screen's parts over the generated data set, as a level opens
+// them: the Init resources bound, a fresh game, player, world, red line,
+// thermometer and in-game interface, in the desert. The caller has entered
+// the data set (TDataSetScope).
+void OpenPuzzleHud();
+// Lets go of what OpenPuzzleHud made (and of a game interface the test
+// added) and of the bound resources.
+void ClosePuzzleHud();
