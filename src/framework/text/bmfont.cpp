@@ -305,19 +305,28 @@ int NextPowerOfTwo(int v) {
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
+// Font pages from this size up are decoded as the font loads.
+constexpr int64_t kDecodedNowPixels = 512 * 512;
+
 }  // namespace
 
 TImagePtr LoadImage2(const std::string& path, int flags) {
     // A page of power-of-two sides is used as it is: decoded when first
-    // drawn, then held in its texture only.
+    // drawn, then held in its texture only. A large page is decoded now,
+    // while the game loads: decoding it takes longer than a frame may stall
+    // (the score font's page first shows in the middle of a level), and its
+    // pixels still go once it is in its texture.
     int w = 0, h = 0;
     bool sized = false;
     if (TStreamPtr probe = OpenResourceStream(path)) {
         sized = ProbePictureSize(*probe, w, h);
         CloseStream(probe);
     }
-    if (sized && IsPowerOfTwo(w) && IsPowerOfTwo(h))
-        return DeferredImage(w, h, flags, [path] { return LoadResourcePixmap(path); });
+    if (sized && IsPowerOfTwo(w) && IsPowerOfTwo(h)) {
+        TImagePtr img = DeferredImage(w, h, flags, [path] { return LoadResourcePixmap(path); });
+        if (img && int64_t{w} * h >= kDecodedNowPixels) img->frames[0]->FillForUpload();
+        return img;
+    }
     TPixmapPtr pix;
     if (TStreamPtr s = OpenResourceStream(path)) {
         try {
