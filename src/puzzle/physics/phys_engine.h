@@ -24,6 +24,7 @@
 #include "platform/stream.h"
 #include "puzzle/physics/phys_contacts.h"
 #include "puzzle/physics/phys_names.h"
+#include "puzzle/physics/phys_pool.h"
 
 class TPhysEngine;
 class TPhysEngine_Particle;
@@ -331,6 +332,10 @@ public:
     int Update(float dt = 1.0f);
     int UpdateForces();
     int ParticleCollisions();
+    // The particles, links, bodies and statics made by this world and still
+    // alive (held by anyone), and the memory kept for them.
+    size_t PoolLive() const { return pool_->Live(); }
+    size_t PoolBytes() const { return pool_->Bytes(); }
     int SatisfyConstraints(float dt = 1.0f);
     int Verlet(float dt = 1.0f);
 
@@ -448,9 +453,18 @@ private:
         float minx, miny, maxx, maxy;
     };
     std::vector<TReachBox> reach_;
+    // The second body's particles during one visit of CollideGroups.
+    struct TNear {
+        float x, y, radius;
+        bool inactive, sticky;
+        TPhysEngine_Particle* p;
+    };
+    std::vector<TNear> near_;
     void GrowReach(uint32_t group, const TPhysEngine_Particle& p);
     bool stepping_ = false;
     std::vector<std::shared_ptr<void>> graveyard_;
+    // The memory of the world's particles, links, bodies and statics.
+    std::shared_ptr<TPhysPool> pool_ = std::make_shared<TPhysPool>();
 };
 
 // Truncation toward zero into an int, for the engine's whole-unit centres;

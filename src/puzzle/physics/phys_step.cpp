@@ -323,6 +323,18 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
     if (Beyond(box1.maxx, box2.minx) || Beyond(box2.maxx, box1.minx) || Beyond(box1.maxy, box2.miny) ||
         Beyond(box2.maxy, box1.miny))
         return;
+    // g2's particles as the rows read them, in chain order: one walk of its
+    // chain instead of one per row. Only this visit's pushes move them, and
+    // a push refreshes the pushed one's place.
+    TNear* near = near_.data();
+    uint32_t n2 = 0;
+    for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
+        if (n2 == near_.size()) {
+            near_.resize(near_.size() * 2 + 8);
+            near = near_.data();
+        }
+        near[n2++] = {p2->x, p2->y, p2->radius, p2->inactive != 0, p2->sticky != 0, p2};
+    }
     bool touched = false;
     for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
         const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
@@ -332,10 +344,13 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
         if (Beyond(p1x + h1, box2.minx) || Beyond(box2.maxx, p1x - h1) || Beyond(p1y + h1, box2.miny) ||
             Beyond(box2.maxy, p1y - h1))
             continue;
-        for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
-            if (p1->inactive != 0 && p2->inactive != 0) continue;
-            const float dx = p2->x - p1x, dy = p2->y - p1y;
-            const float R = p1->radius + p2->radius;
+        const bool inactive1 = p1->inactive != 0, sticky1 = p1->sticky != 0;
+        const float r1 = p1->radius;
+        for (uint32_t k = 0; k < n2; ++k) {
+            TNear& q = near[k];
+            if (inactive1 && q.inactive) continue;
+            const float dx = q.x - p1x, dy = q.y - p1y;
+            const float R = r1 + q.radius;
             // Nothing happens beyond the touch range (1.7 R) or the sticky
             // range (R + 3); pairs clearly farther skip the square root.
             const float reach = std::max(1.7f * R, R + 3.0f);
@@ -346,6 +361,7 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
                 touched = true;
                 ++touchingPairs_;
             }
+            TPhysEngine_Particle* p2 = q.p;
             if (d > 0 && d < R) {
                 if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
                     g2.Released != 0) {
@@ -355,7 +371,9 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
                 ContactPush(*p1, *p2, dx, dy, d);
                 GrowReach(i, *p1);
                 GrowReach(j, *p2);
-            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
+                q.x = p2->x;
+                q.y = p2->y;
+            } else if (d > 0 && std::fabs(d - R) <= 3 && sticky1 && q.sticky &&
                        stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*p1, *p2)) {
                 MakeStickyLink(s1, *p1, *p2);
                 ++stickyMade_;
