@@ -195,6 +195,21 @@ TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
     EXPECT_FLOAT_EQ(off.b->x, 12);
 }
 
+TEST(PhysStep, ALinkToAnotherWorldsParticleCorrectsBothEnds) {
+    // This world moves its own end; the other end keeps its share of the
+    // correction for its own world's step.
+    TPhysEngine other;
+    auto og = TPhysEngine_Group::Create(&other);
+    auto far = TPhysEngine_Particle::Create(og, 10, 0, &other);
+    Link l(10);
+    ASSERT_TRUE(TPhysEngine_Constraint::Create(l.g, l.a, far, &l.e));
+    far->Position(12, 0);
+    l.e.Update();
+    EXPECT_NEAR(l.a->x, 1, 1e-5);
+    EXPECT_FLOAT_EQ(far->x, 12);
+    EXPECT_NEAR(far->tx, -1, 1e-5);
+}
+
 TEST(PhysStep, BreakablePinsLetGoAtOnePointSixTimesTheLength) {
     for (float d : {15.0f, 16.0f}) {
         Link l(d);

@@ -137,36 +137,59 @@ int TPhysEngine::Verlet(float) {
     return 0;
 }
 
+uint32_t TPhysEngine::FindRelaxSlot(TPhysEngine_Particle* p) {
+    const uint32_t s = p->slot_;
+    if (s < relaxWho_.size() && relaxWho_[s] == p) return s;
+    // A link may reach a particle this world does not list (made with
+    // another world's particle): it gets an entry of its own, and is held
+    // until its correction is written back, even if the link lets go.
+    relaxKeep_.push_back(p->shared_from_this());
+    p->slot_ = static_cast<uint32_t>(relaxWho_.size());
+    relaxWho_.push_back(p);
+    relax_.push_back({p->x, p->y, p->tx, p->ty, p->mass, p->inactive});
+    return p->slot_;
+}
+
 bool TPhysEngine::RelaxLink(const TLinkRow& c) {
-    TPhysEngine_Particle* a = c.a;
-    TPhysEngine_Particle* b = c.b;
-    if (a->inactive != 0 && b->inactive != 0) return false;
-    const float dx = (b->x + b->tx) - (a->x + a->tx);
-    const float dy = (b->y + b->ty) - (a->y + a->ty);
+    TRelaxEnd& a = relax_[c.a];
+    TRelaxEnd& b = relax_[c.b];
+    if (a.inactive != 0 && b.inactive != 0) return false;
+    const float dx = (b.x + b.tx) - (a.x + a.tx);
+    const float dy = (b.y + b.ty) - (a.y + a.ty);
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) return false;
     if (d >= 1.6f * c.length) {
-        if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
-        if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
+        if (c.pa->static_ != 0 && c.pa->breakable != 0) c.pa->static_ = 0;
+        if (c.pb->static_ != 0 && c.pb->breakable != 0) c.pb->static_ = 0;
     }
     const bool correct = c.ctype == PULLPUSH || (c.ctype == PULL && d > c.length) || (c.ctype == PUSH && d < c.length);
-    const float massSum = a->mass + b->mass;
+    const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
     if (correct && massSum != 0) {
         // Each end moves by its own mass's share of the error (the
         // heavier end moves more); the shapes are tuned to this.
         const float s = c.stiffness * (d - c.length) / (d * massSum);
-        a->tx += dx * a->mass * s;
-        a->ty += dy * a->mass * s;
-        b->tx -= dx * b->mass * s;
-        b->ty -= dy * b->mass * s;
+        a.tx += dx * a.mass * s;
+        a.ty += dy * a.mass * s;
+        b.tx -= dx * b.mass * s;
+        b.ty -= dy * b.mass * s;
     }
     return c.temporary && d - c.length > 4.5f;
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
+    FlattenParticles();
     if (ITERATIONS != 0) {
+        // The particles' relaxation data, in the flat copy's order.
+        const size_t np = particles_.size();
+        relax_.resize(np);
+        relaxWho_.assign(particles_.begin(), particles_.end());
+        for (size_t k = 0; k < np; ++k) {
+            TPhysEngine_Particle* p = particles_[k];
+            p->slot_ = static_cast<uint32_t>(k);
+            relax_[k] = {p->x, p->y, p->tx, p->ty, p->mass, p->inactive};
+        }
         // The two flat copies merged back into list order, once a step, into
         // rows holding what a pass reads; the passes walk the rows. Links
         // removed before the step stay in the copies and are left out; none
@@ -181,8 +204,10 @@ int TPhysEngine::SatisfyConstraints(float) {
             if (c->gone_) continue;
             // Written field by field, straight into place.
             TLinkRow& row = linkRows_[rows++];
-            row.a = c->p1.get();
-            row.b = c->p2.get();
+            row.pa = c->p1.get();
+            row.pb = c->p2.get();
+            row.a = RelaxSlot(row.pa, c->slot1_);
+            row.b = RelaxSlot(row.pb, c->slot2_);
             row.length = c->length;
             row.stiffness = c->stiffness;
             row.ctype = c->ctype;
@@ -200,7 +225,13 @@ int TPhysEngine::SatisfyConstraints(float) {
             if (!c->gone_) c->Remove();
         }
     }
-    FlattenParticles();
+    if (ITERATIONS != 0) {
+        for (size_t k = 0; k < relaxWho_.size(); ++k) {
+            relaxWho_[k]->tx = relax_[k].tx;
+            relaxWho_[k]->ty = relax_[k].ty;
+        }
+        relaxKeep_.clear();
+    }
     for (TPhysEngine_Particle* p : particles_) {
         if (p->gone_) continue;
         if (p->static_ != 0) p->tx = p->ty = 0;
@@ -323,18 +354,6 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
     if (Beyond(box1.maxx, box2.minx) || Beyond(box2.maxx, box1.minx) || Beyond(box1.maxy, box2.miny) ||
         Beyond(box2.maxy, box1.miny))
         return;
-    // g2's particles as the rows read them, in chain order: one walk of its
-    // chain instead of one per row. Only this visit's pushes move them, and
-    // a push refreshes the pushed one's place.
-    TNear* near = near_.data();
-    uint32_t n2 = 0;
-    for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
-        if (n2 == near_.size()) {
-            near_.resize(near_.size() * 2 + 8);
-            near = near_.data();
-        }
-        near[n2++] = {p2->x, p2->y, p2->radius, p2->inactive != 0, p2->sticky != 0, p2};
-    }
     bool touched = false;
     for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
         const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
@@ -344,13 +363,10 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
         if (Beyond(p1x + h1, box2.minx) || Beyond(box2.maxx, p1x - h1) || Beyond(p1y + h1, box2.miny) ||
             Beyond(box2.maxy, p1y - h1))
             continue;
-        const bool inactive1 = p1->inactive != 0, sticky1 = p1->sticky != 0;
-        const float r1 = p1->radius;
-        for (uint32_t k = 0; k < n2; ++k) {
-            TNear& q = near[k];
-            if (inactive1 && q.inactive) continue;
-            const float dx = q.x - p1x, dy = q.y - p1y;
-            const float R = r1 + q.radius;
+        for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
+            if (p1->inactive != 0 && p2->inactive != 0) continue;
+            const float dx = p2->x - p1x, dy = p2->y - p1y;
+            const float R = p1->radius + p2->radius;
             // Nothing happens beyond the touch range (1.7 R) or the sticky
             // range (R + 3); pairs clearly farther skip the square root.
             const float reach = std::max(1.7f * R, R + 3.0f);
@@ -361,7 +377,6 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
                 touched = true;
                 ++touchingPairs_;
             }
-            TPhysEngine_Particle* p2 = q.p;
             if (d > 0 && d < R) {
                 if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
                     g2.Released != 0) {
@@ -371,9 +386,7 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
                 ContactPush(*p1, *p2, dx, dy, d);
                 GrowReach(i, *p1);
                 GrowReach(j, *p2);
-                q.x = p2->x;
-                q.y = p2->y;
-            } else if (d > 0 && std::fabs(d - R) <= 3 && sticky1 && q.sticky &&
+            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
                        stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*p1, *p2)) {
                 MakeStickyLink(s1, *p1, *p2);
                 ++stickyMade_;
