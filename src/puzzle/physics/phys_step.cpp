@@ -197,7 +197,18 @@ int TPhysEngine::SatisfyConstraints(float) {
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
         linkRows_.resize(nOwn + nSticky);
         size_t i = 0, j = 0, rows = 0;
+        // The links lie in memory in the order they were made, not in list
+        // order: the ones a few places ahead are fetched while these are read.
+        auto ahead = [](const std::vector<TPhysConstraintPtr>& v, size_t at) {
+            if (at < v.size()) {
+                const char* c = reinterpret_cast<const char*>(v[at].get());
+                __builtin_prefetch(c);
+                __builtin_prefetch(c + 64);
+            }
+        };
         while (i < nOwn || j < nSticky) {
+            ahead(constraints_, i + 6);
+            ahead(sticky_, j + 6);
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
