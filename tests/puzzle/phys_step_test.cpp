@@ -375,6 +375,32 @@ TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
     EXPECT_GT(sticky, 0u);
 }
 
+// The broad phase sweeps along the axis the bodies spread most along: a
+// narrow stack along y, the same stack beside a far body (an empty group
+// at the origin) along x. Both must find the same pairs, so the same result.
+TEST(PhysStep, ATallStackMovesAlikeSweptAlongEitherAxis) {
+    TSmallPileLayout layout;
+    layout.boxes = 16;
+    layout.columns = 2;
+    layout.left = 10000;
+    layout.right = 10160;
+    TPhysEngine tall, wide;
+    BuildSmallBoxPile(tall, layout);
+    BuildSmallBoxPile(wide, layout);
+    TPhysEngine_Group::Create(&wide);
+    for (int i = 0; i < 200; ++i) {
+        tall.Update();
+        wide.Update();
+    }
+    const auto a = tall.Particles.ToVector(), b = wide.Particles.ToVector();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k]->x, b[k]->x) << k;
+        EXPECT_EQ(a[k]->y, b[k]->y) << k;
+    }
+    EXPECT_EQ(tall.Constraints.Count(), wide.Constraints.Count());
+}
+
 // A walled field of pegs at many angles (a point, level and steep ones)
 // with small boxes and loose particles of several radii thrown through it;
 // from: the engine's StaticGridFrom.

@@ -469,6 +469,7 @@ private:
     std::vector<char> sweepWild_;
     std::vector<const TForce*> forces_;
     std::vector<uint32_t> sweepOrder_;
+    bool sweepAlongY_ = false, sweepFresh_ = false;
     std::vector<uint64_t> pairScratch_;
     std::vector<uint32_t> pairFill_;
     // Per group of groups_, during the collisions: a box holding every one

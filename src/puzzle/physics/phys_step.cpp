@@ -267,12 +267,24 @@ void TPhysEngine::ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2
 
 void TPhysEngine::BroadPhase() {
     // Pairs of groups whose circles (from the previous step) overlap, found
-    // by sweeping along x. Each group's candidates are then visited in list
-    // order, so the result is the same as testing every pair in turn.
+    // by sweeping along the axis the centres spread most along (x for a
+    // wide pile, y for a tall one). Each group's candidates are then visited
+    // in list order, so the result is the same as testing every pair in turn.
     const uint32_t n = static_cast<uint32_t>(groups_.size());
-    if (sweepOrder_.size() != n) {
+    int lox = std::numeric_limits<int>::max(), hix = std::numeric_limits<int>::min();
+    int loy = lox, hiy = hix;
+    for (const TPhysGroupPtr& g : groups_) {
+        lox = std::min(lox, g->centerx);
+        hix = std::max(hix, g->centerx);
+        loy = std::min(loy, g->centery);
+        hiy = std::max(hiy, g->centery);
+    }
+    const bool alongY = n != 0 && double(hiy) - double(loy) > double(hix) - double(lox);
+    if (sweepOrder_.size() != n || alongY != sweepAlongY_) {
         sweepOrder_.resize(n);
         for (uint32_t i = 0; i < n; ++i) sweepOrder_[i] = i;
+        sweepAlongY_ = alongY;
+        sweepFresh_ = true;
     }
     std::vector<float>& lo = sweepLo_;
     std::vector<float>& hi = sweepHi_;
@@ -282,7 +294,7 @@ void TPhysEngine::BroadPhase() {
     wild.assign(n, 0);
     for (uint32_t i = 0; i < n; ++i) {
         const TPhysEngine_Group& g = *groups_[i];
-        const float cx = static_cast<float>(g.centerx), r = g.radius;
+        const float cx = static_cast<float>(alongY ? g.centery : g.centerx), r = g.radius;
         lo[i] = cx - r;
         hi[i] = cx + r;
         if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) {
@@ -290,7 +302,10 @@ void TPhysEngine::BroadPhase() {
             lo[i] = hi[i] = 0;
         }
     }
-    // Insertion sort: the order barely changes from one step to the next.
+    // Insertion sort: the order barely changes from one step to the next
+    // (a fresh order is sorted whole).
+    if (sweepFresh_) std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t a, uint32_t b) { return lo[a] < lo[b]; });
+    sweepFresh_ = false;
     for (uint32_t i = 1; i < n; ++i) {
         const uint32_t v = sweepOrder_[i];
         uint32_t j = i;
