@@ -195,6 +195,21 @@ TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
     EXPECT_FLOAT_EQ(off.b->x, 12);
 }
 
+TEST(PhysStep, ALinkToAnotherWorldsParticleCorrectsBothEnds) {
+    // This world moves its own end; the other end keeps its share of the
+    // correction for its own world's step.
+    TPhysEngine other;
+    auto og = TPhysEngine_Group::Create(&other);
+    auto far = TPhysEngine_Particle::Create(og, 10, 0, &other);
+    Link l(10);
+    ASSERT_TRUE(TPhysEngine_Constraint::Create(l.g, l.a, far, &l.e));
+    far->Position(12, 0);
+    l.e.Update();
+    EXPECT_NEAR(l.a->x, 1, 1e-5);
+    EXPECT_FLOAT_EQ(far->x, 12);
+    EXPECT_NEAR(far->tx, -1, 1e-5);
+}
+
 TEST(PhysStep, BreakablePinsLetGoAtOnePointSixTimesTheLength) {
     for (float d : {15.0f, 16.0f}) {
         Link l(d);
@@ -358,6 +373,32 @@ TEST(PhysStep, ABoxPileSettlesWithoutPenetration) {
         sticky += c->temporary;
     }
     EXPECT_GT(sticky, 0u);
+}
+
+// The broad phase sweeps along the axis the bodies spread most along: a
+// narrow stack along y, the same stack beside a far body (an empty group
+// at the origin) along x. Both must find the same pairs, so the same result.
+TEST(PhysStep, ATallStackMovesAlikeSweptAlongEitherAxis) {
+    TSmallPileLayout layout;
+    layout.boxes = 16;
+    layout.columns = 2;
+    layout.left = 10000;
+    layout.right = 10160;
+    TPhysEngine tall, wide;
+    BuildSmallBoxPile(tall, layout);
+    BuildSmallBoxPile(wide, layout);
+    TPhysEngine_Group::Create(&wide);
+    for (int i = 0; i < 200; ++i) {
+        tall.Update();
+        wide.Update();
+    }
+    const auto a = tall.Particles.ToVector(), b = wide.Particles.ToVector();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k]->x, b[k]->x) << k;
+        EXPECT_EQ(a[k]->y, b[k]->y) << k;
+    }
+    EXPECT_EQ(tall.Constraints.Count(), wide.Constraints.Count());
 }
 
 // A walled field of pegs at many angles (a point, level and steep ones)

@@ -132,7 +132,7 @@ std::string TPhysNameIndex::Unique(const std::string& base) {
 
 TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float x, float y, TPhysEngine* engine) {
     if (!group || !engine) return nullptr;
-    auto p = std::make_shared<TPhysEngine_Particle>();
+    auto p = MakePooled<TPhysEngine_Particle>(engine->pool_);
     p->Physics = engine;
     p->x = p->ox = x;
     p->y = p->oy = y;
@@ -227,7 +227,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
                                                   const TPhysParticlePtr& p2, TPhysEngine* engine) {
     if (!engine || !group || !p1 || !p2 || p1 == p2) return nullptr;
     if (Joined(*p1, *p2)) return nullptr;
-    auto c = std::make_shared<TPhysEngine_Constraint>();
+    auto c = MakePooled<TPhysEngine_Constraint>(engine->pool_);
     c->Physics = engine;
     c->ctype = TPhysEngine::PULLPUSH;
     c->stiffness = 1.0f;
@@ -411,7 +411,7 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
         stickyFree_.pop_back();
         *c = TPhysEngine_Constraint();
     } else {
-        c = std::make_shared<TPhysEngine_Constraint>();
+        c = MakePooled<TPhysEngine_Constraint>(pool_);
     }
     c->Physics = this;
     c->ctype = PULLPUSH;
@@ -449,7 +449,7 @@ int TPhysEngine_Group::Del() {
 
 TPhysGroupPtr TPhysEngine_Group::Create(TPhysEngine* engine) {
     if (!engine) return nullptr;
-    auto g = std::make_shared<TPhysEngine_Group>();
+    auto g = MakePooled<TPhysEngine_Group>(engine->pool_);
     g->Physics = engine;
     g->docollisions = 1;
     g->selfcollision = 0;
@@ -626,7 +626,7 @@ int TPhysEngine_Group::Rotate(float angle) { return Spin(angle, false); }
 TPhysStaticPtr TPhysEngine_Static::Create(float x1, float y1, float x2, float y2, float friction, float radius,
                                           int add, TPhysEngine* engine) {
     if (!engine) return nullptr;
-    auto s = std::make_shared<TPhysEngine_Static>();
+    auto s = MakePooled<TPhysEngine_Static>(engine->pool_);
     s->Physics = engine;
     s->x1 = x1;
     s->y1 = y1;

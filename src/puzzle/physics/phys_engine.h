@@ -24,6 +24,7 @@
 #include "platform/stream.h"
 #include "puzzle/physics/phys_contacts.h"
 #include "puzzle/physics/phys_names.h"
+#include "puzzle/physics/phys_pool.h"
 
 class TPhysEngine;
 class TPhysEngine_Particle;
@@ -58,6 +59,10 @@ public:
     int static_ = 0;  // pinned: never integrated, never moved by constraints or contacts
     int breakable = 0;
     int sticky = 0;
+private:
+    friend class TPhysEngine;
+    uint32_t slot_ = 0;  // its entry in the engine's relaxation arrays, during a step
+public:
     TPhysParticlePtr nxt;
     TPhysEngine* Physics = nullptr;
     std::string name;
@@ -117,6 +122,9 @@ private:
     // creation), equal lengths in the order they were listed.
     float order_ = 0;
     uint64_t seq_ = 0;
+    // Its ends' entries in the engine's relaxation arrays at the last step,
+    // checked before use: the step need not visit the particles to find them.
+    uint32_t slot1_ = 0, slot2_ = 0;
 
 public:
     TPhysParticlePtr p1, p2;
@@ -331,6 +339,10 @@ public:
     int Update(float dt = 1.0f);
     int UpdateForces();
     int ParticleCollisions();
+    // The particles, links, bodies and statics made by this world and still
+    // alive (held by anyone), and the memory kept for them.
+    size_t PoolLive() const { return pool_->Live(); }
+    size_t PoolBytes() const { return pool_->Bytes(); }
     int SatisfyConstraints(float dt = 1.0f);
     int Verlet(float dt = 1.0f);
 
@@ -360,17 +372,37 @@ private:
     // Whether a and b may be joined by a sticky link: not linked yet, and
     // each holding fewer than kMaxStickyLinks of them.
     static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
-    // A link as a relaxation pass reads it, in list order; link is null
-    // once it is dropped during the step.
+    // What the relaxation reads and writes of a particle, for every particle
+    // a link reaches, side by side in one flat array (a pile's fit in the
+    // first-level cache where the particles themselves do not); the
+    // corrections are written back once the passes are done.
+    struct TRelaxEnd {
+        float x, y, tx, ty, mass;
+        int inactive;
+    };
+    std::vector<TRelaxEnd> relax_;
+    std::vector<TPhysEngine_Particle*> relaxWho_;  // the particle of each entry
+    std::vector<TPhysParticlePtr> relaxKeep_;      // those not listed here, held for the step
+    // A link as a relaxation pass reads it, in list order: its ends as
+    // entries of relax_ (and as particles, for the rare breaking of a pin);
+    // link is null once it is dropped during the step.
     struct TLinkRow {
-        TPhysEngine_Particle* a;
-        TPhysEngine_Particle* b;
+        uint32_t a, b;
         float length, stiffness;
         int ctype;
         bool temporary;
+        TPhysEngine_Particle* pa;
+        TPhysEngine_Particle* pb;
         TPhysEngine_Constraint* link;
     };
     std::vector<TLinkRow> linkRows_;
+    // The entry of relax_ for p: hint when it is p's, else looked up (and
+    // added when p is not in the flat copy); hint then becomes the entry.
+    uint32_t RelaxSlot(TPhysEngine_Particle* p, uint32_t& hint) {
+        if (hint < relaxWho_.size() && relaxWho_[hint] == p) return hint;
+        return hint = FindRelaxSlot(p);
+    }
+    uint32_t FindRelaxSlot(TPhysEngine_Particle* p);
     // Gathers one link's correction; true when the link is stretched so far
     // that it lets go (a sticky one).
     bool RelaxLink(const TLinkRow& c);
@@ -437,6 +469,7 @@ private:
     std::vector<char> sweepWild_;
     std::vector<const TForce*> forces_;
     std::vector<uint32_t> sweepOrder_;
+    bool sweepAlongY_ = false, sweepFresh_ = false;
     std::vector<uint64_t> pairScratch_;
     std::vector<uint32_t> pairFill_;
     // Per group of groups_, during the collisions: a box holding every one
@@ -451,6 +484,8 @@ private:
     void GrowReach(uint32_t group, const TPhysEngine_Particle& p);
     bool stepping_ = false;
     std::vector<std::shared_ptr<void>> graveyard_;
+    // The memory of the world's particles, links, bodies and statics.
+    std::shared_ptr<TPhysPool> pool_ = std::make_shared<TPhysPool>();
 };
 
 // Truncation toward zero into an int, for the engine's whole-unit centres;

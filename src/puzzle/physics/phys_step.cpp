@@ -137,36 +137,59 @@ int TPhysEngine::Verlet(float) {
     return 0;
 }
 
+uint32_t TPhysEngine::FindRelaxSlot(TPhysEngine_Particle* p) {
+    const uint32_t s = p->slot_;
+    if (s < relaxWho_.size() && relaxWho_[s] == p) return s;
+    // A link may reach a particle this world does not list (made with
+    // another world's particle): it gets an entry of its own, and is held
+    // until its correction is written back, even if the link lets go.
+    relaxKeep_.push_back(p->shared_from_this());
+    p->slot_ = static_cast<uint32_t>(relaxWho_.size());
+    relaxWho_.push_back(p);
+    relax_.push_back({p->x, p->y, p->tx, p->ty, p->mass, p->inactive});
+    return p->slot_;
+}
+
 bool TPhysEngine::RelaxLink(const TLinkRow& c) {
-    TPhysEngine_Particle* a = c.a;
-    TPhysEngine_Particle* b = c.b;
-    if (a->inactive != 0 && b->inactive != 0) return false;
-    const float dx = (b->x + b->tx) - (a->x + a->tx);
-    const float dy = (b->y + b->ty) - (a->y + a->ty);
+    TRelaxEnd& a = relax_[c.a];
+    TRelaxEnd& b = relax_[c.b];
+    if (a.inactive != 0 && b.inactive != 0) return false;
+    const float dx = (b.x + b.tx) - (a.x + a.tx);
+    const float dy = (b.y + b.ty) - (a.y + a.ty);
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) return false;
     if (d >= 1.6f * c.length) {
-        if (a->static_ != 0 && a->breakable != 0) a->static_ = 0;
-        if (b->static_ != 0 && b->breakable != 0) b->static_ = 0;
+        if (c.pa->static_ != 0 && c.pa->breakable != 0) c.pa->static_ = 0;
+        if (c.pb->static_ != 0 && c.pb->breakable != 0) c.pb->static_ = 0;
     }
     const bool correct = c.ctype == PULLPUSH || (c.ctype == PULL && d > c.length) || (c.ctype == PUSH && d < c.length);
-    const float massSum = a->mass + b->mass;
+    const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
     if (correct && massSum != 0) {
         // Each end moves by its own mass's share of the error (the
         // heavier end moves more); the shapes are tuned to this.
         const float s = c.stiffness * (d - c.length) / (d * massSum);
-        a->tx += dx * a->mass * s;
-        a->ty += dy * a->mass * s;
-        b->tx -= dx * b->mass * s;
-        b->ty -= dy * b->mass * s;
+        a.tx += dx * a.mass * s;
+        a.ty += dy * a.mass * s;
+        b.tx -= dx * b.mass * s;
+        b.ty -= dy * b.mass * s;
     }
     return c.temporary && d - c.length > 4.5f;
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
+    FlattenParticles();
     if (ITERATIONS != 0) {
+        // The particles' relaxation data, in the flat copy's order.
+        const size_t np = particles_.size();
+        relax_.resize(np);
+        relaxWho_.assign(particles_.begin(), particles_.end());
+        for (size_t k = 0; k < np; ++k) {
+            TPhysEngine_Particle* p = particles_[k];
+            p->slot_ = static_cast<uint32_t>(k);
+            relax_[k] = {p->x, p->y, p->tx, p->ty, p->mass, p->inactive};
+        }
         // The two flat copies merged back into list order, once a step, into
         // rows holding what a pass reads; the passes walk the rows. Links
         // removed before the step stay in the copies and are left out; none
@@ -174,15 +197,28 @@ int TPhysEngine::SatisfyConstraints(float) {
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
         linkRows_.resize(nOwn + nSticky);
         size_t i = 0, j = 0, rows = 0;
+        // The links lie in memory in the order they were made, not in list
+        // order: the ones a few places ahead are fetched while these are read.
+        auto ahead = [](const std::vector<TPhysConstraintPtr>& v, size_t at) {
+            if (at < v.size()) {
+                const char* c = reinterpret_cast<const char*>(v[at].get());
+                __builtin_prefetch(c);
+                __builtin_prefetch(c + 64);
+            }
+        };
         while (i < nOwn || j < nSticky) {
+            ahead(constraints_, i + 6);
+            ahead(sticky_, j + 6);
             TPhysEngine_Constraint* c;
             if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
             else c = sticky_[j++].get();
             if (c->gone_) continue;
             // Written field by field, straight into place.
             TLinkRow& row = linkRows_[rows++];
-            row.a = c->p1.get();
-            row.b = c->p2.get();
+            row.pa = c->p1.get();
+            row.pb = c->p2.get();
+            row.a = RelaxSlot(row.pa, c->slot1_);
+            row.b = RelaxSlot(row.pb, c->slot2_);
             row.length = c->length;
             row.stiffness = c->stiffness;
             row.ctype = c->ctype;
@@ -200,7 +236,13 @@ int TPhysEngine::SatisfyConstraints(float) {
             if (!c->gone_) c->Remove();
         }
     }
-    FlattenParticles();
+    if (ITERATIONS != 0) {
+        for (size_t k = 0; k < relaxWho_.size(); ++k) {
+            relaxWho_[k]->tx = relax_[k].tx;
+            relaxWho_[k]->ty = relax_[k].ty;
+        }
+        relaxKeep_.clear();
+    }
     for (TPhysEngine_Particle* p : particles_) {
         if (p->gone_) continue;
         if (p->static_ != 0) p->tx = p->ty = 0;
@@ -225,12 +267,24 @@ void TPhysEngine::ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2
 
 void TPhysEngine::BroadPhase() {
     // Pairs of groups whose circles (from the previous step) overlap, found
-    // by sweeping along x. Each group's candidates are then visited in list
-    // order, so the result is the same as testing every pair in turn.
+    // by sweeping along the axis the centres spread most along (x for a
+    // wide pile, y for a tall one). Each group's candidates are then visited
+    // in list order, so the result is the same as testing every pair in turn.
     const uint32_t n = static_cast<uint32_t>(groups_.size());
-    if (sweepOrder_.size() != n) {
+    int lox = std::numeric_limits<int>::max(), hix = std::numeric_limits<int>::min();
+    int loy = lox, hiy = hix;
+    for (const TPhysGroupPtr& g : groups_) {
+        lox = std::min(lox, g->centerx);
+        hix = std::max(hix, g->centerx);
+        loy = std::min(loy, g->centery);
+        hiy = std::max(hiy, g->centery);
+    }
+    const bool alongY = n != 0 && double(hiy) - double(loy) > double(hix) - double(lox);
+    if (sweepOrder_.size() != n || alongY != sweepAlongY_) {
         sweepOrder_.resize(n);
         for (uint32_t i = 0; i < n; ++i) sweepOrder_[i] = i;
+        sweepAlongY_ = alongY;
+        sweepFresh_ = true;
     }
     std::vector<float>& lo = sweepLo_;
     std::vector<float>& hi = sweepHi_;
@@ -240,7 +294,7 @@ void TPhysEngine::BroadPhase() {
     wild.assign(n, 0);
     for (uint32_t i = 0; i < n; ++i) {
         const TPhysEngine_Group& g = *groups_[i];
-        const float cx = static_cast<float>(g.centerx), r = g.radius;
+        const float cx = static_cast<float>(alongY ? g.centery : g.centerx), r = g.radius;
         lo[i] = cx - r;
         hi[i] = cx + r;
         if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) {
@@ -248,7 +302,10 @@ void TPhysEngine::BroadPhase() {
             lo[i] = hi[i] = 0;
         }
     }
-    // Insertion sort: the order barely changes from one step to the next.
+    // Insertion sort: the order barely changes from one step to the next
+    // (a fresh order is sorted whole).
+    if (sweepFresh_) std::sort(sweepOrder_.begin(), sweepOrder_.end(), [&](uint32_t a, uint32_t b) { return lo[a] < lo[b]; });
+    sweepFresh_ = false;
     for (uint32_t i = 1; i < n; ++i) {
         const uint32_t v = sweepOrder_[i];
         uint32_t j = i;
