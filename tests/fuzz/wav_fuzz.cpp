@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TSound sound;
     std::string error;
     if (!DecodeWav(std::vector<uint8_t>(data, data + size), sound, error)) return 0;
-    if (sound.frames < 0 || sound.samples.size() != static_cast<size_t>(sound.frames) * 2) std::abort();
+    if (sound.frames < 0 || (sound.channels != 1 && sound.channels != 2) ||
+        sound.samples.size() != static_cast<size_t>(sound.frames) * sound.channels)
+        std::abort();
     return 0;
 }
