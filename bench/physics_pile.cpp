@@ -15,10 +15,15 @@
 //
 //   physics_pile [steps] [pile|scaling|tall]
 //   steps: for the pile (default 2000); a scene name runs that scene alone.
+//
+// Each scene prints a hash of our engine's end state: an optimisation must
+// leave it as it was.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +74,18 @@ public:
         return ms;
     }
     size_t Constraints() const { return e_.Constraints.Count(); }
+    // Every particle's place and previous place, bit for bit (FNV-1a): a
+    // change meant to speed the engine up must leave it alone.
+    uint64_t StateHash() const {
+        uint64_t h = 14695981039346656037ull;
+        for (const auto& p : e_.Particles)
+            for (float v : {p->x, p->y, p->ox, p->oy}) {
+                uint32_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                for (int k = 0; k < 4; ++k) h = (h ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
+            }
+        return h;
+    }
 
 private:
     TPhysEngine e_;
@@ -135,6 +152,7 @@ struct TRun {
     double ours = 0, box2d = 0;  // box2d: sleeping off, as our engine
     double box2dSleeping = 0;    // Box2D's defaults: a settled pile sleeps
     size_t constraintsStart = 0, constraintsEnd = 0, constraintsMax = 0;
+    uint64_t hash = 0;  // our engine's state at the end
 };
 
 // Both engines on the same layout, one step of each in turn.
@@ -160,6 +178,7 @@ TRun SideBySide(const TBoxPileLayout& layout, int iterations, int steps, bool wi
     }
     (void)withBox2D;
     run.constraintsEnd = ours.Constraints();
+    run.hash = ours.StateHash();
     run.ours = Median(a);
     run.box2d = Median(b);
     run.box2dSleeping = Median(c);
@@ -184,14 +203,17 @@ int main(int argc, char** argv) {
     std::printf("(box2d: sleeping off, as our engine; box2d-sleep: its defaults)\n");
     std::printf("%6s %10s %10s %8s %12s %14s\n", "boxes", "lumo", "box2d", "ratio", "box2d-sleep", "constraints");
     double first = 0, last = 0;
+    uint64_t hashes = 0;  // the runs' end states together
     for (int boxes : {50, 100, 200, 400, 800}) {
         const TRun r = SideBySide(Layout(boxes, boxes / 10), 3, 300, box2d);
+        hashes = hashes * 31 + r.hash;
         if (boxes == 50) first = r.ours;
         last = r.ours;
         std::printf("%6d %10.4f %10.4f %8.2f %12.4f %6zu -> %zu\n", boxes, r.ours, r.box2d,
                     r.box2d > 0 ? r.ours / r.box2d : 0.0, r.box2dSleeping, r.constraintsStart, r.constraintsEnd);
     }
     std::printf("lumo grows %.1fx from 50 to 800 boxes\n", first > 0 ? last / first : 0.0);
+    std::printf("state hash: %016llx\n", static_cast<unsigned long long>(hashes));
     }
 
     if (runs("tall")) {
@@ -202,6 +224,7 @@ int main(int argc, char** argv) {
             "%6d boxes: %.4f ms per step (median), constraints %zu -> %zu "
             "(at most %zu)\n",
             boxes, r.ours, r.constraintsStart, r.constraintsEnd, r.constraintsMax);
+        std::printf("       state hash: %016llx\n", static_cast<unsigned long long>(r.hash));
     }
     }
     if (!runs("pile")) return 0;
@@ -213,6 +236,7 @@ int main(int argc, char** argv) {
         "lumo engine:         %.4f ms per step (median), constraints %zu "
         "-> %zu\n",
         r.ours, r.constraintsStart, r.constraintsEnd);
+    std::printf("state hash:          %016llx\n", static_cast<unsigned long long>(r.hash));
     if (box2d) {
         std::printf("box2d 2.4:           %.4f ms per step (median; sleeping off, as our engine)\n", r.box2d);
         std::printf("box2d 2.4 sleeping:  %.4f ms per step (median; defaults, the settled pile sleeps)\n",
