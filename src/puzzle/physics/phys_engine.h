@@ -383,19 +383,34 @@ private:
     std::vector<TRelaxEnd> relax_;
     std::vector<TPhysEngine_Particle*> relaxWho_;  // the particle of each entry
     std::vector<TPhysParticlePtr> relaxKeep_;      // those not listed here, held for the step
-    // A link as a relaxation pass reads it, in list order: its ends as
-    // entries of relax_ (and as particles, for the rare breaking of a pin);
-    // link is null once it is dropped during the step.
-    struct TLinkRow {
+    // A link as a relaxation pass reads it: its ends as entries of relax_,
+    // what it holds them to, and its row in linkRows_.
+    struct TRelaxRow {
         uint32_t a, b;
         float length, stiffness;
-        int ctype;
-        bool temporary;
+        uint32_t row;
+        uint8_t correct;    // 0 always, 1 only stretched, 2 only squeezed, 3 never
+        uint8_t temporary;
+        uint8_t live;       // 0 once the link let go during the step
+    };
+    // The links of a step in list order: the relaxation's rows, and the
+    // particles and link behind each (for the rare breaking of a pin, and
+    // for a sticky link letting go).
+    std::vector<TRelaxRow> linkRows_;
+    struct TLinkEnds {
         TPhysEngine_Particle* pa;
         TPhysEngine_Particle* pb;
         TPhysEngine_Constraint* link;
     };
-    std::vector<TLinkRow> linkRows_;
+    std::vector<TLinkEnds> linkEnds_;
+    // The rows again, in waves: a pass meets every particle's links in list
+    // order, but links that share no particle do not wait for each other,
+    // so the rows of one wave (sharing no particle) are taken one after the
+    // other without waiting on each other's results. Each particle's
+    // corrections are gathered in exactly the order of the list.
+    std::vector<TRelaxRow> waveRows_;
+    std::vector<uint32_t> waveOf_, waveCount_, slotWave_;
+    void OrderRowsInWaves();
     // The entry of relax_ for p: hint when it is p's, else looked up (and
     // added when p is not in the flat copy); hint then becomes the entry.
     uint32_t RelaxSlot(TPhysEngine_Particle* p, uint32_t& hint) {
@@ -405,7 +420,7 @@ private:
     uint32_t FindRelaxSlot(TPhysEngine_Particle* p);
     // Gathers one link's correction; true when the link is stretched so far
     // that it lets go (a sticky one).
-    bool RelaxLink(const TLinkRow& c);
+    bool RelaxLink(const TRelaxRow& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // One static's test in a sub-step of a swept move (n sub-steps of sx,
     // sy); true when it pushed the particle.

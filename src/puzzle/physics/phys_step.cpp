@@ -150,7 +150,7 @@ uint32_t TPhysEngine::FindRelaxSlot(TPhysEngine_Particle* p) {
     return p->slot_;
 }
 
-bool TPhysEngine::RelaxLink(const TLinkRow& c) {
+bool TPhysEngine::RelaxLink(const TRelaxRow& c) {
     TRelaxEnd& a = relax_[c.a];
     TRelaxEnd& b = relax_[c.b];
     if (a.inactive != 0 && b.inactive != 0) return false;
@@ -159,10 +159,11 @@ bool TPhysEngine::RelaxLink(const TLinkRow& c) {
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) return false;
     if (d >= 1.6f * c.length) {
-        if (c.pa->static_ != 0 && c.pa->breakable != 0) c.pa->static_ = 0;
-        if (c.pb->static_ != 0 && c.pb->breakable != 0) c.pb->static_ = 0;
+        const TLinkEnds& e = linkEnds_[c.row];
+        if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
+        if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
     }
-    const bool correct = c.ctype == PULLPUSH || (c.ctype == PULL && d > c.length) || (c.ctype == PUSH && d < c.length);
+    const bool correct = c.correct == 0 || (c.correct == 1 && d > c.length) || (c.correct == 2 && d < c.length);
     const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
     if (correct && massSum != 0) {
@@ -174,7 +175,27 @@ bool TPhysEngine::RelaxLink(const TLinkRow& c) {
         b.tx -= dx * b.mass * s;
         b.ty -= dy * b.mass * s;
     }
-    return c.temporary && d - c.length > 4.5f;
+    return c.temporary != 0 && d - c.length > 4.5f;
+}
+
+void TPhysEngine::OrderRowsInWaves() {
+    // A row's wave is one past the latest wave of a row before it that
+    // shares a particle; counted into place, keeping list order in a wave.
+    const size_t n = linkRows_.size();
+    slotWave_.assign(relax_.size(), 0);
+    waveOf_.resize(n);
+    waveCount_.assign(1, 0);
+    for (size_t r = 0; r < n; ++r) {
+        const TRelaxRow& row = linkRows_[r];
+        const uint32_t w = std::max(slotWave_[row.a], slotWave_[row.b]);
+        slotWave_[row.a] = slotWave_[row.b] = w + 1;
+        waveOf_[r] = w;
+        if (w + 1 >= waveCount_.size()) waveCount_.resize(w + 2, 0);
+        ++waveCount_[w + 1];
+    }
+    for (size_t w = 1; w < waveCount_.size(); ++w) waveCount_[w] += waveCount_[w - 1];
+    waveRows_.resize(n);
+    for (size_t r = 0; r < n; ++r) waveRows_[waveCount_[waveOf_[r]]++] = linkRows_[r];
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
@@ -196,6 +217,7 @@ int TPhysEngine::SatisfyConstraints(float) {
         // are created here.
         const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
         linkRows_.resize(nOwn + nSticky);
+        linkEnds_.resize(nOwn + nSticky);
         size_t i = 0, j = 0, rows = 0;
         // The links lie in memory in the order they were made, not in list
         // order: the ones a few places ahead are fetched while these are read.
@@ -214,25 +236,31 @@ int TPhysEngine::SatisfyConstraints(float) {
             else c = sticky_[j++].get();
             if (c->gone_) continue;
             // Written field by field, straight into place.
-            TLinkRow& row = linkRows_[rows++];
-            row.pa = c->p1.get();
-            row.pb = c->p2.get();
-            row.a = RelaxSlot(row.pa, c->slot1_);
-            row.b = RelaxSlot(row.pb, c->slot2_);
+            TLinkEnds& ends = linkEnds_[rows];
+            ends.pa = c->p1.get();
+            ends.pb = c->p2.get();
+            ends.link = c;
+            TRelaxRow& row = linkRows_[rows];
+            row.a = RelaxSlot(ends.pa, c->slot1_);
+            row.b = RelaxSlot(ends.pb, c->slot2_);
             row.length = c->length;
             row.stiffness = c->stiffness;
-            row.ctype = c->ctype;
+            row.row = static_cast<uint32_t>(rows);
+            row.correct = c->ctype == PULLPUSH ? 0 : c->ctype == PULL ? 1 : c->ctype == PUSH ? 2 : 3;
             row.temporary = c->temporary != 0;
-            row.link = c;
+            row.live = 1;
+            ++rows;
         }
         linkRows_.resize(rows);
+        linkEnds_.resize(rows);
+        OrderRowsInWaves();
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
-        for (TLinkRow& row : linkRows_) {
-            if (!row.link || !RelaxLink(row)) continue;
+        for (TRelaxRow& row : waveRows_) {
+            if (!row.live || !RelaxLink(row)) continue;
             // A sticky link stretched too far lets go; the later passes skip it.
-            TPhysEngine_Constraint* c = row.link;
-            row.link = nullptr;
+            row.live = 0;
+            TPhysEngine_Constraint* c = linkEnds_[row.row].link;
             if (!c->gone_) c->Remove();
         }
     }
