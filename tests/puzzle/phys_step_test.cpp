@@ -2,6 +2,7 @@
 // constraint relaxation, contacts and their bookkeeping, a settling pile.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
@@ -193,6 +194,37 @@ TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
     off.e.ITERATIONS = 0;
     off.e.Update();
     EXPECT_FLOAT_EQ(off.b->x, 12);
+}
+
+TEST(PhysStep, ALinkChangedBetweenStepsIsRelaxedAsItNowStands) {
+    // A link at rest for a few steps, then changed by its owner: the next
+    // step measures it as it now is.
+    struct Case {
+        const char* change;
+        float ax, ay, bx;
+    } cases[] = {
+        {"longer", -1, 0, 11},       // 10 apart, held to 12: each end gives 1
+        {"softer", -0.5f, 0, 10.5f}, // half as stiff: half the correction
+        {"pull only", 0, 0, 10},     // squeezed, and a PULL link lets that be
+        {"replaced", 0, -1, 10},     // another link, to a third particle
+    };
+    for (const Case& k : cases) {
+        Link l(10);
+        auto third = TPhysEngine_Particle::Create(l.g, 0, 10, &l.e);
+        for (int i = 0; i < 3; ++i) l.e.Update();
+        const std::string change = k.change;
+        l.c->length = 12;
+        if (change == "softer") l.c->stiffness = 0.5f;
+        if (change == "pull only") l.c->ctype = TPhysEngine::PULL;
+        if (change == "replaced") {
+            l.c->Remove();
+            TPhysEngine_Constraint::Create(l.g, third, l.a, &l.e)->length = 12;
+        }
+        l.e.Update();
+        EXPECT_NEAR(l.a->x, k.ax, 1e-5) << change;
+        EXPECT_NEAR(l.a->y, k.ay, 1e-5) << change;
+        EXPECT_NEAR(l.b->x, k.bx, 1e-5) << change;
+    }
 }
 
 TEST(PhysStep, ALinkToAnotherWorldsParticleCorrectsBothEnds) {

@@ -411,6 +411,22 @@ private:
     std::vector<TRelaxRow> waveRows_;
     std::vector<uint32_t> waveOf_, waveCount_, slotWave_;
     void OrderRowsInWaves();
+    // What the rows were built from: the links of both flat copies, the
+    // particles' flat copy and the last listing number. While all are the
+    // same (a settled pile makes and drops no link for many steps), the
+    // rows and their waves stand, and only what a link holds its ends to
+    // (which its owner may change between steps) is read again. A link's
+    // ends are set when it is made.
+    struct TRowsMadeFrom {
+        bool valid = false;
+        std::vector<const TPhysEngine_Constraint*> own, sticky;
+        Flat particles;
+        uint64_t seq = 0;
+    };
+    TRowsMadeFrom rowsFrom_;
+    bool RowsStand() const;
+    void BuildRows();
+    void RefreshRows();
     // The entry of relax_ for p: hint when it is p's, else looked up (and
     // added when p is not in the flat copy); hint then becomes the entry.
     uint32_t RelaxSlot(TPhysEngine_Particle* p, uint32_t& hint) {

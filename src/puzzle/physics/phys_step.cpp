@@ -198,6 +198,88 @@ void TPhysEngine::OrderRowsInWaves() {
     for (size_t r = 0; r < n; ++r) waveRows_[waveCount_[waveOf_[r]]++] = linkRows_[r];
 }
 
+bool TPhysEngine::RowsStand() const {
+    const TRowsMadeFrom& f = rowsFrom_;
+    if (!f.valid || f.seq != constraintSeq_ || f.particles.rev != flatParticles_.rev ||
+        f.particles.count != flatParticles_.count || f.own.size() != constraints_.size() ||
+        f.sticky.size() != sticky_.size())
+        return false;
+    for (size_t k = 0; k < f.own.size(); ++k)
+        if (f.own[k] != constraints_[k].get()) return false;
+    for (size_t k = 0; k < f.sticky.size(); ++k)
+        if (f.sticky[k] != sticky_[k].get()) return false;
+    return true;
+}
+
+void TPhysEngine::BuildRows() {
+    // The two flat copies merged back into list order into rows holding
+    // what a pass reads. Links removed before the step stay in the copies
+    // and are left out; none are created here.
+    const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
+    linkRows_.resize(nOwn + nSticky);
+    linkEnds_.resize(nOwn + nSticky);
+    size_t i = 0, j = 0, rows = 0;
+    // The links lie in memory in the order they were made, not in list
+    // order: the ones a few places ahead are fetched while these are read.
+    auto ahead = [](const std::vector<TPhysConstraintPtr>& v, size_t at) {
+        if (at < v.size()) {
+            const char* c = reinterpret_cast<const char*>(v[at].get());
+            __builtin_prefetch(c);
+            __builtin_prefetch(c + 64);
+        }
+    };
+    bool gone = false;
+    while (i < nOwn || j < nSticky) {
+        ahead(constraints_, i + 6);
+        ahead(sticky_, j + 6);
+        TPhysEngine_Constraint* c;
+        if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
+        else c = sticky_[j++].get();
+        if (c->gone_) {
+            gone = true;
+            continue;
+        }
+        // Written field by field, straight into place.
+        TLinkEnds& ends = linkEnds_[rows];
+        ends.pa = c->p1.get();
+        ends.pb = c->p2.get();
+        ends.link = c;
+        TRelaxRow& row = linkRows_[rows];
+        row.a = RelaxSlot(ends.pa, c->slot1_);
+        row.b = RelaxSlot(ends.pb, c->slot2_);
+        row.row = static_cast<uint32_t>(rows);
+        ++rows;
+    }
+    linkRows_.resize(rows);
+    linkEnds_.resize(rows);
+    OrderRowsInWaves();
+    // Rows that reach another world's particle, or leave a link out, are
+    // made afresh every step.
+    TRowsMadeFrom& f = rowsFrom_;
+    f.valid = !gone && relaxKeep_.empty();
+    f.own.clear();
+    for (const TPhysConstraintPtr& c : constraints_) f.own.push_back(c.get());
+    f.sticky.clear();
+    for (const TPhysConstraintPtr& c : sticky_) f.sticky.push_back(c.get());
+    f.particles = flatParticles_;
+    f.seq = constraintSeq_;
+}
+
+void TPhysEngine::RefreshRows() {
+    // In the passes' order; the links ahead are fetched while these are read.
+    const size_t n = waveRows_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) __builtin_prefetch(linkEnds_[waveRows_[k + 8].row].link);
+        TRelaxRow& row = waveRows_[k];
+        const TPhysEngine_Constraint& c = *linkEnds_[row.row].link;
+        row.length = c.length;
+        row.stiffness = c.stiffness;
+        row.correct = c.ctype == PULLPUSH ? 0 : c.ctype == PULL ? 1 : c.ctype == PUSH ? 2 : 3;
+        row.temporary = c.temporary != 0;
+        row.live = 1;
+    }
+}
+
 int TPhysEngine::SatisfyConstraints(float) {
     FlattenConstraints();
     FlattenParticles();
@@ -211,49 +293,8 @@ int TPhysEngine::SatisfyConstraints(float) {
             p->slot_ = static_cast<uint32_t>(k);
             relax_[k] = {p->x, p->y, p->tx, p->ty, p->mass, p->inactive};
         }
-        // The two flat copies merged back into list order, once a step, into
-        // rows holding what a pass reads; the passes walk the rows. Links
-        // removed before the step stay in the copies and are left out; none
-        // are created here.
-        const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
-        linkRows_.resize(nOwn + nSticky);
-        linkEnds_.resize(nOwn + nSticky);
-        size_t i = 0, j = 0, rows = 0;
-        // The links lie in memory in the order they were made, not in list
-        // order: the ones a few places ahead are fetched while these are read.
-        auto ahead = [](const std::vector<TPhysConstraintPtr>& v, size_t at) {
-            if (at < v.size()) {
-                const char* c = reinterpret_cast<const char*>(v[at].get());
-                __builtin_prefetch(c);
-                __builtin_prefetch(c + 64);
-            }
-        };
-        while (i < nOwn || j < nSticky) {
-            ahead(constraints_, i + 6);
-            ahead(sticky_, j + 6);
-            TPhysEngine_Constraint* c;
-            if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
-            else c = sticky_[j++].get();
-            if (c->gone_) continue;
-            // Written field by field, straight into place.
-            TLinkEnds& ends = linkEnds_[rows];
-            ends.pa = c->p1.get();
-            ends.pb = c->p2.get();
-            ends.link = c;
-            TRelaxRow& row = linkRows_[rows];
-            row.a = RelaxSlot(ends.pa, c->slot1_);
-            row.b = RelaxSlot(ends.pb, c->slot2_);
-            row.length = c->length;
-            row.stiffness = c->stiffness;
-            row.row = static_cast<uint32_t>(rows);
-            row.correct = c->ctype == PULLPUSH ? 0 : c->ctype == PULL ? 1 : c->ctype == PUSH ? 2 : 3;
-            row.temporary = c->temporary != 0;
-            row.live = 1;
-            ++rows;
-        }
-        linkRows_.resize(rows);
-        linkEnds_.resize(rows);
-        OrderRowsInWaves();
+        if (!RowsStand()) BuildRows();
+        RefreshRows();
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
         for (TRelaxRow& row : waveRows_) {
