@@ -64,8 +64,6 @@ void DropCarried() {
     if (gDraggedCreature) gDraggedCreature->ForceDrop();
 }
 
-bool Visible(const TButtonWidgetPtr& b) { return b && b->Visible; }
-
 // The quit box: MENU and Escape alike.
 void ShowQuitBox(const TWidgetPtr& listener) {
     if (gVillage) gVillage->Pause(1);
