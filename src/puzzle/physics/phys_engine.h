@@ -503,6 +503,7 @@ private:
     bool sweepAlongY_ = false, sweepFresh_ = false;
     std::vector<uint64_t> pairScratch_;
     std::vector<uint32_t> pairFill_;
+    std::vector<uint32_t> pairByOther_, pairOwners_;  // the pairs bucketed by candidate
     // Per group of groups_, during the collisions: a box holding every one
     // of its particles widened by the particle's reach (see Reach), grown
     // whenever a contact moves one. Two groups whose boxes are apart have

@@ -412,18 +412,30 @@ void TPhysEngine::BroadPhase() {
             if (!wild[b]) consider(a, b);
         }
     }
-    // Each group's candidates, in list order: counted into place, then the
-    // few per group sorted.
+    // Each group's candidates, in list order: the pairs bucketed by their
+    // candidate first, then handed out in that order to their group's place.
+    // (The sweep meets each pair once, so there are no duplicates.)
     pairStart_.assign(n + 1, 0);
-    for (uint64_t pr : pairs) ++pairStart_[(pr >> 32) + 1];
-    for (uint32_t i = 0; i < n; ++i) pairStart_[i + 1] += pairStart_[i];
+    std::vector<uint32_t>& byOther = pairByOther_;
+    byOther.assign(n + 1, 0);
+    for (uint64_t pr : pairs) {
+        ++pairStart_[(pr >> 32) + 1];
+        ++byOther[static_cast<uint32_t>(pr) + 1];
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        pairStart_[i + 1] += pairStart_[i];
+        byOther[i + 1] += byOther[i];
+    }
+    std::vector<uint32_t>& owners = pairOwners_;
+    owners.resize(pairs.size());
+    for (uint64_t pr : pairs) owners[byOther[static_cast<uint32_t>(pr)]++] = static_cast<uint32_t>(pr >> 32);
     pairList_.resize(pairs.size());
     std::vector<uint32_t>& fill = pairFill_;
     fill.assign(pairStart_.begin(), pairStart_.end() - 1);
-    for (uint64_t pr : pairs) pairList_[fill[pr >> 32]++] = static_cast<uint32_t>(pr);
-    // (The sweep meets each pair once, so there are no duplicates.)
-    for (uint32_t i = 0; i < n; ++i)
-        std::sort(pairList_.begin() + pairStart_[i], pairList_.begin() + pairStart_[i + 1]);
+    // The fill moved each bucket's start to its end: bucket b ends at
+    // byOther[b] and starts where bucket b - 1 ends.
+    for (uint32_t b = 0, k = 0; b < n; ++b)
+        for (; k < byOther[b]; ++k) pairList_[fill[owners[k]]++] = b;
 }
 
 void TPhysEngine::GrowReach(uint32_t group, const TPhysEngine_Particle& p) {
@@ -607,8 +619,11 @@ void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
     // Sub-steps are one radius long. A particle without a radius (a box
     // scaled to nothing) steps one unit at a time instead of dividing by 0.
     const float stepLength = r > 0 ? r : 1.0f;
-    const float nf = std::ceil(L / stepLength);
-    const float sx = dx / nf, sy = dy / nf;
+    // Most moves take one sub-step: the whole move, with no rounding to do.
+    const float q = L / stepLength;
+    const bool one = q > 0 && q <= 1;
+    const float nf = one ? 1.0f : std::ceil(q);
+    const float sx = one ? dx : dx / nf, sy = one ? dy : dy / nf;
     if (L > 15) {
         if (TPhysGroupPtr g = p.grp.lock()) g->fall = 1;
     }
