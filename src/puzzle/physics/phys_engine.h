@@ -410,6 +410,7 @@ private:
     // corrections are gathered in exactly the order of the list.
     std::vector<TRelaxRow> waveRows_;
     std::vector<uint32_t> waveOf_, waveCount_, slotWave_;
+    std::vector<uint32_t> wavePlace_;  // each row of linkRows_ in waveRows_
     void OrderRowsInWaves();
     // What the rows were built from: the links of both flat copies, the
     // particles' flat copy and the last listing number. While all are the

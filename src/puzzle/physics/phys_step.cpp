@@ -195,7 +195,12 @@ void TPhysEngine::OrderRowsInWaves() {
     }
     for (size_t w = 1; w < waveCount_.size(); ++w) waveCount_[w] += waveCount_[w - 1];
     waveRows_.resize(n);
-    for (size_t r = 0; r < n; ++r) waveRows_[waveCount_[waveOf_[r]]++] = linkRows_[r];
+    wavePlace_.resize(n);
+    for (size_t r = 0; r < n; ++r) {
+        const uint32_t at = waveCount_[waveOf_[r]]++;
+        waveRows_[at] = linkRows_[r];
+        wavePlace_[r] = at;
+    }
 }
 
 bool TPhysEngine::RowsStand() const {
@@ -266,12 +271,13 @@ void TPhysEngine::BuildRows() {
 }
 
 void TPhysEngine::RefreshRows() {
-    // In the passes' order; the links ahead are fetched while these are read.
-    const size_t n = waveRows_.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 8 < n) __builtin_prefetch(linkEnds_[waveRows_[k + 8].row].link);
-        TRelaxRow& row = waveRows_[k];
-        const TPhysEngine_Constraint& c = *linkEnds_[row.row].link;
+    // In list order, which keeps close to the order the links were made
+    // in, so their memory is read ahead well; each into its place in the
+    // waves.
+    const size_t n = linkEnds_.size();
+    for (size_t r = 0; r < n; ++r) {
+        const TPhysEngine_Constraint& c = *linkEnds_[r].link;
+        TRelaxRow& row = waveRows_[wavePlace_[r]];
         row.length = c.length;
         row.stiffness = c.stiffness;
         row.correct = c.ctype == PULLPUSH ? 0 : c.ctype == PULL ? 1 : c.ctype == PUSH ? 2 : 3;
