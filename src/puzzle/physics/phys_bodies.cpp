@@ -37,20 +37,28 @@ bool SplitNumbered(const std::string& name, std::string& base, size_t& number) {
 // member the one before it; a remembered member that has left the chain is
 // not trusted, and the chain is walked instead.
 struct TPhysChain {
+    // Whether member belongs to group, asked without taking hold of either.
     template <class T>
-    static void Append(const TPhysEngine_Group* group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
+    static bool Of(const T& member, const TPhysGroupPtr& group) {
+        return !member.grp.owner_before(group) && !group.owner_before(member.grp);
+    }
+
+    template <class T>
+    static void Append(const TPhysGroupPtr& group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
                        const std::shared_ptr<T>& item) {
         if (!head) {
             head = item;
             item->prev_.reset();
         } else {
             std::shared_ptr<T> last = tail.lock();
-            if (!last || last->nxt || last->grp.lock().get() != group) {
+            if (last && !last->nxt && Of(*last, group)) {
+                item->prev_ = std::move(tail);
+            } else {
                 last = head;
                 while (last->nxt) last = last->nxt;
+                item->prev_ = last;
             }
             last->nxt = item;
-            item->prev_ = last;
         }
         tail = item;
     }
@@ -71,13 +79,14 @@ struct TPhysChain {
                 if (tail.lock().get() == item) tail.reset();
                 return;
             }
+            item->prev_ = before;
         }
-        const std::shared_ptr<T> after = item->nxt;
-        if (before) before->nxt = after;
-        else head = after;
-        if (after) after->prev_ = before;
-        if (tail.lock().get() == item) tail = before;
+        // The one after it takes over its way back; a last one hands the
+        // tail to the one before it.
+        if (T* after = item->nxt.get()) after->prev_ = std::move(item->prev_);
+        else tail = before;
         item->prev_.reset();
+        (before ? before->nxt : head) = std::move(item->nxt);
     }
 };
 
@@ -139,7 +148,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
     p->mass = 1.0f;
     p->friction = 0.75f;
     p->radius = 8.0f;
-    TPhysChain::Append(group.get(), group->frstp, group->lastp_, p);
+    TPhysChain::Append(group, group->frstp, group->lastp_, p);
     p->grp = group;
     p->Rename("particle");
     p->listLink_ = engine->Particles.AddLast(p);
@@ -239,7 +248,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     engine->InsertConstraint(c);
     p1->links_.push_back({c.get(), p2.get(), false});
     p2->links_.push_back({c.get(), p1.get(), false});
-    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
+    TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
@@ -283,13 +292,15 @@ int TPhysEngine_Constraint::Remove() {
         if (named_) g->cnames_.Release(name);
         named_ = false;
     }
-    for (const TPhysParticlePtr& p : {p1, p2}) {
+    for (TPhysEngine_Particle* p : {p1.get(), p2.get()}) {
         if (!p) continue;
         auto& l = p->links_;
-        l.erase(std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; }), l.end());
+        const auto at = std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; });
+        if (sticky_) p->stickyLinks_ -= static_cast<uint32_t>(l.end() - at);
+        l.erase(at, l.end());
     }
     if (Physics) {
-        if (listLink_) Physics->Constraints.RemoveLink(listLink_);
+        if (listLink_) Physics->Constraints.RemoveAndReuse(listLink_);
         else Physics->Constraints.Remove(self);
         if (!gone_) ++Physics->goneConstraints_;
         Physics->Bury(self);
@@ -393,23 +404,23 @@ void TPhysEngine::ListNewStickyLinks() {
 }
 
 bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
-    size_t stickyA = 0;
-    for (const auto& l : a.links_) {
-        if (l.other == &b) return false;
-        stickyA += l.sticky;
-    }
-    if (stickyA >= kMaxStickyLinks) return false;
-    size_t stickyB = 0;
-    for (const auto& l : b.links_) stickyB += l.sticky;
-    return stickyB < kMaxStickyLinks;
+    return a.stickyLinks_ < kMaxStickyLinks && b.stickyLinks_ < kMaxStickyLinks &&
+           !TPhysEngine_Constraint::Joined(a, b);
 }
 
 void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2) {
     TPhysConstraintPtr c;
     if (!stickyFree_.empty()) {
+        // A dropped one: what Remove left of it is set afresh below.
         c = std::move(stickyFree_.back());
         stickyFree_.pop_back();
-        *c = TPhysEngine_Constraint();
+        c->gone_ = false;
+        c->slot1_ = c->slot2_ = 0;
+        c->nxt = nullptr;
+        c->listLink_ = nullptr;
+        c->prev_.reset();
+        c->named_ = false;
+        c->name.clear();
     } else {
         c = MakePooled<TPhysEngine_Constraint>(pool_);
     }
@@ -424,11 +435,13 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->temporary = 1;
     c->sticky_ = true;
     c->seq_ = ++constraintSeq_;
-    stickyNew_.push_back(c);  // listed when the contacts are done
     p1.links_.push_back({c.get(), &p2, true});
     p2.links_.push_back({c.get(), &p1, true});
-    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
+    ++p1.stickyLinks_;
+    ++p2.stickyLinks_;
+    TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
+    stickyNew_.push_back(std::move(c));  // listed when the contacts are done
 }
 
 // ---- Groups ----
@@ -737,6 +750,7 @@ int TPhysEngine::ClearWorld() {
     // other, so nothing still held elsewhere points into a cleared engine.
     for (const auto& p : Particles) {
         p->links_.clear();
+        p->stickyLinks_ = 0;
         p->listLink_ = nullptr;
         p->gone_ = true;
     }

@@ -101,6 +101,7 @@ private:
         bool sticky;  // the link's sticky_, read here without a visit to it
     };
     std::vector<LinkEnd> links_;  // the engine's constraints through it
+    uint32_t stickyLinks_ = 0;    // how many of them are sticky
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Particle> prev_;  // the one before it in its group's chain
     bool gone_ = false;  // taken out of its engine
