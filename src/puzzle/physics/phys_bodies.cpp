@@ -286,7 +286,13 @@ void TPhysEngine_Constraint::SetName(const std::string& newName) {
 }
 
 int TPhysEngine_Constraint::Remove() {
+    // What the removal reads lies all over the heap: fetch it all at once.
+    for (const void* at : {static_cast<const void*>(listLink_.get()), static_cast<const void*>(nxt.get()),
+                           static_cast<const void*>(p1.get()), static_cast<const void*>(p2.get())})
+        if (at) __builtin_prefetch(at);
     auto self = shared_from_this();
+    for (const TPhysEngine_Particle* p : {p1.get(), p2.get()})
+        if (p && !p->links_.empty()) __builtin_prefetch(p->links_.data());
     if (TPhysGroupPtr g = grp.lock()) {
         TPhysChain::Unlink(g->frstc, g->lastc_, this);
         if (named_) g->cnames_.Release(name);
@@ -329,27 +335,31 @@ void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
     if (ConstraintsInStep()) {
         // The flat copies are in list order: search both, and link the new
         // one after the nearest live entry before its place.
-        auto place = [&](const std::vector<TPhysConstraintPtr>& flat) {
-            return std::upper_bound(
-                flat.begin(), flat.end(), c,
-                [](const TPhysConstraintPtr& v, const TPhysConstraintPtr& k) { return v->ListedBefore(*k); });
+        const TListPlace key = PlaceOf(*c);
+        auto place = [&](const std::vector<TListPlace>& places) {
+            return static_cast<size_t>(
+                std::upper_bound(places.begin(), places.end(), key,
+                                 [](const TListPlace& k, const TListPlace& v) { return k.Before(v); }) -
+                places.begin());
         };
         // The last live entry before a place, or null.
-        auto liveBefore = [](const std::vector<TPhysConstraintPtr>& flat,
-                             std::vector<TPhysConstraintPtr>::const_iterator at) -> TPhysEngine_Constraint* {
-            while (at != flat.begin()) {
-                --at;
-                if (!(*at)->gone_) return at->get();
-            }
+        auto liveBefore = [](const std::vector<TPhysConstraintPtr>& flat, size_t at) -> TPhysEngine_Constraint* {
+            while (at != 0)
+                if (!flat[--at]->gone_) return flat[at].get();
             return nullptr;
         };
-        const auto atOwn = place(constraints_), atSticky = place(sticky_);
+        const size_t atOwn = place(ownPlaces_), atSticky = place(stickyPlaces_);
         TPhysEngine_Constraint* a = liveBefore(constraints_, atOwn);
         TPhysEngine_Constraint* b = liveBefore(sticky_, atSticky);
         TPhysEngine_Constraint* before = !a ? b : !b ? a : a->ListedBefore(*b) ? b : a;
         c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
-        if (c->sticky_) sticky_.insert(atSticky, c);
-        else constraints_.insert(atOwn, c);
+        if (c->sticky_) {
+            sticky_.insert(sticky_.begin() + atSticky, c);
+            stickyPlaces_.insert(stickyPlaces_.begin() + atSticky, key);
+        } else {
+            constraints_.insert(constraints_.begin() + atOwn, c);
+            ownPlaces_.insert(ownPlaces_.begin() + atOwn, key);
+        }
         return;
     }
     TList<TPhysEngine_Constraint>::LinkPtr at = Constraints.LastLink();
@@ -363,42 +373,61 @@ void TPhysEngine::ListNewStickyLinks() {
     auto listedBefore = [](const TPhysConstraintPtr& a, const TPhysConstraintPtr& b) {
         return a->ListedBefore(*b);
     };
-    std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
+    if (!std::is_sorted(stickyNew_.begin(), stickyNew_.end(), listedBefore))
+        std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
     if (!ConstraintsInStep()) {
         for (const TPhysConstraintPtr& c : stickyNew_)
             if (!c->gone_) PlaceConstraint(c);
         stickyNew_.clear();
         return;
     }
-    // Merged into the sticky flat copy in one pass; each new link goes into
-    // the list after the nearest live link before it, of either copy. One
-    // dropped before it was listed stays in the copy as a gone entry.
+    // Merged into the sticky flat copy in one pass, the bodies' own links
+    // passed by in the same pass; each new link goes into the list after
+    // the nearest live link before it, of either copy. One dropped before
+    // it was listed stays in the copy as a gone entry.
     std::vector<TPhysConstraintPtr>& merged = stickyMerge_;
+    std::vector<TListPlace>& mergedPlaces = stickyMergePlaces_;
     merged.clear();
+    mergedPlaces.clear();
     merged.reserve(sticky_.size() + stickyNew_.size());
-    TPhysEngine_Constraint* lastSticky = nullptr;
-    size_t i = 0;
-    for (TPhysConstraintPtr& c : stickyNew_) {
-        for (; i < sticky_.size() && sticky_[i]->ListedBefore(*c); ++i) {
-            if (!sticky_[i]->gone_) lastSticky = sticky_[i].get();
-            merged.push_back(std::move(sticky_[i]));
-        }
-        if (!c->gone_) {
-            auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c, listedBefore);
-            TPhysEngine_Constraint* own = nullptr;
-            while (at != constraints_.begin() && !own) {
-                --at;
-                if (!(*at)->gone_) own = at->get();
+    mergedPlaces.reserve(merged.capacity());
+    size_t i = 0, k = 0;
+    // The last live link of each copy before the cursor; entries up to
+    // ownSeen and stickySeen have been looked at for it.
+    TPhysEngine_Constraint *own = nullptr, *lastSticky = nullptr;
+    size_t ownSeen = 0, stickySeen = 0;
+    auto lastLive = [](const std::vector<TPhysConstraintPtr>& flat, size_t end, size_t& seen,
+                       TPhysEngine_Constraint*& last) {
+        for (size_t at = end; at > seen;)
+            if (!flat[--at]->gone_) {
+                last = flat[at].get();
+                break;
             }
+        seen = end;
+    };
+    for (TPhysConstraintPtr& c : stickyNew_) {
+        const TListPlace key = PlaceOf(*c);
+        for (; i < sticky_.size() && stickyPlaces_[i].Before(key); ++i) {
+            merged.push_back(std::move(sticky_[i]));
+            mergedPlaces.push_back(stickyPlaces_[i]);
+        }
+        while (k < ownPlaces_.size() && ownPlaces_[k].Before(key)) ++k;
+        if (!c->gone_) {
+            lastLive(constraints_, k, ownSeen, own);
+            lastLive(merged, merged.size(), stickySeen, lastSticky);
             TPhysEngine_Constraint* before = !own ? lastSticky : !lastSticky ? own
                                              : own->ListedBefore(*lastSticky) ? lastSticky : own;
             c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
-            lastSticky = c.get();
         }
         merged.push_back(std::move(c));
+        mergedPlaces.push_back(key);
     }
-    for (; i < sticky_.size(); ++i) merged.push_back(std::move(sticky_[i]));
+    for (; i < sticky_.size(); ++i) {
+        merged.push_back(std::move(sticky_[i]));
+        mergedPlaces.push_back(stickyPlaces_[i]);
+    }
     sticky_.swap(merged);
+    stickyPlaces_.swap(mergedPlaces);
     merged.clear();
     stickyNew_.clear();
 }
