@@ -443,6 +443,11 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
         // A dropped one: what Remove left of it is set afresh below.
         c = std::move(stickyFree_.back());
         stickyFree_.pop_back();
+        // The next one is fetched now: by the next contact it is at hand.
+        if (!stickyFree_.empty()) {
+            const char* next = reinterpret_cast<const char*>(stickyFree_.back().get());
+            for (size_t at = 0; at < sizeof(TPhysEngine_Constraint); at += 64) __builtin_prefetch(next + at, 1);
+        }
         c->gone_ = false;
         c->slot1_ = c->slot2_ = 0;
         c->nxt = nullptr;
