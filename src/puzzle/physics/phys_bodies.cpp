@@ -370,11 +370,20 @@ void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
 
 void TPhysEngine::ListNewStickyLinks() {
     if (stickyNew_.empty()) return;
-    auto listedBefore = [](const TPhysConstraintPtr& a, const TPhysConstraintPtr& b) {
-        return a->ListedBefore(*b);
+    // Sorted by their places, read once into a table of their own.
+    std::vector<std::pair<TListPlace, uint32_t>>& order = stickyOrder_;
+    order.resize(stickyNew_.size());
+    for (uint32_t i = 0; i < stickyNew_.size(); ++i) order[i] = {PlaceOf(*stickyNew_[i]), i};
+    auto before = [](const std::pair<TListPlace, uint32_t>& a, const std::pair<TListPlace, uint32_t>& b) {
+        return a.first.Before(b.first);
     };
-    if (!std::is_sorted(stickyNew_.begin(), stickyNew_.end(), listedBefore))
-        std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::sort(order.begin(), order.end(), before);
+        stickyMerge_.clear();
+        for (const auto& o : order) stickyMerge_.push_back(std::move(stickyNew_[o.second]));
+        stickyNew_.swap(stickyMerge_);
+        stickyMerge_.clear();
+    }
     if (!ConstraintsInStep()) {
         for (const TPhysConstraintPtr& c : stickyNew_)
             if (!c->gone_) PlaceConstraint(c);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/list.h"
@@ -467,6 +468,7 @@ private:
     // this step and not listed yet; a merge's scratch.
     std::vector<TPhysConstraintPtr> stickyFree_, stickyNew_, stickyMerge_;
     std::vector<TListPlace> stickyMergePlaces_;
+    std::vector<std::pair<TListPlace, uint32_t>> stickyOrder_;  // the new ones' sorting
     // Particle pairs within touching range and sticky links made, this
     // step; and how many sticky links may stand at once (see the step).
     size_t touchingPairs_ = 0, stickyMade_ = 0, stickyRoom_ = 0;
