@@ -120,7 +120,32 @@ public:
         --count_;
     }
 
+    // Removes the link l (the caller's own handle to it) and empties l.
+    // When nobody else holds the link (no walk stands on it, no removed link
+    // remembers it) it is kept for the next insertion to reuse; otherwise
+    // it stays a removed link, as RemoveLink leaves it.
+    void RemoveAndReuse(LinkPtr& l) {
+        // Held by its handle and the list (the link before it, or first_).
+        if (l && !l->dead_ && l->list_ == this && l.use_count() == 2 &&
+            spare_.size() < std::max<size_t>(count_, 64)) {
+            Link* p = l->prev_;
+            LinkPtr n = std::move(l->next_);
+            if (n) n->prev_ = p;
+            else last_ = p;
+            (p ? p->next_ : first_) = std::move(n);
+            l->dead_ = true;
+            l->prev_ = nullptr;
+            --count_;
+            const std::shared_ptr<T> value = std::move(l->value_);  // let go last
+            spare_.push_back(std::move(l));
+            return;
+        }
+        RemoveLink(l);
+        l = nullptr;
+    }
+
     void Clear() {
+        spare_.clear();
         // Mark every link dead and drop the forward chain iteratively, so a
         // long list is not torn down by deep recursion.
         for (Link* l = first_.get(); l; l = l->next_.get()) {
@@ -222,7 +247,14 @@ public:
 
 private:
     LinkPtr InsertAfter(std::shared_ptr<T> v, Link* at) {
-        auto l = std::make_shared<Link>();
+        LinkPtr l;
+        if (spare_.empty()) {
+            l = std::make_shared<Link>();
+        } else {
+            l = std::move(spare_.back());
+            spare_.pop_back();
+            l->dead_ = false;
+        }
         l->value_ = std::move(v);
         l->list_ = this;
         l->prev_ = at;
@@ -245,6 +277,7 @@ private:
     LinkPtr first_;
     Link* last_ = nullptr;
     size_t count_ = 0;
+    std::vector<LinkPtr> spare_;  // removed links given back, for reuse
 };
 
 // Stable merge sort over the list; see TList::Sort for the compare.

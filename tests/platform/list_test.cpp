@@ -159,6 +159,50 @@ TEST(List, RemovingHalfALargeListThroughItsLinksDuringAWalk) {
     EXPECT_EQ(l.Count(), static_cast<size_t>(n / 2));
 }
 
+// A link removed for reuse that nobody else holds is the next insertion's,
+// wherever it stood; the list's ends and order stay right.
+TEST(List, ALinkRemovedForReuseIsTakenByTheNextInsertion) {
+    for (int at : {0, 2, 3}) {  // the first, a middle and the last
+        Items l;
+        std::vector<Items::LinkPtr> links;
+        for (int i = 0; i < 4; ++i) links.push_back(l.AddLast(std::make_shared<Item>(Item{i})));
+        const auto* spare = links[at].get();
+        std::weak_ptr<Item> value = links[at]->Value();
+        l.RemoveAndReuse(links[at]);
+        EXPECT_EQ(links[at], nullptr);
+        EXPECT_TRUE(value.expired()) << at;  // the link let its entry go
+        std::vector<int> rest{0, 1, 2, 3};
+        rest.erase(rest.begin() + at);
+        EXPECT_EQ(Ids(l), rest) << at;
+        EXPECT_EQ(l.Last()->id, rest.back()) << at;
+        auto again = l.AddLast(std::make_shared<Item>(Item{9}));
+        EXPECT_EQ(again.get(), spare) << at;
+        EXPECT_FALSE(again->Removed());
+        rest.push_back(9);
+        EXPECT_EQ(Ids(l), rest) << at;
+        EXPECT_EQ(l.Count(), 4u);
+        EXPECT_EQ(again->PrevLink()->Value()->id, rest[2]);
+    }
+}
+
+// A walk standing on the link keeps it: the walk goes on, sees what is
+// appended, and the new entry gets a link of its own.
+TEST(List, ALinkAWalkStandsOnIsNotReused) {
+    Items l;
+    std::vector<Items::LinkPtr> links;
+    for (int i = 0; i < 3; ++i) links.push_back(l.AddLast(std::make_shared<Item>(Item{i})));
+    std::vector<int> visited;
+    for (auto it = l.begin(); it != l.end(); ++it) {
+        visited.push_back((*it)->id);
+        if ((*it)->id != 2) continue;
+        const auto* standing = it.link().get();
+        l.RemoveAndReuse(links[2]);
+        EXPECT_NE(l.AddLast(std::make_shared<Item>(Item{3})).get(), standing);
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Ids(l), (std::vector<int>{0, 1, 3}));
+}
+
 TEST(List, SortKeepsEqualEntriesInOrder) {
     Items l;
     const int keys[] = {3, 1, 2, 1, 3, 2, 1};

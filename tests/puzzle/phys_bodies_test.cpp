@@ -104,20 +104,29 @@ TEST(PhysBodies, CreatorsRefuseMissingPartsAndDuplicateLinks) {
     EXPECT_EQ(e.Constraints.Count(), 1u);
 }
 
+// Links made between steps are placed through the step's own copies of the
+// list; made before any step, through the list itself: the same order.
 TEST(PhysBodies, ConstraintsAreListedLongestFirstByTheirCreationLength) {
-    TPhysEngine e;
-    auto g = TPhysEngine_Group::Create(&e);
-    auto origin = TPhysEngine_Particle::Create(g, 0, 0, &e);
-    std::vector<TPhysConstraintPtr> made;
-    for (float len : {10.0f, 30.0f, 20.0f, 30.0f})
-        made.push_back(TPhysEngine_Constraint::Create(g, origin, TPhysEngine_Particle::Create(g, len, 0, &e), &e));
-    EXPECT_EQ(e.Constraints.ToVector(), (std::vector<TPhysConstraintPtr>{made[1], made[3], made[2], made[0]}));
-    // A later change of length leaves the order alone.
-    made[0]->length = 100;
-    g->Scale(2);
-    auto shortest = TPhysEngine_Constraint::Create(g, made[1]->p2, made[2]->p2, &e);  // 10 long
-    EXPECT_EQ(e.Constraints.ToVector(),
-              (std::vector<TPhysConstraintPtr>{made[1], made[3], made[2], made[0], shortest}));
+    for (bool stepping : {false, true}) {
+        TPhysEngine e;
+        e.GRAVITY = 0;
+        auto g = TPhysEngine_Group::Create(&e);
+        auto origin = TPhysEngine_Particle::Create(g, 0, 0, &e);
+        std::vector<TPhysConstraintPtr> made;
+        for (float len : {10.0f, 30.0f, 20.0f, 30.0f}) {
+            made.push_back(TPhysEngine_Constraint::Create(g, origin, TPhysEngine_Particle::Create(g, len, 0, &e), &e));
+            if (stepping) e.Update();
+        }
+        EXPECT_EQ(e.Constraints.ToVector(), (std::vector<TPhysConstraintPtr>{made[1], made[3], made[2], made[0]}))
+            << stepping;
+        // A later change of length leaves the order alone.
+        made[0]->length = 100;
+        g->Scale(2);
+        auto shortest = TPhysEngine_Constraint::Create(g, made[1]->p2, made[2]->p2, &e);  // 10 long
+        EXPECT_EQ(e.Constraints.ToVector(),
+                  (std::vector<TPhysConstraintPtr>{made[1], made[3], made[2], made[0], shortest}))
+            << stepping;
+    }
 }
 
 TEST(PhysBodies, RemovingAParticleTakesEveryLinkThroughIt) {

@@ -77,6 +77,44 @@ TEST(PhysLinks, ACrowdOfStickyParticlesKnitsABoundedWeb) {
     }
 }
 
+// Links that let go or are removed leave room for new ones: a particle
+// that held its twelve holds twelve again, round after round.
+TEST(PhysLinks, AParticleWhoseLinksWentSticksAgain) {
+    TPhysEngine e;
+    e.GRAVITY = 0;
+    std::vector<TPhysParticlePtr> ring;
+    auto add = [&](float x, float y, float radius) {
+        auto p = TPhysEngine_Particle::Create(TPhysEngine_Group::Create(&e), x, y, &e);
+        p->radius = radius;
+        p->sticky = 1;
+        return p;
+    };
+    auto centre = add(500, 500, 48);
+    for (int k = 0; k < 16; ++k) ring.push_back(add(0, 0, 8));
+    auto place = [&](float distance) {
+        centre->Position(500, 500);
+        for (int k = 0; k < 16; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 16;
+            ring[k]->Position(500 + distance * std::cos(a), 500 + distance * std::sin(a));
+            ring[k]->sticky = 1;
+        }
+    };
+    for (int round = 0; round < 4; ++round) {
+        place(57);
+        for (int i = 0; i < 3; ++i) e.Update();
+        EXPECT_EQ(MostStickyOnOne(e), TPhysEngine::kMaxStickyLinks) << "round " << round;
+        if (round % 2 == 0) {
+            std::vector<TPhysConstraintPtr> links(e.Constraints.begin(), e.Constraints.end());
+            for (const auto& c : links) c->Remove();
+        } else {
+            place(90);  // stretched far beyond their length: they let go
+            for (const auto& p : ring) p->sticky = 0;  // and make no new ones
+            e.Update();
+        }
+        EXPECT_EQ(StickyLinks(e), 0u) << "round " << round;
+    }
+}
+
 // A lattice offers about three sticky links per particle; the engine lets
 // three stand for every two sticky particles, so the links never outnumber
 // twice the particles however the scene is crushed.

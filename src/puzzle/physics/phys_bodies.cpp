@@ -37,20 +37,28 @@ bool SplitNumbered(const std::string& name, std::string& base, size_t& number) {
 // member the one before it; a remembered member that has left the chain is
 // not trusted, and the chain is walked instead.
 struct TPhysChain {
+    // Whether member belongs to group, asked without taking hold of either.
     template <class T>
-    static void Append(const TPhysEngine_Group* group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
+    static bool Of(const T& member, const TPhysGroupPtr& group) {
+        return !member.grp.owner_before(group) && !group.owner_before(member.grp);
+    }
+
+    template <class T>
+    static void Append(const TPhysGroupPtr& group, std::shared_ptr<T>& head, std::weak_ptr<T>& tail,
                        const std::shared_ptr<T>& item) {
         if (!head) {
             head = item;
             item->prev_.reset();
         } else {
             std::shared_ptr<T> last = tail.lock();
-            if (!last || last->nxt || last->grp.lock().get() != group) {
+            if (last && !last->nxt && Of(*last, group)) {
+                item->prev_ = std::move(tail);
+            } else {
                 last = head;
                 while (last->nxt) last = last->nxt;
+                item->prev_ = last;
             }
             last->nxt = item;
-            item->prev_ = last;
         }
         tail = item;
     }
@@ -71,13 +79,14 @@ struct TPhysChain {
                 if (tail.lock().get() == item) tail.reset();
                 return;
             }
+            item->prev_ = before;
         }
-        const std::shared_ptr<T> after = item->nxt;
-        if (before) before->nxt = after;
-        else head = after;
-        if (after) after->prev_ = before;
-        if (tail.lock().get() == item) tail = before;
+        // The one after it takes over its way back; a last one hands the
+        // tail to the one before it.
+        if (T* after = item->nxt.get()) after->prev_ = std::move(item->prev_);
+        else tail = before;
         item->prev_.reset();
+        (before ? before->nxt : head) = std::move(item->nxt);
     }
 };
 
@@ -139,7 +148,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
     p->mass = 1.0f;
     p->friction = 0.75f;
     p->radius = 8.0f;
-    TPhysChain::Append(group.get(), group->frstp, group->lastp_, p);
+    TPhysChain::Append(group, group->frstp, group->lastp_, p);
     p->grp = group;
     p->Rename("particle");
     p->listLink_ = engine->Particles.AddLast(p);
@@ -239,7 +248,7 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     engine->InsertConstraint(c);
     p1->links_.push_back({c.get(), p2.get(), false});
     p2->links_.push_back({c.get(), p1.get(), false});
-    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
+    TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
     return c;
@@ -277,19 +286,27 @@ void TPhysEngine_Constraint::SetName(const std::string& newName) {
 }
 
 int TPhysEngine_Constraint::Remove() {
+    // What the removal reads lies all over the heap: fetch it all at once.
+    for (const void* at : {static_cast<const void*>(listLink_.get()), static_cast<const void*>(nxt.get()),
+                           static_cast<const void*>(p1.get()), static_cast<const void*>(p2.get())})
+        if (at) __builtin_prefetch(at);
     auto self = shared_from_this();
+    for (const TPhysEngine_Particle* p : {p1.get(), p2.get()})
+        if (p && !p->links_.empty()) __builtin_prefetch(p->links_.data());
     if (TPhysGroupPtr g = grp.lock()) {
         TPhysChain::Unlink(g->frstc, g->lastc_, this);
         if (named_) g->cnames_.Release(name);
         named_ = false;
     }
-    for (const TPhysParticlePtr& p : {p1, p2}) {
+    for (TPhysEngine_Particle* p : {p1.get(), p2.get()}) {
         if (!p) continue;
         auto& l = p->links_;
-        l.erase(std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; }), l.end());
+        const auto at = std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; });
+        if (sticky_) p->stickyLinks_ -= static_cast<uint32_t>(l.end() - at);
+        l.erase(at, l.end());
     }
     if (Physics) {
-        if (listLink_) Physics->Constraints.RemoveLink(listLink_);
+        if (listLink_) Physics->Constraints.RemoveAndReuse(listLink_);
         else Physics->Constraints.Remove(self);
         if (!gone_) ++Physics->goneConstraints_;
         Physics->Bury(self);
@@ -318,27 +335,31 @@ void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
     if (ConstraintsInStep()) {
         // The flat copies are in list order: search both, and link the new
         // one after the nearest live entry before its place.
-        auto place = [&](const std::vector<TPhysConstraintPtr>& flat) {
-            return std::upper_bound(
-                flat.begin(), flat.end(), c,
-                [](const TPhysConstraintPtr& v, const TPhysConstraintPtr& k) { return v->ListedBefore(*k); });
+        const TListPlace key = PlaceOf(*c);
+        auto place = [&](const std::vector<TListPlace>& places) {
+            return static_cast<size_t>(
+                std::upper_bound(places.begin(), places.end(), key,
+                                 [](const TListPlace& k, const TListPlace& v) { return k.Before(v); }) -
+                places.begin());
         };
         // The last live entry before a place, or null.
-        auto liveBefore = [](const std::vector<TPhysConstraintPtr>& flat,
-                             std::vector<TPhysConstraintPtr>::const_iterator at) -> TPhysEngine_Constraint* {
-            while (at != flat.begin()) {
-                --at;
-                if (!(*at)->gone_) return at->get();
-            }
+        auto liveBefore = [](const std::vector<TPhysConstraintPtr>& flat, size_t at) -> TPhysEngine_Constraint* {
+            while (at != 0)
+                if (!flat[--at]->gone_) return flat[at].get();
             return nullptr;
         };
-        const auto atOwn = place(constraints_), atSticky = place(sticky_);
+        const size_t atOwn = place(ownPlaces_), atSticky = place(stickyPlaces_);
         TPhysEngine_Constraint* a = liveBefore(constraints_, atOwn);
         TPhysEngine_Constraint* b = liveBefore(sticky_, atSticky);
         TPhysEngine_Constraint* before = !a ? b : !b ? a : a->ListedBefore(*b) ? b : a;
         c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
-        if (c->sticky_) sticky_.insert(atSticky, c);
-        else constraints_.insert(atOwn, c);
+        if (c->sticky_) {
+            sticky_.insert(sticky_.begin() + atSticky, c);
+            stickyPlaces_.insert(stickyPlaces_.begin() + atSticky, key);
+        } else {
+            constraints_.insert(constraints_.begin() + atOwn, c);
+            ownPlaces_.insert(ownPlaces_.begin() + atOwn, key);
+        }
         return;
     }
     TList<TPhysEngine_Constraint>::LinkPtr at = Constraints.LastLink();
@@ -349,67 +370,100 @@ void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
 
 void TPhysEngine::ListNewStickyLinks() {
     if (stickyNew_.empty()) return;
-    auto listedBefore = [](const TPhysConstraintPtr& a, const TPhysConstraintPtr& b) {
-        return a->ListedBefore(*b);
+    // Sorted by their places, read once into a table of their own.
+    std::vector<std::pair<TListPlace, uint32_t>>& order = stickyOrder_;
+    order.resize(stickyNew_.size());
+    for (uint32_t i = 0; i < stickyNew_.size(); ++i) order[i] = {PlaceOf(*stickyNew_[i]), i};
+    auto before = [](const std::pair<TListPlace, uint32_t>& a, const std::pair<TListPlace, uint32_t>& b) {
+        return a.first.Before(b.first);
     };
-    std::sort(stickyNew_.begin(), stickyNew_.end(), listedBefore);
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::sort(order.begin(), order.end(), before);
+        stickyMerge_.clear();
+        for (const auto& o : order) stickyMerge_.push_back(std::move(stickyNew_[o.second]));
+        stickyNew_.swap(stickyMerge_);
+        stickyMerge_.clear();
+    }
     if (!ConstraintsInStep()) {
         for (const TPhysConstraintPtr& c : stickyNew_)
             if (!c->gone_) PlaceConstraint(c);
         stickyNew_.clear();
         return;
     }
-    // Merged into the sticky flat copy in one pass; each new link goes into
-    // the list after the nearest live link before it, of either copy. One
-    // dropped before it was listed stays in the copy as a gone entry.
+    // Merged into the sticky flat copy in one pass, the bodies' own links
+    // passed by in the same pass; each new link goes into the list after
+    // the nearest live link before it, of either copy. One dropped before
+    // it was listed stays in the copy as a gone entry.
     std::vector<TPhysConstraintPtr>& merged = stickyMerge_;
+    std::vector<TListPlace>& mergedPlaces = stickyMergePlaces_;
     merged.clear();
+    mergedPlaces.clear();
     merged.reserve(sticky_.size() + stickyNew_.size());
-    TPhysEngine_Constraint* lastSticky = nullptr;
-    size_t i = 0;
-    for (TPhysConstraintPtr& c : stickyNew_) {
-        for (; i < sticky_.size() && sticky_[i]->ListedBefore(*c); ++i) {
-            if (!sticky_[i]->gone_) lastSticky = sticky_[i].get();
-            merged.push_back(std::move(sticky_[i]));
-        }
-        if (!c->gone_) {
-            auto at = std::upper_bound(constraints_.begin(), constraints_.end(), c, listedBefore);
-            TPhysEngine_Constraint* own = nullptr;
-            while (at != constraints_.begin() && !own) {
-                --at;
-                if (!(*at)->gone_) own = at->get();
+    mergedPlaces.reserve(merged.capacity());
+    size_t i = 0, k = 0;
+    // The last live link of each copy before the cursor; entries up to
+    // ownSeen and stickySeen have been looked at for it.
+    TPhysEngine_Constraint *own = nullptr, *lastSticky = nullptr;
+    size_t ownSeen = 0, stickySeen = 0;
+    auto lastLive = [](const std::vector<TPhysConstraintPtr>& flat, size_t end, size_t& seen,
+                       TPhysEngine_Constraint*& last) {
+        for (size_t at = end; at > seen;)
+            if (!flat[--at]->gone_) {
+                last = flat[at].get();
+                break;
             }
+        seen = end;
+    };
+    for (TPhysConstraintPtr& c : stickyNew_) {
+        const TListPlace key = PlaceOf(*c);
+        for (; i < sticky_.size() && stickyPlaces_[i].Before(key); ++i) {
+            merged.push_back(std::move(sticky_[i]));
+            mergedPlaces.push_back(stickyPlaces_[i]);
+        }
+        while (k < ownPlaces_.size() && ownPlaces_[k].Before(key)) ++k;
+        if (!c->gone_) {
+            lastLive(constraints_, k, ownSeen, own);
+            lastLive(merged, merged.size(), stickySeen, lastSticky);
             TPhysEngine_Constraint* before = !own ? lastSticky : !lastSticky ? own
                                              : own->ListedBefore(*lastSticky) ? lastSticky : own;
             c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
-            lastSticky = c.get();
         }
         merged.push_back(std::move(c));
+        mergedPlaces.push_back(key);
     }
-    for (; i < sticky_.size(); ++i) merged.push_back(std::move(sticky_[i]));
+    for (; i < sticky_.size(); ++i) {
+        merged.push_back(std::move(sticky_[i]));
+        mergedPlaces.push_back(stickyPlaces_[i]);
+    }
     sticky_.swap(merged);
+    stickyPlaces_.swap(mergedPlaces);
     merged.clear();
     stickyNew_.clear();
 }
 
 bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
-    size_t stickyA = 0;
-    for (const auto& l : a.links_) {
-        if (l.other == &b) return false;
-        stickyA += l.sticky;
-    }
-    if (stickyA >= kMaxStickyLinks) return false;
-    size_t stickyB = 0;
-    for (const auto& l : b.links_) stickyB += l.sticky;
-    return stickyB < kMaxStickyLinks;
+    return a.stickyLinks_ < kMaxStickyLinks && b.stickyLinks_ < kMaxStickyLinks &&
+           !TPhysEngine_Constraint::Joined(a, b);
 }
 
 void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2) {
     TPhysConstraintPtr c;
     if (!stickyFree_.empty()) {
+        // A dropped one: what Remove left of it is set afresh below.
         c = std::move(stickyFree_.back());
         stickyFree_.pop_back();
-        *c = TPhysEngine_Constraint();
+        // The next one is fetched now: by the next contact it is at hand.
+        if (!stickyFree_.empty()) {
+            const char* next = reinterpret_cast<const char*>(stickyFree_.back().get());
+            for (size_t at = 0; at < sizeof(TPhysEngine_Constraint); at += 64) __builtin_prefetch(next + at, 1);
+        }
+        c->gone_ = false;
+        c->slot1_ = c->slot2_ = 0;
+        c->nxt = nullptr;
+        c->listLink_ = nullptr;
+        c->prev_.reset();
+        c->named_ = false;
+        c->name.clear();
     } else {
         c = MakePooled<TPhysEngine_Constraint>(pool_);
     }
@@ -424,11 +478,13 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->temporary = 1;
     c->sticky_ = true;
     c->seq_ = ++constraintSeq_;
-    stickyNew_.push_back(c);  // listed when the contacts are done
     p1.links_.push_back({c.get(), &p2, true});
     p2.links_.push_back({c.get(), &p1, true});
-    TPhysChain::Append(group.get(), group->frstc, group->lastc_, c);
+    ++p1.stickyLinks_;
+    ++p2.stickyLinks_;
+    TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
+    stickyNew_.push_back(std::move(c));  // listed when the contacts are done
 }
 
 // ---- Groups ----
@@ -737,6 +793,7 @@ int TPhysEngine::ClearWorld() {
     // other, so nothing still held elsewhere points into a cleared engine.
     for (const auto& p : Particles) {
         p->links_.clear();
+        p->stickyLinks_ = 0;
         p->listLink_ = nullptr;
         p->gone_ = true;
     }

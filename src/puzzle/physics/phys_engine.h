@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/list.h"
@@ -101,6 +102,7 @@ private:
         bool sticky;  // the link's sticky_, read here without a visit to it
     };
     std::vector<LinkEnd> links_;  // the engine's constraints through it
+    uint32_t stickyLinks_ = 0;    // how many of them are sticky
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Particle> prev_;  // the one before it in its group's chain
     bool gone_ = false;  // taken out of its engine
@@ -479,11 +481,26 @@ private:
     // into list order). Removed links stay (flagged gone_) until the next
     // relaxation drops them, so insertions can search both by length.
     std::vector<TPhysConstraintPtr> constraints_, sticky_;
+    // Each entry's place in the list (see ListedBefore), side by side with
+    // the flat copies, so that finding where a link goes reads no links.
+    struct TListPlace {
+        float order;
+        uint64_t seq;
+        bool Before(const TListPlace& o) const {
+            if (order > o.order) return true;
+            if (order < o.order) return false;
+            return seq < o.seq;
+        }
+    };
+    static TListPlace PlaceOf(const TPhysEngine_Constraint& c) { return {c.order_, c.seq_}; }
+    std::vector<TListPlace> ownPlaces_, stickyPlaces_;
     size_t goneConstraints_ = 0;
     uint64_t constraintSeq_ = 0;  // the last listing number given
     // Sticky links dropped, kept for reuse (nothing else holds them); made
     // this step and not listed yet; a merge's scratch.
     std::vector<TPhysConstraintPtr> stickyFree_, stickyNew_, stickyMerge_;
+    std::vector<TListPlace> stickyMergePlaces_;
+    std::vector<std::pair<TListPlace, uint32_t>> stickyOrder_;  // the new ones' sorting
     // Particle pairs within touching range and sticky links made, this
     // step; and how many sticky links may stand at once (see the step).
     size_t touchingPairs_ = 0, stickyMade_ = 0, stickyRoom_ = 0;

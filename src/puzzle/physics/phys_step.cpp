@@ -33,24 +33,39 @@ void TPhysEngine::FlattenParticles() {
 void TPhysEngine::FlattenConstraints() {
     if (ConstraintsInStep()) {
         if (goneConstraints_ != 0) {
-            auto gone = [](const TPhysConstraintPtr& c) { return c->gone_; };
-            constraints_.erase(std::remove_if(constraints_.begin(), constraints_.end(), gone), constraints_.end());
-            // Dropped sticky links nobody else holds go back to the pool.
             size_t kept = 0;
-            for (TPhysConstraintPtr& c : sticky_) {
-                if (!c->gone_)
+            for (size_t i = 0; i < constraints_.size(); ++i) {
+                if (constraints_[i]->gone_) continue;
+                ownPlaces_[kept] = ownPlaces_[i];
+                constraints_[kept++] = std::move(constraints_[i]);
+            }
+            constraints_.resize(kept);
+            ownPlaces_.resize(kept);
+            // Dropped sticky links nobody else holds go back to the pool.
+            kept = 0;
+            for (size_t i = 0; i < sticky_.size(); ++i) {
+                TPhysConstraintPtr& c = sticky_[i];
+                if (!c->gone_) {
+                    stickyPlaces_[kept] = stickyPlaces_[i];
                     sticky_[kept++] = std::move(c);
-                else if (c.use_count() == 1)
+                } else if (c.use_count() == 1) {
                     stickyFree_.push_back(std::move(c));
+                }
             }
             sticky_.resize(kept);
+            stickyPlaces_.resize(kept);
             goneConstraints_ = 0;
         }
         return;
     }
     constraints_.clear();
     sticky_.clear();
-    for (const auto& c : Constraints) (c->sticky_ ? sticky_ : constraints_).push_back(c);
+    ownPlaces_.clear();
+    stickyPlaces_.clear();
+    for (const auto& c : Constraints) {
+        (c->sticky_ ? sticky_ : constraints_).push_back(c);
+        (c->sticky_ ? stickyPlaces_ : ownPlaces_).push_back(PlaceOf(*c));
+    }
     goneConstraints_ = 0;
     flatConstraints_ = {revConstraints_, Constraints.Count()};
 }
