@@ -373,7 +373,7 @@ TEST_F(construction, EmittersAddedDuringTheWalkAreVisited) {
     gVillagerWorld.AddEmitter(std::make_shared<TEmitter>());
     TUpgradePtr hut = Unbuilt("hut01", "hut");
     int visited = 0;
-    for (const auto& e : gVillagerWorld.Emitters) {
+    for ([[maybe_unused]] const auto& e : gVillagerWorld.Emitters) {
         if (visited++ == 0) {
             gVillagerWorld.AddEmitter(std::make_shared<TEmitter>());
             hut->BuildFinish();
