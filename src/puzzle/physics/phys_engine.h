@@ -41,6 +41,18 @@ using TPhysGroupPtr = std::shared_ptr<TPhysEngine_Group>;
 using TPhysStaticPtr = std::shared_ptr<TPhysEngine_Static>;
 using TForcePtr = std::shared_ptr<TForce>;
 
+// A link's place among the engine's links: longest first (by the length at
+// creation), equal lengths in the order they were listed.
+struct TPhysListPlace {
+    float order;
+    uint64_t seq;
+    bool Before(const TPhysListPlace& o) const {
+        if (order > o.order) return true;
+        if (order < o.order) return false;
+        return seq < o.seq;  // equal, or a length that is not a number
+    }
+};
+
 // Asked for a dust puff at (x, y); under is the puff's under-drawing flag.
 using TDustHook = std::function<void(int x, int y, int under)>;
 
@@ -154,9 +166,7 @@ private:
     friend class TPhysEngine_Group;  // Detach and Attach
     friend struct TPhysChain;
     bool ListedBefore(const TPhysEngine_Constraint& o) const {
-        if (order_ > o.order_) return true;
-        if (order_ < o.order_) return false;
-        return seq_ < o.seq_;  // equal, or a length that is not a number
+        return TPhysListPlace{order_, seq_}.Before({o.order_, o.seq_});
     }
     TList<TPhysEngine_Constraint>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Constraint> prev_;  // the one before it in its group's chain
@@ -386,7 +396,7 @@ private:
     std::vector<TPhysEngine_Particle*> relaxWho_;  // the particle of each entry
     std::vector<TPhysParticlePtr> relaxKeep_;      // those not listed here, held for the step
     // A link as a relaxation pass reads it: its ends as entries of relax_,
-    // what it holds them to, and its row in linkRows_.
+    // what it holds them to, and its row in linkEnds_.
     struct TRelaxRow {
         uint32_t a, b;
         float length, stiffness;
@@ -395,11 +405,11 @@ private:
         uint8_t temporary;
         uint8_t live;       // 0 once the link let go during the step
     };
-    // The links of a step in list order: the relaxation's rows, and the
-    // particles and link behind each (for the rare breaking of a pin, and
-    // for a sticky link letting go).
-    std::vector<TRelaxRow> linkRows_;
+    // The links of a step in list order: each one's ends as entries of
+    // relax_, and the particles and link behind them (for the rare breaking
+    // of a pin, and for a sticky link letting go).
     struct TLinkEnds {
+        uint32_t a, b;
         TPhysEngine_Particle* pa;
         TPhysEngine_Particle* pb;
         TPhysEngine_Constraint* link;
@@ -412,7 +422,7 @@ private:
     // corrections are gathered in exactly the order of the list.
     std::vector<TRelaxRow> waveRows_;
     std::vector<uint32_t> waveOf_, waveCount_, slotWave_;
-    std::vector<uint32_t> wavePlace_;  // each row of linkRows_ in waveRows_
+    std::vector<uint32_t> wavePlace_;  // each row of linkEnds_ in waveRows_
     void OrderRowsInWaves();
     // What the rows were built from: the links of both flat copies, the
     // particles' flat copy and the last listing number. While all are the
@@ -481,17 +491,9 @@ private:
     // into list order). Removed links stay (flagged gone_) until the next
     // relaxation drops them, so insertions can search both by length.
     std::vector<TPhysConstraintPtr> constraints_, sticky_;
-    // Each entry's place in the list (see ListedBefore), side by side with
-    // the flat copies, so that finding where a link goes reads no links.
-    struct TListPlace {
-        float order;
-        uint64_t seq;
-        bool Before(const TListPlace& o) const {
-            if (order > o.order) return true;
-            if (order < o.order) return false;
-            return seq < o.seq;
-        }
-    };
+    // Each entry's place in the list, side by side with the flat copies, so
+    // that finding where a link goes reads no links.
+    using TListPlace = TPhysListPlace;
     static TListPlace PlaceOf(const TPhysEngine_Constraint& c) { return {c.order_, c.seq_}; }
     std::vector<TListPlace> ownPlaces_, stickyPlaces_;
     size_t goneConstraints_ = 0;

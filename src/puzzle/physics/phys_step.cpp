@@ -196,12 +196,12 @@ bool TPhysEngine::RelaxLink(const TRelaxRow& c) {
 void TPhysEngine::OrderRowsInWaves() {
     // A row's wave is one past the latest wave of a row before it that
     // shares a particle; counted into place, keeping list order in a wave.
-    const size_t n = linkRows_.size();
+    const size_t n = linkEnds_.size();
     slotWave_.assign(relax_.size(), 0);
     waveOf_.resize(n);
     waveCount_.assign(1, 0);
     for (size_t r = 0; r < n; ++r) {
-        const TRelaxRow& row = linkRows_[r];
+        const TLinkEnds& row = linkEnds_[r];
         const uint32_t w = std::max(slotWave_[row.a], slotWave_[row.b]);
         slotWave_[row.a] = slotWave_[row.b] = w + 1;
         waveOf_[r] = w;
@@ -213,7 +213,8 @@ void TPhysEngine::OrderRowsInWaves() {
     wavePlace_.resize(n);
     for (size_t r = 0; r < n; ++r) {
         const uint32_t at = waveCount_[waveOf_[r]]++;
-        waveRows_[at] = linkRows_[r];
+        // What the link holds its ends to is read in by RefreshRows.
+        waveRows_[at] = {linkEnds_[r].a, linkEnds_[r].b, 0, 0, static_cast<uint32_t>(r), 0, 0, 0};
         wavePlace_[r] = at;
     }
 }
@@ -236,7 +237,6 @@ void TPhysEngine::BuildRows() {
     // what a pass reads. Links removed before the step stay in the copies
     // and are left out; none are created here.
     const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
-    linkRows_.resize(nOwn + nSticky);
     linkEnds_.resize(nOwn + nSticky);
     size_t i = 0, j = 0, rows = 0;
     // The links lie in memory in the order they were made, not in list
@@ -264,13 +264,10 @@ void TPhysEngine::BuildRows() {
         ends.pa = c->p1.get();
         ends.pb = c->p2.get();
         ends.link = c;
-        TRelaxRow& row = linkRows_[rows];
-        row.a = RelaxSlot(ends.pa, c->slot1_);
-        row.b = RelaxSlot(ends.pb, c->slot2_);
-        row.row = static_cast<uint32_t>(rows);
+        ends.a = RelaxSlot(ends.pa, c->slot1_);
+        ends.b = RelaxSlot(ends.pb, c->slot2_);
         ++rows;
     }
-    linkRows_.resize(rows);
     linkEnds_.resize(rows);
     OrderRowsInWaves();
     // Rows that reach another world's particle, or leave a link out, are
