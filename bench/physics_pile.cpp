@@ -10,8 +10,11 @@
 //   engines stepped side by side in one loop so that the machine's load
 //   falls on both alike; its ratio is the last line;
 // - the scaling table: 50 to 800 boxes in ten rows, the floor widening;
-// - the tall layout: 400 and 800 boxes in 20 columns at 1 iteration, 1,000
-//   steps, watching the constraint count (sticky links must not run away).
+// - the tall layout: 400 and 800 boxes in 20 columns, 1,000 steps, at 1
+//   iteration and at the levels' 3, watching the constraint count (sticky
+//   links must not run away) and the particles thrown out of the container
+//   (at 1 iteration the 40 rows of 800 boxes land on each other faster than
+//   one pass can hold them apart, and the pile bursts).
 //
 //   physics_pile [steps] [pile|scaling|tall]
 //   steps: for the pile (default 2000); a scene name runs that scene alone.
@@ -20,6 +23,7 @@
 // leave it as it was.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -74,6 +78,20 @@ public:
         return ms;
     }
     size_t Constraints() const { return e_.Constraints.Count(); }
+    // Particles outside the floor and walls (above the walls' tops too).
+    size_t Outside(const TBoxPileLayout& l) const {
+        const float top = l.floorY - l.spacing * static_cast<float>(l.boxes / l.columns + 2);
+        size_t n = 0;
+        for (const auto& p : e_.Particles)
+            n += !(p->x >= l.left && p->x <= l.right && p->y <= l.floorY && p->y >= top);
+        return n;
+    }
+    // The particles' mean speed, units a step: a settled pile's is below 0.2.
+    double MeanSpeed() const {
+        double sum = 0;
+        for (const auto& p : e_.Particles) sum += std::hypot(p->x - p->ox, p->y - p->oy);
+        return e_.Particles.Count() ? sum / static_cast<double>(e_.Particles.Count()) : 0.0;
+    }
     // Every particle's place and previous place, bit for bit (FNV-1a): a
     // change meant to speed the engine up must leave it alone.
     uint64_t StateHash() const {
@@ -152,6 +170,8 @@ struct TRun {
     double ours = 0, box2d = 0;  // box2d: sleeping off, as our engine
     double box2dSleeping = 0;    // Box2D's defaults: a settled pile sleeps
     size_t constraintsStart = 0, constraintsEnd = 0, constraintsMax = 0;
+    size_t outside = 0;  // our particles out of the container at the end
+    double speed = 0;    // and their mean speed
     uint64_t hash = 0;  // our engine's state at the end
 };
 
@@ -179,6 +199,8 @@ TRun SideBySide(const TBoxPileLayout& layout, int iterations, int steps, bool wi
     (void)withBox2D;
     run.constraintsEnd = ours.Constraints();
     run.hash = ours.StateHash();
+    run.outside = ours.Outside(layout);
+    run.speed = ours.MeanSpeed();
     run.ours = Median(a);
     run.box2d = Median(b);
     run.box2dSleeping = Median(c);
@@ -217,14 +239,19 @@ int main(int argc, char** argv) {
     }
 
     if (runs("tall")) {
-    std::printf("tall layout: 20 columns, 1 iteration, 1000 steps (lumo only)\n");
-    for (int boxes : {400, 800}) {
-        const TRun r = SideBySide(Layout(boxes, 20), 1, 1000, false);
-        std::printf(
-            "%6d boxes: %.4f ms per step (median), constraints %zu -> %zu "
-            "(at most %zu)\n",
-            boxes, r.ours, r.constraintsStart, r.constraintsEnd, r.constraintsMax);
-        std::printf("       state hash: %016llx\n", static_cast<unsigned long long>(r.hash));
+    for (int iterations : {1, 3}) {
+        std::printf("tall layout: 20 columns, %d iteration%s, 1000 steps (lumo only)\n", iterations,
+                    iterations == 1 ? "" : "s");
+        for (int boxes : {400, 800}) {
+            const TRun r = SideBySide(Layout(boxes, 20), iterations, 1000, false);
+            std::printf(
+                "%6d boxes: %.4f ms per step (median), constraints %zu -> %zu "
+                "(at most %zu)\n",
+                boxes, r.ours, r.constraintsStart, r.constraintsEnd, r.constraintsMax);
+            std::printf("       at the end: mean speed %.2f units a step, %zu of %d particles thrown out\n", r.speed,
+                        r.outside, boxes * 5);
+            std::printf("       state hash: %016llx\n", static_cast<unsigned long long>(r.hash));
+        }
     }
     }
     if (!runs("pile")) return 0;
