@@ -337,6 +337,24 @@ TEST(PhysStep, ContactsAreBookedForTheBoxLogic) {
     gTime = saved;
 }
 
+// Chains are public: a body's chain may run on into another's particle.
+// That particle is still one: a push it takes in one body's contacts is
+// where the other body's contacts find it, in the same step.
+TEST(PhysStep, AParticleInTwoChainsIsPushedAsOne) {
+    Pair w(10);
+    w.p2->nxt = w.p1;  // g2's chain: p2, then g1's p1
+    w.g2->selfcollision = 1;
+    w.e.Update();
+    // g1 meets g2: p1 and p2 push apart by 3 each; p1 then meets itself,
+    // moved 3 from where its row began, and takes that push both ways.
+    // g2's own contacts and its visit to g1 find the two exactly touching.
+    EXPECT_FLOAT_EQ(w.p1->x, 97);
+    EXPECT_FLOAT_EQ(w.p2->x, 113);
+    EXPECT_FLOAT_EQ(w.p1->ox, 100);
+    EXPECT_FLOAT_EQ(w.p2->ox, 110);
+    w.p2->nxt = nullptr;
+}
+
 TEST(PhysStep, MasslessOverlapsStayFinite) {
     Pair w(4);
     w.p1->mass = w.p2->mass = 0;

@@ -446,7 +446,8 @@ bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Part
            !TPhysEngine_Constraint::Joined(a, b);
 }
 
-void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2) {
+void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2,
+                                 float dx, float dy) {
     TPhysConstraintPtr c;
     if (!stickyFree_.empty()) {
         // A dropped one: what Remove left of it is set afresh below.
@@ -472,7 +473,6 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->stiffness = 1.0f;
     c->p1 = p1.shared_from_this();
     c->p2 = p2.shared_from_this();
-    const float dx = p2.x - p1.x, dy = p2.y - p1.y;
     c->length = std::sqrt(dx * dx + dy * dy);
     c->order_ = c->length;
     c->temporary = 1;

@@ -75,6 +75,7 @@ public:
 private:
     friend class TPhysEngine;
     uint32_t slot_ = 0;  // its entry in the engine's relaxation arrays, during a step
+    uint32_t contact_ = 0;  // its entry in the engine's contact arrays, during the collisions
 public:
     TPhysParticlePtr nxt;
     TPhysEngine* Physics = nullptr;
@@ -328,6 +329,8 @@ public:
     size_t StaticGridFrom = 9;
 
     // Where dusty particles that hit the scenery fast ask for a puff; empty: none.
+    // Called during the collisions, when the particles' own positions are not
+    // yet written back: it must not read or move the engine's bodies.
     TDustHook DustHook;
 
     TPhysEngine() = default;
@@ -379,8 +382,10 @@ private:
     // Lists the sticky links the contacts made this step, all at once.
     void ListNewStickyLinks();
     // A sticky link between two touching particles of different bodies,
-    // listed in group's chain: no name, its object taken from the pool.
-    void MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2);
+    // listed in group's chain: no name, its object taken from the pool; dx,
+    // dy: from p1 to p2 as they stand, which gives its length.
+    void MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx,
+                        float dy);
     // Whether a and b may be joined by a sticky link: not linked yet, and
     // each holding fewer than kMaxStickyLinks of them.
     static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
@@ -451,9 +456,15 @@ private:
     // that it lets go (a sticky one).
     bool RelaxLink(const TRelaxRow& c);
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
+    // The swept move of a particle whose position is held at `at` (the
+    // particle itself, or its contact entry during the collisions); what
+    // the move writes besides the position goes to the particle.
+    template <class At>
+    void SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy);
     // One static's test in a sub-step of a swept move (n sub-steps of sx,
     // sy); true when it pushed the particle.
-    bool HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy);
+    template <class At>
+    bool HitStatic(At& at, TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy);
     // The statics by place for the swept moves of a step: each cell lists,
     // in list order, the statics whose box widened by `reach` (the largest
     // particle radius) reaches into it. Built at a step's start when the
@@ -471,10 +482,17 @@ private:
     void PrepareStaticGrid();
     // The statics listed in the cell holding (x, y); none outside the grid.
     void GridCell(float x, float y, const uint32_t*& first, const uint32_t*& last) const;
-    // dx, dy: from p1's position at the start of its row to p2; d their length.
-    void ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d);
-    // The visit of group groups_[i] to groups_[j].
+    // Between the entries a and b of contacts_; dx, dy: from a's position
+    // at the start of its row to b; d their length.
+    void ContactPush(uint32_t a, uint32_t b, float dx, float dy, float d);
+    // The visit of group groups_[i] to groups_[j]; Shared: see contactOf_.
+    template <bool Shared>
     void CollideGroups(uint32_t i, uint32_t j);
+    // The contacts within group groups_[i].
+    template <bool Shared>
+    void CollideWithin(uint32_t i);
+    template <bool Shared>
+    void CollideAll();
     void BroadPhase();
     void UpdateCircles();
     // Keeps an object removed during a step alive until the step ends, so
@@ -533,7 +551,35 @@ private:
         float minx, miny, maxx, maxy;
     };
     std::vector<TReachBox> reach_;
-    void GrowReach(uint32_t group, const TPhysEngine_Particle& p);
+    // Grows group's box by the entry k of the contact arrays.
+    void GrowReach(uint32_t group, uint32_t k);
+
+    // What the collisions read and write of a particle, for every particle
+    // of every group's chain, in chain order, in flat arrays (the particles
+    // themselves lie among their cold fields). The positions live here
+    // during the collisions and are written back once they are done; what
+    // a contact writes besides (the statics' marks, the groups' flags and
+    // timers, sticky links) goes to the objects as it happens.
+    struct TContactEnd {
+        float x, y, ox, oy;
+        float radius, mass;
+        uint8_t inactive, pinned, sticky;
+    };
+    std::vector<TContactEnd> contacts_;
+    std::vector<TPhysEngine_Particle*> contactWho_;  // the particle of each entry
+    // The positions again, and the radii and reaches (see Reach), each in
+    // an array of its own: what every pair test reads, four side by side.
+    // A push copies the positions it moved here.
+    std::vector<float> contactX_, contactY_, contactRadius_, contactReach_;
+    std::vector<int32_t> contactIdle_;  // all bits set when inactive
+    // Group groups_[i]'s chain is contactFirst_[i] .. contactFirst_[i + 1]
+    // - 1 in the arrays; or, when a particle lies in more than one chain
+    // (Shared), in contactOf_, which then names each chain member's entry,
+    // so the one particle keeps one entry.
+    std::vector<uint32_t> contactFirst_, contactOf_;
+    // Copies the chains into the entries and measures each group's box
+    // (reach_) from them; true when one particle lies in more than one chain.
+    bool GatherContacts();
     bool stepping_ = false;
     std::vector<std::shared_ptr<void>> graveyard_;
     // The memory of the world's particles, links, bodies and statics.

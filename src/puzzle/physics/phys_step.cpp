@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
 
@@ -339,17 +343,25 @@ int TPhysEngine::SatisfyConstraints(float) {
     return 0;
 }
 
-void TPhysEngine::ContactPush(TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx, float dy, float d) {
+void TPhysEngine::ContactPush(uint32_t a, uint32_t b, float dx, float dy, float d) {
+    TContactEnd& p1 = contacts_[a];
+    TContactEnd& p2 = contacts_[b];
     const float massSum = p1.mass + p2.mass;
     if (massSum == 0) return;  // two massless particles: no share to give
     const float s = (p1.radius + p2.radius - d) / (d * massSum);
     const float s1x = -dx * p1.mass * s, s1y = -dy * p1.mass * s;
     const float s2x = dx * p2.mass * s, s2y = dy * p2.mass * s;
-    if (p1.static_ == 0) SweptMove(p1, s1x, s1y);
-    if (p2.static_ == 0) SweptMove(p2, s2x, s2y);
+    TPhysEngine_Particle& who1 = *contactWho_[a];
+    TPhysEngine_Particle& who2 = *contactWho_[b];
+    if (p1.pinned == 0) SweptMove(p1, who1, s1x, s1y);
+    if (p2.pinned == 0) SweptMove(p2, who2, s2x, s2y);
     // A pin does not give way, so the free side takes the push twice more.
-    if (p1.static_ != 0) SweptMove(p2, 2 * s2x, 2 * s2y);
-    if (p2.static_ != 0) SweptMove(p1, 2 * s1x, 2 * s1y);
+    if (p1.pinned != 0) SweptMove(p2, who2, 2 * s2x, 2 * s2y);
+    if (p2.pinned != 0) SweptMove(p1, who1, 2 * s1x, 2 * s1y);
+    contactX_[a] = p1.x;
+    contactY_[a] = p1.y;
+    contactX_[b] = p2.x;
+    contactY_[b] = p2.y;
 }
 
 void TPhysEngine::BroadPhase() {
@@ -456,17 +468,61 @@ void TPhysEngine::BroadPhase() {
         for (; k < byOther[b]; ++k) pairList_[fill[owners[k]]++] = b;
 }
 
-void TPhysEngine::GrowReach(uint32_t group, const TPhysEngine_Particle& p) {
+void TPhysEngine::GrowReach(uint32_t group, uint32_t k) {
     // A coordinate that is not a number leaves the box as it is: such a
     // particle meets nobody.
     TReachBox& b = reach_[group];
-    const float h = Reach(p);
-    b.minx = std::min(b.minx, p.x - h);
-    b.maxx = std::max(b.maxx, p.x + h);
-    b.miny = std::min(b.miny, p.y - h);
-    b.maxy = std::max(b.maxy, p.y + h);
+    const float x = contactX_[k], y = contactY_[k], h = contactReach_[k];
+    b.minx = std::min(b.minx, x - h);
+    b.maxx = std::max(b.maxx, x + h);
+    b.miny = std::min(b.miny, y - h);
+    b.maxy = std::max(b.maxy, y + h);
 }
 
+namespace {
+
+// Which of n (at most 64) particles at X, Y of radii Rad may touch, push or
+// stick to a particle at (x, y) of radius r: nothing happens beyond the
+// touch range (1.7 R) or the sticky range (R + 3), R the sum of the radii,
+// so pairs clearly farther are dropped before the square root. Bit k stands
+// for particle k; idle: the particle is inactive, and so drops the inactive
+// ones (all bits set in I). d2s gets the squared distances (four more). The
+// arrays run three entries past the last, so four are read at a time; the
+// lanes past n are dropped at the end.
+inline uint64_t NearOnes(const float* X, const float* Y, const float* Rad, const int32_t* I, uint32_t n, float x,
+                         float y, float r, bool idle, float* d2s) {
+    uint64_t near = 0;
+#ifdef __SSE2__
+    const __m128 px = _mm_set1_ps(x), py = _mm_set1_ps(y), pr = _mm_set1_ps(r);
+    const __m128 touch = _mm_set1_ps(1.7f), stick = _mm_set1_ps(3.0f), zero = _mm_setzero_ps();
+    const __m128 slack = _mm_set1_ps(1.001f), room = _mm_set1_ps(0.001f);
+    for (uint32_t k = 0; k < n; k += 4) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(X + k), px);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(Y + k), py);
+        const __m128 R = _mm_add_ps(pr, _mm_loadu_ps(Rad + k));
+        const __m128 reach = _mm_max_ps(_mm_mul_ps(touch, R), _mm_add_ps(R, stick));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        _mm_storeu_ps(d2s + k, d2);
+        __m128 in = _mm_and_ps(_mm_cmpge_ps(reach, zero),
+                               _mm_cmple_ps(d2, _mm_add_ps(_mm_mul_ps(_mm_mul_ps(reach, reach), slack), room)));
+        if (idle) in = _mm_andnot_ps(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(I + k))), in);
+        near |= static_cast<uint64_t>(_mm_movemask_ps(in)) << k;
+    }
+#else
+    for (uint32_t k = 0; k < n; ++k) {
+        const float dx = X[k] - x, dy = Y[k] - y, R = r + Rad[k];
+        const float reach = std::max(1.7f * R, R + 3.0f);
+        d2s[k] = dx * dx + dy * dy;
+        const bool in = (reach >= 0) & (d2s[k] <= reach * reach * 1.001f + 0.001f) & !(idle & (I[k] != 0));
+        near |= static_cast<uint64_t>(in) << k;
+    }
+#endif
+    return n < 64 ? near & ((uint64_t(1) << n) - 1) : near;
+}
+
+}  // namespace
+
+template <bool Shared>
 void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
     const TPhysGroupPtr& s1 = groups_[i];
     const TPhysGroupPtr& s2 = groups_[j];
@@ -480,45 +536,109 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
         Beyond(box2.maxy, box1.miny))
         return;
     bool touched = false;
-    for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
-        const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
-        // The row's reach is measured from where p1 starts it; g2's box
-        // grows with every push, so it holds g2's particles all the while.
-        const float h1 = Reach(*p1);
-        if (Beyond(p1x + h1, box2.minx) || Beyond(box2.maxx, p1x - h1) || Beyond(p1y + h1, box2.miny) ||
-            Beyond(box2.maxy, p1y - h1))
-            continue;
-        for (TPhysEngine_Particle* p2 = g2.frstp.get(); p2; p2 = p2->nxt.get()) {
-            if (p1->inactive != 0 && p2->inactive != 0) continue;
-            const float dx = p2->x - p1x, dy = p2->y - p1y;
-            const float R = p1->radius + p2->radius;
-            // Nothing happens beyond the touch range (1.7 R) or the sticky
-            // range (R + 3); pairs clearly farther skip the square root.
-            const float reach = std::max(1.7f * R, R + 3.0f);
-            const float d2 = dx * dx + dy * dy;
-            if (!(reach >= 0) || !(d2 <= reach * reach * 1.001f + 0.001f)) continue;
-            const float d = std::sqrt(d2);
-            if (d > 0 && d < 1.7f * R) {
-                touched = true;
-                ++touchingPairs_;
-            }
-            if (d > 0 && d < R) {
-                if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
-                    g2.Released != 0) {
-                    g1.fall = 0;
-                    g2.fall = 0;
-                }
-                ContactPush(*p1, *p2, dx, dy, d);
-                GrowReach(i, *p1);
-                GrowReach(j, *p2);
-            } else if (d > 0 && std::fabs(d - R) <= 3 && p1->sticky != 0 && p2->sticky != 0 &&
-                       stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*p1, *p2)) {
-                MakeStickyLink(s1, *p1, *p2);
-                ++stickyMade_;
-            }
+    // Not resized during the collisions.
+    float* const X = contactX_.data();
+    float* const Y = contactY_.data();
+    const TContactEnd* const E = contacts_.data();
+    const float* const Rad = contactRadius_.data();
+    const int32_t* const Idle = contactIdle_.data();
+    // What p1 (entry a, its row begun at p1x, p1y) and entry b of g2 do to
+    // each other, once they lie within reach; d2: their squared distance.
+    // True when they pushed each other.
+    auto meet = [&](uint32_t a, uint32_t b, float p1x, float p1y, float d2) {
+        const float R = E[a].radius + E[b].radius;
+        const float d = std::sqrt(d2);
+        if (d > 0 && d < 1.7f * R) {
+            touched = true;
+            ++touchingPairs_;
         }
-        p1->ox = pox;
-        p1->oy = poy;
+        if (d > 0 && d < R) {
+            if (g1.class_ != 0 && g2.class_ != 0 && (g1.fall != 0 || g2.fall != 0) && g1.Released != 0 &&
+                g2.Released != 0) {
+                g1.fall = 0;
+                g2.fall = 0;
+            }
+            ContactPush(a, b, X[b] - p1x, Y[b] - p1y, d);
+            GrowReach(i, a);
+            GrowReach(j, b);
+            return true;
+        }
+        if (d > 0 && std::fabs(d - R) <= 3 && E[a].sticky != 0 && E[b].sticky != 0 &&
+            stickyMade_ < touchingPairs_ && stickyMade_ < stickyRoom_ && MayStick(*contactWho_[a], *contactWho_[b])) {
+            MakeStickyLink(s1, *contactWho_[a], *contactWho_[b], X[b] - X[a], Y[b] - Y[a]);
+            ++stickyMade_;
+        }
+        return false;
+    };
+    const uint32_t first2 = contactFirst_[j], end2 = contactFirst_[j + 1];
+    const uint32_t first1 = contactFirst_[i], end1 = contactFirst_[i + 1];
+    if (!Shared && end1 - first1 <= 8 && end2 - first2 <= 8) {
+        // Two small bodies (boxes): every row's pairs within reach are
+        // found before the first row is met, and found again for the rows
+        // after one whose pushes moved g2's particles. No row is passed
+        // over by the boxes: testing its pairs finds none within reach.
+        const uint32_t n1 = end1 - first1, n2 = end2 - first2;
+        float d2[8][8];
+        uint8_t near[8];
+        auto find = [&](uint32_t r) {
+            const uint32_t a = first1 + r;
+            near[r] = static_cast<uint8_t>(NearOnes(X + first2, Y + first2, Rad + first2, Idle + first2, n2, X[a],
+                                                    Y[a], E[a].radius, E[a].inactive != 0, d2[r]));
+        };
+        for (uint32_t r = 0; r < n1; ++r) find(r);
+        for (uint32_t r = 0; r < n1; ++r) {
+            if (near[r] == 0) continue;
+            const uint32_t a = first1 + r;
+            const float p1x = X[a], p1y = Y[a], pox = E[a].ox, poy = E[a].oy;
+            bool pushed = false;
+            for (uint32_t ones = near[r]; ones != 0; ones &= ones - 1) {
+                const uint32_t c = static_cast<uint32_t>(__builtin_ctz(ones));
+                pushed |= meet(a, first2 + c, p1x, p1y, d2[r][c]);
+            }
+            contacts_[a].ox = pox;
+            contacts_[a].oy = poy;
+            if (pushed)
+                for (uint32_t later = r + 1; later < n1; ++later) find(later);
+        }
+    } else {
+        for (uint32_t k1 = first1; k1 < end1; ++k1) {
+            const uint32_t a = Shared ? contactOf_[k1] : k1;
+            const float p1x = X[a], p1y = Y[a], pox = E[a].ox, poy = E[a].oy;
+            // The row's reach is measured from where p1 starts it; g2's box
+            // grows with every push, so it holds g2's particles all the while.
+            const float h1 = contactReach_[a];
+            if (Beyond(p1x + h1, box2.minx) || Beyond(box2.maxx, p1x - h1) || Beyond(p1y + h1, box2.miny) ||
+                Beyond(box2.maxy, p1y - h1))
+                continue;
+            const bool idle1 = E[a].inactive != 0;
+            if (Shared) {
+                for (uint32_t k2 = first2; k2 < end2; ++k2) {
+                    const uint32_t b = contactOf_[k2];
+                    if (idle1 && E[b].inactive != 0) continue;
+                    const float dx = X[b] - p1x, dy = Y[b] - p1y;
+                    const float R = E[a].radius + E[b].radius;
+                    const float reach = std::max(1.7f * R, R + 3.0f);
+                    const float d2 = dx * dx + dy * dy;
+                    if (reach >= 0 && d2 <= reach * reach * 1.001f + 0.001f) meet(a, b, p1x, p1y, d2);
+                }
+            } else {
+                // A push moves only p1 and the p2 it meets, and the row measures
+                // from where p1 started it: which of g2's particles are within
+                // reach is known before the first of them is met. They are
+                // found a word at a time, then met in chain order.
+                for (uint32_t at = first2; at < end2; at += 64) {
+                    float d2[68];
+                    uint64_t near = NearOnes(X + at, Y + at, Rad + at, Idle + at, std::min(end2 - at, 64u), p1x, p1y,
+                                             E[a].radius, idle1, d2);
+                    for (; near != 0; near &= near - 1) {
+                        const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(near));
+                        meet(a, at + k, p1x, p1y, d2[k]);
+                    }
+                }
+            }
+            contacts_[a].ox = pox;
+            contacts_[a].oy = poy;
+        }
     }
     if (!touched) return;
     if (g1.class_ == 100) g1.class_ = 200;
@@ -548,6 +668,96 @@ void TPhysEngine::CollideGroups(uint32_t i, uint32_t j) {
     }
 }
 
+template <bool Shared>
+void TPhysEngine::CollideWithin(uint32_t i) {
+    const uint32_t end = contactFirst_[i + 1];
+    float* const X = contactX_.data();
+    float* const Y = contactY_.data();
+    TContactEnd* const E = contacts_.data();
+    for (uint32_t k1 = contactFirst_[i]; k1 < end; ++k1) {
+        const uint32_t a = Shared ? contactOf_[k1] : k1;
+        const float p1x = X[a], p1y = Y[a], pox = E[a].ox, poy = E[a].oy;
+        for (uint32_t k2 = k1 + 1; k2 < end; ++k2) {
+            const uint32_t b = Shared ? contactOf_[k2] : k2;
+            if (E[a].inactive != 0 && E[b].inactive != 0) continue;
+            const float dx = X[b] - p1x, dy = Y[b] - p1y;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d > 0 && d < E[a].radius + E[b].radius) {
+                ContactPush(a, b, dx, dy, d);
+                GrowReach(i, a);
+                GrowReach(i, b);
+            }
+        }
+        E[a].ox = pox;
+        E[a].oy = poy;
+    }
+}
+
+bool TPhysEngine::GatherContacts() {
+    const size_t n = groups_.size();
+    contactFirst_.resize(n + 1);
+    contactOf_.clear();
+    bool shared = false;
+    uint32_t members = 0, count = 0;
+    // Sized for the listed particles and grown when the chains hold more;
+    // three entries more, for reading four at a time past the last one.
+    auto room = [&](size_t size) {
+        for (auto* v : {&contactX_, &contactY_, &contactRadius_, &contactReach_}) v->resize(size + 3);
+        contactIdle_.resize(size + 3);
+        contacts_.resize(size);
+        contactWho_.resize(size);
+    };
+    room(std::max<size_t>(particles_.size(), 16));
+    reach_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        contactFirst_[i] = members;
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        reach_[i] = {inf, inf, -inf, -inf};
+        for (TPhysEngine_Particle* p = groups_[i]->frstp.get(); p; p = p->nxt.get(), ++members) {
+            uint32_t at = p->contact_;
+            const bool met = at < count && contactWho_[at] == p;
+            if (met && !shared) {
+                // A chain runs into another's: from here on each member
+                // names its entry.
+                shared = true;
+                contactOf_.resize(members);
+                for (uint32_t k = 0; k < members; ++k) contactOf_[k] = k;
+            }
+            if (!met) {
+                if (count == contacts_.size()) room(2 * count);
+                at = p->contact_ = count++;
+                contactWho_[at] = p;
+                contactX_[at] = p->x;
+                contactY_[at] = p->y;
+                contactRadius_[at] = p->radius;
+                contactReach_[at] = Reach(*p);
+                contactIdle_[at] = p->inactive != 0 ? -1 : 0;
+                contacts_[at] = {p->x, p->y, p->ox, p->oy, p->radius, p->mass, static_cast<uint8_t>(p->inactive != 0),
+                                 static_cast<uint8_t>(p->static_ != 0), static_cast<uint8_t>(p->sticky != 0)};
+            }
+            if (shared) contactOf_.push_back(at);
+            GrowReach(static_cast<uint32_t>(i), at);
+        }
+    }
+    contactFirst_[n] = members;
+    room(count);
+    return shared;
+}
+
+template <bool Shared>
+void TPhysEngine::CollideAll() {
+    for (uint32_t i = 0; i < groups_.size(); ++i) {
+        TPhysEngine_Group& g1 = *groups_[i];
+        if (g1.gone_ || g1.docollisions == 0) continue;
+        if (g1.selfcollision != 0) CollideWithin<Shared>(i);
+        for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
+            const TPhysGroupPtr& g2 = groups_[pairList_[k]];
+            if (g2->gone_ || g2->docollisions != 1) continue;
+            CollideGroups<Shared>(i, pairList_[k]);
+        }
+    }
+}
+
 int TPhysEngine::ParticleCollisions() {
     // Sticky links stand at most three to two sticky particles (a settled
     // pile holds fewer): a pile crushed out of shape must not knit itself
@@ -561,37 +771,14 @@ int TPhysEngine::ParticleCollisions() {
     stickyRoom_ = most > stickyLinks ? most - stickyLinks : 0;
     FlattenGroups();
     BroadPhase();
-    reach_.resize(groups_.size());
-    for (uint32_t i = 0; i < groups_.size(); ++i) {
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        reach_[i] = {inf, inf, -inf, -inf};
-        for (const TPhysEngine_Particle* p = groups_[i]->frstp.get(); p; p = p->nxt.get()) GrowReach(i, *p);
-    }
-    for (uint32_t i = 0; i < groups_.size(); ++i) {
-        TPhysEngine_Group& g1 = *groups_[i];
-        if (g1.gone_ || g1.docollisions == 0) continue;
-        if (g1.selfcollision != 0) {
-            for (TPhysEngine_Particle* p1 = g1.frstp.get(); p1; p1 = p1->nxt.get()) {
-                const float p1x = p1->x, p1y = p1->y, pox = p1->ox, poy = p1->oy;
-                for (TPhysEngine_Particle* p2 = p1->nxt.get(); p2; p2 = p2->nxt.get()) {
-                    if (p1->inactive != 0 && p2->inactive != 0) continue;
-                    const float dx = p2->x - p1x, dy = p2->y - p1y;
-                    const float d = std::sqrt(dx * dx + dy * dy);
-                    if (d > 0 && d < p1->radius + p2->radius) {
-                        ContactPush(*p1, *p2, dx, dy, d);
-                        GrowReach(i, *p1);
-                        GrowReach(i, *p2);
-                    }
-                }
-                p1->ox = pox;
-                p1->oy = poy;
-            }
-        }
-        for (uint32_t k = pairStart_[i]; k < pairStart_[i + 1]; ++k) {
-            const TPhysGroupPtr& g2 = groups_[pairList_[k]];
-            if (g2->gone_ || g2->docollisions != 1) continue;
-            CollideGroups(i, pairList_[k]);
-        }
+    if (GatherContacts()) CollideAll<true>();
+    else CollideAll<false>();
+    for (size_t k = 0; k < contacts_.size(); ++k) {
+        TPhysEngine_Particle& p = *contactWho_[k];
+        p.x = contacts_[k].x;
+        p.y = contacts_[k].y;
+        p.ox = contacts_[k].ox;
+        p.oy = contacts_[k].oy;
     }
     ListNewStickyLinks();
     return 0;
@@ -630,10 +817,13 @@ void TPhysEngine::UpdateCircles() {
 
 // ---- The swept move ----
 
-void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
+void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) { SweptMove(p, p, dx, dy); }
+
+template <class At>
+void TPhysEngine::SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy) {
     const float L = std::sqrt(dx * dx + dy * dy);
     if (!(L > 0)) return;
-    const float r = p.radius;
+    const float r = at.radius;
     // Sub-steps are one radius long. A particle without a radius (a box
     // scaled to nothing) steps one unit at a time instead of dividing by 0.
     const float stepLength = r > 0 ? r : 1.0f;
@@ -653,32 +843,33 @@ void TPhysEngine::SweptMove(TPhysEngine_Particle& p, float dx, float dy) {
     if (flatStatics_.rev != revStatics_ || flatStatics_.count != Statics.Count()) FlattenStatics();
     const bool useGrid = stepping_ && grid_.on && grid_.rev == revStatics_ && r <= grid_.reach;
     for (int i = 0; i < n; ++i) {
-        p.x += sx;
-        p.y += sy;
+        at.x += sx;
+        at.y += sy;
         if (!useGrid) {
-            for (TPhysEngine_Static* s : statics_) HitStatic(p, *s, n, sx, sy);
+            for (TPhysEngine_Static* s : statics_) HitStatic(at, p, *s, n, sx, sy);
             continue;
         }
         // The cell's statics in list order; a push may carry the particle
         // into another cell, whose statics after the one that pushed follow.
-        const uint32_t *at, *last;
-        GridCell(p.x, p.y, at, last);
+        const uint32_t *cell, *last;
+        GridCell(at.x, at.y, cell, last);
         uint32_t next = 0;
         for (;;) {
-            while (at != last && *at < next) ++at;
-            if (at == last) break;
-            const uint32_t k = *at++;
+            while (cell != last && *cell < next) ++cell;
+            if (cell == last) break;
+            const uint32_t k = *cell++;
             next = k + 1;
-            if (HitStatic(p, *statics_[k], n, sx, sy)) GridCell(p.x, p.y, at, last);
+            if (HitStatic(at, p, *statics_[k], n, sx, sy)) GridCell(at.x, at.y, cell, last);
         }
     }
 }
 
-bool TPhysEngine::HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy) {
-    const float r = p.radius;
-    if (!(s.minx - r < p.x && p.x < s.maxx + r && s.miny - r < p.y && p.y < s.maxy + r)) return false;
+template <class At>
+bool TPhysEngine::HitStatic(At& at, TPhysEngine_Particle& p, TPhysEngine_Static& s, int n, float sx, float sy) {
+    const float r = at.radius;
+    if (!(s.minx - r < at.x && at.x < s.maxx + r && s.miny - r < at.y && at.y < s.maxy + r)) return false;
     const float ex = s.x2 - s.x1, ey = s.y2 - s.y1;
-    const float t = (p.x - s.x1) * ex + (p.y - s.y1) * ey;
+    const float t = (at.x - s.x1) * ex + (at.y - s.y1) * ey;
     const float len2 = ex * ex + ey * ey;
     float cx, cy;
     if (t <= 0) {
@@ -691,17 +882,17 @@ bool TPhysEngine::HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int 
         cx = s.x1 + ex * t / len2;
         cy = s.y1 + ey * t / len2;
     }
-    const float ddx = cx - p.x, ddy = cy - p.y;
+    const float ddx = cx - at.x, ddy = cy - at.y;
     const float d = std::sqrt(ddx * ddx + ddy * ddy);
     const float R = r + s.radius;
     if (!(d < R)) return false;
-    p.ox = p.x;
-    p.oy = p.y;
+    at.ox = at.x;
+    at.oy = at.y;
     if (d > 0) {
         const float k = (d - R) / d;
         if (k < -2 && s.path != 0) s.blocked = 1;
-        p.x += ddx * k;
-        p.y += ddy * k;
+        at.x += ddx * k;
+        at.y += ddy * k;
     } else {
         // The centre lies on the segment itself: no direction to
         // push along, so leave across the segment on the side the
@@ -721,11 +912,11 @@ bool TPhysEngine::HitStatic(TPhysEngine_Particle& p, TPhysEngine_Static& s, int 
             nx = -sx / sl;
             ny = -sy / sl;
         }
-        p.x = cx + nx * R;
-        p.y = cy + ny * R;
+        at.x = cx + nx * R;
+        at.y = cy + ny * R;
     }
     p.col_occured = 1;
-    if (p.dusty != 0 && n > 1 && DustHook) DustHook(PhysTrunc(p.x), PhysTrunc(p.y), 0);
+    if (p.dusty != 0 && n > 1 && DustHook) DustHook(PhysTrunc(at.x), PhysTrunc(at.y), 0);
     p.col_friction = (p.col_friction + s.friction) * 0.5f;
     if (s.Parazite != 0) {
         TPhysGroupPtr g = p.grp.lock();
