@@ -105,7 +105,7 @@ TEST_F(trophy_room, TrophyOpensItAndBackGivesTheVillageBackAsItWas) {
         const float before = room->Frame->_x;
         Step();
         moving += room->Frame->_x != before;
-        if (room->Visible) ASSERT_EQ(room->Back->_x, static_cast<int>(room->Frame->_x) + 12) << i;
+        if (room->Visible) { ASSERT_EQ(room->Back->_x, static_cast<int>(room->Frame->_x) + 12) << i; }
     }
     EXPECT_GT(moving, 5);
     ASSERT_EQ(room->Visible, 0);

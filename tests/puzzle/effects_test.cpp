@@ -357,7 +357,7 @@ TEST_F(EffectsTest, SmokeFollowsTheGamePause) {
     EXPECT_EQ(smoke->Paused, 0);
     smoke->Kill();
     EXPECT_TRUE(smoke->Death);
-    if (smoke->Emitter) EXPECT_TRUE(smoke->Emitter->Death);
+    if (smoke->Emitter) { EXPECT_TRUE(smoke->Emitter->Death); }
 }
 
 // A box keeps its smoke, its vapour and its pulser, which point back at it

@@ -165,7 +165,7 @@ TEST_F(Hud, RedLineWobbleAndFlickerStayInRange) {
         ASSERT_LE(std::fabs(line.currentY), 3.0001f);
         ASSERT_LE(line.alpha, 1.0f);
         if (i < 40 && line.alpha == 1.0f) faded_in = true;
-        if (i >= 40) ASSERT_GE(line.alpha, 0.75f);
+        if (i >= 40) { ASSERT_GE(line.alpha, 0.75f); }
     }
     EXPECT_TRUE(faded_in);
 }

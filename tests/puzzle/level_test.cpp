@@ -282,7 +282,7 @@ TEST_F(Level, WinningALevelLeadsOnwards) {
         EXPECT_EQ(gFade->pause, c.outcome == VILLAGE ? 1 : 0) << c.what;
         EXPECT_EQ(menu_->shown, c.outcome == MENU ? 1 : 0) << c.what;
         EXPECT_EQ(game_->Visible == 0, c.outcome != START) << c.what;
-        if (c.outcome == MENU) EXPECT_EQ(game_->CustomLevel, 0) << c.what;
+        if (c.outcome == MENU) { EXPECT_EQ(game_->CustomLevel, 0) << c.what; }
         if (c.outcome == START && c.custom) {
             EXPECT_EQ(game_->PlayTime, 0) << c.what;
             EXPECT_EQ(gPlayer->scores, 0) << c.what;

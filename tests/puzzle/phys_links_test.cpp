@@ -67,7 +67,7 @@ TEST(PhysLinks, ACrowdOfStickyParticlesKnitsABoundedWeb) {
         }
         EXPECT_GT(StickyLinks(e), 0u) << c.what;
         EXPECT_LE(MostStickyOnOne(e), c.mostOnOne) << c.what;
-        if (c.star) EXPECT_EQ(MostStickyOnOne(e), TPhysEngine::kMaxStickyLinks) << c.what;
+        if (c.star) { EXPECT_EQ(MostStickyOnOne(e), TPhysEngine::kMaxStickyLinks) << c.what; }
         // Still longest first.
         float previous = 1e9f;
         for (const auto& k : e.Constraints) {

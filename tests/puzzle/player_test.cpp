@@ -227,7 +227,7 @@ TEST_F(PlayerTest, RightClickSwapsTheHeldColourAndTheDropUsesASlot) {
         if (c.swap) Frame(0, 0, 1);
         EXPECT_EQ(gPlayer->box->class_, c.heldAfterSwap);
         EXPECT_EQ(gPlayer->box->Group->class_, c.heldAfterSwap);
-        if (c.swap) EXPECT_EQ(handle_->Color, TBlock::ColorOfClass(c.lamp));
+        if (c.swap) { EXPECT_EQ(handle_->Color, TBlock::ColorOfClass(c.lamp)); }
         gPlayer->ReleaseBox(1);
         EXPECT_EQ(gPlayer->CurrentBlockClass, c.current);
         EXPECT_EQ(gPlayer->NextBlockClass, c.next);

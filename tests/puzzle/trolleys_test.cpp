@@ -131,7 +131,7 @@ TEST_F(TrolleyTest, QueueComesInFileOrderThenRepeatsTheLast) {
         }
         if (c.stays.size() > 1) order.resize(std::min(order.size(), c.order.size()));
         EXPECT_EQ(order, c.order) << c.stays.size() << " trolleys";
-        if (c.stays.size() == 1) EXPECT_TRUE(gTrolleyList.IsEmpty());
+        if (c.stays.size() == 1) { EXPECT_TRUE(gTrolleyList.IsEmpty()); }
     }
 }
 

@@ -154,7 +154,7 @@ TEST_F(raid, TheLastParasiteEndsTheRaidByStage) {
         } else {
             EXPECT_TRUE(gDialogVillageRequests.empty());
         }
-        if (c.destroyed) EXPECT_EQ(gVillage->UserInputEnable, 0);
+        if (c.destroyed) { EXPECT_EQ(gVillage->UserInputEnable, 0); }
         EXPECT_EQ(gVillage->new_scroll == 1 && gVillage->new_scroll_x == 500, c.scroll);
         EXPECT_EQ(gVillage->ParaziteMode, 0);
         EXPECT_FALSE(gVillage->Panel->Button_PLAY->locked);

@@ -275,7 +275,7 @@ TEST_F(story_scenes, ANewGateDropsInOnlyOnceTheScrollHasStopped) {
     EXPECT_EQ(h.CountOf(ids, "EFFECT_UPGRADE_BUILD"), 1);
     EXPECT_GE(gVillage->Emitters.Count(), emitters + 2);
     for (const auto& e : gVillage->Emitters)
-        if (h.EffectId(e->Config) == "EFFECT_UPGRADE_BRICKS") EXPECT_FLOAT_EQ(e->y, 135);
+        if (h.EffectId(e->Config) == "EFFECT_UPGRADE_BRICKS") { EXPECT_FLOAT_EQ(e->y, 135); }
 }
 
 TEST_F(story_scenes, AnOpenGateClosesTenSecondsLaterAndABrokenOneNeverOpens) {

@@ -50,10 +50,10 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     // already narrowed.
     int frames = 0;
     while (z->state == TZeppelin::FLYING_OFF && frames++ < 20000) {
-        if (gFade->alpha > 0 && gFade->speed > 0) EXPECT_GT(z->startx, 1500);
+        if (gFade->alpha > 0 && gFade->speed > 0) { EXPECT_GT(z->startx, 1500); }
         const float alpha = gFade->alpha;
         Frames(1);
-        if (z->state != TZeppelin::FLYING_OFF) EXPECT_FLOAT_EQ(alpha, 1) << "black before the change";
+        if (z->state != TZeppelin::FLYING_OFF) { EXPECT_FLOAT_EQ(alpha, 1) << "black before the change"; }
     }
     EXPECT_EQ(z->state, TZeppelin::CHANGE);
     EXPECT_FLOAT_EQ(z->width, 460);
