@@ -27,7 +27,7 @@ struct TDriverAllocations {
 };
 
 TEST(GpuPacing, FramesOnOpenGLShowRightAcrossADisplayOpenedAgain) {
-    const TDriverAllocations driver;
+    [[maybe_unused]] const TDriverAllocations driver;
     // Mesa's rasteriser through EGL needs no X server.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -221,7 +221,7 @@ TEST_F(build_dialog_data, ButtonFacesAndTutorialParking) {
         dialog->Build->locked = 0;
         dialog->CheckBtn(c.offer);
         EXPECT_EQ(dialog->Build->locked, c.locked);
-        if (c.face) EXPECT_EQ(dialog->Build->LockedImage, c.face);
+        if (c.face) { EXPECT_EQ(dialog->Build->LockedImage, c.face); }
         EXPECT_EQ(gTutorial->id, c.tutorial);
     }
     EXPECT_EQ(gTutorial->x, 235);
@@ -312,7 +312,7 @@ void WalkVisits(int type, int startMoney, const std::vector<TVisit>& visits) {
         const int saved = gPlayer->money;
         gPlayer->money = v.income;  // the worst case: nothing saved
         dialog->PrepareUpgrades();
-        if (v.gated) EXPECT_EQ(dialog->CheckUpgrades(), 1) << "with only " << v.income;
+        if (v.gated) { EXPECT_EQ(dialog->CheckUpgrades(), 1) << "with only " << v.income; }
         gPlayer->money = saved;
         for (const char* name : v.buys) {
             TUpgradePtr u = TUpgrade::FindUpgrade(name);
@@ -326,7 +326,7 @@ void WalkVisits(int type, int startMoney, const std::vector<TVisit>& visits) {
             ASSERT_TRUE(started && started->Class == u->Class) << name << " with " << gPlayer->money;
             started->BuildFinish();
         }
-        if (v.gated) EXPECT_GE(gBuiltThisVisit, 1);
+        if (v.gated) { EXPECT_GE(gBuiltThisVisit, 1); }
         EXPECT_GE(gPlayer->money, 0);
     }
 }

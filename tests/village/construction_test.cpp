@@ -250,7 +250,7 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
         EXPECT_EQ(HasNeed(homed, TActivity::EMPTY), c.celebrates);
         EXPECT_EQ(HasNeed(homeless, TActivity::EMPTY), c.celebrates || c.homelessRethink);
         EXPECT_FALSE(HasNeed(parasite, TActivity::EMPTY));
-        if (c.celebrates) EXPECT_EQ(homed->Emotion, 1);
+        if (c.celebrates) { EXPECT_EQ(homed->Emotion, 1); }
         EXPECT_EQ(gDialogVillageRequests.empty(), c.dialog == 0);
         if (c.dialog) {
             EXPECT_EQ(gDialogVillageRequests.back().id, c.dialog);
@@ -298,7 +298,7 @@ TEST_F(construction, RentSignTiming) {
     bool sawTop = false;
     while (gTime < finished + 8000) {
         Frame();
-        if (gTime <= finished + 2000) EXPECT_EQ(hut->RentState, 0);
+        if (gTime <= finished + 2000) { EXPECT_EQ(hut->RentState, 0); }
         if (hut->RentState == 2) sawTop = true;
         if (sawTop) {
             lowest = std::min(lowest, hut->RentScale);

@@ -64,7 +64,7 @@ TEST_F(story_dialog, PortraitsAreLaidOutByRank) {
             EXPECT_EQ(d->Frame02[k]->_x, 200 + c.offsets[k].first) << k;
             EXPECT_EQ(d->Frame02[k]->_y, 150 + c.offsets[k].second) << k;
         }
-        if (d->Frame03) EXPECT_EQ(d->Frame03->_x, 120);
+        if (d->Frame03) { EXPECT_EQ(d->Frame03->_x, 120); }
         EXPECT_EQ(d->ButtonSkip->_x, 510);
         EXPECT_EQ(d->ButtonClose->_x, 550);
         EXPECT_EQ(d->ButtonClose->_y, 310);

@@ -168,7 +168,7 @@ TEST_F(village_effects_data, GeyserBurstsOncePerEruption) {
             if (!firstEruption) firstEruption = gTime;
             EXPECT_EQ(bursts(), eruptions);
         }
-        if (!wasPaused && g->Effect->Pause) EXPECT_LE(gTime - g->UpdTime, 50);
+        if (!wasPaused && g->Effect->Pause) { EXPECT_LE(gTime - g->UpdTime, 50); }
         wasPaused = g->Effect->Pause;
     }
     EXPECT_GE(eruptions, 5);
