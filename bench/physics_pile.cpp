@@ -80,7 +80,7 @@ public:
     size_t Constraints() const { return e_.Constraints.Count(); }
     // Particles outside the floor and walls (above the walls' tops too).
     size_t Outside(const TBoxPileLayout& l) const {
-        const float top = l.floorY - l.spacing * static_cast<float>(l.boxes / l.columns + 2);
+        const float top = l.floorY - WallHeight(l);
         size_t n = 0;
         for (const auto& p : e_.Particles)
             n += !(p->x >= l.left && p->x <= l.right && p->y <= l.floorY && p->y >= top);

@@ -19,9 +19,11 @@ TPhysGroupPtr AddGameBox(TPhysEngine& engine, float cx, float cy) {
     return g;
 }
 
+float WallHeight(const TBoxPileLayout& l) { return l.spacing * static_cast<float>(l.boxes / l.columns + 2); }
+
 void BuildBoxPile(TPhysEngine& e, const TBoxPileLayout& l) {
     const float wall = 8;
-    const float height = l.spacing * static_cast<float>(l.boxes / l.columns + 2);
+    const float height = WallHeight(l);
     TPhysEngine_Static::Create(l.left, l.floorY, l.right, l.floorY, 1.0f, wall, 1, &e);
     TPhysEngine_Static::Create(l.left, l.floorY - height, l.left, l.floorY, 1.0f, wall, 1, &e);
     TPhysEngine_Static::Create(l.right, l.floorY - height, l.right, l.floorY, 1.0f, wall, 1, &e);

@@ -31,6 +31,9 @@ struct TBoxPileLayout {
 // their unscaled lengths in the engine's list, as a box the game resizes.
 TPhysGroupPtr AddGameBox(TPhysEngine& engine, float cx, float cy);
 
+// How high the walls stand above the floor: two rows more than the boxes.
+float WallHeight(const TBoxPileLayout& layout);
+
 // A floor and two walls around [left, right], and the boxes in rows above
 // the floor (every other row shifted by a tenth of a box), at rest.
 void BuildBoxPile(TPhysEngine& engine, const TBoxPileLayout& layout = TBoxPileLayout());
