@@ -196,6 +196,18 @@ TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
     EXPECT_FLOAT_EQ(off.b->x, 12);
 }
 
+TEST(PhysStep, ALinkRemovedBetweenStepsHoldsNoLonger) {
+    // The step keeps its links from one step to the next while none is
+    // made or dropped; one dropped between steps must not pull in the next.
+    Link l(10);
+    for (int i = 0; i < 3; ++i) l.e.Update();
+    l.b->Position(14, 0);
+    l.c->Remove();
+    l.e.Update();
+    EXPECT_FLOAT_EQ(l.a->x, 0);
+    EXPECT_FLOAT_EQ(l.b->x, 14);
+}
+
 TEST(PhysStep, ALinkChangedBetweenStepsIsRelaxedAsItNowStands) {
     // A link at rest for a few steps, then changed by its owner: the next
     // step measures it as it now is.

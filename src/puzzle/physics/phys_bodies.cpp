@@ -353,6 +353,7 @@ void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
         TPhysEngine_Constraint* b = liveBefore(sticky_, atSticky);
         TPhysEngine_Constraint* before = !a ? b : !b ? a : a->ListedBefore(*b) ? b : a;
         c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
+        ++flatLinksRev_;
         if (c->sticky_) {
             sticky_.insert(sticky_.begin() + atSticky, c);
             stickyPlaces_.insert(stickyPlaces_.begin() + atSticky, key);
@@ -437,6 +438,7 @@ void TPhysEngine::ListNewStickyLinks() {
     }
     sticky_.swap(merged);
     stickyPlaces_.swap(mergedPlaces);
+    ++flatLinksRev_;
     merged.clear();
     stickyNew_.clear();
 }

@@ -53,6 +53,33 @@ struct TPhysListPlace {
     }
 };
 
+// How many times any link's length, stiffness, type or sticky flag has been
+// written, in every world. A step keeps what its links hold their ends to
+// from one step to the next, and reads the links again only when this has
+// moved. It only ever counts up: a world compares it with the value it saw.
+inline uint64_t gPhysLinkFieldWrites = 0;
+
+// One of those link fields: read like the plain value, every write counted.
+template <class T>
+class TPhysLinkField {
+public:
+    TPhysLinkField(T v = T()) : v_(v) {}
+    TPhysLinkField(const TPhysLinkField&) = default;
+    TPhysLinkField& operator=(const TPhysLinkField& o) { return *this = o.v_; }
+    TPhysLinkField& operator=(T v) {
+        v_ = v;
+        ++gPhysLinkFieldWrites;
+        return *this;
+    }
+    TPhysLinkField& operator*=(T f) { return *this = v_ * f; }
+    TPhysLinkField& operator+=(T d) { return *this = v_ + d; }
+    TPhysLinkField& operator-=(T d) { return *this = v_ - d; }
+    operator T() const { return v_; }
+
+private:
+    T v_;
+};
+
 // Asked for a dust puff at (x, y); under is the puff's under-drawing flag.
 using TDustHook = std::function<void(int x, int y, int under)>;
 
@@ -125,10 +152,10 @@ private:
 class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
 public:
     // What a step reads of every link comes first, close together.
-    int ctype = 0;  // PULLPUSH, PULL or PUSH
-    float length = 0;
-    float stiffness = 0;
-    uint8_t temporary = 0;  // a sticky link made on contact
+    TPhysLinkField<int> ctype = 0;  // PULLPUSH, PULL or PUSH
+    TPhysLinkField<float> length = 0;
+    TPhysLinkField<float> stiffness = 0;
+    TPhysLinkField<uint8_t> temporary = 0;  // a sticky link made on contact
 
 private:
     bool gone_ = false;
@@ -432,14 +459,18 @@ private:
     // What the rows were built from: the links of both flat copies, the
     // particles' flat copy and the last listing number. While all are the
     // same (a settled pile makes and drops no link for many steps), the
-    // rows and their waves stand, and only what a link holds its ends to
-    // (which its owner may change between steps) is read again. A link's
-    // ends are set when it is made.
+    // rows and their waves stand. What a link holds its ends to (which its
+    // owner may change between steps) is read again only once some link's
+    // field was written. A link's ends are set when it is made.
     struct TRowsMadeFrom {
         bool valid = false;
-        std::vector<const TPhysEngine_Constraint*> own, sticky;
+        uint64_t links = 0;  // flatLinksRev_ then
         Flat particles;
         uint64_t seq = 0;
+        // gPhysLinkFieldWrites when the rows last read their links; false
+        // while they need reading (just built, or a link let go in a pass).
+        uint64_t fieldWrites = 0;
+        bool read = false;
     };
     TRowsMadeFrom rowsFrom_;
     bool RowsStand() const;
@@ -509,6 +540,7 @@ private:
     // into list order). Removed links stay (flagged gone_) until the next
     // relaxation drops them, so insertions can search both by length.
     std::vector<TPhysConstraintPtr> constraints_, sticky_;
+    uint64_t flatLinksRev_ = 0;  // counts every change of the two copies
     // Each entry's place in the list, side by side with the flat copies, so
     // that finding where a link goes reads no links.
     using TListPlace = TPhysListPlace;

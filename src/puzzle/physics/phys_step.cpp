@@ -59,6 +59,7 @@ void TPhysEngine::FlattenConstraints() {
             sticky_.resize(kept);
             stickyPlaces_.resize(kept);
             goneConstraints_ = 0;
+            ++flatLinksRev_;
         }
         return;
     }
@@ -71,6 +72,7 @@ void TPhysEngine::FlattenConstraints() {
         (c->sticky_ ? stickyPlaces_ : ownPlaces_).push_back(PlaceOf(*c));
     }
     goneConstraints_ = 0;
+    ++flatLinksRev_;
     flatConstraints_ = {revConstraints_, Constraints.Count()};
 }
 
@@ -225,15 +227,8 @@ void TPhysEngine::OrderRowsInWaves() {
 
 bool TPhysEngine::RowsStand() const {
     const TRowsMadeFrom& f = rowsFrom_;
-    if (!f.valid || f.seq != constraintSeq_ || f.particles.rev != flatParticles_.rev ||
-        f.particles.count != flatParticles_.count || f.own.size() != constraints_.size() ||
-        f.sticky.size() != sticky_.size())
-        return false;
-    for (size_t k = 0; k < f.own.size(); ++k)
-        if (f.own[k] != constraints_[k].get()) return false;
-    for (size_t k = 0; k < f.sticky.size(); ++k)
-        if (f.sticky[k] != sticky_[k].get()) return false;
-    return true;
+    return f.valid && f.seq == constraintSeq_ && f.links == flatLinksRev_ && f.particles.rev == flatParticles_.rev &&
+           f.particles.count == flatParticles_.count;
 }
 
 void TPhysEngine::BuildRows() {
@@ -278,12 +273,10 @@ void TPhysEngine::BuildRows() {
     // made afresh every step.
     TRowsMadeFrom& f = rowsFrom_;
     f.valid = !gone && relaxKeep_.empty();
-    f.own.clear();
-    for (const TPhysConstraintPtr& c : constraints_) f.own.push_back(c.get());
-    f.sticky.clear();
-    for (const TPhysConstraintPtr& c : sticky_) f.sticky.push_back(c.get());
+    f.links = flatLinksRev_;
     f.particles = flatParticles_;
     f.seq = constraintSeq_;
+    f.read = false;
 }
 
 void TPhysEngine::RefreshRows() {
@@ -300,6 +293,8 @@ void TPhysEngine::RefreshRows() {
         row.temporary = c.temporary != 0;
         row.live = 1;
     }
+    rowsFrom_.fieldWrites = gPhysLinkFieldWrites;
+    rowsFrom_.read = true;
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
@@ -316,13 +311,14 @@ int TPhysEngine::SatisfyConstraints(float) {
             relax_[k] = {p->x, p->y, p->tx, p->ty, p->mass, p->inactive};
         }
         if (!RowsStand()) BuildRows();
-        RefreshRows();
+        if (!rowsFrom_.read || rowsFrom_.fieldWrites != gPhysLinkFieldWrites) RefreshRows();
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
         for (TRelaxRow& row : waveRows_) {
             if (!row.live || !RelaxLink(row)) continue;
             // A sticky link stretched too far lets go; the later passes skip it.
             row.live = 0;
+            rowsFrom_.read = false;
             TPhysEngine_Constraint* c = linkEnds_[row.row].link;
             if (!c->gone_) c->Remove();
         }
