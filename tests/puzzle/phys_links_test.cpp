@@ -138,6 +138,71 @@ TEST(PhysLinks, StickyLinksStandAtMostThreeToTwoParticles) {
     EXPECT_EQ(most, 64u * 3 / 2);  // the bound is what stops the lattice
 }
 
+// However links come and go (made, removed, let go, with their particle or
+// their body, detached and attached again, a cleared world), the web knits
+// back to exactly the bound after each change, and no link more: the engine
+// keeps count of its standing sticky links without walking them.
+TEST(PhysLinks, EveryWayALinkComesOrGoesKeepsTheWebAtItsBound) {
+    TPhysEngine e;
+    e.GRAVITY = 0;
+    std::vector<TPhysGroupPtr> bodies;
+    auto knit = [&] {
+        bodies.clear();
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col) {
+                bodies.push_back(TPhysEngine_Group::Create(&e));
+                auto p = TPhysEngine_Particle::Create(bodies.back(), 100 + 17 * static_cast<float>(col) + (row % 2 ? 8.5f : 0),
+                                                      100 + 17 * 0.8660254f * static_cast<float>(row), &e);
+                p->radius = 8;
+                p->sticky = 1;
+            }
+    };
+    auto bound = [&] {
+        size_t n = 0;
+        for (const auto& p : e.Particles) n += p->sticky != 0;
+        return n * 3 / 2;
+    };
+    // Links standing beyond the bound stay, and none is added.
+    auto settle = [&](const char* what) {
+        const size_t standing = StickyLinks(e);
+        for (int i = 0; i < 4; ++i) e.Update();
+        EXPECT_EQ(StickyLinks(e), std::max(standing, bound())) << what;
+    };
+    auto linksOf = [&](const TPhysEngine_Particle* p) {
+        std::vector<TPhysConstraintPtr> out;
+        for (const auto& c : e.Constraints)
+            if (c->p1.get() == p || c->p2.get() == p) out.push_back(c);
+        return out;
+    };
+    knit();
+    settle("knitted");
+    std::vector<TPhysConstraintPtr> some(e.Constraints.begin(), e.Constraints.end());
+    some.resize(10);
+    for (const auto& c : some) c->Remove();
+    settle("links removed");
+    ASSERT_FALSE(linksOf(bodies[9]->frstp.get()).empty());
+    bodies[9]->Detach();
+    settle("a body detached");
+    bodies[9]->Attach();
+    settle("attached again");
+    ASSERT_FALSE(linksOf(bodies[20]->frstp.get()).empty());
+    bodies[20]->frstp->Remove();
+    settle("a particle removed");
+    bodies[30]->Remove();
+    settle("a body removed");
+    // Carried off without pulling its neighbours along: its links let go.
+    TPhysEngine_Particle* off = bodies[40]->frstp.get();
+    ASSERT_FALSE(linksOf(off).empty());
+    for (const auto& c : linksOf(off)) c->stiffness = 0;
+    off->Position(900, 900);
+    settle("links let go");
+    EXPECT_TRUE(linksOf(off).empty());
+    e.ClearWorld();
+    e.GRAVITY = 0;
+    knit();
+    settle("knitted again after a clear");
+}
+
 // Bodies whose particles are out of each other's reach skip the particle
 // tests; a body pushed during the step is measured where the push left it.
 // Here A pushes B's top particle into the touch range of C within one step,

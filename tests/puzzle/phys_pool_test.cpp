@@ -1,7 +1,10 @@
 // The memory a world's objects live in: blocks reused, objects that outlive
 // their world kept whole, and the memory given back once nothing is left.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "puzzle/physics/phys_engine.h"
 #include "support/test_env.h"
@@ -21,6 +24,31 @@ TEST(PhysPool, BlocksOfOneSizeAreReusedAndDoNotOverlapOtherSizes) {
     // Many more than a chunk holds: every block is its own.
     std::set<void*> seen{a, b, c};
     for (int i = 0; i < 2000; ++i) EXPECT_TRUE(seen.insert(pool.Take(40)).second);
+}
+
+// Blocks of more than two lines take whole lines, all at the same place in
+// a line (16 bytes in, so that a pooled object's own fields start a line),
+// over many chunks, each whole and apart from the others.
+TEST(PhysPool, LargeBlocksTakeWholeLinesAtOnePlaceInALine) {
+    TPhysPool pool;
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < 600; ++i) {  // more than four chunks
+        blocks.push_back(static_cast<unsigned char*>(pool.Take(200)));
+        std::memset(blocks.back(), i & 0xff, 200);
+    }
+    std::set<uintptr_t> places;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        places.insert(reinterpret_cast<uintptr_t>(blocks[i]) % 64);
+        for (int k = 0; k < 200; ++k) ASSERT_EQ(blocks[i][k], i & 0xff) << "block " << i << " byte " << k;
+    }
+    EXPECT_EQ(places, (std::set<uintptr_t>{16}));
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 1; i < sorted.size(); ++i) EXPECT_GE(sorted[i] - sorted[i - 1], 256);
+    // Smaller blocks stay packed at 16 bytes.
+    void* a = pool.Take(120);
+    void* b = pool.Take(120);
+    EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 128);
 }
 
 TEST(PhysPool, ObjectsOutliveTheirWorldAndTheMemoryGoesWithTheLast) {

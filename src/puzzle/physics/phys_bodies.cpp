@@ -206,7 +206,7 @@ int TPhysEngine_Particle::Translate(float dx, float dy) {
 int TPhysEngine_Particle::Remove() {
     auto self = shared_from_this();
     std::vector<TPhysConstraintPtr> through;
-    for (const LinkEnd& l : links_) through.push_back(l.link->shared_from_this());
+    for (TPhysEngine_Constraint* l : links_) through.push_back(l->shared_from_this());
     for (auto& c : through) c->Remove();
     if (TPhysGroupPtr g = grp.lock()) {
         TPhysChain::Unlink(g->frstp, g->lastp_, this);
@@ -246,8 +246,8 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
     c->length = std::sqrt(dx * dx + dy * dy);
     c->order_ = c->length;
     engine->InsertConstraint(c);
-    p1->links_.push_back({c.get(), p2.get(), false});
-    p2->links_.push_back({c.get(), p1.get(), false});
+    p1->AddLink(c.get(), p2.get(), false);
+    p2->AddLink(c.get(), p1.get(), false);
     TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
     c->Rename("constraint");
@@ -255,12 +255,35 @@ TPhysConstraintPtr TPhysEngine_Constraint::Create(const TPhysGroupPtr& group, co
 }
 
 bool TPhysEngine_Constraint::Joined(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
-    // The links of the end with fewer decide.
-    const bool fromA = a.links_.size() <= b.links_.size();
+    // The partners of the end with fewer decide, the latest first: two
+    // particles asked about again and again are mostly held by a sticky
+    // link, which comes after a body's own.
+    const bool fromA = a.partners_.size() <= b.partners_.size();
     const TPhysEngine_Particle* other = fromA ? &b : &a;
-    for (const auto& l : fromA ? a.links_ : b.links_)
-        if (l.other == other) return true;
+    const std::vector<const TPhysEngine_Particle*>& ends = fromA ? a.partners_ : b.partners_;
+    for (size_t k = ends.size(); k != 0;)
+        if (ends[--k] == other) return true;
     return false;
+}
+
+void TPhysEngine_Particle::AddLink(TPhysEngine_Constraint* link, const TPhysEngine_Particle* other, bool sticky) {
+    links_.push_back(link);
+    partners_.push_back(other);
+    if (sticky) ++stickyLinks_;
+}
+
+void TPhysEngine_Particle::DropLink(const TPhysEngine_Constraint* link, bool sticky) {
+    size_t kept = 0;
+    for (size_t k = 0; k < links_.size(); ++k) {
+        if (links_[k] == link) {
+            if (sticky) --stickyLinks_;
+            continue;
+        }
+        links_[kept] = links_[k];
+        partners_[kept++] = partners_[k];
+    }
+    links_.resize(kept);
+    partners_.resize(kept);
 }
 
 TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, const std::string& name) {
@@ -292,22 +315,24 @@ int TPhysEngine_Constraint::Remove() {
         if (at) __builtin_prefetch(at);
     auto self = shared_from_this();
     for (const TPhysEngine_Particle* p : {p1.get(), p2.get()})
-        if (p && !p->links_.empty()) __builtin_prefetch(p->links_.data());
+        if (p && !p->links_.empty()) {
+            __builtin_prefetch(p->links_.data());
+            __builtin_prefetch(p->partners_.data(), 1);
+        }
     if (TPhysGroupPtr g = grp.lock()) {
         TPhysChain::Unlink(g->frstc, g->lastc_, this);
         if (named_) g->cnames_.Release(name);
         named_ = false;
     }
-    for (TPhysEngine_Particle* p : {p1.get(), p2.get()}) {
-        if (!p) continue;
-        auto& l = p->links_;
-        const auto at = std::remove_if(l.begin(), l.end(), [this](const TPhysEngine_Particle::LinkEnd& e) { return e.link == this; });
-        if (sticky_) p->stickyLinks_ -= static_cast<uint32_t>(l.end() - at);
-        l.erase(at, l.end());
-    }
+    for (TPhysEngine_Particle* p : {p1.get(), p2.get()})
+        if (p) p->DropLink(this, sticky_);
     if (Physics) {
-        if (listLink_) Physics->Constraints.RemoveAndReuse(listLink_);
-        else Physics->Constraints.Remove(self);
+        if (listLink_) {
+            Physics->Constraints.RemoveAndReuse(listLink_);
+            if (sticky_) --Physics->stickyListed_;
+        } else {
+            Physics->Constraints.Remove(self);
+        }
         if (!gone_) ++Physics->goneConstraints_;
         Physics->Bury(self);
     }
@@ -332,6 +357,7 @@ void TPhysEngine::InsertConstraint(const TPhysConstraintPtr& c) {
 void TPhysEngine::PlaceConstraint(const TPhysConstraintPtr& c) {
     // Longest first, equal lengths in listing order: the new link goes just
     // before the first one strictly shorter.
+    if (c->sticky_) ++stickyListed_;
     if (ConstraintsInStep()) {
         // The flat copies are in list order: search both, and link the new
         // one after the nearest live entry before its place.
@@ -428,6 +454,7 @@ void TPhysEngine::ListNewStickyLinks() {
             TPhysEngine_Constraint* before = !own ? lastSticky : !lastSticky ? own
                                              : own->ListedBefore(*lastSticky) ? lastSticky : own;
             c->listLink_ = before ? Constraints.InsertAfterLink(c, before->listLink_) : Constraints.AddFirst(c);
+            ++stickyListed_;
         }
         merged.push_back(std::move(c));
         mergedPlaces.push_back(key);
@@ -480,10 +507,8 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->temporary = 1;
     c->sticky_ = true;
     c->seq_ = ++constraintSeq_;
-    p1.links_.push_back({c.get(), &p2, true});
-    p2.links_.push_back({c.get(), &p1, true});
-    ++p1.stickyLinks_;
-    ++p2.stickyLinks_;
+    p1.AddLink(c.get(), &p2, true);
+    p2.AddLink(c.get(), &p1, true);
     TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
     stickyNew_.push_back(std::move(c));  // listed when the contacts are done
@@ -608,6 +633,7 @@ int TPhysEngine_Group::Detach() {
         if (!c->listLink_) continue;
         Physics->Constraints.RemoveLink(c->listLink_);
         c->listLink_ = nullptr;
+        if (c->sticky_) --Physics->stickyListed_;
         if (!c->gone_) ++Physics->goneConstraints_;
         c->gone_ = true;
         Physics->Bury(c);
@@ -795,6 +821,7 @@ int TPhysEngine::ClearWorld() {
     // other, so nothing still held elsewhere points into a cleared engine.
     for (const auto& p : Particles) {
         p->links_.clear();
+        p->partners_.clear();
         p->stickyLinks_ = 0;
         p->listLink_ = nullptr;
         p->gone_ = true;
@@ -821,6 +848,7 @@ int TPhysEngine::ClearWorld() {
         for (const auto& v : Statics) graveyard_.push_back(v);
     }
     Constraints.Clear();
+    stickyListed_ = 0;
     Groups.Clear();
     Particles.Clear();
     Statics.Clear();

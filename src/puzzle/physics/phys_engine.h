@@ -99,19 +99,30 @@ public:
     int static_ = 0;  // pinned: never integrated, never moved by constraints or contacts
     int breakable = 0;
     int sticky = 0;
+    // Then the rest a step reads or writes: with the fields above, two
+    // cache lines (the engine's pool starts them on a line).
 private:
     friend class TPhysEngine;
     uint32_t slot_ = 0;  // its entry in the engine's relaxation arrays, during a step
     uint32_t contact_ = 0;  // its entry in the engine's contact arrays, during the collisions
+    uint32_t stickyLinks_ = 0;  // how many of its links are sticky
 public:
     TPhysParticlePtr nxt;
+    int underwater = 0;
+    int dusty = 0;
+private:
+    // The other end of each of the engine's constraints through it, in the
+    // order they were made (the links themselves are in links_, alike).
+    std::vector<const TPhysEngine_Particle*> partners_;
+    bool gone_ = false;  // taken out of its engine
+    bool named_ = false;  // its name is in its group's index
+public:
+    // What the step leaves alone.
+    int WaterDrop = 0;
     TPhysEngine* Physics = nullptr;
     std::string name;
     std::weak_ptr<TPhysEngine_Group> grp;
-    int WaterDrop = 0;
-    int underwater = 0;
     float sticky_strength = 4.0f;
-    int dusty = 0;
 
     // Null when group or engine is null; otherwise a particle of mass 1,
     // friction 0.75 and radius 8 at rest at (x, y), last in the group's chain,
@@ -132,21 +143,15 @@ public:
     int Del();
 
 private:
-    friend class TPhysEngine;
     friend class TPhysEngine_Constraint;
     friend class TPhysEngine_Group;  // Detach and Attach
     friend struct TPhysChain;
-    struct LinkEnd {
-        TPhysEngine_Constraint* link;
-        const TPhysEngine_Particle* other;  // the link's other end
-        bool sticky;  // the link's sticky_, read here without a visit to it
-    };
-    std::vector<LinkEnd> links_;  // the engine's constraints through it
-    uint32_t stickyLinks_ = 0;    // how many of them are sticky
+    // Joins it to other through link, and parts them again; sticky: the link's.
+    void AddLink(TPhysEngine_Constraint* link, const TPhysEngine_Particle* other, bool sticky);
+    void DropLink(const TPhysEngine_Constraint* link, bool sticky);
+    std::vector<TPhysEngine_Constraint*> links_;  // the engine's constraints through it
     TList<TPhysEngine_Particle>::LinkPtr listLink_;
     std::weak_ptr<TPhysEngine_Particle> prev_;  // the one before it in its group's chain
-    bool gone_ = false;  // taken out of its engine
-    bool named_ = false;  // its name is in its group's index
 };
 
 class TPhysEngine_Constraint : public std::enable_shared_from_this<TPhysEngine_Constraint> {
@@ -616,6 +621,12 @@ private:
     std::vector<std::shared_ptr<void>> graveyard_;
     // The memory of the world's particles, links, bodies and statics.
     std::shared_ptr<TPhysPool> pool_ = std::make_shared<TPhysPool>();
+
+    // The sticky links in the Constraints list, counted as they are listed
+    // and taken out; while the flat copies mirror the list, they are the
+    // live entries of sticky_, and the collisions need not walk it.
+    size_t stickyListed_ = 0;
+    size_t StickyLinksStanding() const;
 };
 
 // Truncation toward zero into an int, for the engine's whole-unit centres;

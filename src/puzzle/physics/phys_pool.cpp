@@ -1,6 +1,7 @@
 #include "puzzle/physics/phys_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TPhysPool::TRow& TPhysPool::RowFor(size_t size) {
     // A world makes objects of a handful of sizes: a short walk finds its row.
@@ -11,8 +12,14 @@ TPhysPool::TRow& TPhysPool::RowFor(size_t size) {
     return rows_.back();
 }
 
-void* TPhysPool::Take(size_t size) {
+size_t TPhysPool::BlockSize(size_t size) {
     size = (std::max<size_t>(size, sizeof(void*)) + kAlign - 1) / kAlign * kAlign;
+    if (size > 2 * kLine) size = (size + kLine - 1) / kLine * kLine;
+    return size;
+}
+
+void* TPhysPool::Take(size_t size) {
+    size = BlockSize(size);
     TRow& r = RowFor(size);
     ++live_;
     if (r.free) {
@@ -22,8 +29,13 @@ void* TPhysPool::Take(size_t size) {
     }
     if (r.next == r.end) {
         const size_t count = std::max<size_t>(1, kChunkBytes / size);
-        r.chunks.emplace_back(new char[count * size]);
+        r.chunks.emplace_back(new char[count * size + kLine]);
         r.next = r.chunks.back().get();
+        if (size > 2 * kLine) {
+            // Whole-line blocks start kLead bytes into a line.
+            const size_t at = reinterpret_cast<uintptr_t>(r.next) % kLine;
+            r.next += (kLead + kLine - at) % kLine;
+        }
         r.end = r.next + count * size;
     }
     void* b = r.next;
@@ -32,7 +44,7 @@ void* TPhysPool::Take(size_t size) {
 }
 
 void TPhysPool::Give(void* block, size_t size) {
-    size = (std::max<size_t>(size, sizeof(void*)) + kAlign - 1) / kAlign * kAlign;
+    size = BlockSize(size);
     TRow& r = RowFor(size);
     *static_cast<void**>(block) = r.free;
     r.free = block;
@@ -46,6 +58,7 @@ void TPhysPool::Give(void* block, size_t size) {
 
 size_t TPhysPool::Bytes() const {
     size_t n = 0;
-    for (const TRow& r : rows_) n += r.chunks.size() * std::max<size_t>(1, kChunkBytes / r.size) * r.size;
+    for (const TRow& r : rows_)
+        n += r.chunks.size() * (std::max<size_t>(1, kChunkBytes / r.size) * r.size + kLine);
     return n;
 }

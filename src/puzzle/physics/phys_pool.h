@@ -33,6 +33,14 @@ public:
 
 private:
     static constexpr size_t kAlign = 16;
+    // Blocks of more than two cache lines take whole lines, each starting
+    // kLead bytes into a line: a block begins with the shared_ptr's counts
+    // and the pool's handle (32 bytes), then the object's weak reference to
+    // itself (16), so the object's own fields start a line, and what a step
+    // reads of it (its first fields) takes as few lines as it can.
+    static constexpr size_t kLine = 64;
+    static constexpr size_t kLead = 16;
+    static size_t BlockSize(size_t size);
     static constexpr size_t kChunkBytes = 32 * 1024;
     struct TRow {
         size_t size = 0;

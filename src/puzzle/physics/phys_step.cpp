@@ -760,9 +760,9 @@ int TPhysEngine::ParticleCollisions() {
     // into an ever denser web, and its links stay fewer than its bodies' own.
     touchingPairs_ = stickyMade_ = 0;
     FlattenParticles();
-    size_t stickyParticles = 0, stickyLinks = 0;
+    size_t stickyParticles = 0;
     for (const TPhysEngine_Particle* p : particles_) stickyParticles += !p->gone_ && p->sticky != 0;
-    for (const TPhysConstraintPtr& c : sticky_) stickyLinks += !c->gone_;
+    const size_t stickyLinks = StickyLinksStanding();
     const size_t most = stickyParticles * 3 / 2;
     stickyRoom_ = most > stickyLinks ? most - stickyLinks : 0;
     FlattenGroups();
@@ -778,6 +778,14 @@ int TPhysEngine::ParticleCollisions() {
     }
     ListNewStickyLinks();
     return 0;
+}
+
+size_t TPhysEngine::StickyLinksStanding() const {
+    if (ConstraintsInStep()) return stickyListed_;
+    // Called outside a step, on flat copies behind the list: as they stand.
+    size_t n = 0;
+    for (const TPhysConstraintPtr& c : sticky_) n += !c->gone_;
+    return n;
 }
 
 int TPhysEngine::UpdateForces() {
