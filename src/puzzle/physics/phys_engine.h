@@ -452,6 +452,9 @@ private:
         TPhysEngine_Constraint* link;
     };
     std::vector<TLinkEnds> linkEnds_;
+    std::vector<TRelaxRow> listRows_;  // the rows as a build reads them, in list order
+    // Reads what link c holds its ends to into row, and makes it live.
+    static void ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row);
     // The rows again, in waves: a pass meets every particle's links in list
     // order, but links that share no particle do not wait for each other,
     // so the rows of one wave (sharing no particle) are taken one after the
@@ -472,8 +475,8 @@ private:
         uint64_t links = 0;  // flatLinksRev_ then
         Flat particles;
         uint64_t seq = 0;
-        // gPhysLinkFieldWrites when the rows last read their links; false
-        // while they need reading (just built, or a link let go in a pass).
+        // gPhysLinkFieldWrites when the rows last read their links (a build
+        // reads them too); false once a link let go in a pass.
         uint64_t fieldWrites = 0;
         bool read = false;
     };

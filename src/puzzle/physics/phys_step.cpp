@@ -199,6 +199,14 @@ bool TPhysEngine::RelaxLink(const TRelaxRow& c) {
     return c.temporary != 0 && d - c.length > 4.5f;
 }
 
+void TPhysEngine::ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row) {
+    row.length = c.length;
+    row.stiffness = c.stiffness;
+    row.correct = c.ctype == PULLPUSH ? 0 : c.ctype == PULL ? 1 : c.ctype == PUSH ? 2 : 3;
+    row.temporary = c.temporary != 0;
+    row.live = 1;
+}
+
 void TPhysEngine::OrderRowsInWaves() {
     // A row's wave is one past the latest wave of a row before it that
     // shares a particle; counted into place, keeping list order in a wave.
@@ -219,8 +227,7 @@ void TPhysEngine::OrderRowsInWaves() {
     wavePlace_.resize(n);
     for (size_t r = 0; r < n; ++r) {
         const uint32_t at = waveCount_[waveOf_[r]]++;
-        // What the link holds its ends to is read in by RefreshRows.
-        waveRows_[at] = {linkEnds_[r].a, linkEnds_[r].b, 0, 0, static_cast<uint32_t>(r), 0, 0, 0};
+        waveRows_[at] = listRows_[r];
         wavePlace_[r] = at;
     }
 }
@@ -237,6 +244,7 @@ void TPhysEngine::BuildRows() {
     // and are left out; none are created here.
     const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
     linkEnds_.resize(nOwn + nSticky);
+    listRows_.resize(nOwn + nSticky);
     size_t i = 0, j = 0, rows = 0;
     // The links lie in memory in the order they were made, not in list
     // order: the ones a few places ahead are fetched while these are read.
@@ -265,9 +273,16 @@ void TPhysEngine::BuildRows() {
         ends.link = c;
         ends.a = RelaxSlot(ends.pa, c->slot1_);
         ends.b = RelaxSlot(ends.pb, c->slot2_);
+        // What it holds them to is read now, while the link is at hand.
+        TRelaxRow& row = listRows_[rows];
+        row.a = ends.a;
+        row.b = ends.b;
+        row.row = static_cast<uint32_t>(rows);
+        ReadLink(*c, row);
         ++rows;
     }
     linkEnds_.resize(rows);
+    listRows_.resize(rows);
     OrderRowsInWaves();
     // Rows that reach another world's particle, or leave a link out, are
     // made afresh every step.
@@ -276,7 +291,8 @@ void TPhysEngine::BuildRows() {
     f.links = flatLinksRev_;
     f.particles = flatParticles_;
     f.seq = constraintSeq_;
-    f.read = false;
+    f.fieldWrites = gPhysLinkFieldWrites;
+    f.read = true;
 }
 
 void TPhysEngine::RefreshRows() {
@@ -284,15 +300,7 @@ void TPhysEngine::RefreshRows() {
     // in, so their memory is read ahead well; each into its place in the
     // waves.
     const size_t n = linkEnds_.size();
-    for (size_t r = 0; r < n; ++r) {
-        const TPhysEngine_Constraint& c = *linkEnds_[r].link;
-        TRelaxRow& row = waveRows_[wavePlace_[r]];
-        row.length = c.length;
-        row.stiffness = c.stiffness;
-        row.correct = c.ctype == PULLPUSH ? 0 : c.ctype == PULL ? 1 : c.ctype == PUSH ? 2 : 3;
-        row.temporary = c.temporary != 0;
-        row.live = 1;
-    }
+    for (size_t r = 0; r < n; ++r) ReadLink(*linkEnds_[r].link, waveRows_[wavePlace_[r]]);
     rowsFrom_.fieldWrites = gPhysLinkFieldWrites;
     rowsFrom_.read = true;
 }
