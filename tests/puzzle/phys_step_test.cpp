@@ -1,8 +1,10 @@
 // One step of the physics engine: integration and cut-offs, the swept move,
 // constraint relaxation, contacts and their bookkeeping, a settling pile.
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "framework/core/main_loop.h"
 #include "puzzle/physics/phys_engine.h"
@@ -194,6 +196,49 @@ TEST(PhysStep, ConstraintTypesCorrectOnlyTheirOwnSide) {
     off.e.ITERATIONS = 0;
     off.e.Update();
     EXPECT_FLOAT_EQ(off.b->x, 12);
+}
+
+TEST(PhysStep, LinksSideBySideCorrectAsEachDoesAlone) {
+    // Links that share no particle are relaxed four at a time: every kind,
+    // side by side in one world, ends where it ends alone (see above), and
+    // a stretched sticky link among them lets go.
+    struct Case {
+        int type;
+        float d, massA;
+        float ax, bx;
+        bool sticky;
+    } cases[] = {
+        {TPhysEngine::PULL, 8, 1, 0, 8, false},        {TPhysEngine::PUSH, 12, 1, 0, 12, false},
+        {TPhysEngine::PULL, 12, 1, 1, 11, false},      {TPhysEngine::PUSH, 8, 1, -1, 9, false},
+        {TPhysEngine::PULLPUSH, 12, 3, 1.5f, 11.5f, false}, {7, 12, 1, 0, 12, false},
+        {TPhysEngine::PULLPUSH, 12, 0, 0, 12, false},  {TPhysEngine::PULLPUSH, 16, 1, 3, 13, true},
+        {TPhysEngine::PULLPUSH, 8, 1, -1, 9, false},
+    };
+    TPhysEngine e;
+    e.GRAVITY = 0;
+    std::vector<TPhysParticlePtr> a, b;
+    std::vector<TPhysConstraintPtr> links;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const float y = 1000.0f * static_cast<float>(i);
+        auto g = TPhysEngine_Group::Create(&e);
+        a.push_back(TPhysEngine_Particle::Create(g, 0, y, &e));
+        b.push_back(TPhysEngine_Particle::Create(g, 10, y, &e));
+        links.push_back(TPhysEngine_Constraint::Create(g, a.back(), b.back(), &e));
+        links.back()->ctype = c.type;
+        links.back()->temporary = c.sticky;
+        a.back()->mass = c.massA;
+        if (c.massA == 0) b.back()->mass = 0;
+        b.back()->Position(c.d, y);
+    }
+    e.Update();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_NEAR(a[i]->x, c.ax, 1e-5) << i;
+        EXPECT_NEAR(b[i]->x, c.bx, 1e-5) << i;
+        EXPECT_EQ(links[i]->p1 == nullptr, c.sticky) << i << ": only the stretched sticky link lets go";
+    }
+    EXPECT_EQ(e.Constraints.Count(), std::size(cases) - 1);
 }
 
 TEST(PhysStep, ALinkRemovedBetweenStepsHoldsNoLonger) {

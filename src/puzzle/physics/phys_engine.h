@@ -459,10 +459,23 @@ private:
     // order, but links that share no particle do not wait for each other,
     // so the rows of one wave (sharing no particle) are taken one after the
     // other without waiting on each other's results. Each particle's
-    // corrections are gathered in exactly the order of the list.
-    std::vector<TRelaxRow> waveRows_;
+    // corrections are gathered in exactly the order of the list. One array
+    // per field, so that four rows of a wave are read at once; the flags
+    // are lane masks (all bits set or none).
+    struct TWaveRows {
+        std::vector<uint32_t> a, b, row;
+        std::vector<float> length, stiffness;
+        // Corrected always, only stretched, only squeezed (none: never);
+        // a sticky link; not let go yet this step.
+        std::vector<int32_t> always, pull, push, temporary, live;
+        void Resize(size_t n);
+        void Set(size_t at, const TRelaxRow& r);        // all of it
+        void SetFields(size_t at, const TRelaxRow& r);  // what the link holds its ends to
+    };
+    TWaveRows wave_;
     std::vector<uint32_t> waveOf_, waveCount_, slotWave_;
-    std::vector<uint32_t> wavePlace_;  // each row of linkEnds_ in waveRows_
+    std::vector<uint32_t> wavePlace_;  // each row of linkEnds_ in wave_
+    std::vector<uint32_t> waveEnds_;   // where each wave's rows end in wave_
     void OrderRowsInWaves();
     // What the rows were built from: the links of both flat copies, the
     // particles' flat copy and the last listing number. While all are the
@@ -493,7 +506,10 @@ private:
     uint32_t FindRelaxSlot(TPhysEngine_Particle* p);
     // Gathers one link's correction; true when the link is stretched so far
     // that it lets go (a sticky one).
-    bool RelaxLink(const TRelaxRow& c);
+    bool RelaxLink(uint32_t k);  // row k of wave_
+    // Rows k .. k + 3 of one wave at once; the bit of each whose link lets go.
+    uint32_t RelaxFour(uint32_t k);
+    void LetGo(uint32_t k);  // row k of wave_ lets go
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // The swept move of a particle whose position is held at `at` (the
     // particle itself, or its contact entry during the collisions); what

@@ -171,32 +171,139 @@ uint32_t TPhysEngine::FindRelaxSlot(TPhysEngine_Particle* p) {
     return p->slot_;
 }
 
-bool TPhysEngine::RelaxLink(const TRelaxRow& c) {
-    TRelaxEnd& a = relax_[c.a];
-    TRelaxEnd& b = relax_[c.b];
+bool TPhysEngine::RelaxLink(uint32_t k) {
+    const TWaveRows& w = wave_;
+    TRelaxEnd& a = relax_[w.a[k]];
+    TRelaxEnd& b = relax_[w.b[k]];
     if (a.inactive != 0 && b.inactive != 0) return false;
     const float dx = (b.x + b.tx) - (a.x + a.tx);
     const float dy = (b.y + b.ty) - (a.y + a.ty);
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) return false;
-    if (d >= 1.6f * c.length) {
-        const TLinkEnds& e = linkEnds_[c.row];
+    const float length = w.length[k];
+    if (d >= 1.6f * length) {
+        const TLinkEnds& e = linkEnds_[w.row[k]];
         if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
         if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
     }
-    const bool correct = c.correct == 0 || (c.correct == 1 && d > c.length) || (c.correct == 2 && d < c.length);
+    const bool correct = w.always[k] != 0 || (w.pull[k] != 0 && d > length) || (w.push[k] != 0 && d < length);
     const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
     if (correct && massSum != 0) {
         // Each end moves by its own mass's share of the error (the
         // heavier end moves more); the shapes are tuned to this.
-        const float s = c.stiffness * (d - c.length) / (d * massSum);
+        const float s = w.stiffness[k] * (d - length) / (d * massSum);
         a.tx += dx * a.mass * s;
         a.ty += dy * a.mass * s;
         b.tx -= dx * b.mass * s;
         b.ty -= dy * b.mass * s;
     }
-    return c.temporary != 0 && d - c.length > 4.5f;
+    return w.temporary[k] != 0 && d - length > 4.5f;
+}
+
+#ifdef __SSE2__
+inline __attribute__((always_inline)) uint32_t TPhysEngine::RelaxFour(uint32_t k) {
+    // RelaxLink for four rows sharing no particle, lane by lane the same
+    // float operations; a lane that RelaxLink would leave alone keeps its
+    // ends' corrections as they were.
+    const TWaveRows& w = wave_;
+    TRelaxEnd* const E = relax_.data();
+    TRelaxEnd* const a0 = &E[w.a[k]];
+    TRelaxEnd* const a1 = &E[w.a[k + 1]];
+    TRelaxEnd* const a2 = &E[w.a[k + 2]];
+    TRelaxEnd* const a3 = &E[w.a[k + 3]];
+    TRelaxEnd* const b0 = &E[w.b[k]];
+    TRelaxEnd* const b1 = &E[w.b[k + 1]];
+    TRelaxEnd* const b2 = &E[w.b[k + 2]];
+    TRelaxEnd* const b3 = &E[w.b[k + 3]];
+    // x, y, tx, ty of the four ends, turned into one register per field;
+    // then mass and the idle flag alike.
+    __m128 ax = _mm_loadu_ps(&a0->x), ay = _mm_loadu_ps(&a1->x);
+    __m128 atx = _mm_loadu_ps(&a2->x), aty = _mm_loadu_ps(&a3->x);
+    _MM_TRANSPOSE4_PS(ax, ay, atx, aty);
+    __m128 bx = _mm_loadu_ps(&b0->x), by = _mm_loadu_ps(&b1->x);
+    __m128 btx = _mm_loadu_ps(&b2->x), bty = _mm_loadu_ps(&b3->x);
+    _MM_TRANSPOSE4_PS(bx, by, btx, bty);
+    auto tail = [](const TRelaxEnd* e) {
+        return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&e->mass));
+    };
+    const __m128 a01 = _mm_unpacklo_ps(tail(a0), tail(a1)), a23 = _mm_unpacklo_ps(tail(a2), tail(a3));
+    const __m128 b01 = _mm_unpacklo_ps(tail(b0), tail(b1)), b23 = _mm_unpacklo_ps(tail(b2), tail(b3));
+    const __m128 am = _mm_movelh_ps(a01, a23), bm = _mm_movelh_ps(b01, b23);
+    const __m128i zeroi = _mm_setzero_si128();
+    // Set where the end is not idle.
+    const __m128i busyA = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movehl_ps(a23, a01)), zeroi);
+    const __m128i busyB = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movehl_ps(b23, b01)), zeroi);
+    auto mask = [&](const std::vector<int32_t>& v) {
+        return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&v[k])));
+    };
+    const __m128 active = _mm_and_ps(mask(w.live), _mm_castsi128_ps(_mm_or_si128(busyA, busyB)));
+    const __m128 len = _mm_loadu_ps(&w.length[k]);
+
+    const __m128 dx = _mm_sub_ps(_mm_add_ps(bx, btx), _mm_add_ps(ax, atx));
+    const __m128 dy = _mm_sub_ps(_mm_add_ps(by, bty), _mm_add_ps(ay, aty));
+    const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+    const __m128 zero = _mm_setzero_ps();
+    // A length of exactly 0 does nothing; one that is not a number goes on.
+    const __m128 met = _mm_andnot_ps(_mm_cmpeq_ps(d, zero), active);
+    const int far = _mm_movemask_ps(_mm_and_ps(met, _mm_cmpge_ps(d, _mm_mul_ps(_mm_set1_ps(1.6f), len))));
+    for (int lane = far; lane != 0; lane &= lane - 1) {
+        const TLinkEnds& e = linkEnds_[w.row[k + static_cast<uint32_t>(__builtin_ctz(lane))]];
+        if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
+        if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
+    }
+    const __m128 correct = _mm_or_ps(mask(w.always), _mm_or_ps(_mm_and_ps(mask(w.pull), _mm_cmpgt_ps(d, len)),
+                                                               _mm_and_ps(mask(w.push), _mm_cmplt_ps(d, len))));
+    const __m128 massSum = _mm_add_ps(am, bm);
+    const __m128 move = _mm_and_ps(_mm_and_ps(met, correct), _mm_cmpneq_ps(massSum, zero));
+    if (_mm_movemask_ps(move) != 0) {
+        const __m128 stiff = _mm_loadu_ps(&w.stiffness[k]);
+        const __m128 s = _mm_div_ps(_mm_mul_ps(stiff, _mm_sub_ps(d, len)), _mm_mul_ps(d, massSum));
+        auto pick = [&](__m128 moved, __m128 kept) {
+            return _mm_or_ps(_mm_and_ps(move, moved), _mm_andnot_ps(move, kept));
+        };
+        atx = pick(_mm_add_ps(atx, _mm_mul_ps(_mm_mul_ps(dx, am), s)), atx);
+        aty = pick(_mm_add_ps(aty, _mm_mul_ps(_mm_mul_ps(dy, am), s)), aty);
+        btx = pick(_mm_sub_ps(btx, _mm_mul_ps(_mm_mul_ps(dx, bm), s)), btx);
+        bty = pick(_mm_sub_ps(bty, _mm_mul_ps(_mm_mul_ps(dy, bm), s)), bty);
+        // Back end by end: tx and ty side by side.
+        const __m128 alo = _mm_unpacklo_ps(atx, aty), ahi = _mm_unpackhi_ps(atx, aty);
+        const __m128 blo = _mm_unpacklo_ps(btx, bty), bhi = _mm_unpackhi_ps(btx, bty);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a0->tx), alo);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&a1->tx), alo);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&a2->tx), ahi);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&a3->tx), ahi);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&b0->tx), blo);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&b1->tx), blo);
+        _mm_storel_pi(reinterpret_cast<__m64*>(&b2->tx), bhi);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&b3->tx), bhi);
+    }
+    const __m128 stretched = _mm_cmpgt_ps(_mm_sub_ps(d, len), _mm_set1_ps(4.5f));
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_and_ps(met, mask(w.temporary)), stretched)));
+}
+#endif
+
+void TPhysEngine::TWaveRows::Resize(size_t n) {
+    for (auto* v : {&a, &b, &row}) v->resize(n);
+    for (auto* v : {&length, &stiffness}) v->resize(n);
+    for (auto* v : {&always, &pull, &push, &temporary, &live}) v->resize(n);
+}
+
+void TPhysEngine::TWaveRows::Set(size_t at, const TRelaxRow& r) {
+    a[at] = r.a;
+    b[at] = r.b;
+    row[at] = r.row;
+    SetFields(at, r);
+}
+
+void TPhysEngine::TWaveRows::SetFields(size_t at, const TRelaxRow& r) {
+    length[at] = r.length;
+    stiffness[at] = r.stiffness;
+    always[at] = r.correct == 0 ? -1 : 0;
+    pull[at] = r.correct == 1 ? -1 : 0;
+    push[at] = r.correct == 2 ? -1 : 0;
+    temporary[at] = r.temporary != 0 ? -1 : 0;
+    live[at] = r.live != 0 ? -1 : 0;
 }
 
 void TPhysEngine::ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row) {
@@ -223,13 +330,15 @@ void TPhysEngine::OrderRowsInWaves() {
         ++waveCount_[w + 1];
     }
     for (size_t w = 1; w < waveCount_.size(); ++w) waveCount_[w] += waveCount_[w - 1];
-    waveRows_.resize(n);
+    wave_.Resize(n);
     wavePlace_.resize(n);
     for (size_t r = 0; r < n; ++r) {
         const uint32_t at = waveCount_[waveOf_[r]]++;
-        waveRows_[at] = listRows_[r];
+        wave_.Set(at, listRows_[r]);
         wavePlace_[r] = at;
     }
+    // Each wave now ends where the next one starts.
+    waveEnds_.assign(waveCount_.begin(), waveCount_.end() - 1);
 }
 
 bool TPhysEngine::RowsStand() const {
@@ -300,9 +409,21 @@ void TPhysEngine::RefreshRows() {
     // in, so their memory is read ahead well; each into its place in the
     // waves.
     const size_t n = linkEnds_.size();
-    for (size_t r = 0; r < n; ++r) ReadLink(*linkEnds_[r].link, waveRows_[wavePlace_[r]]);
+    TRelaxRow row;
+    for (size_t r = 0; r < n; ++r) {
+        ReadLink(*linkEnds_[r].link, row);
+        wave_.SetFields(wavePlace_[r], row);
+    }
     rowsFrom_.fieldWrites = gPhysLinkFieldWrites;
     rowsFrom_.read = true;
+}
+
+void TPhysEngine::LetGo(uint32_t k) {
+    // A sticky link stretched too far lets go; the later passes skip it.
+    wave_.live[k] = 0;
+    rowsFrom_.read = false;
+    TPhysEngine_Constraint* c = linkEnds_[wave_.row[k]].link;
+    if (!c->gone_) c->Remove();
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
@@ -322,13 +443,16 @@ int TPhysEngine::SatisfyConstraints(float) {
         if (!rowsFrom_.read || rowsFrom_.fieldWrites != gPhysLinkFieldWrites) RefreshRows();
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
-        for (TRelaxRow& row : waveRows_) {
-            if (!row.live || !RelaxLink(row)) continue;
-            // A sticky link stretched too far lets go; the later passes skip it.
-            row.live = 0;
-            rowsFrom_.read = false;
-            TPhysEngine_Constraint* c = linkEnds_[row.row].link;
-            if (!c->gone_) c->Remove();
+        uint32_t k = 0;
+        for (const uint32_t end : waveEnds_) {
+#ifdef __SSE2__
+            // The rows of a wave share no particle: four at a time.
+            for (; k + 4 <= end; k += 4)
+                for (uint32_t gone = RelaxFour(k); gone != 0; gone &= gone - 1)
+                    LetGo(k + static_cast<uint32_t>(__builtin_ctz(gone)));
+#endif
+            for (; k < end; ++k)
+                if (wave_.live[k] != 0 && RelaxLink(k)) LetGo(k);
         }
     }
     if (ITERATIONS != 0) {
