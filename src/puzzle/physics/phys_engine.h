@@ -440,7 +440,6 @@ private:
         uint32_t row;
         uint8_t correct;    // 0 always, 1 only stretched, 2 only squeezed, 3 never
         uint8_t temporary;
-        uint8_t live;       // 0 once the link let go during the step
     };
     // The links of a step in list order: each one's ends as entries of
     // relax_, and the particles and link behind them (for the rare breaking
@@ -453,7 +452,7 @@ private:
     };
     std::vector<TLinkEnds> linkEnds_;
     std::vector<TRelaxRow> listRows_;  // the rows as a build reads them, in list order
-    // Reads what link c holds its ends to into row, and makes it live.
+    // Reads what link c holds its ends to into row.
     static void ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row);
     // The rows again, in waves: a pass meets every particle's links in list
     // order, but links that share no particle do not wait for each other,
@@ -470,7 +469,8 @@ private:
         std::vector<int32_t> always, pull, push, temporary, live;
         void Resize(size_t n);
         void Set(size_t at, const TRelaxRow& r);        // all of it
-        void SetFields(size_t at, const TRelaxRow& r);  // what the link holds its ends to
+        // What the link holds its ends to, read afresh: live again.
+        void SetFields(size_t at, const TRelaxRow& r);
     };
     TWaveRows wave_;
     std::vector<uint32_t> waveOf_, waveCount_, slotWave_;

@@ -303,7 +303,7 @@ void TPhysEngine::TWaveRows::SetFields(size_t at, const TRelaxRow& r) {
     pull[at] = r.correct == 1 ? -1 : 0;
     push[at] = r.correct == 2 ? -1 : 0;
     temporary[at] = r.temporary != 0 ? -1 : 0;
-    live[at] = r.live != 0 ? -1 : 0;
+    live[at] = -1;
 }
 
 void TPhysEngine::ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row) {
@@ -311,7 +311,6 @@ void TPhysEngine::ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row) {
     row.stiffness = c.stiffness;
     row.correct = c.ctype == PULLPUSH ? 0 : c.ctype == PULL ? 1 : c.ctype == PUSH ? 2 : 3;
     row.temporary = c.temporary != 0;
-    row.live = 1;
 }
 
 void TPhysEngine::OrderRowsInWaves() {
