@@ -432,8 +432,8 @@ private:
     std::vector<TRelaxEnd> relax_;
     std::vector<TPhysEngine_Particle*> relaxWho_;  // the particle of each entry
     std::vector<TPhysParticlePtr> relaxKeep_;      // those not listed here, held for the step
-    // A link as a relaxation pass reads it: its ends as entries of relax_,
-    // what it holds them to, and its row in linkEnds_.
+    // A link as a rebuild of the rows reads it: its ends as entries of
+    // relax_, what it holds them to, and its row in linkEnds_.
     struct TRelaxRow {
         uint32_t a, b;
         float length, stiffness;
@@ -509,7 +509,8 @@ private:
     bool RelaxLink(uint32_t k);  // row k of wave_
     // Rows k .. k + 3 of one wave at once; the bit of each whose link lets go.
     uint32_t RelaxFour(uint32_t k);
-    void LetGo(uint32_t k);  // row k of wave_ lets go
+    void LetGo(uint32_t k);          // row k of wave_ lets go
+    void Overstretched(uint32_t k);  // row k of wave_ is stretched to 1.6 times its length
     void SweptMove(TPhysEngine_Particle& p, float dx, float dy);
     // The swept move of a particle whose position is held at `at` (the
     // particle itself, or its contact entry during the collisions); what

@@ -181,11 +181,7 @@ bool TPhysEngine::RelaxLink(uint32_t k) {
     const float d = std::sqrt(dx * dx + dy * dy);
     if (d == 0) return false;
     const float length = w.length[k];
-    if (d >= 1.6f * length) {
-        const TLinkEnds& e = linkEnds_[w.row[k]];
-        if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
-        if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
-    }
+    if (d >= 1.6f * length) Overstretched(k);
     const bool correct = w.always[k] != 0 || (w.pull[k] != 0 && d > length) || (w.push[k] != 0 && d < length);
     const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
@@ -247,11 +243,7 @@ inline __attribute__((always_inline)) uint32_t TPhysEngine::RelaxFour(uint32_t k
     // A length of exactly 0 does nothing; one that is not a number goes on.
     const __m128 met = _mm_andnot_ps(_mm_cmpeq_ps(d, zero), active);
     const int far = _mm_movemask_ps(_mm_and_ps(met, _mm_cmpge_ps(d, _mm_mul_ps(_mm_set1_ps(1.6f), len))));
-    for (int lane = far; lane != 0; lane &= lane - 1) {
-        const TLinkEnds& e = linkEnds_[w.row[k + static_cast<uint32_t>(__builtin_ctz(lane))]];
-        if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
-        if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
-    }
+    for (int lane = far; lane != 0; lane &= lane - 1) Overstretched(k + static_cast<uint32_t>(__builtin_ctz(lane)));
     const __m128 correct = _mm_or_ps(mask(w.always), _mm_or_ps(_mm_and_ps(mask(w.pull), _mm_cmpgt_ps(d, len)),
                                                                _mm_and_ps(mask(w.push), _mm_cmplt_ps(d, len))));
     const __m128 massSum = _mm_add_ps(am, bm);
@@ -415,6 +407,13 @@ void TPhysEngine::RefreshRows() {
     }
     rowsFrom_.fieldWrites = gPhysLinkFieldWrites;
     rowsFrom_.read = true;
+}
+
+void TPhysEngine::Overstretched(uint32_t k) {
+    // A breakable pin at either end gives way.
+    const TLinkEnds& e = linkEnds_[wave_.row[k]];
+    if (e.pa->static_ != 0 && e.pa->breakable != 0) e.pa->static_ = 0;
+    if (e.pb->static_ != 0 && e.pb->breakable != 0) e.pb->static_ = 0;
 }
 
 void TPhysEngine::LetGo(uint32_t k) {
@@ -913,7 +912,7 @@ int TPhysEngine::ParticleCollisions() {
 
 size_t TPhysEngine::StickyLinksStanding() const {
     if (ConstraintsInStep()) return stickyListed_;
-    // Called outside a step, on flat copies behind the list: as they stand.
+    // The flat copies do not mirror the list: counted as they stand.
     size_t n = 0;
     for (const TPhysConstraintPtr& c : sticky_) n += !c->gone_;
     return n;
