@@ -495,7 +495,7 @@ private:
     };
     TRowsMadeFrom rowsFrom_;
     bool RowsStand() const;
-    void BuildRows();
+    void BuildRows(bool compact);  // compact: drop the removed links from the flat copies too
     void RefreshRows();
     // The entry of relax_ for p: hint when it is p's, else looked up (and
     // added when p is not in the flat copy); hint then becomes the entry.

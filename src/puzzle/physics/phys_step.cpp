@@ -338,33 +338,44 @@ bool TPhysEngine::RowsStand() const {
            f.particles.count == flatParticles_.count;
 }
 
-void TPhysEngine::BuildRows() {
+void TPhysEngine::BuildRows(bool compact) {
     // The two flat copies merged back into list order into rows holding
-    // what a pass reads. Links removed before the step stay in the copies
-    // and are left out; none are created here.
+    // what a pass reads. Links removed before the step are left out; when
+    // compacting, they leave the copies in the same visit (which reads
+    // every link once), else they stay. None are created here.
     const size_t nOwn = constraints_.size(), nSticky = sticky_.size();
     linkEnds_.resize(nOwn + nSticky);
     listRows_.resize(nOwn + nSticky);
     size_t i = 0, j = 0, rows = 0;
+    size_t keptOwn = 0, keptSticky = 0;  // where the copies' live entries go
     // The links lie in memory in the order they were made, not in list
     // order: the ones a few places ahead are fetched while these are read.
+    // All a build reads of a link lies in the line its own fields start
+    // (the pool starts them a line); the line before holds its counts.
     auto ahead = [](const std::vector<TPhysConstraintPtr>& v, size_t at) {
-        if (at < v.size()) {
-            const char* c = reinterpret_cast<const char*>(v[at].get());
-            __builtin_prefetch(c);
-            __builtin_prefetch(c + 64);
-        }
+        if (at < v.size()) __builtin_prefetch(reinterpret_cast<const char*>(v[at].get()) + 16);
     };
     bool gone = false;
     while (i < nOwn || j < nSticky) {
         ahead(constraints_, i + 6);
         ahead(sticky_, j + 6);
-        TPhysEngine_Constraint* c;
-        if (j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]))) c = constraints_[i++].get();
-        else c = sticky_[j++].get();
+        const bool own = j == nSticky || (i < nOwn && constraints_[i]->ListedBefore(*sticky_[j]));
+        const size_t at = own ? i++ : j++;
+        TPhysConstraintPtr& entry = own ? constraints_[at] : sticky_[at];
+        TPhysEngine_Constraint* const c = entry.get();
         if (c->gone_) {
-            gone = true;
+            // A dropped sticky link nobody else holds goes back to the pool.
+            if (!compact) gone = true;
+            else if (!own && entry.use_count() == 1) stickyFree_.push_back(std::move(entry));
             continue;
+        }
+        if (compact) {
+            size_t& kept = own ? keptOwn : keptSticky;
+            if (kept != at) {
+                (own ? ownPlaces_ : stickyPlaces_)[kept] = (own ? ownPlaces_ : stickyPlaces_)[at];
+                (own ? constraints_ : sticky_)[kept] = std::move(entry);
+            }
+            ++kept;
         }
         // Written field by field, straight into place.
         TLinkEnds& ends = linkEnds_[rows];
@@ -383,6 +394,14 @@ void TPhysEngine::BuildRows() {
     }
     linkEnds_.resize(rows);
     listRows_.resize(rows);
+    if (compact) {
+        constraints_.resize(keptOwn);
+        ownPlaces_.resize(keptOwn);
+        sticky_.resize(keptSticky);
+        stickyPlaces_.resize(keptSticky);
+        goneConstraints_ = 0;
+        ++flatLinksRev_;
+    }
     OrderRowsInWaves();
     // Rows that reach another world's particle, or leave a link out, are
     // made afresh every step.
@@ -425,7 +444,10 @@ void TPhysEngine::LetGo(uint32_t k) {
 }
 
 int TPhysEngine::SatisfyConstraints(float) {
-    FlattenConstraints();
+    // Links dropped since the last step leave the flat copies as the rows
+    // are built again, which reads every link anyway.
+    const bool compact = ITERATIONS != 0 && ConstraintsInStep() && goneConstraints_ != 0;
+    if (!compact) FlattenConstraints();
     FlattenParticles();
     if (ITERATIONS != 0) {
         // The particles' relaxation data, in the flat copy's order.
@@ -437,7 +459,7 @@ int TPhysEngine::SatisfyConstraints(float) {
             p->slot_ = static_cast<uint32_t>(k);
             relax_[k] = {p->x, p->y, p->tx, p->ty, p->mass, p->inactive};
         }
-        if (!RowsStand()) BuildRows();
+        if (compact || !RowsStand()) BuildRows(compact);
         if (!rowsFrom_.read || rowsFrom_.fieldWrites != gPhysLinkFieldWrites) RefreshRows();
     }
     for (int pass = 0; pass < ITERATIONS; ++pass) {
