@@ -234,17 +234,27 @@ private:
 
     void Work() {
         for (;;) {
-            TJobPtr job;
+            TJobPtr job;  // outlives the lock: see the end of the turn
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] {
-                    // Pictures gone, or drawn before their turn, are passed over.
-                    while (!queue_.empty() && (queue_.front().expired() || queue_.front().lock()->taken))
+                    // Pictures gone, or drawn before their turn, are passed
+                    // over. A picture's last holder may let it go on the
+                    // game's thread at any moment, so the first one is held
+                    // while it is looked at, and let go again before the
+                    // wait (a picture not started takes no lock as it goes).
+                    job = nullptr;
+                    while (!queue_.empty()) {
+                        job = queue_.front().lock();
+                        if (job && !job->taken) break;
+                        job = nullptr;
                         queue_.pop_front();
-                    return stop_ || (!queue_.empty() && held_ + queue_.front().lock()->cost <= kAheadBudgetBytes);
+                    }
+                    if (stop_ || (job && held_ + job->cost <= kAheadBudgetBytes)) return true;
+                    job = nullptr;
+                    return false;
                 });
                 if (stop_) return;
-                job = queue_.front().lock();
                 queue_.pop_front();
                 job->started = true;
                 held_ += job->cost;
