@@ -460,13 +460,14 @@ private:
     // other without waiting on each other's results. Each particle's
     // corrections are gathered in exactly the order of the list. One array
     // per field, so that four rows of a wave are read at once; the flags
-    // are lane masks (all bits set or none).
+    // of a row are the bits of one byte.
     struct TWaveRows {
         std::vector<uint32_t> a, b, row;
         std::vector<float> length, stiffness;
         // Corrected always, only stretched, only squeezed (none: never);
         // a sticky link; not let go yet this step.
-        std::vector<int32_t> always, pull, push, temporary, live;
+        enum : uint8_t { kAlways = 1, kPull = 2, kPush = 4, kTemporary = 8, kLive = 16 };
+        std::vector<uint8_t> flags;
         void Resize(size_t n);
         void Set(size_t at, const TRelaxRow& r);        // all of it
         // What the link holds its ends to, read afresh: live again.

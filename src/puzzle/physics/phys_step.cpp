@@ -3,6 +3,7 @@
 // bounding circles; and the swept move of a particle against the statics.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #ifdef __SSE2__
@@ -182,7 +183,9 @@ bool TPhysEngine::RelaxLink(uint32_t k) {
     if (d == 0) return false;
     const float length = w.length[k];
     if (d >= 1.6f * length) Overstretched(k);
-    const bool correct = w.always[k] != 0 || (w.pull[k] != 0 && d > length) || (w.push[k] != 0 && d < length);
+    const uint8_t f = w.flags[k];
+    const bool correct = (f & TWaveRows::kAlways) != 0 || ((f & TWaveRows::kPull) != 0 && d > length) ||
+                         ((f & TWaveRows::kPush) != 0 && d < length);
     const float massSum = a.mass + b.mass;
     // Two massless ends share nothing: neither moves.
     if (correct && massSum != 0) {
@@ -194,7 +197,7 @@ bool TPhysEngine::RelaxLink(uint32_t k) {
         b.tx -= dx * b.mass * s;
         b.ty -= dy * b.mass * s;
     }
-    return w.temporary[k] != 0 && d - length > 4.5f;
+    return (f & TWaveRows::kTemporary) != 0 && d - length > 4.5f;
 }
 
 #ifdef __SSE2__
@@ -230,10 +233,16 @@ inline __attribute__((always_inline)) uint32_t TPhysEngine::RelaxFour(uint32_t k
     // Set where the end is not idle.
     const __m128i busyA = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movehl_ps(a23, a01)), zeroi);
     const __m128i busyB = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movehl_ps(b23, b01)), zeroi);
-    auto mask = [&](const std::vector<int32_t>& v) {
-        return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&v[k])));
+    // The four rows' flag bytes, each widened to its lane; a flag's mask
+    // is set where its bit is.
+    int32_t bytes;
+    std::memcpy(&bytes, &w.flags[k], sizeof bytes);
+    const __m128i flags = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zeroi), zeroi);
+    auto mask = [&](int bit) {
+        const __m128i b = _mm_set1_epi32(bit);
+        return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(flags, b), b));
     };
-    const __m128 active = _mm_and_ps(mask(w.live), _mm_castsi128_ps(_mm_or_si128(busyA, busyB)));
+    const __m128 active = _mm_and_ps(mask(TWaveRows::kLive), _mm_castsi128_ps(_mm_or_si128(busyA, busyB)));
     const __m128 len = _mm_loadu_ps(&w.length[k]);
 
     const __m128 dx = _mm_sub_ps(_mm_add_ps(bx, btx), _mm_add_ps(ax, atx));
@@ -244,8 +253,9 @@ inline __attribute__((always_inline)) uint32_t TPhysEngine::RelaxFour(uint32_t k
     const __m128 met = _mm_andnot_ps(_mm_cmpeq_ps(d, zero), active);
     const int far = _mm_movemask_ps(_mm_and_ps(met, _mm_cmpge_ps(d, _mm_mul_ps(_mm_set1_ps(1.6f), len))));
     for (int lane = far; lane != 0; lane &= lane - 1) Overstretched(k + static_cast<uint32_t>(__builtin_ctz(lane)));
-    const __m128 correct = _mm_or_ps(mask(w.always), _mm_or_ps(_mm_and_ps(mask(w.pull), _mm_cmpgt_ps(d, len)),
-                                                               _mm_and_ps(mask(w.push), _mm_cmplt_ps(d, len))));
+    const __m128 correct =
+        _mm_or_ps(mask(TWaveRows::kAlways), _mm_or_ps(_mm_and_ps(mask(TWaveRows::kPull), _mm_cmpgt_ps(d, len)),
+                                                      _mm_and_ps(mask(TWaveRows::kPush), _mm_cmplt_ps(d, len))));
     const __m128 massSum = _mm_add_ps(am, bm);
     const __m128 move = _mm_and_ps(_mm_and_ps(met, correct), _mm_cmpneq_ps(massSum, zero));
     if (_mm_movemask_ps(move) != 0) {
@@ -271,14 +281,14 @@ inline __attribute__((always_inline)) uint32_t TPhysEngine::RelaxFour(uint32_t k
         _mm_storeh_pi(reinterpret_cast<__m64*>(&b3->tx), bhi);
     }
     const __m128 stretched = _mm_cmpgt_ps(_mm_sub_ps(d, len), _mm_set1_ps(4.5f));
-    return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_and_ps(met, mask(w.temporary)), stretched)));
+    return static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_and_ps(met, mask(TWaveRows::kTemporary)), stretched)));
 }
 #endif
 
 void TPhysEngine::TWaveRows::Resize(size_t n) {
     for (auto* v : {&a, &b, &row}) v->resize(n);
     for (auto* v : {&length, &stiffness}) v->resize(n);
-    for (auto* v : {&always, &pull, &push, &temporary, &live}) v->resize(n);
+    flags.resize(n);
 }
 
 void TPhysEngine::TWaveRows::Set(size_t at, const TRelaxRow& r) {
@@ -291,11 +301,8 @@ void TPhysEngine::TWaveRows::Set(size_t at, const TRelaxRow& r) {
 void TPhysEngine::TWaveRows::SetFields(size_t at, const TRelaxRow& r) {
     length[at] = r.length;
     stiffness[at] = r.stiffness;
-    always[at] = r.correct == 0 ? -1 : 0;
-    pull[at] = r.correct == 1 ? -1 : 0;
-    push[at] = r.correct == 2 ? -1 : 0;
-    temporary[at] = r.temporary != 0 ? -1 : 0;
-    live[at] = -1;
+    static constexpr uint8_t kCorrect[4] = {kAlways, kPull, kPush, 0};
+    flags[at] = static_cast<uint8_t>(kCorrect[r.correct & 3] | (r.temporary != 0 ? kTemporary : 0) | kLive);
 }
 
 void TPhysEngine::ReadLink(const TPhysEngine_Constraint& c, TRelaxRow& row) {
@@ -437,7 +444,7 @@ void TPhysEngine::Overstretched(uint32_t k) {
 
 void TPhysEngine::LetGo(uint32_t k) {
     // A sticky link stretched too far lets go; the later passes skip it.
-    wave_.live[k] = 0;
+    wave_.flags[k] &= static_cast<uint8_t>(~TWaveRows::kLive);
     rowsFrom_.read = false;
     TPhysEngine_Constraint* c = linkEnds_[wave_.row[k]].link;
     if (!c->gone_) c->Remove();
@@ -472,7 +479,7 @@ int TPhysEngine::SatisfyConstraints(float) {
                     LetGo(k + static_cast<uint32_t>(__builtin_ctz(gone)));
 #endif
             for (; k < end; ++k)
-                if (wave_.live[k] != 0 && RelaxLink(k)) LetGo(k);
+                if ((wave_.flags[k] & TWaveRows::kLive) != 0 && RelaxLink(k)) LetGo(k);
         }
     }
     if (ITERATIONS != 0) {
