@@ -552,6 +552,7 @@ private:
     void CollideAll();
     void BroadPhase();
     void UpdateCircles();
+    bool circlesFromContacts_ = false;  // the contact entries hold the bodies as they stand
     // Keeps an object removed during a step alive until the step ends, so
     // the flat copies never point at freed memory.
     void Bury(std::shared_ptr<void> obj) {

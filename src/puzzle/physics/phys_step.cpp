@@ -97,6 +97,7 @@ void TPhysEngine::FlattenStatics() {
 int TPhysEngine::Update(float dt) {
     const int before = gTime;
     stepping_ = true;
+    circlesFromContacts_ = false;
     PrepareStaticGrid();
     Verlet(dt);
     SatisfyConstraints(dt);
@@ -926,7 +927,8 @@ int TPhysEngine::ParticleCollisions() {
     stickyRoom_ = most > stickyLinks ? most - stickyLinks : 0;
     FlattenGroups();
     BroadPhase();
-    if (GatherContacts()) CollideAll<true>();
+    const bool shared = GatherContacts();
+    if (shared) CollideAll<true>();
     else CollideAll<false>();
     for (size_t k = 0; k < contacts_.size(); ++k) {
         TPhysEngine_Particle& p = *contactWho_[k];
@@ -935,6 +937,9 @@ int TPhysEngine::ParticleCollisions() {
         p.ox = contacts_[k].ox;
         p.oy = contacts_[k].oy;
     }
+    // Unless chains ran into each other, the entries now hold every
+    // body's particles in chain order, where they stand.
+    circlesFromContacts_ = !shared;
     ListNewStickyLinks();
     return 0;
 }
@@ -956,18 +961,43 @@ int TPhysEngine::UpdateForces() {
 }
 
 void TPhysEngine::UpdateCircles() {
+    // Right after the collisions of a step, with the bodies as they were,
+    // each body's particles are read from the contact entries, side by
+    // side, rather than through its chain.
+    const bool entries = circlesFromContacts_ && flatGroups_.rev == revGroups_ &&
+                         flatGroups_.count == Groups.Count() && contactFirst_.size() == groups_.size() + 1;
+    circlesFromContacts_ = false;
     FlattenGroups();
-    for (const auto& gp : groups_) {
-        TPhysEngine_Group& g = *gp;
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        TPhysEngine_Group& g = *groups_[i];
         const TPhysEngine_Particle* p = g.frstp.get();
         if (g.gone_ || !p) continue;
-        float minx = p->x - p->radius, maxx = p->x + p->radius;
-        float miny = p->y - p->radius, maxy = p->y + p->radius;
-        for (p = p->nxt.get(); p; p = p->nxt.get()) {
-            minx = std::min(minx, p->x - p->radius);
-            maxx = std::max(maxx, p->x + p->radius);
-            miny = std::min(miny, p->y - p->radius);
-            maxy = std::max(maxy, p->y + p->radius);
+        float minx, maxx, miny, maxy;
+        if (entries) {
+            const uint32_t first = contactFirst_[i];
+            const TContactEnd& f = contacts_[first];
+            minx = f.x - f.radius;
+            maxx = f.x + f.radius;
+            miny = f.y - f.radius;
+            maxy = f.y + f.radius;
+            for (uint32_t k = first + 1; k < contactFirst_[i + 1]; ++k) {
+                const TContactEnd& e = contacts_[k];
+                minx = std::min(minx, e.x - e.radius);
+                maxx = std::max(maxx, e.x + e.radius);
+                miny = std::min(miny, e.y - e.radius);
+                maxy = std::max(maxy, e.y + e.radius);
+            }
+        } else {
+            minx = p->x - p->radius;
+            maxx = p->x + p->radius;
+            miny = p->y - p->radius;
+            maxy = p->y + p->radius;
+            for (p = p->nxt.get(); p; p = p->nxt.get()) {
+                minx = std::min(minx, p->x - p->radius);
+                maxx = std::max(maxx, p->x + p->radius);
+                miny = std::min(miny, p->y - p->radius);
+                maxy = std::max(maxy, p->y + p->radius);
+            }
         }
         g.centerx = PhysTrunc((minx + maxx) * 0.5f);
         g.centery = PhysTrunc((miny + maxy) * 0.5f);
