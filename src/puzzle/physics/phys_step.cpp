@@ -636,18 +636,17 @@ void TPhysEngine::UpdateCircles() {
         if (g.gone_ || !p) continue;
         float minx, maxx, miny, maxy;
         if (entries) {
-            const uint32_t first = contactFirst_[i];
-            const TContactEnd& f = contacts_[first];
-            minx = f.x - f.radius;
-            maxx = f.x + f.radius;
-            miny = f.y - f.radius;
-            maxy = f.y + f.radius;
-            for (uint32_t k = first + 1; k < contactFirst_[i + 1]; ++k) {
-                const TContactEnd& e = contacts_[k];
-                minx = std::min(minx, e.x - e.radius);
-                maxx = std::max(maxx, e.x + e.radius);
-                miny = std::min(miny, e.y - e.radius);
-                maxy = std::max(maxy, e.y + e.radius);
+            const TContactEnd* e = contacts_.data() + contactFirst_[i];
+            const TContactEnd* const end = contacts_.data() + contactFirst_[i + 1];
+            minx = e->x - e->radius;
+            maxx = e->x + e->radius;
+            miny = e->y - e->radius;
+            maxy = e->y + e->radius;
+            for (++e; e != end; ++e) {
+                minx = std::min(minx, e->x - e->radius);
+                maxx = std::max(maxx, e->x + e->radius);
+                miny = std::min(miny, e->y - e->radius);
+                maxy = std::max(maxy, e->y + e->radius);
             }
         } else {
             minx = p->x - p->radius;
