@@ -4,7 +4,6 @@
 // the statics.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #ifdef __SSE2__
@@ -635,7 +634,7 @@ void TPhysEngine::UpdateCircles() {
         const TPhysEngine_Particle* p = g.frstp.get();
         if (g.gone_ || !p) continue;
         float minx, maxx, miny, maxy;
-        if (entries) {
+        if (entries && contactFirst_[i] < contactFirst_[i + 1]) {
             const TContactEnd* e = contacts_.data() + contactFirst_[i];
             const TContactEnd* const end = contacts_.data() + contactFirst_[i + 1];
             minx = e->x - e->radius;
