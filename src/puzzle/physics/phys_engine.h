@@ -407,6 +407,10 @@ private:
     };
     void FlattenParticles();
     void FlattenConstraints();
+    // A dropped sticky link nobody else holds goes back to the pool.
+    void RecycleLink(TPhysConstraintPtr& gone);
+    // The flat copies cut to the live entries gathered at their fronts.
+    void KeepFlatLinks(size_t own, size_t sticky);
     void FlattenGroups();
     void FlattenStatics();
     void InsertConstraint(const TPhysConstraintPtr& c);  // numbered, then placed

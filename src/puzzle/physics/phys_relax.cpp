@@ -222,9 +222,8 @@ void TPhysEngine::BuildRows(bool compact) {
         TPhysConstraintPtr& entry = own ? constraints_[at] : sticky_[at];
         TPhysEngine_Constraint* const c = entry.get();
         if (c->gone_) {
-            // A dropped sticky link nobody else holds goes back to the pool.
             if (!compact) gone = true;
-            else if (!own && entry.use_count() == 1) stickyFree_.push_back(std::move(entry));
+            else if (!own) RecycleLink(entry);
             continue;
         }
         if (compact) {
@@ -252,14 +251,7 @@ void TPhysEngine::BuildRows(bool compact) {
     }
     linkEnds_.resize(rows);
     listRows_.resize(rows);
-    if (compact) {
-        constraints_.resize(keptOwn);
-        ownPlaces_.resize(keptOwn);
-        sticky_.resize(keptSticky);
-        stickyPlaces_.resize(keptSticky);
-        goneConstraints_ = 0;
-        ++flatLinksRev_;
-    }
+    if (compact) KeepFlatLinks(keptOwn, keptSticky);
     OrderRowsInWaves();
     // Rows that reach another world's particle, or leave a link out, are
     // made afresh every step.
