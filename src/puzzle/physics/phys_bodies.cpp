@@ -324,6 +324,7 @@ int TPhysEngine_Constraint::Remove() {
         if (named_) g->cnames_.Release(name);
         named_ = false;
     }
+    if (sticky_ && Physics && p1 && p2) Physics->stuck_.Erase(p1.get(), p2.get());
     for (TPhysEngine_Particle* p : {p1.get(), p2.get()})
         if (p) p->DropLink(this, sticky_);
     if (Physics) {
@@ -470,11 +471,6 @@ void TPhysEngine::ListNewStickyLinks() {
     stickyNew_.clear();
 }
 
-bool TPhysEngine::MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) {
-    return a.stickyLinks_ < kMaxStickyLinks && b.stickyLinks_ < kMaxStickyLinks &&
-           !TPhysEngine_Constraint::Joined(a, b);
-}
-
 void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2,
                                  float dx, float dy) {
     TPhysConstraintPtr c;
@@ -509,6 +505,7 @@ void TPhysEngine::MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particl
     c->seq_ = ++constraintSeq_;
     p1.AddLink(c.get(), &p2, true);
     p2.AddLink(c.get(), &p1, true);
+    stuck_.Add(&p1, &p2);
     TPhysChain::Append(group, group->frstc, group->lastc_, c);
     c->grp = group;
     stickyNew_.push_back(std::move(c));  // listed when the contacts are done
@@ -849,6 +846,7 @@ int TPhysEngine::ClearWorld() {
     }
     Constraints.Clear();
     stickyListed_ = 0;
+    stuck_.Clear();
     Groups.Clear();
     Particles.Clear();
     Statics.Clear();

@@ -25,6 +25,7 @@
 #include "platform/stream.h"
 #include "puzzle/physics/phys_contacts.h"
 #include "puzzle/physics/phys_names.h"
+#include "puzzle/physics/phys_pairs.h"
 #include "puzzle/physics/phys_pool.h"
 
 class TPhysEngine;
@@ -423,8 +424,15 @@ private:
     void MakeStickyLink(const TPhysGroupPtr& group, TPhysEngine_Particle& p1, TPhysEngine_Particle& p2, float dx,
                         float dy);
     // Whether a and b may be joined by a sticky link: not linked yet, and
-    // each holding fewer than kMaxStickyLinks of them.
-    static bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b);
+    // each holding fewer than kMaxStickyLinks of them. Asked of every pair
+    // within sticky range, which mostly sticks already: the pairs table
+    // answers those without reading the particles.
+    bool MayStick(const TPhysEngine_Particle& a, const TPhysEngine_Particle& b) const {
+        return !stuck_.Has(&a, &b) && a.stickyLinks_ < kMaxStickyLinks && b.stickyLinks_ < kMaxStickyLinks &&
+               !TPhysEngine_Constraint::Joined(a, b);
+    }
+    // The particle pairs of the sticky links standing (each link's once).
+    TPhysPairSet stuck_;
     // What the relaxation reads and writes of a particle, for every particle
     // a link reaches, side by side in one flat array (a pile's fit in the
     // first-level cache where the particles themselves do not); the
