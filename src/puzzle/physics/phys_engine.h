@@ -530,6 +530,10 @@ private:
     // the move writes besides the position goes to the particle.
     template <class At>
     void SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy);
+    // Whether a move of n sub-steps of sx, sy from (x, y), of radius r,
+    // stays clear of every static's box all the way (then no sub-step
+    // needs testing); false when it may not.
+    bool PathClear(float x, float y, float r, int n, float sx, float sy) const;
     // One static's test in a sub-step of a swept move (n sub-steps of sx,
     // sy); true when it pushed the particle.
     template <class At>

@@ -703,6 +703,13 @@ void TPhysEngine::SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy)
     const int n = nf > 50 ? 50 : (nf >= 1 ? static_cast<int>(nf) : 0);
     if (flatStatics_.rev != revStatics_ || flatStatics_.count != Statics.Count()) FlattenStatics();
     const bool useGrid = stepping_ && grid_.on && grid_.rev == revStatics_ && r <= grid_.reach;
+    if (!useGrid && n > 1 && PathClear(at.x, at.y, r, n, sx, sy)) {
+        for (int i = 0; i < n; ++i) {
+            at.x += sx;
+            at.y += sy;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         at.x += sx;
         at.y += sy;
@@ -723,6 +730,21 @@ void TPhysEngine::SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy)
             if (HitStatic(at, p, *statics_[k], n, sx, sy)) GridCell(at.x, at.y, cell, last);
         }
     }
+}
+
+bool TPhysEngine::PathClear(float x, float y, float r, int n, float sx, float sy) const {
+    // The sub-steps land on sums of sx and sy, rounded at every step: the
+    // margin covers the rounding of n of them many times over.
+    const float ex = static_cast<float>(n) * sx, ey = static_cast<float>(n) * sy;
+    const float margin = 1e-3f + 1e-6f * static_cast<float>(n) *
+                                     (std::fabs(x) + std::fabs(y) + std::fabs(ex) + std::fabs(ey) + 1.0f);
+    const float lox = std::min(x, x + ex) - margin, hix = std::max(x, x + ex) + margin;
+    const float loy = std::min(y, y + ey) - margin, hiy = std::max(y, y + ey) + margin;
+    // A bound that is not a number clears nothing: the move is tested step by step.
+    if (!(lox <= hix && loy <= hiy)) return false;
+    for (const TPhysEngine_Static* s : statics_)
+        if (!(hix <= s->minx - r || lox >= s->maxx + r || hiy <= s->miny - r || loy >= s->maxy + r)) return false;
+    return true;
 }
 
 template <class At>
