@@ -210,32 +210,40 @@ private:
 // A body: a chain of particles and constraints plus the box logic's record.
 class TPhysEngine_Group : public std::enable_shared_from_this<TPhysEngine_Group> {
 public:
-    TPhysEngine* Physics = nullptr;
-    int fall = 0;
-    int fall2 = 0;
-    std::string name;
+    // What the collisions read and write of every body they meet comes
+    // first: with the flag below, one cache line (the engine's pool starts
+    // it on a line); the step's other reads fill the next.
     int docollisions = 0;  // non-zero: collides; exactly 1: others collide with it
-    float radius = 0;      // bounding circle of the last step
+    int class_ = 0;  // 0 scenery; a box's colour class; 100 turns into 200 on first contact
+    int Released = 0;
+    int fall = 0;
+    int Active = 0;
+    int ActiveStartTime = 0;
+    int boss_class = 0;
     int selfcollision = 0;
+    TPhysContactList CollideList3;      // boxes of any class touched
+
+private:
+    bool gone_ = false;  // position in the step's flat copy of Groups
+
+public:
+    TPhysContactList CollideList;       // same-class released boxes touched
+    float radius = 0;      // bounding circle of the last step
     int centerx = 0, centery = 0;
     TPhysParticlePtr frstp;
-    TPhysConstraintPtr frstc;
-    int water = 0;
-    int class_ = 0;  // 0 scenery; a box's colour class; 100 turns into 200 on first contact
-    int boss_class = 0;
-    TPhysContactList CollideList;       // same-class released boxes touched
-    TPhysContactList CollideList2;      // parasites or bosses touched
-    TPhysContactList CollideList3;      // boxes of any class touched
-    TPhysContactList CollideListBonus;  // bonus boxes touched
-    int inClosedList = 0, inOpenList = 0;
-    int CollidedObjects = 0;
     int ParaziteOnBoard = 0;
     int ParaziteOnBoardTime = 0;
     int ParaziteUpdTime = 0;
-    int ActiveStartTime = 0;
-    int Active = 0;
+    TPhysContactList CollideList2;      // parasites or bosses touched
+    TPhysContactList CollideListBonus;  // bonus boxes touched
+    int water = 0;
+    int fall2 = 0;
+    int inClosedList = 0, inOpenList = 0;
+    TPhysEngine* Physics = nullptr;
+    std::string name;
+    TPhysConstraintPtr frstc;
+    int CollidedObjects = 0;
     int Death = 0;
-    int Released = 0;
 
     int Del();
     // Null when engine is null; a colliding group named "group", last in the engine.
@@ -268,7 +276,6 @@ private:
     void StoreCentre();
     int Spin(float angle, bool swept);
     TList<TPhysEngine_Group>::LinkPtr listLink_;
-    bool gone_ = false;  // position in the step's flat copy of Groups
     bool detached_ = false;  // out of the lists by Detach, whole, until Attach or Remove
     std::weak_ptr<TPhysEngine_Particle> lastp_;  // the chains' last members
     std::weak_ptr<TPhysEngine_Constraint> lastc_;
