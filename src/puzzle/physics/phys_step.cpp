@@ -703,16 +703,12 @@ void TPhysEngine::SweptMove(At& at, TPhysEngine_Particle& p, float dx, float dy)
     const int n = nf > 50 ? 50 : (nf >= 1 ? static_cast<int>(nf) : 0);
     if (flatStatics_.rev != revStatics_ || flatStatics_.count != Statics.Count()) FlattenStatics();
     const bool useGrid = stepping_ && grid_.on && grid_.rev == revStatics_ && r <= grid_.reach;
-    if (!useGrid && n > 1 && PathClear(at.x, at.y, r, n, sx, sy)) {
-        for (int i = 0; i < n; ++i) {
-            at.x += sx;
-            at.y += sy;
-        }
-        return;
-    }
+    // A path clear of every static's box needs no test on the way.
+    const bool clear = !useGrid && n > 1 && PathClear(at.x, at.y, r, n, sx, sy);
     for (int i = 0; i < n; ++i) {
         at.x += sx;
         at.y += sy;
+        if (clear) continue;
         if (!useGrid) {
             for (TPhysEngine_Static* s : statics_) HitStatic(at, p, *s, n, sx, sy);
             continue;
