@@ -224,7 +224,7 @@ public:
     TPhysContactList CollideList3;      // boxes of any class touched
 
 private:
-    bool gone_ = false;  // position in the step's flat copy of Groups
+    bool gone_ = false;  // out of its engine (removed, or detached until Attach)
 
 public:
     TPhysContactList CollideList;       // same-class released boxes touched
