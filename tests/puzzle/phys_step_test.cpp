@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,44 @@ void BuildPegField(TPhysEngine& e, size_t from) {
         p->ox = p->x - static_cast<float>(i % 7 - 3) * 4;  // thrown sideways
         p->oy = p->y + (i % 4 == 0 ? 30 : 0);              // some fast enough to cut their moves
     }
+}
+
+TEST(PhysStep, ALongMoveLandsWhereItsSubStepsTakenOneByOneLand) {
+    // A move of several sub-steps whose path stays clear of every static's
+    // box skips the tests on the way; it must end bit for bit where the
+    // same sub-steps taken as single moves end, also when the path ends a
+    // hair either side of the box (near the origin and far from it).
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int compared = 0, hits = 0;
+    for (float far : {0.0f, 30000.0f})
+        for (int k = 0; k < 4000; ++k) {
+            TPhysEngine e;
+            TPhysEngine_Static::Create(far - 100, far + 100, far + 100, far + 100, 0.5f, 2, 1, &e);
+            TPhysGroupPtr g = TPhysEngine_Group::Create(&e);
+            TPhysParticlePtr whole = TPhysEngine_Particle::Create(g, 0, 0, &e);
+            TPhysParticlePtr steps = TPhysEngine_Particle::Create(g, 0, 0, &e);
+            // The box widened by the radius starts at y = far + 90.
+            const float x0 = far - 150 + 300 * unit(rng), y0 = far + 85 * unit(rng);
+            const float yEnd = far + 90 + (unit(rng) - 0.5f) * 2e-3f * (1 + far / 100);
+            const float dx = (unit(rng) - 0.5f) * 200, dy = yEnd - y0;
+            const float L = std::sqrt(dx * dx + dy * dy), nf = std::ceil(L / 8);
+            const float sx = dx / nf, sy = dy / nf;
+            // Only where one sub-step alone is one move of its own.
+            if (nf < 2 || nf > 50 || !(std::sqrt(sx * sx + sy * sy) / 8 <= 1)) continue;
+            whole->Position(x0, y0);
+            steps->Position(x0, y0);
+            whole->Move(dx, dy);
+            for (int i = 0; i < static_cast<int>(nf); ++i) steps->Move(sx, sy);
+            ASSERT_EQ(whole->x, steps->x) << "case " << k << " far " << far;
+            ASSERT_EQ(whole->y, steps->y) << "case " << k << " far " << far;
+            ASSERT_EQ(whole->col_occured, steps->col_occured) << "case " << k << " far " << far;
+            ++compared;
+            hits += whole->col_occured;
+        }
+    EXPECT_GT(compared, 6000);
+    EXPECT_GT(hits, 1000);  // the static was met as well as grazed
+    EXPECT_LT(hits, compared - 1000);
 }
 
 TEST(PhysStep, TheStaticGridFindsWhatTestingEveryStaticFinds) {

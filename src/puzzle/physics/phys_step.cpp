@@ -103,7 +103,6 @@ void TPhysEngine::FlattenStatics() {
 int TPhysEngine::Update(float dt) {
     const int before = gTime;
     stepping_ = true;
-    circlesFromContacts_ = false;
     PrepareStaticGrid();
     Verlet(dt);
     SatisfyConstraints(dt);
