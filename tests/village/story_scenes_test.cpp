@@ -317,8 +317,10 @@ TEST_F(story_scenes, ASavedStateBringsTheGateBack) {
                        {1, true, TGate::OPEN, 290, 115},
                        {2, true, TGate::OPEN, 290, 115},
                        {3, true, TGate::BROKEN, 300, 140},
-                       {4, false, 0, 0, 0},
-                       {-1, false, 0, 0, 0}};
+                       // A state the gate never has: a gate as created.
+                       {4, true, TGate::HIDDEN, 290, 115},
+                       {-1, true, TGate::HIDDEN, 290, 115},
+                       {99, true, TGate::HIDDEN, 290, 115}};
     for (const auto& c : cases) {
         const TGatePtr g = TGate::FromSaved(c.saved);
         ASSERT_EQ(g != nullptr, c.gate) << c.saved;

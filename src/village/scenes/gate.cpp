@@ -66,11 +66,11 @@ int TGate::Draw() {
 }
 
 TGatePtr TGate::FromSaved(int saved) {
-    if (saved != OPEN && saved != CLOSED && saved != BROKEN) return nullptr;
+    if (saved == 0) return nullptr;
     TGatePtr g = Create();
     if (saved == BROKEN)
         g->Broken();
-    else
+    else if (saved == OPEN || saved == CLOSED)
         g->Open();
     return g;
 }

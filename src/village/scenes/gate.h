@@ -34,8 +34,9 @@ public:
     virtual int Broken();
     virtual int Draw();
 
-    // The gate a saved state brings back: none for 0 (or an unknown state),
-    // 1 and 2 open (they close on their own), 3 broken.
+    // The gate a saved state brings back: none for 0, 1 and 2 open (they
+    // close on their own), 3 broken, any other state as created (it drops
+    // in closed).
     static std::shared_ptr<TGate> FromSaved(int state);
 };
 using TGatePtr = std::shared_ptr<TGate>;
