@@ -25,9 +25,11 @@
 #include "puzzle/world/player.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
+#include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
+#include "village/villagers/villager_world.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ struct TVillageState {
     std::vector<std::tuple<int, std::string, std::string>> villagers;  // id, name, home
     std::vector<std::pair<std::string, std::vector<int>>> buildings;    // built, with residents
     std::vector<std::string> trophies;                                  // won
+    std::vector<int> flags;                                             // the village's Buildings flags
     int money = 0, scores = 0, type = 0;
 
     static TVillageState Take() {
@@ -58,13 +61,14 @@ struct TVillageState {
         }
         for (const TTrophyPtr& t : gTrophyList)
             if (t->enabled) s.trophies.push_back(t->name);
+        s.flags.assign(std::begin(gVillagerWorld.Buildings), std::end(gVillagerWorld.Buildings));
         s.money = gPlayer ? gPlayer->money : -1;
         s.scores = gPlayer ? gPlayer->scores : -1;
         s.type = gVillageType;
         return s;
     }
     bool operator==(const TVillageState& o) const {
-        return villagers == o.villagers && buildings == o.buildings && trophies == o.trophies &&
+        return villagers == o.villagers && buildings == o.buildings && trophies == o.trophies && flags == o.flags &&
                money == o.money && scores == o.scores && type == o.type;
     }
 };
@@ -133,6 +137,12 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     EXPECT_EQ(resumed.villagers, saved.villagers);
     EXPECT_EQ(resumed.buildings, saved.buildings);
     EXPECT_EQ(resumed.trophies, won);
+    // Built paving comes back as paving: roads finished later are paved and
+    // the build dialog offers no paving again.
+    EXPECT_EQ(resumed.flags, saved.flags);
+    EXPECT_EQ(resumed.flags[UPGRADE_FLAG_ROADS], 1);
+    ASSERT_TRUE(gVillage->UpgradeDialog);
+    for (const TUpgradePtr& u : gVillage->UpgradeDialog->AvailUpgrades) EXPECT_NE(u->Class, "road2");
     EXPECT_EQ(resumed.money, 777);
     EXPECT_EQ(resumed.scores, 43210);
 

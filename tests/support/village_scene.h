@@ -39,8 +39,7 @@ inline bool SetUpVillageScene(int type, int stage) {
     for (const TUpgradePtr& u : gUpgradeList)
         if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
     for (const TUpgradePtr& u : gUpgradeList)
-        if (const TUpgradeKind* kind = FindUpgradeKind(u->Class); kind && kind->VillageFlag >= 0 && !u->Hide)
-            gVillagerWorld.Buildings[kind->VillageFlag] = 1;
+        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) gVillagerWorld.Buildings[flag] = 1;
     TNode::UpdateGraph();
     LoadWalkability(type);
     return true;

@@ -254,8 +254,7 @@ bool TVillageChain::BeginAt(int visit) {
             u->built = 1;
             u->Hide = 0;
             if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
-            if (const TUpgradeKind* kind = FindUpgradeKind(u->Class); kind && kind->VillageFlag >= 0)
-                gVillage->Buildings[kind->VillageFlag] = 1;
+            if (const int flag = BuiltVillageFlag(u->Class); flag >= 0) gVillage->Buildings[flag] = 1;
         }
     }
     TNode::UpdateGraph();

@@ -22,8 +22,7 @@ void BuildEverything() {
     for (const TUpgradePtr& u : gUpgradeList)
         if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
     for (const TUpgradePtr& u : gUpgradeList)
-        if (const TUpgradeKind* kind = FindUpgradeKind(u->Class); kind && kind->VillageFlag >= 0 && !u->Hide)
-            gVillage->Buildings[kind->VillageFlag] = 1;
+        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) gVillage->Buildings[flag] = 1;
     TNode::UpdateGraph();
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/text/log.h"
+#include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/scenes/gate.h"
 #include "village/village_mode.h"
@@ -99,8 +100,7 @@ void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
         const TUpgradePtr b = TUpgrade::FindUpgrade(r.upgrade_name);
         if (!b) continue;
         b->built = 1;
-        if (const TUpgradeKind* kind = FindUpgradeKind(b->Class); kind && kind->VillageFlag >= 0)
-            gVillagerWorld.Buildings[kind->VillageFlag] = 1;
+        if (const int flag = BuiltVillageFlag(b->Class); flag >= 0) gVillagerWorld.Buildings[flag] = 1;
         b->Hide = r.Hide;
         for (int32_t id : r.inside)
             if (TVillageCreaturePtr c = TVillageCreature::SearchByID(id)) c->IntoHouse(b);
@@ -110,9 +110,11 @@ void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
     if (gCreatureList)
         for (const TVillageCreaturePtr& c : *gCreatureList)
             c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
+    // The offers, and the panel's BUILD with them, follow the restored
+    // buildings and coins.
+    if (gVillagerWorld.UpgradeDialog) gVillagerWorld.UpgradeDialog->PrepareUpgrades();
     if (!gVillage) return;
     gVillage->Portal_state = village.Portal_state;
-    // 1 and 2 bring the gate back open, 3 broken; 0 (or another value) none.
     gVillage->Gate = TGate::FromSaved(village.GateState);
 }
 

@@ -109,6 +109,12 @@ const TUpgradeKind* FindUpgradeKind(const std::string& cls) {
     return nullptr;
 }
 
+int BuiltVillageFlag(const std::string& cls) {
+    if (cls == "road2") return UPGRADE_FLAG_ROADS;
+    const TUpgradeKind* k = FindUpgradeKind(cls);
+    return k ? k->VillageFlag : -1;
+}
+
 int UpgradeCapacity(const std::string& cls) {
     const TUpgradeKind* k = FindUpgradeKind(cls);
     return k ? k->Capacity : 4;

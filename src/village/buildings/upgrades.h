@@ -50,6 +50,11 @@ enum { UPGRADE_FLAG_TAVERN = 0, UPGRADE_FLAG_CENTER = 1, UPGRADE_FLAG_ROADS = 2,
        UPGRADE_FLAG_SCHOOL = 4, UPGRADE_FLAG_TELESCOPE = 5, UPGRADE_FLAG_TOWER = 6, UPGRADE_FLAG_COUNT = 7 };
 // The kind of that class name, or null for a class without special rules.
 const TUpgradeKind* FindUpgradeKind(const std::string& cls);
+// The Buildings flag a built building of that class stands for, or -1:
+// its kind's VillageFlag, and ROADS for a road2 (whose flag is set when it
+// is bought). A village read back from a save, or set up as built, sets
+// these.
+int BuiltVillageFlag(const std::string& cls);
 // Capacity of a class: the table's, else 4.
 int UpgradeCapacity(const std::string& cls);
 
