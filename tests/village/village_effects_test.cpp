@@ -7,6 +7,8 @@
 #include "framework/core/main_loop.h"
 #include "framework/effects/particles.h"
 #include "platform/random.h"
+#include "shell/shell_hooks.h"
+#include "shell/visuals/zoom.h"
 #include "support/test_env.h"
 #include "support/village_scene.h"
 #include "village/effects/blinker.h"
@@ -35,6 +37,15 @@ protected:
     }
     static bool InList(const TVisualsPtr& v) { return gVisualsList.Contains(v); }
 };
+
+// The village's pictures and effects zoom by the one VillageZoom, the
+// shell's, which asks the slot the game fills with the screen's zoom.
+TEST_F(village_effects, TheZoomIsTheOneTheShellsSlotGives) {
+    gShellHooks.VillageZoom = [] { return 0.5f; };
+    EXPECT_FLOAT_EQ(VillageZoom(), 0.5f);
+    ResetShellHooks();
+    EXPECT_FLOAT_EQ(VillageZoom(), 1.0f);
+}
 
 TEST_F(village_effects, BlinkerStepsTheBarToFull) {
     TBlinkerPtr b = TBlinker::Create("hut", 200, 300, 1, 10, 0.02f);

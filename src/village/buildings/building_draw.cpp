@@ -2,6 +2,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/effects/particles.h"
 #include "shell/visuals/light.h"
+#include "shell/visuals/zoom.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/village_emitter.h"
 #include "village/village_view.h"

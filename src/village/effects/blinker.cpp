@@ -6,6 +6,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
+#include "shell/visuals/zoom.h"
 #include "village/effects/village_emitter.h"
 
 int TBuildingProgress::Init() {

@@ -3,6 +3,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
+#include "shell/visuals/zoom.h"
 #include "village/effects/village_emitter.h"
 #include "village/village_mode.h"
 #include "village/villagers/villager_world.h"

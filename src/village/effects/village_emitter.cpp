@@ -13,6 +13,4 @@ std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y
     return e;
 }
 
-float VillageZoom() { return gVillage ? gVillage->Closing_scale : 1.0f; }
-
 float VillageScrollX() { return gVillage ? gVillage->Scroll_x : 0.0f; }
