@@ -176,10 +176,7 @@ void TZeppelin::ChangeVillage() {
         v->NextDayTime();
         v->Load(TVillageMode::SNOW);
         v->LoadSnow();
-        if (!v->CampFire) {
-            v->CampFire = TCampFire::Create();
-            if (!gCampFire) gCampFire = v->CampFire;
-        }
+        if (!v->CampFire) v->CampFire = TCampFire::Create();
     }
     V::Clear();
     V::Init();

@@ -1,5 +1,7 @@
 #include "village/screen/village_screen.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "framework/core/main_loop.h"
@@ -24,7 +26,6 @@
 #include "shell/visuals/count.h"
 #include "shell/visuals/visuals.h"
 #include "village/buildings/build_dialog.h"
-#include "village/buildings/upgrades.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/camp_fire.h"
 #include "village/effects/info_scroll.h"
@@ -109,6 +110,7 @@ TVillageMode::TVillageMode()
       ParaziteDamage(gVillagerWorld.ParaziteDamage),
       GameComplete(gVillagerWorld.GameComplete),
       Buildings(gVillagerWorld.Buildings),
+      CampFire(gCampFire),
       Emitters(gVillagerWorld.Emitters),
       UpgradeDialog(gVillagerWorld.UpgradeDialog),
       Closing(gVillagerWorld.Closing),
@@ -271,10 +273,7 @@ int TVillageMode::Pause(int paused) {
     return 0;
 }
 
-void TVillageMode::DropCampFire() {
-    if (CampFire && gCampFire == CampFire) gCampFire = nullptr;
-    CampFire = nullptr;
-}
+void TVillageMode::DropCampFire() { CampFire = nullptr; }
 
 int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
@@ -301,6 +300,7 @@ int TVillageMode::SetHided(int hidden) {
         UpgradeDialog = nullptr;
         TrophyDialog = nullptr;
         Panel = nullptr;
+        SharePanel();
         DropCampFire();
         Scroll_x = 0;
         for (const TUpgradePtr& u : gUpgradeList) StopEmitter(u->smoke_effect);
@@ -380,6 +380,8 @@ int TVillageMode::SetHided(int hidden) {
         Panel = std::make_shared<TPanel>();
         if (gWidgetManager) gWidgetManager->AddWidget(Panel);
     }
+    // The offers prepared from here on lock or unlock this panel's BUILD.
+    SharePanel();
     Panel->StartShow();
     CloudGenTime = gTime + CloudGenSpeed;
     const int n = Rand(15, 20);
@@ -399,10 +401,7 @@ int TVillageMode::SetHided(int hidden) {
 // ---- LoadVillage ----
 
 int TVillageMode::LoadVillage() {
-    if (!CampFire && !Buildings[CENTER]) {
-        CampFire = std::make_shared<TCampFire>();
-        gCampFire = CampFire;
-    }
+    if (!CampFire && !Buildings[CENTER]) CampFire = std::make_shared<TCampFire>();
     const int stage = gGame ? gGame->Stage : 0;
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
@@ -556,6 +555,21 @@ void TVillageMode::BindVillagerWorld() {
     w.CreateZeppelin = [self] {
         if (auto v = self(); v && !v->Zeppelin) v->Zeppelin = TZeppelin::Create();
     };
+
+    // What the buildings' hover test and their Clear ask of the village.
+    TUpgradeHooks& u = gUpgradeHooks;
+    u.RaidRunning = [] { return gVillagerWorld.ParaziteMode != 0; };
+    u.CreatureHovered = [] { return gHoveredCreature != nullptr; };
+    u.BuildDialogShown = [self] {
+        auto v = self();
+        return v && v->UpgradeDialog && v->UpgradeDialog->Visible;
+    };
+    u.InputOff = [] { return gVillagerWorld.UserInputEnable == 0; };
+    u.Scrolling = [self] {
+        auto v = self();
+        return v && v->Scroll_dx != 0;
+    };
+    u.ClearVillageFlags = [] { std::fill(std::begin(gVillagerWorld.Buildings), std::end(gVillagerWorld.Buildings), 0); };
 }
 
 void TVillageMode::SharePanel() {

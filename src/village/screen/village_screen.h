@@ -64,7 +64,7 @@ public:
     int PlayTime = 0;  // gTime when shown; the visit's length once hidden
     int& GameComplete;
     int (&Buildings)[UPGRADE_FLAG_COUNT];
-    std::shared_ptr<TCampFire> CampFire;
+    std::shared_ptr<TCampFire>& CampFire;  // gCampFire: the centre's completion puts it out there
     TList<TEmitter>& Emitters;
     std::shared_ptr<TUpgradeDialog>& UpgradeDialog;
     std::shared_ptr<TTrophyDialog> TrophyDialog;
