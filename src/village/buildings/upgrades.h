@@ -181,9 +181,9 @@ constexpr float HOVER_GLOW_MAX = 0.35f;
 constexpr const char* DESERT_UPGRADES_PATH = "data/img/villages/desert/upgrades.xml";
 constexpr const char* SNOW_UPGRADES_PATH = "data/img/villages/snow/upgrades.xml";
 
-// What the buildings ask of the rest of the village. The village screen,
-// the villagers and the build dialog fill these in; an empty slot answers
-// "no" (and does nothing).
+// What the buildings ask of the rest of the village. The village screen
+// fills these when it is made; an empty slot answers "no" (and does
+// nothing).
 struct TUpgradeHooks {
     std::function<bool()> RaidRunning;       // a parasite raid runs
     std::function<bool()> CreatureHovered;   // a villager is under the mouse
