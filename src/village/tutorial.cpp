@@ -172,9 +172,7 @@ int TArrow::Update(float dt) {
     return 0;
 }
 
-int TArrow::HintWidth() const {
-    return std::clamp(tx - 10 - kHintMargin, 1, kHintWidth);
-}
+int TArrow::HintWidthAt(int arrowX) { return std::clamp(arrowX - 10 - kHintMargin, 1, kHintWidth); }
 
 int TArrow::Draw() {
     if (only_text || !Anim) return 0;

@@ -53,7 +53,8 @@ public:
     // the room left of where the arrow stops, less kHintMargin pixels at the
     // screen's edge, at most kHintWidth; so a long hint takes more lines
     // instead of running off the screen or under the arrow.
-    int HintWidth() const;
+    int HintWidth() const { return HintWidthAt(tx); }
+    static int HintWidthAt(int arrowX);
     static constexpr int kHintMargin = 8;
     static constexpr int kHintWidth = 600;
 
