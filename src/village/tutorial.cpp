@@ -82,7 +82,7 @@ TArrowPtr TArrow::Create(int x, int y, int circle) {
     a->HelpText->align = 2;
     a->HelpText->font = gFontHelp;
     a->HelpText->color = MakeColor(50, 220, 50);
-    a->HelpText->Resize(-600, y + 30, 600, 60);
+    a->HelpText->Resize(-kHintWidth, y + 30, kHintWidth, 60);
     a->HelpText->SetText("");
     AddToManager(a->HelpText);
     a->Anim = TAnimImage::Load2("IMAGE_GUI_ARROW", -1);
@@ -156,9 +156,10 @@ int TArrow::Update(float dt) {
         }
         if (alpha < 0) return RemoveSelf();
     }
-    if (HelpText)
-        HelpText->Resize(static_cast<int>(_x - HelpText->_width - 10 + HintShift()), static_cast<int>(_y + 30),
-                         HelpText->_width, HelpText->_height);
+    if (HelpText) {
+        const int width = HintWidth();
+        HelpText->Resize(static_cast<int>(_x - width - 10), static_cast<int>(_y + 30), width, HelpText->_height);
+    }
     if (Circle) {
         const float cx = tx < 120 ? _x - 83 : _x + 50;
         Circle->Resize(static_cast<int>(cx), static_cast<int>(_y - 20), Circle->_width, Circle->_height);
@@ -171,11 +172,7 @@ int TArrow::Update(float dt) {
     return 0;
 }
 
-int TArrow::HintShift() const {
-    if (!HelpText || !HelpText->font) return 0;
-    const int line = std::min(HelpText->font->StringWidth(HelpText->text), HelpText->_width);
-    return std::max(0, kHintMargin + line - (tx - 10));
-}
+int TArrow::HintWidthAt(int arrowX) { return std::clamp(arrowX - 10 - kHintMargin, 1, kHintWidth); }
 
 int TArrow::Draw() {
     if (only_text || !Anim) return 0;

@@ -49,11 +49,14 @@ public:
     virtual int StartHiding2();
     virtual int Hide();
     virtual int Show();
-    // The hint line ends 10 pixels left of the arrow; one too long for the
-    // room left of where the arrow stops is moved right by this much, so it
-    // begins kHintMargin pixels into the screen once the arrow stands.
-    int HintShift() const;
+    // The hint line ends 10 pixels left of the arrow and wraps to this width:
+    // the room left of where the arrow stops, less kHintMargin pixels at the
+    // screen's edge, at most kHintWidth; so a long hint takes more lines
+    // instead of running off the screen or under the arrow.
+    int HintWidth() const { return HintWidthAt(tx); }
+    static int HintWidthAt(int arrowX);
     static constexpr int kHintMargin = 8;
+    static constexpr int kHintWidth = 600;
 
 private:
     int RemoveSelf();

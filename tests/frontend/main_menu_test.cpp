@@ -2,6 +2,7 @@
 // squares and press rule, the fades that lead off it, the light and the
 // logo, the quit question, the name box for a first run, damaged scenes, and
 // the zeppelin and the hopping figures.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -13,10 +14,12 @@
 #include "frontend/players/name_box.h"
 #include "frontend/profile.h"
 #include "framework/core/main_loop.h"
+#include "framework/text/bmfont.h"
 #include "framework/text/log.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
+#include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
 #include "shell/dialog_fixture.h"
@@ -351,6 +354,32 @@ TEST_F(MainMenuTest, PicturesOfTheMenu) {
     PressKey(27);
     Frame(40);
     ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath("main_menu_quit.png")));
+}
+
+// The eye in the lower right corner, in every frame, leaves the version
+// text's letters uncovered.
+TEST_F(MainMenuTest, TheEyeKeepsClearOfTheVersionText) {
+    menu->SetHided(0);
+    ASSERT_TRUE(menu->Eye && menu->Eye->Image && gFontHelp);
+    SetBMFont(gFontHelp);
+    int top = 1000, bottom = -1000;
+    for (const char ch : gVersionText)
+        if (TBMCharPtr c = gFontHelp->FindChar(static_cast<unsigned char>(ch)); c && c->height > 0) {
+            top = std::min(top, c->yoffset);
+            bottom = std::max(bottom, c->yoffset + c->height);
+        }
+    const int textLeft = 790 - BMTextWidth(gVersionText), textTop = 575 + top, textBottom = 575 + bottom;
+    const TImagePtr& eye = menu->Eye->Image;
+    int covered = 0;
+    for (size_t f = 0; f < eye->frames.size(); ++f)
+        for (int y = 0; y < eye->frames[f]->Height(); ++y)
+            for (int x = 0; x < eye->frames[f]->Width(); ++x) {
+                const int sx = 713 - static_cast<int>(eye->handleX) + x, sy = 542 - static_cast<int>(eye->handleY) + y;
+                if ((eye->frames[f]->ReadPixel(x, y) >> 24) > 0 && sx >= textLeft && sx < 790 && sy >= textTop &&
+                    sy < textBottom)
+                    ++covered;
+            }
+    EXPECT_EQ(covered, 0) << "eye pixels over the version text";
 }
 
 TEST_F(MainMenuTest, YesToTheQuitQuestionEndsTheProgramWithStatusZero) {

@@ -2,6 +2,8 @@
 // with yes removes one player and that file only, deleting the last player
 // leaves nobody current until the name box has made one, OK and CANCEL, an
 // empty list, and removals that come twice.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,30 @@ TEST_F(ProfileManager, FiveNamesEndAboveNewAndDelete) {
     TUserOptionsPtr manager = OpenManager();
     const float listTop = manager->User_ListBox->_y - manager->_y;
     EXPECT_LE(listTop + 5 * manager->User_ListBox->RowHeight(), manager->Button_NEW->_y - manager->_y);
+}
+
+// Five names as the list draws them: each name's letters stay inside its
+// row, the selector bar keeps clear of the names above and below, and the
+// fifth name ends inside the list's well (98 to 218 down the panel, 2 px rim).
+TEST_F(ProfileManager, RowsKeepTheirNamesApartInsideTheWell) {
+    AddPlayers({"Ann", "Bo", "Cid", "Dee", "Eve"});
+    TUserOptionsPtr manager = OpenManager();
+    const TListboxPtr& list = manager->User_ListBox;
+    ASSERT_TRUE(list->Font && list->Selector);
+    int top = 1000, bottom = -1000;
+    for (const TBMCharPtr& c : list->Font->Chars)
+        if (c && c->height > 0 && c->id < 128 && std::isalnum(c->id)) {
+            top = std::min(top, c->yoffset);
+            bottom = std::max(bottom, c->yoffset + c->height);
+        }
+    const float r = list->RowHeight();
+    EXPECT_LE(bottom - top, r) << "a name's letters reach into the next row";
+    const float barTop = r / 2 + 4 - list->Selector->handleY;
+    const float barBottom = barTop + ImageHeight(list->Selector);
+    EXPECT_GE(barTop, bottom - r) << "the bar covers the name above";
+    EXPECT_LE(barBottom, r + top) << "the bar covers the name below";
+    const float listTop = list->_y - manager->_y;
+    EXPECT_LE(listTop + 4 * r + bottom, 216) << "the fifth name runs into the well's edge";
 }
 
 // The real game with three players: the player link opens the manager.

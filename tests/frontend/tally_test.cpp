@@ -281,6 +281,25 @@ TEST_F(Tally, TheTimelineEndsWithTheStarsThenOkFadesAfterTheSlideOut) {
     EXPECT_FLOAT_EQ(gFade->max_alpha, 1.0f);
 }
 
+// The finished tally as the player sees it in each mode: the clock (Normal)
+// and the "No" sign (Relaxed) on the time-bonus line.
+TEST_F(Tally, PlayerViewInBothModes) {
+    WithPlayer();
+    CreateDir(std::string(LUMO_ARTEFACTS) + "/player_view", true);
+    for (const auto& [mode, name] : {std::pair{0, "tally_normal.png"}, std::pair{1, "tally_relaxed.png"}}) {
+        SCOPED_TRACE(name);
+        Won(0.25f, mode, 2);
+        auto tally = ShowLevelComplete();
+        for (int i = 0; i < 1500 && tally->state != 14; ++i) Step();
+        ASSERT_EQ(tally->state, 14);
+        EXPECT_EQ(tally->NoImg != nullptr, mode == 1);
+        Step(40);
+        SaveArtefact(std::string("player_view/") + name);
+        gWidgetManager->RemoveWidget(tally);
+        Step();
+    }
+}
+
 TEST_F(Tally, EnterWhileSlidingInClosesItAtOnce) {
     WithPlayer();
     Won(0.25f, 1);

@@ -3,6 +3,7 @@
 // overflow.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,30 @@ std::vector<std::string> Problems(const std::string& script) {
     CheckStoryBubbles(script, std::string(LUMO_GAME_DIR) + "/data/fonts/font_comic.xml",
                       [&](const std::string& p) { problems.push_back(p); });
     return problems;
+}
+
+// The generated font file of a font id: FONT_POPUP is data/fonts/font_popup.xml.
+std::string FontFile(const char* id) {
+    std::string file(id);
+    for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::string(LUMO_GAME_DIR) + "/data/fonts/" + file + ".xml";
+}
+
+// The ids of the texts the check reports as overflowing the box.
+std::vector<std::string> Overflowing(const TLaidBox& box, const std::vector<TFitText>& texts) {
+    std::vector<std::string> ids;
+    CheckLaidTexts(box, texts, FontFile(box.box.font), [&](const std::string& p) {
+        const std::string head = "text fit: ";
+        ids.push_back(p.substr(head.size(), p.find(" overflows") - head.size()));
+    });
+    return ids;
+}
+
+TLaidBox TutorialHint(int pointer) {
+    for (const TLaidGroup& g : TutorialHintBoxes())
+        if (g.name == "tutorial hint " + std::to_string(pointer)) return g.laid;
+    ADD_FAILURE() << "no tutorial hint " << pointer;
+    return kMessageBox;
 }
 
 }  // namespace
@@ -84,4 +109,50 @@ TEST(TextFit, NumberedTextsNameMissingEntries) {
     EXPECT_NE(problems[0].find("no text 9999"), std::string::npos);
     EXPECT_TRUE(ListTexts("no/such/load.dat", report).empty());
     EXPECT_EQ(problems.size(), 2u);
+}
+
+// Each interface box, measured as it is drawn, names exactly the fixture
+// texts that do not fit it: a question of three lines in the message box, a
+// hint too long for the room left of the build dialog's arrow, a loading
+// hint that wraps to a second line.
+TEST(TextFit, EachBoxNamesTheFixtureTextsThatOverflowIt) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    const std::string fixtures = std::string(LUMO_FIXTURES) + "/text_fit/";
+    auto report = [](const std::string& p) { ADD_FAILURE() << p; };
+    const struct Case {
+        const char* what;
+        TLaidBox box;
+        std::vector<TFitText> texts;
+        std::vector<std::string> overflowing;
+    } cases[] = {
+        {"message box", kMessageBox, NumberedTexts(fixtures + "string.dat", {23, 56}, report), {"string.dat 56"}},
+        {"build dialog hint", TutorialHint(4), NumberedTexts(fixtures + "string.dat", {22}, report), {"string.dat 22"}},
+        {"PLAY hint", TutorialHint(1), NumberedTexts(fixtures + "string.dat", {11}, report), {}},
+        {"loading hint", kLoadingHint, ListTexts(fixtures + "load.dat", report), {"load.dat line 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Overflowing(c.box, c.texts), c.overflowing);
+    }
+}
+
+// The shipped interface texts fit every box they are drawn in.
+TEST(TextFit, ShippedInterfaceTextsFitTheirBoxes) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    const std::string lang = std::string(LUMO_GAME_DIR) + "/data/lang/";
+    auto report = [](const std::string& p) { ADD_FAILURE() << p; };
+    std::vector<std::pair<TLaidBox, std::vector<TFitText>>> boxes = {
+        {kMessageBox, NumberedTexts(lang + "string.dat", kMessageBoxTexts, report)},
+        {kLoadingHint, ListTexts(lang + "load.dat", report)},
+        {kBuildTitle, AlternateTexts(lang + "upgrades.dat", true, report)},
+        {kBuildDescription, AlternateTexts(lang + "upgrades.dat", false, report)},
+        {kMenuHelpLine, NumberedTexts(lang + "string.dat", kMenuHelpTexts, report)},
+    };
+    for (const TLaidGroup& g : TutorialHintBoxes())
+        boxes.push_back({g.laid, NumberedTexts(lang + "string.dat", g.texts, report)});
+    for (const auto& [box, texts] : boxes) {
+        SCOPED_TRACE(box.box.name);
+        EXPECT_FALSE(texts.empty());
+        EXPECT_EQ(Overflowing(box, texts), std::vector<std::string>{});
+    }
 }

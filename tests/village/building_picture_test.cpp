@@ -159,37 +159,59 @@ TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
     gFontHelp = savedFont;
 }
 
-// The hint line stands left of the arrow; a line longer than the room there
-// is moved right just enough to begin on the screen once the arrow stands.
-TEST_F(building_picture, HintLineStaysOnTheScreen) {
+// The hint line ends 10 pixels left of its arrow and begins on the screen:
+// a hint longer than the room left of the arrow wraps there, found as the
+// pixels the drawn hint covers (its shadow lies 2 pixels lower right).
+TEST_F(building_picture, HintLineEndsLeftOfItsArrow) {
     gGame->Stage = 2;
     gPlayer->money = 150;
     const auto savedFont = gFontHelp;
     gFontHelp = gResManager->GetBMFont("FONT_HELP");
     ASSERT_TRUE(gFontHelp);
-    const std::string text = "Click Build to build the hut!";
-    gStringText.Set(22, text);
-    const int line = gFontHelp->StringWidth(text);
-    ASSERT_GT(line + 10 + TArrow::kHintMargin, 235) << "the case needs a line longer than the room left of x 235";
+    LoadLanguageTexts();
+    const std::string shipped = gStringText[22];
+    ASSERT_GT(gFontHelp->StringWidth(shipped) + 10 + TArrow::kHintMargin, 235)
+        << "the case needs a hint longer than the room left of x 235";
     auto d = OpenDialog();
     const struct {
         int x;
-        bool moved;
-    } cases[] = {{235, true}, {650, false}};
+        std::string text;
+    } cases[] = {{235, shipped}, {235, "Click Build to build the hut!"}, {650, shipped}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(std::to_string(c.x) + " " + c.text);
+        gStringText.Set(22, c.text);
         gTutorial = std::make_shared<TTutorial>();
         gTutorial->Create(4, c.x, 475, 0);
         TArrowPtr a = gTutorial->Arrow;
         Frames(150);
         ASSERT_FLOAT_EQ(a->_x, static_cast<float>(c.x));
-        ASSERT_EQ(a->HelpText->text, text);
-        const float right = a->HelpText->_x + a->HelpText->_width;  // the line is set flush right
-        if (c.moved) EXPECT_FLOAT_EQ(right - line, static_cast<float>(TArrow::kHintMargin));
-        else EXPECT_FLOAT_EQ(right, a->_x - 10);
-        EXPECT_GE(right - line, 0) << "the line begins on the screen";
+        ASSERT_EQ(a->HelpText->text, c.text);
+        a->HelpText->alpha = 1;
+        if (&c == &cases[0]) {
+            DrawVillage();
+            gWidgetManager->Draw();
+            CreateDir(artefacts_ + "/player_view", true);
+            EXPECT_TRUE(SaveScreenPNG(artefacts_ + "/player_view/build_dialog_hint.png"));
+        }
+        SetClsColor(0, 0, 0);
+        Cls();
+        gWidgetManager->DrawWidget(a->HelpText);
+        const TPixmapPtr shot = GrabScreen();
+        int left = 800, right = -1, bottom = -1;
+        for (int y = 0; y < shot->Height(); ++y)
+            for (int x = 0; x < shot->Width(); ++x)
+                if (Rgb(shot, x, y) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the hint is drawn";
+        EXPECT_LE(right, c.x - 10 + 2) << "the hint runs past 10 px left of the arrow";
+        EXPECT_GE(left, TArrow::kHintMargin) << "the hint begins off the screen";
+        EXPECT_LE(bottom, a->HelpText->_y + a->HelpText->_height + 2) << "the hint runs below its box";
         gTutorial->SetHided(1);
     }
+    gStringText = TTextTable();
     gFontHelp = savedFont;
 }
 

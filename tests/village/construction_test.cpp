@@ -8,6 +8,7 @@
 #include "framework/widgets/button_widget.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
 #include "shell/text/language.h"
 #include "shell/visuals/labels.h"
 #include "village/buildings/build_dialog.h"
@@ -366,6 +367,58 @@ TEST_F(construction, InfoScrollOpensOnceTheGlowIsFull) {
     EXPECT_FLOAT_EQ(gHoverGlow, HOVER_GLOW_MAX);
     EXPECT_EQ(opened, 1);
     TVisuals::ClearVisuals();
+}
+
+// Hover one building after another, then move off: each scroll unrolls to its
+// full length, rolls up once its building is left and leaves the list; the
+// scrolls never pile up.
+TEST_F(construction, InfoScrollUnrollsWhileHoveredAndRollsUpWhenLeft) {
+    const TBMFontPtr savedFont = gFontComic;
+    gFontComic = std::make_shared<TBMFont>();
+    gFontComic->Height = 20;
+    std::vector<TUpgradePtr> buildings;
+    for (const char* cls : {"hut", "tavern", "hut", "center", "tower"}) {
+        buildings.push_back(Building(std::string(cls) + std::to_string(buildings.size()), cls));
+        buildings.back()->LivingCreatureList.AddLast(Villager(nullptr));
+    }
+    auto scrolls = [] {
+        std::vector<TScrollPtr> out;
+        for (const TVisualsPtr& v : gVisualsList)
+            if (auto s = std::dynamic_pointer_cast<TScroll>(v)) out.push_back(s);
+        return out;
+    };
+    // A frame with the mouse over `over`, or over open ground.
+    auto frame = [&](const TUpgradePtr& over) {
+        gTime += 18;
+        TVisuals::UpdateVisuals(1.0f);
+        if (over) gHoveredUpgrade = over;
+        gHoverActive = over ? 1 : 0;
+        for (const TUpgradePtr& u : gUpgradeList) u->Update(1.0f);
+        int standing = 0;
+        for (const TScrollPtr& s : scrolls()) standing += s->state != SCROLL_CLOSING;
+        EXPECT_LE(standing, 1);
+    };
+    for (const TUpgradePtr& b : buildings) {
+        SCOPED_TRACE(b->upgrade_name);
+        for (int i = 0; i < 200; ++i) frame(b);
+        ASSERT_EQ(scrolls().size(), 1u) << "the scrolls of the buildings left behind are gone";
+        ASSERT_EQ(scrolls()[0], b->scroll);
+        EXPECT_EQ(b->scroll->state, SCROLL_OPEN);
+        EXPECT_EQ(b->scroll->length, ScrollTargetLength(*b, 20));
+        EXPECT_GT(b->scroll->length, 0);
+    }
+    const TScrollPtr last = buildings.back()->scroll;
+    float shortest = last->length;
+    for (int i = 0; i < 400 && buildings.back()->scroll; ++i) {
+        frame(nullptr);
+        if (last->state == SCROLL_CLOSING) shortest = std::min(shortest, last->length);
+    }
+    EXPECT_EQ(buildings.back()->scroll, nullptr);
+    EXPECT_EQ(last->Death, 1);
+    EXPECT_LT(shortest, ScrollTargetLength(*buildings.back(), 20)) << "it rolls up";
+    frame(nullptr);
+    EXPECT_TRUE(scrolls().empty());
+    gFontComic = savedFont;
 }
 
 TEST_F(construction, EmittersAddedDuringTheWalkAreVisited) {

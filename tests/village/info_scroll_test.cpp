@@ -4,6 +4,8 @@
 #include "village/effects/info_scroll.h"
 
 #include "shell/visuals/visuals.h"
+#include "support/village_scene.h"
+#include "village/screen/panel.h"
 #include "villager_fixture.h"
 
 namespace {
@@ -87,6 +89,34 @@ TEST_F(info_scroll, AVillagersScrollStaysWhereItWasMade) {
     EXPECT_EQ(s->length, wanted);
     EXPECT_TRUE(gVisualsList.Contains(s));
     gVisualsList.Clear();
+}
+
+// A scroll made by something at a screen edge stays in the view: clear of
+// the panel on the right and of the screen's left edge; elsewhere it stands
+// where its owner put it.
+TEST(info_scroll_view, AScrollKeepsClearOfThePanelAndTheLeftEdge) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
+    TVillageDataScope scope{LUMO_GAME_DIR, {"Init", "Village"}};
+    ResetVisualsGlobals();
+    gVillage = std::make_shared<TVillageMode>();
+    gVillage->Scroll_x = -250;
+    const struct {
+        float screenX;  // where the villager stands on the screen
+        bool moved;
+    } cases[] = {{300, false}, {2, true}, {660, true}, {790, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenX);
+        TVillageCreaturePtr v = TVillageCreature::Create(c.screenX - gVillage->Scroll_x, 400, 2.0f, 1);
+        TCreatureScrollPtr s = TCreatureScroll::Create(v, nullptr);
+        ASSERT_GT(s->w, 0) << "the scroll's picture";
+        const float left = s->x + gVillage->Scroll_x;
+        EXPECT_GE(left, 4);
+        EXPECT_LE(left + s->w, TPanel::SHOWN_X - 4);
+        if (!c.moved) EXPECT_EQ(left, c.screenX);
+        EXPECT_EQ(s->y, 300);
+    }
+    ResetVisualsGlobals();
+    gVillage = nullptr;
 }
 
 }  // namespace

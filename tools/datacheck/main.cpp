@@ -22,6 +22,7 @@
 
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
 #include "framework/text/xml.h"
 #include "comics_check.h"
 #include "levels_check.h"
@@ -415,9 +416,26 @@ int main(int argc, char** argv) {
         }
         CheckLaidTexts(laid, texts, dir + "/" + font->second.front()->FileName, Problem);
     };
-    checkLaid(kMessageBox, NumberedTexts(dir + "/data/lang/string.dat", kMessageBoxTexts, Problem));
+    const std::string strings = dir + "/data/lang/string.dat", upgrades = dir + "/data/lang/upgrades.dat";
+    checkLaid(kMessageBox, NumberedTexts(strings, kMessageBoxTexts, Problem));
     checkLaid(kLoadingHint, ListTexts(dir + "/data/lang/load.dat", Problem));
     checkLaid(kVillageCounter, {{"a six-digit score", "999999"}});
+    checkLaid(kBuildTitle, AlternateTexts(upgrades, true, Problem));
+    checkLaid(kBuildDescription, AlternateTexts(upgrades, false, Problem));
+    checkLaid(kMenuHelpLine, NumberedTexts(strings, kMenuHelpTexts, Problem));
+    for (const TLaidGroup& g : TutorialHintBoxes()) checkLaid(g.laid, NumberedTexts(strings, g.texts, Problem));
+    // The info scroll's paper is as wide as its top roll, one comic line high.
+    int scrollW = 0, scrollH = 0;
+    auto scrollTop = byId.find(LowerCase("IMAGE_GUI_SCROLL_TOP"));
+    auto comic = byId.find(LowerCase(kStoryBubble.font));
+    if (scrollTop != byId.end() && !scrollTop->second.empty() && comic != byId.end() && !comic->second.empty() &&
+        ImageSize(dir + "/" + scrollTop->second.front()->FileName, scrollW, scrollH)) {
+        TBMFontPtr font = TBMFont::Load(dir + "/" + comic->second.front()->FileName);
+        const TLaidGroup g = ScrollMessageBox(scrollW, font ? font->Height : 0);
+        checkLaid(g.laid, NumberedTexts(strings, g.texts, Problem));
+    } else {
+        Problem("text fit: the info scroll's picture or font is missing");
+    }
 
     if (gProblems) {
         std::fprintf(stderr, "lumo-datacheck: %d problem(s)\n", gProblems);

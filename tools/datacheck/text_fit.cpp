@@ -10,24 +10,69 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
+#include "village/tutorial.h"
 
 // The bubble picture is 260 x 176 with its body 148 px high; the dialog
 // prints 20 px in from its corner and 220 px wide (story_dialog.cpp).
 const TTextBox kStoryBubble = {"story bubble", "FONT_COMIC", 220, 220, 122};
 
-// message_box.cpp: DrawTextBox(30, 95, text, width - 50, centred); the
-// buttons' tops are 170 down the panel.
-const TLaidBox kMessageBox = {{"message box", "FONT_POPUP", 350, 350, 75}, 1, 0};
-// DrawLoadingScreen: DrawTextBox(100, 540, hint, 600, centred) on the 600-high screen.
-const TLaidBox kLoadingHint = {{"loading hint", "FONT_COMICS", 600, 600, 60}, 1, 0};
+// message_box.cpp: DrawTextBox(30, 95, text, width - 50, centred). The
+// panel's inset (tools/gen) runs from (24, 60) to (376, 156) with a 2 px
+// rim: the text has x 26..374 and y 95..154 of the panel, two lines.
+const TLaidBox kMessageBox = {{"message box", "FONT_POPUP", 350, 348, 59}, 1, -4};
+// DrawLoadingScreen: DrawTextBox(100, 540, hint, 600, centred). Under the
+// Loading sign the hint has one line; a second would sit on the screen's
+// bottom edge, so the box ends at y 580.
+const TLaidBox kLoadingHint = {{"loading hint", "FONT_COMICS", 600, 600, 40}, 1, 0};
 // panel.cpp: the score and coin counters are centred 60 px into the village
 // panel, 27 px apart. The icons end 29 px in and the counter box 94 px in, so
 // a centred number keeps a pixel clear of both when it is at most 60 wide.
 const TLaidBox kVillageCounter = {{"village counter", "FONT_VILLAGE_SCORES", 60, 60, 27}, 1, 0};
 
-// The quit question, the leave-the-level question, and the players':
-// too many players, the delete question, a name already taken.
-const std::vector<int> kMessageBoxTexts = {23, 55, 24, 25, 43};
+// build_dialog.cpp: the name at (100, 307) and the description at (100, 330),
+// both 290 wide and centred; the lower inset (tools/gen) runs from (90, 302)
+// to (390, 394): the name has one line above the description, which has the
+// rest of the inset less its rim.
+const TLaidBox kBuildTitle = {{"build dialog's name line", "FONT_BUILD_01", 290, 296, 23}, 1, -8};
+const TLaidBox kBuildDescription = {{"build dialog's description", "FONT_BUILD_02", 290, 296, 62}, 1, -8};
+// main_menu.cpp: the help line at (265, 468), 300 wide and centred, above
+// the greeting at y 500.
+const TLaidBox kMenuHelpLine = {{"main menu's help line", "FONT_HI", 300, 300, 32}, 1, 0};
+
+// The quit questions of the main menu and the village, the leave-the-level
+// question, the raid lost, and the players': too many players, the delete
+// question, a name already taken.
+const std::vector<int> kMessageBoxTexts = {23, 56, 55, 42, 24, 25, 43};
+const std::vector<int> kMenuHelpTexts = {11, 12, 13, 14};
+
+std::vector<TLaidGroup> TutorialHintBoxes() {
+    // Each village pointer: its text, and where its arrow stops (tutorial.cpp,
+    // the story script, the panel and the build dialog).
+    const struct {
+        int pointer, text, x, y;
+    } pointers[] = {{1, 18, 650, 520}, {3, 21, 650, 355}, {4, 22, 235, 475}, {5, 26, 650, 404}};
+    std::vector<TLaidGroup> out;
+    for (const auto& p : pointers) {
+        const int room = p.x - 10 - TArrow::kHintMargin;
+        const int below = std::min(60, 600 - (p.y + 30));
+        TLaidGroup g;
+        g.name = "tutorial hint " + std::to_string(p.pointer);
+        g.laid = {{"tutorial hint", "FONT_HELP", TArrow::HintWidthAt(p.x), std::min(room, TArrow::kHintWidth), below},
+                  2,
+                  0};
+        g.texts = {p.text};
+        out.push_back(g);
+    }
+    return out;
+}
+
+TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight) {
+    TLaidGroup g;
+    g.name = "info scroll";
+    g.laid = {{"info scroll", "FONT_COMIC", scrollWidth - 20, scrollWidth - 11, lineHeight}, 0, -5};
+    g.texts = {54};
+    return g;
+}
 
 namespace {
 
@@ -136,6 +181,22 @@ std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<i
         if (table[id].empty()) problem("text fit: " + name + " has no text " + std::to_string(id));
         else out.push_back({name + " " + std::to_string(id), table[id]});
     }
+    return out;
+}
+
+std::vector<TFitText> AlternateTexts(const std::string& path, bool odd,
+                                     const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
+    if (!in) {
+        problem("text fit: the text table " + path + " does not open");
+        return out;
+    }
+    TTextTable table;
+    ReadTextTable(*in, table, path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    for (int id = odd ? 1 : 2; id < table.Size(); id += 2)
+        if (!table[id].empty()) out.push_back({name + " " + std::to_string(id), table[id]});
     return out;
 }
 

@@ -46,16 +46,43 @@ struct TLaidBox {
 };
 
 // The message box (IMAGE_GUI_MESSAGE_BOX, 400 x 230): text in FONT_POPUP
-// from (30, 95), 350 wide and centred, above the buttons at 170.
+// from (30, 95), 350 wide and centred, inside the panel's inset.
 extern const TLaidBox kMessageBox;
-// The loading hint: FONT_COMICS from (100, 540), 600 wide and centred, to
-// the bottom of the screen.
+// The loading hint: FONT_COMICS from (100, 540), 600 wide and centred, as
+// the loading screen wraps it; one line under the Loading sign.
 extern const TLaidBox kLoadingHint;
 // The village panel's score and coin counters, up to six digits.
 extern const TLaidBox kVillageCounter;
+// The build dialog's offer: its name (FONT_BUILD_01) and its description
+// (FONT_BUILD_02), 290 wide and centred, inside the dialog's lower inset.
+extern const TLaidBox kBuildTitle;
+extern const TLaidBox kBuildDescription;
+// The main menu's help line under the boards (FONT_HI, 300 wide, centred),
+// one line above the greeting.
+extern const TLaidBox kMenuHelpLine;
 
 // The interface texts shown in message boxes, by number in string.dat.
 extern const std::vector<int> kMessageBoxTexts;
+// The main menu's help lines of the four boards, by number in string.dat.
+extern const std::vector<int> kMenuHelpTexts;
+
+// A box the game lays texts into whose size comes from the data or the code:
+// the box and the string.dat numbers of the texts shown in it.
+struct TLaidGroup {
+    std::string name;  // the box's name in reports
+    TLaidBox laid;
+    std::vector<int> texts;
+};
+
+// The tutorial hints: FONT_HELP, right-aligned, wrapped as the arrow wraps
+// them and measured in the room left of where each pointer's arrow stops,
+// from the screen's margin to 10 px left of the arrow and down to 60 px or
+// the screen's bottom edge.
+std::vector<TLaidGroup> TutorialHintBoxes();
+// A building's info scroll with nobody inside: the message in FONT_COMIC,
+// wrapped to the scroll's width less 20 and measured on its paper (5 px in
+// from the scroll's left edge, 11 px narrower), one line of lineHeight high.
+TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight);
 
 // Lays each text into the box with the font read from fontPath and reports
 // each that does not fit, naming the text, the box and the overflow in
@@ -68,5 +95,10 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
 // layout); a missing file or an empty entry is reported.
 std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,
                                     const std::function<void(const std::string&)>& problem);
+// Every numbered text of the table at path whose number is odd (odd) or
+// even (!odd): upgrades.dat keeps each offer's name at an odd number and
+// its description at the next.
+std::vector<TFitText> AlternateTexts(const std::string& path, bool odd,
+                                     const std::function<void(const std::string&)>& problem);
 // Reads every line of the word list at path (load.dat's layout).
 std::vector<TFitText> ListTexts(const std::string& path, const std::function<void(const std::string&)>& problem);

@@ -232,6 +232,7 @@ int TUpgrade::Update(float dt) {
     if (!gVillagerWorld.Closing && !gVillagerWorld.Showing && hovered && !scroll && !gDraggedCreature &&
         gHoverGlow >= HOVER_GLOW_MAX) {
         scroll = TScroll::Create(self);
+        scroll->state = SCROLL_OPENING;
     } else if (!hovered && scroll && scroll->state == SCROLL_OPEN) {
         scroll->state = SCROLL_CLOSING;
     }

@@ -1,5 +1,6 @@
 #include "village/effects/info_scroll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "shell/app/resource_binding.h"
 #include "shell/text/language.h"
 #include "village/buildings/upgrades.h"
+#include "village/effects/village_emitter.h"
+#include "village/screen/panel.h"
 #include "village/villagers/villager.h"
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 constexpr int kEmptyText = 54;
 constexpr int kPortraitFrame = 6;
 constexpr int kOrbusId = TVillageCreature::Orbus_id;
+// The village view a scroll keeps to, in screen pixels.
+constexpr float kViewLeft = 4, kViewRight = TPanel::SHOWN_X - 4;
 
 bool IsHut(const std::string& cls) { return cls == "hut" || cls == "hut2" || cls == "hut3"; }
 
@@ -66,7 +71,11 @@ void TScrollBase::Init(float px, float py, float unroll) {
     th = static_cast<float>(ImageHeight(top));
     bh = static_cast<float>(ImageHeight(bottom));
     speed = unroll;
-    x = px;
+    // Made by something at the view's right edge, the scroll would run under
+    // the panel and be cut off: it keeps to the view left of the shown panel
+    // (and right of the screen's left edge) at the scroll it was made at.
+    const float view = VillageScrollX();
+    x = std::max(std::min(px, kViewRight - w - view), kViewLeft - view);
     y = py;
     length = 0;
     state = SCROLL_MADE;

@@ -35,6 +35,7 @@ struct TFontStyle {
     int shadowX, shadowY;   // drop shadow offset (0, 0 with alpha 0 = none)
     int shadowBlur;
     float shadowAlpha;
+    int lineGap = 0;  // pixels added below every line, for fonts drawn in rows closer than a line
 };
 
 // Sizes follow where the game draws each font: flying titles and rising box
@@ -58,8 +59,11 @@ const TFontStyle kFonts[] = {
     {"FONT_HI", TFace::SansBold, 18, 0xFFFFFF, 0xF6EAD2, 1, 0x2A1A10, 1, 2, 1, 0.5f},
     // Message-box text: light with a dark rim, readable on any panel.
     {"FONT_POPUP", TFace::ComicBold, 21, 0xFFFDF2, 0xF5E6C4, 2, 0x4A2E18, 1, 2, 1, 0.4f},
-    // Player names in the profile list and the name box.
-    {"FONT_USERLIST", TFace::SansBold, 22, 0xFFFBEA, 0xF6D98A, 2, 0x3C2410, 1, 2, 1, 0.45f},
+    // Player names in the profile list and the name box. The list's rows are
+    // 0.8 of a line apart: a thin rim, a short shadow and a gap under each
+    // line keep a name's letters inside its row and five rows inside the
+    // list's well.
+    {"FONT_USERLIST", TFace::SansBold, 18, 0xFFFBEA, 0xF6D98A, 1, 0x3C2410, 0, 1, 0, 0.45f, 5},
     // High-score table rows.
     {"FONT_HIGH_SCORES", TFace::SerifBold, 22, 0xFFF6D8, 0xF2C46A, 2, 0x3C2410, 1, 2, 1, 0.45f},
     // Level numbers on the level-select thumbnails.
@@ -364,7 +368,7 @@ TGenEntry MakeFont(FT_Library lib, const TFontStyle& st, const std::string& prog
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(st.size));
 
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
-    const int lineHeight = static_cast<int>((face->size->metrics.height + 63) >> 6) + st.outline;
+    const int lineHeight = static_cast<int>((face->size->metrics.height + 63) >> 6) + st.outline + st.lineGap;
     const int base = ascender + st.outline;
 
     std::vector<TGlyph> glyphs;

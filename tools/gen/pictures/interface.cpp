@@ -384,11 +384,19 @@ void AddFrontEndPictures(TPictureTable& t) {
     t.Button("IMAGE_GUI_BUTTON_BACK", "bt_back.png", 120, 44, "Back", pal::Teal);
     // The tally: its counts are right-aligned to x 290 on rows whose tops are
     // 99, 133, 169, 207 and 329, the labels are drawn about their centres at
-    // the left of those rows, the clock sits at (228, 267) and OK at y 395.
+    // the left of those rows, the clock's face covers (219..293, 259..333) and
+    // OK stands at y 395. The coin row reaches down to 275, below the clock's
+    // top, so one inset holds every row and the groove between the counts and
+    // the time bonus stops short of the clock.
     t.Add("IMAGE_COMPLETE_FRAME", "complete_frame.png", 332, 488, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "Level complete!");
-        Inset(cr, 22, 90, w - 44, 190, 12);
-        Inset(cr, 22, 290, w - 44, 80, 12);
+        Inset(cr, 22, 90, w - 44, 280, 12);
+        cairo_move_to(cr, 34, 278);
+        cairo_line_to(cr, 206, 278);
+        Stroke(cr, 1.5, Darker(pal::Parchment, 0.45));
+        cairo_move_to(cr, 34, 279.5);
+        cairo_line_to(cr, 206, 279.5);
+        Stroke(cr, 1.5, Lighter(pal::Parchment, 0.5));
     });
     struct {
         const char* id;
@@ -401,7 +409,9 @@ void AddFrontEndPictures(TPictureTable& t) {
                 {"IMAGE_TIME_BONUS", "label_time_bonus.png", "Time bonus"},
                 {"IMAGE_TOTAL_SCORE", "label_total_score.png", "Total"}};
     for (auto& l : rows) t.Label(l.id, l.file, 130, 32, l.text, pal::Honey).midhandle = true;
-    t.Label("IMAGE_NO", "label_no.png", 60, 32, "No", pal::Terracotta).midhandle = true;
+    // Drawn about its centre at 330 less its width: 100 wide, "No" stands
+    // centred at x 280, clear of the inset's right edge at 310.
+    t.Label("IMAGE_NO", "label_no.png", 100, 32, "No", pal::Terracotta).midhandle = true;
     // The coin stands 14 pixels below the picture's centre, level with the
     // coin count beside it.
     t.Add("IMAGE_COINS", "label_coins.png", 40, 68, [](cairo_t* cr, int, double w, double h) {

@@ -95,7 +95,8 @@ void AddMainMenuPictures(TPictureTable& t) {
     });
     bead.hx = 0;
     bead.hy = 20;
-    t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 56, 48, 8, 70, [](cairo_t* cr, int f, double w, double h) {
+    // Drawn from (713, 542): 32 high, it ends above the version text at y 575.
+    t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 56, 32, 8, 70, [](cairo_t* cr, int f, double w, double h) {
         double open = std::fabs(std::cos(f * M_PI / 7));
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
@@ -155,9 +156,10 @@ void AddMainMenuPictures(TPictureTable& t) {
     t.Face("IMAGE_MAINMENU_BUTTON_DELETE", "bt_delete.png", 120, 44, "Delete", pal::Terracotta, 0);
     t.Round("IMAGE_MAINMENU_ARROW_UP", "arrow_up.png", 36, 36, "up", pal::Orange, 0);
     t.Round("IMAGE_MAINMENU_ARROW_DOWN", "arrow_down.png", 36, 36, "down", pal::Orange, 0);
-    // Drawn centred on the selected name's row.
-    t.Add("IMAGE_MAINMENU_SELECTOR", "selector.png", 214, 24, [](cairo_t* cr, int, double w, double h) {
-        RoundRect(cr, 1, 1, w - 2, h - 2, 10);
+    // Drawn centred on the selected name's row; 18 high, it stays clear of
+    // the names in the rows above and below.
+    t.Add("IMAGE_MAINMENU_SELECTOR", "selector.png", 214, 18, [](cairo_t* cr, int, double w, double h) {
+        RoundRect(cr, 1, 1, w - 2, h - 2, 8);
         SetColor(cr, pal::Honey, 0.55);
         cairo_fill_preserve(cr);
         Stroke(cr, 2, pal::Orange);

@@ -1,0 +1,161 @@
+// The game as a player sees it, in the real screens: the main menu's corner,
+// the profile manager with five players, a loading hint, the village MENU
+// question, a villager's scroll by the panel, and building scrolls hovered
+// one after another and left. Each frame is saved under
+// build/artefacts/player_view/.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/fake_clock.h"
+#include "driver/level_start.h"
+#include "driver/scripted_driver.h"
+#include "driver/village_start.h"
+#include "framework/core/main_loop.h"
+#include "framework/widgets/widget_manager.h"
+#include "frontend/persistence/profile.h"
+#include "frontend/players/user_options.h"
+#include "platform/event_inject.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
+#include "shell/app/startup.h"
+#include "shell/dialogs/message_box.h"
+#include "shell/text/language.h"
+#include "shell/visuals/visuals.h"
+#include "support/frame_steps.h"
+#include "support/test_env.h"
+#include "village/buildings/upgrades.h"
+#include "village/effects/info_scroll.h"
+#include "village/screen/panel.h"
+#include "village/screen/village_screen.h"
+#include "village/villagers/villager.h"
+
+namespace {
+
+std::string Shot(const std::string& name) { return ArtefactPath("player_view/" + name); }
+
+bool SaveFrame(const std::string& name) { return SaveLoopFrame("player_view/" + name); }
+
+int BuildingScrolls() {
+    int n = 0;
+    for (const TVisualsPtr& v : gVisualsList) n += std::dynamic_pointer_cast<TScroll>(v) != nullptr;
+    return n;
+}
+
+// A point on the screen over the building's own picture (opaque there and
+// inside the village view left of the panel), or false.
+bool PointOver(const TUpgradePtr& u, float scrollX, int panelLeft, int& sx, int& sy) {
+    if (!u->Image || u->Image->frames.empty() || !u->Image->frames[0]) return false;
+    const TPixmapPtr& px = u->Image->frames[0];
+    for (int dy = u->h / 2; dy < u->h; dy += 4)
+        for (int dx = u->w / 4; dx < u->w * 3 / 4; dx += 4) {
+            if ((px->ReadPixel(dx, dy) >> 24) <= 200) continue;
+            sx = static_cast<int>(u->x + dx + scrollX);
+            sy = static_cast<int>(u->y + dy);
+            if (sx > 60 && sx < panelLeft - 20 && sy > 120 && sy < 560) return true;
+        }
+    return false;
+}
+
+TEST(player_view, MenusLoadingAndTheVillage) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    CreateDir(ArtefactPath("player_view"), true);
+    TScriptedDriver driver;
+    for (const char* name : {"Anna", "Bruno", "Mira", "Tomasz", "Yolanda"}) ASSERT_TRUE(TProfile::Create(name, 1));
+    gProfileList.Clear();
+    ASSERT_GE(OpenGameScreens(), 1);
+
+    // The main menu at rest, then the profile manager with five players.
+    std::string error;
+    ASSERT_TRUE(driver.ParseScript("10 move 300 150\n60 shot " + Shot("main_menu.png") +
+                                       "\n70 move 415 578\n72 click 415 578\n140 shot " +
+                                       Shot("profile_manager_five.png") + "\n",
+                                   error))
+        << error;
+    driver.Run(141);
+    EXPECT_EQ(driver.ShotsWritten().size(), 2u);
+    auto manager = std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->User_ListBox->Count(), 5);
+    manager->DePress(TUserOptions::Button_CANCEL_ID);
+    LoopFrames(120);
+
+    // The loading screen with the longest hint.
+    std::string longest;
+    for (const std::string& hint : gStrings->LoadArray)
+        if (gFontComics && gFontComics->StringWidth(hint) > (longest.empty() ? 0 : gFontComics->StringWidth(longest)))
+            longest = hint;
+    gLoadingHint = longest;
+    gLoopFrameObserver = [](const char* loop) {
+        if (std::string(loop) == "loading") SaveScreenPNG(Shot("loading_hint.png"));
+    };
+    DrawLoadingScreen(40);
+    gLoopFrameObserver = nullptr;
+
+    // The village: a free visit with every building.
+    TVillageStart desert;
+    desert.stage = 13;
+    desert.everyBuilding = true;
+    desert.villagers = 6;
+    desert.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(desert);
+    LoopFrames(150);
+    ASSERT_EQ(gVillage->UserInputEnable, 1);
+    const int panelLeft = static_cast<int>(gVillage->Panel->_x);
+
+    // Three buildings and the square hovered in turn, then open ground.
+    std::vector<std::pair<TUpgradePtr, std::pair<int, int>>> stops;
+    TUpgradePtr square;
+    for (const TUpgradePtr& u : gUpgradeList) {
+        if (u->Hide || !u->built) continue;
+        int sx = 0, sy = 0;
+        if (u->Class == "center") square = u;
+        else if (stops.size() < 3 && u->Class != "road" && u->Class != "road2" && u->Class != "bridge" &&
+                 PointOver(u, gVillage->Scroll_x, panelLeft, sx, sy))
+            stops.push_back({u, {sx, sy}});
+    }
+    ASSERT_EQ(stops.size(), 3u) << "three buildings in view";
+    int sx = 0, sy = 0;
+    if (square && PointOver(square, gVillage->Scroll_x, panelLeft, sx, sy)) stops.push_back({square, {sx, sy}});
+    int n = 0;
+    for (const auto& [u, at] : stops) {
+        InjectMouseMove(at.first, at.second);
+        LoopFrames(120);
+        EXPECT_LE(BuildingScrolls(), 1) << u->upgrade_name;
+        EXPECT_TRUE(SaveFrame("hover_" + std::to_string(++n) + "_" + u->Class + ".png"));
+    }
+    InjectMouseMove(panelLeft / 2, 40);
+    LoopFrames(400);
+    EXPECT_EQ(BuildingScrolls(), 0) << "a scroll is left behind";
+    EXPECT_TRUE(SaveFrame("hover_left.png"));
+
+    // A villager's scroll next to the panel.
+    TVillageCreaturePtr v;
+    for (const TVillageCreaturePtr& c : *gCreatureList)
+        if (!c->hided && c->creature_color != TVillageCreature::PARAZITE) v = c;
+    ASSERT_TRUE(v);
+    v->x = static_cast<float>(panelLeft - 20) - gVillage->Scroll_x;
+    v->y = 420;
+    auto scroll = TCreatureScroll::Create(v, gFontComic);
+    scroll->state = SCROLL_OPENING;
+    LoopFrames(60);
+    EXPECT_TRUE(SaveFrame("villager_scroll_by_panel.png"));
+    scroll->state = SCROLL_CLOSING;
+    LoopFrames(60);
+
+    // The MENU question.
+    gVillage->Panel->DePress(gVillage->Panel->Button_MENU_ID);
+    LoopFrames(90);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget));
+    EXPECT_TRUE(SaveFrame("village_menu_question.png"));
+    ChangeDir(previous);
+}
+
+}  // namespace
