@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/stop_signal.h"
 #include "platform/stream.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
@@ -27,6 +28,7 @@ public:
         std::string pattern = (fs::temp_directory_path(ec) / "lumo-levels-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         path_ = pattern;
+        RemoveWhenStopped(path_);
         const fs::path game = fs::absolute(gameDir, ec);
         for (const auto& entry : fs::directory_iterator(game, ec)) {
             if (entry.path().filename() == "data") continue;
@@ -40,7 +42,9 @@ public:
     }
     ~TLevelFolder() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);  // links go, their targets stay
+        if (path_.empty()) return;
+        std::filesystem::remove_all(path_, ec);  // links go, their targets stay
+        ForgetWhenStopped(path_);
     }
     TLevelFolder(const TLevelFolder&) = delete;
     TLevelFolder& operator=(const TLevelFolder&) = delete;
