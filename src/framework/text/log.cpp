@@ -44,8 +44,19 @@ const char* KindName(int kind) {
     }
 }
 
+// Whether XML lets the character into a document at all.
+bool XmlChar(int cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
 // Element text: markup characters escaped, characters beyond ASCII as
 // numeric references so the text survives whatever encoding the reader picks.
+// Text logged may come from files (a player's name in a save): a character
+// XML does not allow (NUL and the other control characters, a surrogate) is
+// written as U+FFFD, and a carriage return as a reference, so that the log
+// stays well-formed and shows where the odd character was. A byte that is
+// no UTF-8 stands for its Latin-1 character, as the text readers take it.
 std::string EscapeText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -58,10 +69,12 @@ std::string EscapeText(const std::string& text) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
             default:
-                if (cp < 0x80)
-                    out += static_cast<char>(cp);
-                else
+                if (!XmlChar(cp))
+                    out += "&#65533;";
+                else if (cp >= 0x80 || cp == '\r')
                     out += "&#" + std::to_string(cp) + ";";
+                else
+                    out += static_cast<char>(cp);
         }
     }
     return out;
