@@ -27,6 +27,7 @@ int gWake[2] = {-1, -1};  // the handler writes a byte; the watchdog reads it
 struct TStopState {
     std::mutex lock;
     std::vector<std::string> folders;
+    std::function<void()> lastWords;
 };
 TStopState& State() {
     static TStopState* state = new TStopState;
@@ -77,6 +78,12 @@ void Watch() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopGraceMs));
     std::fprintf(stderr, "lumo: still busy %d ms after the stop signal; ending now\n", kStopGraceMs);
+    std::function<void()> lastWords;
+    {
+        std::lock_guard<std::mutex> hold(State().lock);
+        lastWords = State().lastWords;
+    }
+    if (lastWords) lastWords();
     EndBy(gSignal ? gSignal : SIGTERM);
 }
 
@@ -116,6 +123,11 @@ void ForgetWhenStopped(const std::string& folder) {
     std::lock_guard<std::mutex> hold(State().lock);
     auto& folders = State().folders;
     folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
+}
+
+void SetStopLastWords(std::function<void()> lastWords) {
+    std::lock_guard<std::mutex> hold(State().lock);
+    State().lastWords = std::move(lastWords);
 }
 
 void EndByStopSignal() { EndBy(gSignal ? gSignal : SIGTERM); }

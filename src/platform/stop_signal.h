@@ -10,6 +10,7 @@
 // of the signal, and the parent sees that a signal ended it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // How long the program has to end by itself after a stop signal.
@@ -24,6 +25,11 @@ int StopSignal();
 // ends by a stop signal (either way). Forget takes it off the list.
 void RemoveWhenStopped(const std::string& folder);
 void ForgetWhenStopped(const std::string& folder);
+// What must still be done when the watchdog ends a busy process (the log's
+// last lines): run on the watchdog's thread, while the program's own thread
+// may still be running, so it must be safe against that. The slot the game's
+// start-up fills; empty by default.
+void SetStopLastWords(std::function<void()> lastWords);
 // Flushes standard output and error, removes the folders named above and
 // ends the process by the stop signal (by SIGTERM when none came).
 [[noreturn]] void EndByStopSignal();

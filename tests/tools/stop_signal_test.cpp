@@ -1,10 +1,12 @@
 // SIGTERM ends the game and every tool that runs its loop within a second,
 // wherever it finds them (in a level load, a start-up, a frame), by the
-// signal, and leaves none of their scratch folders behind.
+// signal, and leaves none of their scratch folders behind; the game's log
+// ends well-formed.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +153,11 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryToolWithinASecond) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << "status " << status << "\n" << ReadTextFile(run + "/out.txt");
         EXPECT_FALSE(HasEntry(run + "/tmp", "lumo-")) << "a scratch folder was left behind";
+        // The game's log, kept in the player's folder, still ends well.
+        if (c.ownHome) {
+            const std::string log = ReadTextFile(run + "/home/data/log.xml");
+            EXPECT_EQ(log.substr(log.size() - std::min<size_t>(log.size(), 8)), "</log>\r\n") << log;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/text_stream.h"
@@ -11,6 +12,14 @@ TStreamPtr gLogStream;
 std::string gLogSection;
 
 namespace {
+
+// Held by every call that touches the log: the stop watchdog may close it
+// from its own thread while the game still writes. Never destroyed, for the
+// same reason.
+std::recursive_mutex& LogLock() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
+}
 
 // Whether the present log's failure was told on stderr: once per LogOpen.
 bool gLogFailureTold = false;
@@ -83,6 +92,7 @@ std::string EscapeText(const std::string& text) {
 }  // namespace
 
 int LogOpen(const std::string& folder) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (gLogStream) LogClose();
     std::string dir = folder.empty() ? JoinPath(UserDataFolder(), "data") : folder;
     CreateDir(dir, true);
@@ -102,6 +112,7 @@ int LogOpen(const std::string& folder) {
 }
 
 int LogWrite(const std::string& text, int kind, const std::string& category) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return 0;
     if (!category.empty() && category != gLogSection) LogBeginSection(category);
     const std::string name = KindName(kind);
@@ -110,6 +121,7 @@ int LogWrite(const std::string& text, int kind, const std::string& category) {
 }
 
 void LogBeginSection(const std::string& category) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return;
     if (!gLogSection.empty()) LogEndSection();
     gLogSection = category;
@@ -117,12 +129,14 @@ void LogBeginSection(const std::string& category) {
 }
 
 void LogEndSection() {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream || gLogSection.empty()) return;
     LogLine("\t</" + gLogSection + ">");
     gLogSection.clear();
 }
 
 void LogClose() {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return;
     if (!gLogSection.empty()) LogEndSection();
     LogLine("</log>");
