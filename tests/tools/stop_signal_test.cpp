@@ -107,7 +107,8 @@ pid_t Start(const TStopCase& c, const std::string& run) {
     _exit(127);
 }
 
-// Waits at most limit for the child; true with its status when it ended.
+// Waits at most limit for the child; true with its status when it ended,
+// else kills it.
 bool Reap(pid_t pid, TClock::duration limit, int& status) {
     const auto until = TClock::now() + limit;
     while (TClock::now() < until) {
@@ -136,11 +137,14 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryToolWithinASecond) {
         const auto until = TClock::now() + std::chrono::seconds(120);
         int status = 0;
         bool ended = false;
-        while (!c.reached(run) && TClock::now() < until)
+        while (!c.reached(run) && TClock::now() < until) {
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 ended = true;
                 break;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!ended && !c.reached(run)) Reap(pid, std::chrono::seconds(0), status);
         ASSERT_FALSE(ended) << "ended before the moment: " << ReadTextFile(run + "/out.txt");
         ASSERT_TRUE(c.reached(run)) << ReadTextFile(run + "/out.txt");
         const auto signalled = TClock::now();

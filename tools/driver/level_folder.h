@@ -1,7 +1,9 @@
 // A program folder for a run on levels of its own: a temporary folder that
 // links every entry of the generated program folder except its level packs,
 // and holds level packs written with the level-pack writer from level
-// sources. Header-only, so benchmarks can use it without the test framework.
+// sources. The folder goes with the object, and with the process when a
+// stop signal ends it. Header-only, so benchmarks can use it without the
+// test framework.
 #pragma once
 
 #include <cstdlib>

@@ -37,7 +37,8 @@ bool ResetFramework() {
     PollSystem();
     FlushKeys();
     FlushMouse();
-    while (AppTerminate()) {
+    // Close requests of an earlier run are dropped; a stop signal is not.
+    while (!StopSignal() && AppTerminate()) {
     }
     StartMainLoop();
     return true;
