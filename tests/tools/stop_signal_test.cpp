@@ -82,6 +82,10 @@ const TStopCase kCases[] = {
      [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
     {"lumo-visualsdemo", {kTools + "/lumo-visualsdemo"}, false,
      [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
+    {"lumo-fxdemo", {kTools + "/lumo-fxdemo"}, false,
+     [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
+    {"lumo-gfxdemo", {kTools + "/lumo-gfxdemo"}, false,
+     [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
 };
 
 pid_t Start(const TStopCase& c, const std::string& run) {
