@@ -161,6 +161,10 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryToolWithinASecond) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << "status " << status << "\n" << ReadTextFile(run + "/out.txt");
         EXPECT_FALSE(HasEntry(run + "/tmp", "lumo-")) << "a scratch folder was left behind";
+        // In the sanitizer build: nothing it found on the way out.
+        const std::string out = ReadTextFile(run + "/out.txt");
+        EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+        EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
         // The game's log, kept in the player's folder, still ends well.
         if (c.ownHome) {
             const std::string log = ReadTextFile(run + "/home/data/log.xml");
