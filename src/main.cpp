@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "platform/files.h"
+#include "platform/stop_signal.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::string ProgramFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignals();
     ChangeDir(ProgramFolder(argc > 0 ? argv[0] : nullptr));
     return GameStartup(argc, argv);
 }

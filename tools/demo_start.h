@@ -1,6 +1,6 @@
 // What the headless demos share: their command line (--png out.png,
 // --frames n) and opening the game's program folder, display and "Init"
-// resources.
+// resources; a stop signal ends a demo as it ends the game.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/stop_signal.h"
 
 struct TDemoRun {
     std::string out;  // the PNG to save (absolute), empty for a window run
@@ -25,6 +26,7 @@ struct TDemoRun {
 // 800x600 display and the framework and loads the "Init" resources. False,
 // with a line on stderr, when the program folder or the display is missing.
 inline bool StartDemo(int argc, char** argv, int pngFrames, TDemoRun& run) {
+    InstallStopSignals();
     std::string png;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/stop_signal.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "puzzle/game/game.h"
@@ -296,6 +297,12 @@ void StartUpGame(int argc, char** argv) {
     SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
 
     LogOpen(DataFolder());
+    // A stop signal that finds the game busy (a long load) ends it from the
+    // watchdog: the log still says so and ends well-formed.
+    SetStopLastWords([] {
+        LogWrite("ended by signal " + std::to_string(StopSignal()) + " while busy", LOG_WARNING, "resources");
+        LogClose();
+    });
     // Saves cut short when the game was last killed leave their temporary
     // files behind; only this copy runs now, so none is being written.
     for (const std::string& folder : {ProfileFolder(), DataFolder()})

@@ -21,16 +21,24 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-std::shared_ptr<TClockSource>& Clock() {
-    static std::shared_ptr<TClockSource> clock = std::make_shared<TRealClock>();
-    return clock;
+// The clock in use and the real one. Never destroyed: a clock scope held by
+// a program's own static (a tool's fake clock) puts the clock back while
+// exit() runs the destructors, after those of this file would have run.
+struct TClocks {
+    std::shared_ptr<TClockSource> real = std::make_shared<TRealClock>();
+    std::shared_ptr<TClockSource> current = real;
+};
+TClocks& Clocks() {
+    static TClocks* clocks = new TClocks;
+    return *clocks;
 }
+
+std::shared_ptr<TClockSource>& Clock() { return Clocks().current; }
 
 }  // namespace
 
 void SetClockSource(std::shared_ptr<TClockSource> clock) {
-    static std::shared_ptr<TClockSource> real = Clock();
-    Clock() = clock ? std::move(clock) : real;
+    Clock() = clock ? std::move(clock) : Clocks().real;
 }
 
 uint32_t CurrentMillis() { return Clock()->Millis(); }

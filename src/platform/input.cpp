@@ -13,6 +13,7 @@
 
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
+#include "platform/stop_signal.h"
 
 namespace {
 
@@ -318,6 +319,9 @@ void HideMouse() {
 
 int AppTerminate() {
     TInputState& s = Polled();
+    // A stop signal is told every time, so that every loop waiting on this
+    // one unwinds; a close request once.
+    if (StopSignal()) return 1;
     if (!s.closeRequested) return 0;
     s.closeRequested = false;
     return 1;

@@ -38,7 +38,7 @@ void MoveMouse(int x, int y);  // in the 800x600 space
 void ShowMouse();
 void HideMouse();
 
-int AppTerminate();   // 1 once after a close request
+int AppTerminate();   // 1 once after a close request; 1 every time after a stop signal
 int AppSuspended();   // 1 while the window is inactive
 
 // The Windows virtual-key code for an SDL scancode (0 for keys the game ignores).

@@ -13,6 +13,7 @@
 
 #include "audio.h"
 #include "sdl_internal.h"
+#include "stop_signal.h"
 
 std::string GetEnvString(const std::string& name) {
     const char* v = std::getenv(name.c_str());
@@ -80,6 +81,8 @@ void EndProgram(int code) {
     // Music decoders and the mixer let go while the device still exists.
     CloseAudio();
     SDL_Quit();
+    // Ended by a stop signal: the parent learns so, and no destructor runs.
+    if (StopSignal()) EndByStopSignal();
     std::exit(code);
 }
 

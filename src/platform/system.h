@@ -19,6 +19,8 @@ const std::string& AppTitle();
 void Notify(const std::string& text, bool serious = false);
 bool DialogsSuppressed();
 
+// Closes audio and SDL and ends the process with code; by the stop signal
+// instead when one asked the process to stop.
 [[noreturn]] void EndProgram(int code = 0);
 
 // Lets go of what the platform's libraries keep for the calling thread; a

@@ -35,6 +35,58 @@ TBytes SaveWithHead(const std::string& version, const std::string& name) {
     return EncodeSaveFile(file);
 }
 
+bool XmlCharRef(long cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+// Reads the log back as a strict XML reader would: processing instructions,
+// then one root element whose tags close in order, and between them only
+// printable ASCII, tab and line ends, the five named references and numeric
+// references to characters XML allows. "" when it is well-formed, else where
+// it is not.
+std::string LogFault(const std::string& text) {
+    std::vector<std::string> open;
+    int roots = 0;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '<') {
+            const size_t end = text.find('>', at);
+            if (end == std::string::npos) return "an unclosed tag at " + std::to_string(at);
+            const std::string tag = text.substr(at + 1, end - at - 1);
+            at = end + 1;
+            if (tag.size() >= 2 && tag.front() == '?' && tag.back() == '?') continue;
+            const bool closing = !tag.empty() && tag[0] == '/';
+            const std::string name = closing ? tag.substr(1) : tag;
+            if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                return "a bad tag <" + tag + ">";
+            if (!closing) {
+                if (open.empty() && ++roots > 1) return "a second root";
+                open.push_back(name);
+            } else if (open.empty() || open.back() != name) {
+                return "</" + name + "> closes nothing open";
+            } else {
+                open.pop_back();
+            }
+        } else if (c == '&') {
+            const size_t end = text.find(';', at);
+            const std::string ref = end == std::string::npos ? "" : text.substr(at + 1, end - at - 1);
+            const bool named = ref == "amp" || ref == "lt" || ref == "gt" || ref == "quot" || ref == "apos";
+            const bool number = ref.size() > 1 && ref[0] == '#' &&
+                                ref.find_first_not_of("0123456789", 1) == std::string::npos && ref.size() < 9 &&
+                                XmlCharRef(std::stol(ref.substr(1)));
+            if (!named && !number) return "a bad reference &" + ref + ";";
+            at = end + 1;
+        } else if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x7F) {
+            return "the byte " + std::to_string(c) + " at " + std::to_string(at);
+        } else {
+            ++at;
+        }
+    }
+    if (!open.empty()) return "<" + open.back() + "> never closed";
+    return roots == 1 ? "" : "no root";
+}
+
 class SaveFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,6 +214,41 @@ TEST_F(SaveFiles, OnlyNamesOfOneToEightLettersAndDigitsBecomeFiles) {
     }
     for (const std::string& entry : LoadDir(folder_)) EXPECT_NE(ExtractExt(entry), "dat") << entry;
     for (const char* name : {"A", "abcdEF12", "007"}) EXPECT_NE(TProfile::Create(name, 0), nullptr) << name;
+}
+
+// A saved name the name box could not have made (control characters, a byte
+// that is no text) gives way to the file's name, filtered by the name box's
+// rule; the save is kept, and the log that tells of it stays well-formed.
+TEST_F(SaveFiles, ASavedNameTheNameBoxCouldNotMakeGivesWayToTheFileName) {
+    const std::string odd("Ra\0\r\xff", 5);
+    const struct {
+        const char* file;
+        std::string stored;
+        const char* player;  // "" no profile
+    } cases[] = {
+        {"Mira.dat", odd, "Mira"},
+        {"Bo\rb!.dat", odd, "Bob"},
+        {"Long_Name_99.dat", "\x01", "LongName"},
+        {"\x01.dat", std::string(1, '\0'), ""},
+    };
+    for (const auto& c : cases) PutFile(File(c.file), SaveWithHead("ver. 1.32", c.stored));
+    LogOpen();
+    TProfile::LoadProfiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.player);
+        const TProfilePtr p = *c.player ? TProfile::SearchByName(c.player) : nullptr;
+        if (*c.player) {
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->path, File(c.file));
+            EXPECT_EQ(p->data->Level, 21) << "the save's progress is kept";
+        }
+        EXPECT_EQ(FileBytes(File(c.file)), SaveWithHead("ver. 1.32", c.stored)) << "the file is left as it was";
+    }
+    EXPECT_EQ(gProfileList.Count(), 3);
+    const std::string log = LogText();
+    EXPECT_EQ(LogFault(log), "") << log;
+    EXPECT_NE(log.find("Mira.dat holds the name &quot;Ra&#65533;&#13;&#255;&quot;"), std::string::npos) << log;
+    EXPECT_NE(log.find("gives no player name"), std::string::npos) << log;
 }
 
 TEST_F(SaveFiles, ASaveDuringALevelFromLevelSelectLeavesTheFileAsItWas) {

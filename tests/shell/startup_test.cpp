@@ -2,6 +2,7 @@
 // folders, the splash configuration, the play-time line, one copy at a time,
 // a display that cannot open, and the whole start-up run headless through
 // the splash, the loading screen, the main menu, a focus pause and a close.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,35 @@ TEST(Startup, ASecondCopyEndsAtOnceWithExitCodeZero) {
     EXPECT_LT(ms, 10000);
     // It left the running copy's log alone.
     EXPECT_EQ(FileType(home.File("data/log.xml")), FILETYPE_NONE);
+}
+
+// Something other than a plain file planted under the lock's name: the
+// game runs without the check (a link is never followed, a pipe never
+// blocks) and nothing outside the per-user folder is created or changed.
+TEST(StartupLockFile, APlantedLinkPipeOrFolderIsNeitherFollowedNorBlockedOn) {
+    enum Kind { DANGLING_LINK, LINK_TO_FILE, PIPE, FOLDER };
+    for (const Kind kind : {DANGLING_LINK, LINK_TO_FILE, PIPE, FOLDER}) {
+        SCOPED_TRACE(kind);
+        TTempHome home;
+        TTempDir elsewhere;
+        const std::string target = elsewhere.File("target");
+        const std::string lock = SingleInstanceLockPath();
+        CreateDir(ExtractDir(lock), true);
+        if (kind == LINK_TO_FILE) WriteText(target, "keep");
+        if (kind == DANGLING_LINK || kind == LINK_TO_FILE) {
+            ASSERT_EQ(symlink(target.c_str(), lock.c_str()), 0);
+        } else if (kind == PIPE) {
+            ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+        } else {
+            CreateDir(lock, false);
+        }
+        EXPECT_TRUE(AcquireSingleInstance());
+        ReleaseSingleInstance();
+        EXPECT_EQ(FileType(target), kind == LINK_TO_FILE ? FILETYPE_FILE : FILETYPE_NONE);
+        if (kind == LINK_TO_FILE) {
+            EXPECT_EQ(ReadText(target), "keep");
+        }
+    }
 }
 
 TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {

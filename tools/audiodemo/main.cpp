@@ -20,6 +20,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/stop_signal.h"
 #include "platform/stream.h"
 
 namespace {
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
+    InstallStopSignals();
 
     if (!SetAudioDriver("DirectSound")) {
         std::fprintf(stderr, "no audio device\n");
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", track.c_str());
         return 1;
     }
+    RemoveWhenStopped(track);
     TAudioStreamPtr music = CreateAudioStream(track, true, false);
     SetStreamVolume(music, 0.7f);
     TMemoryStream wav(ChirpWav());
@@ -163,7 +166,7 @@ int main(int argc, char** argv) {
 
     const bool ok = music && chirp;
     uint32_t start = CurrentMillis(), nextChirp = start;
-    while (CurrentMillis() - start < static_cast<uint32_t>(seconds * 1000)) {
+    while (CurrentMillis() - start < static_cast<uint32_t>(seconds * 1000) && !StopSignal()) {
         if (CurrentMillis() >= nextChirp) {
             TChannelPtr ch = CueSound(chirp);
             SetChannelVolume(ch, 0.8f);
@@ -176,5 +179,6 @@ int main(int argc, char** argv) {
     music.reset();
     CloseAudio();
     std::filesystem::remove(track);
+    if (StopSignal()) EndByStopSignal();
     return ok ? 0 : 1;
 }

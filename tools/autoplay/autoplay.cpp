@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/stop_signal.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
@@ -306,7 +307,7 @@ std::string Picture(const TAutoplayOptions& o, int n, const char* what) {
 // After a win: runs on until the game has started what follows.
 std::string Follow(TClawBot& bot, int n, const TAutoplayOptions& o) {
     const int until = gTime + kFollowMs;
-    while (gTime < until) {
+    while (gTime < until && !StopSignal()) {
         // Started: its opening is over and the claw holds a box.
         if (gGame->Visible && gGame->Level == n + 1 && !gGame->Complete && !gGame->Paused && gPlayer->enabled &&
             gPlayer->box) {
@@ -334,6 +335,9 @@ bool AutoplayStartUp(const std::string& gameDir) {
     char prog[] = "lumo-autoplay";
     char* argv[] = {prog, nullptr};
     StartUpGame(1, argv);
+    // A stop signal ends the run through PlayLevel's loop, which unwinds to
+    // main; the game's own exit would end the process inside a frame.
+    gTerminateHook = DefaultTerminateHook;
     gStartLevel = 1;
     SetUpScreens();
     StartMainLoop();
@@ -368,6 +372,10 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
     int nextShot = o.shotEvery * 1000;
     const int capMs = o.capMinutes * 60000;
     for (;;) {
+        if (StopSignal()) {
+            r.stopped = true;
+            return r;
+        }
         bot.Step();
         std::string picture;
         if (!started && !gGame->Paused && gPlayer->enabled) {
@@ -402,6 +410,7 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
     r.drops = bot.drops;
     Frame(o.draw, Picture(o, n, "end"));
     if (r.won && o.follow) r.next = Follow(bot, n, o);
+    r.stopped = StopSignal() != 0;
     r.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return r;
 }

@@ -27,6 +27,7 @@ struct TLevelResult {
     int score = 0;
     double realSeconds = 0;    // what playing it cost
     int drops = 0;             // boxes the player dropped
+    bool stopped = false;      // cut short by a stop signal: no result
     // With follow: what the game went on to after the win: "level NNN"
     // once that level has started and its claw holds a box, "village",
     // "tally", or "" when nothing came within a minute.
@@ -46,7 +47,7 @@ bool AutoplayLevelExists(int n);
 // The highest level number --all looks for.
 constexpr int kAutoplayMaxLevel = 200;
 // Starts level n afresh (score and coins 0, no stage history) and plays it to
-// its end or the cap.
+// its end or the cap, or until a stop signal comes.
 TLevelResult PlayLevel(int n, const TAutoplayOptions& options);
 // "level 001 won   game  2:31  score   1230  real  4.2 s  drops 40"
 std::string FormatResult(const TLevelResult& r);

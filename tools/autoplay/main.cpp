@@ -33,6 +33,7 @@
 #include "driver/scripted_driver.h"
 #include "autoplay/level_overlay.h"
 #include "framework/text/log.h"
+#include "platform/stop_signal.h"
 #include "puzzle/level/level.h"
 
 namespace {
@@ -101,18 +102,17 @@ int main(int argc, char** argv) {
         }
     }
     if (all == (level > 0)) return Usage();
+    InstallStopSignals();
     UseHeadlessDrivers();
     // The game's per-user folder is a scratch one unless the caller gave one:
     // no saved options, profiles or records of a real player are touched.
     std::string home;
     if (!std::getenv("LUMO_HOME")) {
-        char pattern[] = "/tmp/lumo-autoplay-XXXXXX";
-        if (!mkdtemp(pattern)) {
+        home = UseScratchHome("autoplay");
+        if (home.empty()) {
             std::fprintf(stderr, "lumo-autoplay: no scratch folder\n");
             return 1;
         }
-        home = pattern;
-        setenv("LUMO_HOME", home.c_str(), 1);
     }
     if (!options.shots.empty()) std::filesystem::create_directories(options.shots);
 
@@ -138,15 +138,17 @@ int main(int argc, char** argv) {
         // level before left behind (timers, effects, the random generator)
         // changes how it goes. Each line is what --level N prints.
         int won = 0, played = 0;
-        for (int n = 1; n <= kAutoplayMaxLevel; ++n) {
+        for (int n = 1; n <= kAutoplayMaxLevel && !StopSignal(); ++n) {
             if (!std::filesystem::is_regular_file(std::filesystem::path(gameDir) / LevelPackPath(n))) continue;
             if (played++ > 0 && !AutoplayRestart(gameDir)) {
                 code = 1;
                 break;
             }
-            won += Report(PlayLevel(n, options), options) ? 1 : 0;
+            const TLevelResult r = PlayLevel(n, options);
+            if (r.stopped) break;
+            won += Report(r, options) ? 1 : 0;
         }
-        std::printf("won %d of %d\n", won, played);
+        if (!StopSignal()) std::printf("won %d of %d\n", won, played);
         if (code == 0) code = played > 0 && won == played ? 0 : 3;
     } else {
         std::printf("start-up %.1f s real\n", Seconds(began));
@@ -154,15 +156,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumo-autoplay: the game has no level %d\n", level);
             code = 1;
         } else {
-            const bool won = Report(PlayLevel(level, options), options);
-            std::printf("won %d of 1\n", won ? 1 : 0);
-            code = won ? 0 : 3;
+            const TLevelResult r = PlayLevel(level, options);
+            if (!r.stopped) {
+                const bool won = Report(r, options);
+                std::printf("won %d of 1\n", won ? 1 : 0);
+                code = won ? 0 : 3;
+            }
         }
     }
     std::fflush(stdout);
     LogClose();
     overlay.Remove();
     if (!home.empty()) std::filesystem::remove_all(home);
+    // A run cut short by a stop signal reports no result: it ends by the
+    // signal, as its caller expects.
+    if (StopSignal()) {
+        std::fprintf(stderr, "lumo-autoplay: stopped by signal %d\n", StopSignal());
+        EndByStopSignal();
+    }
     // The game's globals hold the display and the audio device: the process
     // ends here without running their destructors.
     std::_Exit(code);

@@ -1,7 +1,9 @@
 // A program folder for a run on levels of its own: a temporary folder that
 // links every entry of the generated program folder except its level packs,
 // and holds level packs written with the level-pack writer from level
-// sources. Header-only, so benchmarks can use it without the test framework.
+// sources. The folder goes with the object, and with the process when a
+// stop signal ends it. Header-only, so benchmarks can use it without the
+// test framework.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/stop_signal.h"
 #include "platform/stream.h"
 #include "puzzle/level/level.h"
 #include "puzzle/level/level_pack.h"
@@ -27,6 +30,7 @@ public:
         std::string pattern = (fs::temp_directory_path(ec) / "lumo-levels-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         path_ = pattern;
+        RemoveWhenStopped(path_);
         const fs::path game = fs::absolute(gameDir, ec);
         for (const auto& entry : fs::directory_iterator(game, ec)) {
             if (entry.path().filename() == "data") continue;
@@ -40,7 +44,9 @@ public:
     }
     ~TLevelFolder() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);  // links go, their targets stay
+        if (path_.empty()) return;
+        std::filesystem::remove_all(path_, ec);  // links go, their targets stay
+        ForgetWhenStopped(path_);
     }
     TLevelFolder(const TLevelFolder&) = delete;
     TLevelFolder& operator=(const TLevelFolder&) = delete;

@@ -15,6 +15,7 @@
 #include "driver/scenes.h"
 #include "driver/scripted_driver.h"
 #include "platform/files.h"
+#include "platform/stop_signal.h"
 #include "platform/system.h"
 #include "puzzle/game/game.h"
 
@@ -31,10 +32,8 @@ class TBusyScene {
 public:
     bool Open() {
         if (!std::getenv("LUMO_HOME")) {
-            char pattern[] = "/tmp/lumo-driver-XXXXXX";
-            if (!mkdtemp(pattern)) return false;
-            home_ = pattern;
-            setenv("LUMO_HOME", home_.c_str(), 1);
+            home_ = UseScratchHome("driver");
+            if (home_.empty()) return false;
         }
         folder_ = std::make_unique<TLevelFolder>(LUMO_GAME_DIR);
         const int level = AddBusyLevel(*folder_);
@@ -65,6 +64,7 @@ int main(int argc, char** argv) {
         else return Usage();
     }
     if (frames <= 0 || (!scene.empty() && scene != "busy-level")) return Usage();
+    InstallStopSignals();
     UseHeadlessDrivers();
 
     TScriptedDriver driver;
@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     driver.Run(frames);
+    if (StopSignal()) EndByStopSignal();
     for (const auto& path : driver.ShotsWritten()) std::printf("%s\n", path.c_str());
     for (const auto& path : driver.ShotsFailed()) std::fprintf(stderr, "lumo-driver: not written: %s\n", path.c_str());
     std::fflush(stdout);

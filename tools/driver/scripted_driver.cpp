@@ -1,6 +1,7 @@
 #include "driver/scripted_driver.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "framework/core/main_loop.h"
@@ -9,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/stop_signal.h"
 #include "platform/stream.h"
 #include "app/app_reset.h"
 
@@ -19,6 +21,15 @@ void UseHeadlessDrivers() {
     setenv("LUMO_NO_DIALOGS", "1", 1);
 }
 
+std::string UseScratchHome(const std::string& tool) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / ("lumo-" + tool + "-XXXXXX")).string();
+    if (ec || !mkdtemp(pattern.data())) return "";
+    setenv("LUMO_HOME", pattern.c_str(), 1);
+    RemoveWhenStopped(pattern);
+    return pattern;
+}
+
 bool ResetFramework() {
     FrameworkInit();
     if (!GraphicsOpen() && !Graphics(kScreenW, kScreenH)) return false;
@@ -26,7 +37,8 @@ bool ResetFramework() {
     PollSystem();
     FlushKeys();
     FlushMouse();
-    while (AppTerminate()) {
+    // Close requests of an earlier run are dropped; a stop signal is not.
+    while (!StopSignal() && AppTerminate()) {
     }
     StartMainLoop();
     return true;
@@ -120,7 +132,7 @@ bool TScriptedDriver::LoadScript(const std::string& path, std::string& error) {
 
 int TScriptedDriver::Run(int frames) {
     const int written = static_cast<int>(written_.size());
-    for (int n = 0; n < frames; ++n, ++frame_) {
+    for (int n = 0; n < frames && !StopSignal(); ++n, ++frame_) {
         for (const TDriverEvent& e : events_) {
             if (e.frame != frame_) continue;
             switch (e.kind) {

@@ -23,6 +23,12 @@ bool ResetFramework();
 // renderer unless the environment names others, and no message boxes.
 void UseHeadlessDrivers();
 
+// A scratch per-user folder for a tool's run: makes <temp>/lumo-<tool>-XXXXXX,
+// points LUMO_HOME at it and names it to RemoveWhenStopped, so that a stop
+// signal leaves nothing behind. "" when it cannot be made. The caller removes
+// it at the end of a run.
+std::string UseScratchHome(const std::string& tool);
+
 struct TDriverEvent {
     enum Kind { KEY_DOWN, KEY_UP, KEY_PRESS, MOUSE_MOVE, BUTTON_DOWN, BUTTON_UP, QUIT, SHOT };
     int frame = 0;
@@ -55,7 +61,8 @@ public:
 
     // Runs frames 0 .. frames - 1. Events of frame n are queued before frame
     // n runs; shots of frame n are taken of its finished picture, before the
-    // flip. Returns how many shots were written.
+    // flip. Returns how many shots were written. Stops early once a stop
+    // signal came.
     int Run(int frames);
     const std::vector<std::string>& ShotsWritten() const { return written_; }
     const std::vector<std::string>& ShotsFailed() const { return failed_; }

@@ -68,5 +68,6 @@ int main(int argc, char** argv) {
         if (!out.empty() && frame == frames - 1) SaveScreenPNG(out);
         Flip(0);
     }
+    if (StopSignal()) EndByStopSignal();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/stop_signal.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void DrawScene(const TImagePtr& ball, const TImagePtr& arrow, const TImagePtr& g
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignals();
     std::string png, driver = "dx7";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--png") == 0) png = argv[i + 1];
@@ -174,5 +176,6 @@ int main(int argc, char** argv) {
         DelayMillis(16);
     }
     CloseGraphics();
+    if (StopSignal()) EndByStopSignal();
     return 0;
 }

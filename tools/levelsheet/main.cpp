@@ -22,6 +22,7 @@
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
 #include "platform/files.h"
+#include "platform/stop_signal.h"
 #include "puzzle/level/level.h"
 #include "sheet.h"
 #include "thumbs.h"
@@ -43,15 +44,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lumo-levelsheet [--thumbs] <program folder> <sheet.png or folder> [frames]\n");
         return 2;
     }
+    InstallStopSignals();
     UseHeadlessDrivers();
     const int frames = std::max(1, argc == 4 ? std::atoi(argv[3]) : kOpeningFrames);
     // A per-user folder of its own: no player's profile, log or lock is touched.
-    char home[] = "/tmp/lumo-levelsheet-XXXXXX";
-    if (!mkdtemp(home)) {
+    const std::string home = UseScratchHome("levelsheet");
+    if (home.empty()) {
         std::fprintf(stderr, "lumo-levelsheet: no temporary folder\n");
         return 1;
     }
-    setenv("LUMO_HOME", home, 1);
     std::string out = argv[2];
     if (out.empty() || out[0] != '/') out = JoinPath(CurrentDir(), out);
     const std::string shots = thumbs ? JoinPath(home, "frames")
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         driver.Add(shot);
         StartLevelScreen(n, true);
         driver.Run(frames);
+        if (StopSignal()) EndByStopSignal();
         frame += frames;
         cells.push_back({n, LoadPixmap(shot.path)});
         if (!cells.back().frame) {

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "driver/scripted_driver.h"
+#include "platform/stop_signal.h"
 #include "playthrough/playthrough.h"
 
 namespace {
@@ -89,12 +90,12 @@ int main(int argc, char** argv) {
     if (!chosen) return Usage();
 
     // A fresh install: an empty per-user folder of its own.
-    char home[] = "/tmp/lumo-playthrough-XXXXXX";
-    if (!mkdtemp(home)) {
-        std::perror("lumo-playthrough: mkdtemp");
+    InstallStopSignals();
+    const std::string home = UseScratchHome("playthrough");
+    if (home.empty()) {
+        std::fprintf(stderr, "lumo-playthrough: no temporary folder\n");
         return 1;
     }
-    setenv("LUMO_HOME", home, 1);
     UseHeadlessDrivers();
     std::error_code ec;
     if (!o.shots.empty()) {
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0;
     // A run that went wrong keeps its per-user folder: the game's log is there.
     if (ok) std::filesystem::remove_all(home, ec);
-    else std::printf("the per-user folder (with the game's log) is kept: %s\n", home);
+    else std::printf("the per-user folder (with the game's log) is kept: %s\n", home.c_str());
     std::fflush(stdout);
     std::_Exit(ok ? 0 : 1);
 }

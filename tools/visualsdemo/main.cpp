@@ -191,5 +191,6 @@ int main(int argc, char** argv) {
         }
         Flip(0);
     }
+    if (StopSignal()) EndByStopSignal();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/text_stream.h"
@@ -11,6 +12,14 @@ TStreamPtr gLogStream;
 std::string gLogSection;
 
 namespace {
+
+// Held by every call that touches the log: the stop watchdog may close it
+// from its own thread while the game still writes. Never destroyed, for the
+// same reason.
+std::recursive_mutex& LogLock() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
+}
 
 // Whether the present log's failure was told on stderr: once per LogOpen.
 bool gLogFailureTold = false;
@@ -44,8 +53,19 @@ const char* KindName(int kind) {
     }
 }
 
+// Whether XML lets the character into a document at all.
+bool XmlChar(int cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
 // Element text: markup characters escaped, characters beyond ASCII as
 // numeric references so the text survives whatever encoding the reader picks.
+// Text logged may come from files (a player's name in a save): a character
+// XML does not allow (NUL and the other control characters, a surrogate) is
+// written as U+FFFD, and a carriage return as a reference, so that the log
+// stays well-formed and shows where the odd character was. A byte that is
+// no UTF-8 stands for its Latin-1 character, as the text readers take it.
 std::string EscapeText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -58,10 +78,12 @@ std::string EscapeText(const std::string& text) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
             default:
-                if (cp < 0x80)
-                    out += static_cast<char>(cp);
-                else
+                if (!XmlChar(cp))
+                    out += "&#65533;";
+                else if (cp >= 0x80 || cp == '\r')
                     out += "&#" + std::to_string(cp) + ";";
+                else
+                    out += static_cast<char>(cp);
         }
     }
     return out;
@@ -70,6 +92,7 @@ std::string EscapeText(const std::string& text) {
 }  // namespace
 
 int LogOpen(const std::string& folder) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (gLogStream) LogClose();
     std::string dir = folder.empty() ? JoinPath(UserDataFolder(), "data") : folder;
     CreateDir(dir, true);
@@ -89,6 +112,7 @@ int LogOpen(const std::string& folder) {
 }
 
 int LogWrite(const std::string& text, int kind, const std::string& category) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return 0;
     if (!category.empty() && category != gLogSection) LogBeginSection(category);
     const std::string name = KindName(kind);
@@ -97,6 +121,7 @@ int LogWrite(const std::string& text, int kind, const std::string& category) {
 }
 
 void LogBeginSection(const std::string& category) {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return;
     if (!gLogSection.empty()) LogEndSection();
     gLogSection = category;
@@ -104,12 +129,14 @@ void LogBeginSection(const std::string& category) {
 }
 
 void LogEndSection() {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream || gLogSection.empty()) return;
     LogLine("\t</" + gLogSection + ">");
     gLogSection.clear();
 }
 
 void LogClose() {
+    const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return;
     if (!gLogSection.empty()) LogEndSection();
     LogLine("</log>");

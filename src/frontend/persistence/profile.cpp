@@ -18,8 +18,6 @@ TList<TProfile> gProfileList;
 
 namespace {
 
-constexpr int kMaxProfileName = 8;
-
 void SetCurrent(const TProfilePtr& profile) {
     if (gPlayer) gPlayer->Profile = profile;
 }
@@ -71,6 +69,13 @@ bool IsProfileName(const std::string& name) {
     for (char c : name)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     return true;
+}
+
+std::string FilterProfileName(const std::string& text) {
+    std::string name;
+    for (const char c : text)
+        if (name.size() < kMaxProfileName && IsProfileName(std::string(1, c))) name += c;
+    return name;
 }
 
 std::string UserFilePath() { return DataFolder() + "user.dat"; }
@@ -230,6 +235,10 @@ int TProfile::LoadProfiles() {
         profile->data = std::make_shared<TGameData>();
         profile->data->EraseData();
         profile->ReloadHeader();
+        if (!IsProfileName(profile->name)) {
+            LogWrite(path + " gives no player name: no profile; the file is left alone", LOG_WARNING, "profiles");
+            continue;
+        }
         if (const TProfilePtr same = SearchByName(profile->name)) {
             LogWrite(path + " holds the player " + profile->name + ", who is already " + same->path +
                          "; the file is left alone",
@@ -316,8 +325,23 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     }
     TSaveFile file;
     const TDecoded decoded = DecodeChecked(path, bytes, file);
-    // The stored name stands even when the rest cannot be used.
-    if (file.headRead) name = file.head.name;
+    // The stored name stands even when the rest cannot be used, if it is a
+    // name the name box could have made. One that is not (changed by hand,
+    // control characters) gives way to the file's own name, filtered by the
+    // same rule: the player keeps the save under the name it is filed as.
+    if (file.headRead) {
+        if (IsProfileName(file.head.name)) {
+            name = file.head.name;
+        } else {
+            std::string kept = FilterProfileName(name);
+            if (kept.empty()) kept = FilterProfileName(file.head.name);
+            LogWrite(path + " holds the name \"" + file.head.name +
+                         "\", which is no player name (1 to 8 letters and digits); the player is " +
+                         (kept.empty() ? "left out" : "called " + kept),
+                     LOG_WARNING, "profiles");
+            name = kept;
+        }
+    }
     if (decoded != TDecoded::Whole || !file.head.hasData) return 0;
     if (!data) data = std::make_shared<TGameData>();
     data->SetHeader(file.header);

@@ -97,8 +97,14 @@ using TProfilePtr = std::shared_ptr<TProfile>;
 
 extern TList<TProfile> gProfileList;
 
-// A name that may become a file name: 1 to 8 ASCII letters and digits.
+// The player names the game takes, typed in the name box or read from a
+// save: 1 to kMaxProfileName ASCII letters and digits, so a name may become
+// a file name.
+constexpr size_t kMaxProfileName = 8;
 bool IsProfileName(const std::string& name);
+// The letters and digits of text, the first kMaxProfileName of them: a name
+// by the rule above unless it comes out empty.
+std::string FilterProfileName(const std::string& text);
 std::string UserFilePath();
 // user.dat's layout. The reader throws TStreamError when the file is short.
 void WriteUserName(TStream& s, const std::string& name);

@@ -10,11 +10,12 @@
 #include "framework/text/bmfont.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog_static.h"
+#include "frontend/profile.h"
 #include "frontend/players/blink_line.h"
 #include "shell/dialogs/widget_updater.h"
 
-// The longest name the box takes.
-constexpr int kMaxNameLength = 8;
+// The longest name the box takes: the longest player name.
+constexpr int kMaxNameLength = static_cast<int>(kMaxProfileName);
 
 // The character the name keys hit in this frame give, "" when none: the
 // letters A to Z (upper case with Shift), then the digits 1 to 9 and 0 on

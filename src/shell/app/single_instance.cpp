@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "shell/app/data_folder.h"
@@ -20,10 +21,19 @@ std::string SingleInstanceLockPath() { return ProfileFolder() + "lumo.lock"; }
 bool AcquireSingleInstance() {
     if (gLockFd >= 0) return true;
     const std::string path = SingleInstanceLockPath();
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link planted under the lock's name is not followed (it would create
+    // or lock a file elsewhere), and a pipe or device does not block here.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         std::fprintf(stderr, "lumo: cannot create the lock file %s (%s); not checking for another copy\n",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(), errno == ELOOP ? "it is a link" : std::strerror(errno));
+        return true;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        std::fprintf(stderr, "lumo: the lock file %s is not a plain file; not checking for another copy\n",
+                     path.c_str());
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -8,8 +8,9 @@
 // The lock file's path.
 std::string SingleInstanceLockPath();
 // Takes the lock. False when another running copy holds it. When the lock
-// file cannot be created at all the game runs anyway (true), with a log
-// line: better a second copy than no game.
+// file cannot be created at all, or its name is taken by something other
+// than a plain file (a link is never followed), the game runs anyway (true),
+// with a line on stderr: better a second copy than no game.
 bool AcquireSingleInstance();
 // Lets the lock go (the end of the process does it as well).
 void ReleaseSingleInstance();

@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/stop_signal.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app/data_folder.h"
@@ -326,7 +327,8 @@ int CheckFocus() {
 }
 
 void ExitGame() {
-    if (!WindowMinimized() && GraphicsOpen()) {
+    // Asked to stop by a signal, the game ends at once: nobody waits for a fade.
+    if (!WindowMinimized() && GraphicsOpen() && !StopSignal()) {
         const float target = gAltScreen ? 0.3f : 1.0f;
         RedrawLastFrame();
         TImagePtr picture = GrabWholeScreen();
