@@ -147,5 +147,8 @@ bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame);
 // rounding down at the end) from sw x sh to dw x dh; both at least 2 x 2.
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch);
+// Whether StretchFrame uses the processor's wide lanes where it has them (the
+// default; tests compare both); gives the setting before.
+bool UseWideStretch(bool on);
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();

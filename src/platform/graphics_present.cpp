@@ -12,6 +12,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUMO_WIDE_STRETCH 1
+#endif
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -55,11 +59,69 @@ TStretchAxis MakeAxis(int source, int shown) {
     return a;
 }
 
+#if defined(LUMO_WIDE_STRETCH)
+// The same mixes eight lanes wide, on processors that have them (AVX2):
+// the results are the same integers. Each returns how far it got; the
+// narrow code does the rest.
+bool gWide = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) int MixRowWide(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
+    const int n = static_cast<int>(across.index.size());
+    const int* index = across.index.data();
+    const int32_t* pair = across.pair.data();
+    // Within a 128-bit half holding two pixel pairs, the first (or second)
+    // pair's pixels side by side, channel by channel, widened to 16 bits.
+    const __m256i first = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                                           0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+    const __m256i second = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,  //
+                                            8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+    const __m256i pickFirst = _mm256_setr_epi32(0, 0, 0, 0, 2, 2, 2, 2);
+    const __m256i pickSecond = _mm256_setr_epi32(1, 1, 1, 1, 3, 3, 3, 3);
+    int x = 0;
+    for (; x + 3 < n; x += 4) {  // four shown pixels: pairs x, x+1 | x+2, x+3
+        int64_t p[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&p[k], row + 4 * index[x + k], 8);
+        const __m256i pairs = _mm256_setr_epi64x(p[0], p[1], p[2], p[3]);
+        const __m256i weights = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pair + x)));
+        const __m256i a = _mm256_madd_epi16(_mm256_shuffle_epi8(pairs, first),
+                                            _mm256_permutevar8x32_epi32(weights, pickFirst));
+        const __m256i b = _mm256_madd_epi16(_mm256_shuffle_epi8(pairs, second),
+                                            _mm256_permutevar8x32_epi32(weights, pickSecond));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * x), _mm256_packs_epi32(a, b));
+    }
+    return x;
+}
+
+// Four pixels of two mixed rows, as 16-bit channels in order.
+__attribute__((target("avx2"))) inline __m256i MixFourWide(const int16_t* upper, const int16_t* lower, __m256i k) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower));
+    const __m256i lo = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), k), 14);
+    const __m256i hi = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), k), 14);
+    return _mm256_packs_epi32(lo, hi);
+}
+
+__attribute__((target("avx2"))) int MixRowsWide(const int16_t* upper, const int16_t* lower, int weight, int count,
+                                                uint8_t* out) {
+    const __m256i k = _mm256_set1_epi32((weight << 16) | (128 - weight));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {  // eight pixels
+        const __m256i bytes =
+            _mm256_packus_epi16(MixFourWide(upper + i, lower + i, k), MixFourWide(upper + i + 16, lower + i + 16, k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(bytes, 0xD8));
+    }
+    return i;
+}
+#endif
+
 // One source row mixed across: for each shown column the four channels of
 // (128 - w) * left + w * right, 15 bits each.
 void MixRow(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
     const int n = static_cast<int>(across.index.size());
     int x = 0;
+#if defined(LUMO_WIDE_STRETCH)
+    if (gWide) x = MixRowWide(row, across, out);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const int* index = across.index.data();
@@ -88,6 +150,9 @@ void MixRow(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
 // A shown row from two mixed rows: ((128 - w) * upper + w * lower) >> 14.
 void MixRows(const int16_t* upper, const int16_t* lower, int weight, int count, uint8_t* out) {
     int i = 0;
+#if defined(LUMO_WIDE_STRETCH)
+    if (gWide) i = MixRowsWide(upper, lower, weight, count, out);
+#endif
 #if defined(__SSE2__)
     const __m128i k = _mm_set1_epi32((weight << 16) | (128 - weight));
     for (; i + 8 <= count; i += 8) {  // two pixels
@@ -165,6 +230,16 @@ void ClearBars(SDL_Surface* surface, const SDL_Rect& box) {
 }  // namespace
 
 void SetOwnStretch(bool on) { gOwnStretch = on; }
+
+bool UseWideStretch(bool on) {
+#if defined(LUMO_WIDE_STRETCH)
+    const bool had = gWide;
+    gWide = on && __builtin_cpu_supports("avx2");
+    return had;
+#else
+    return false;
+#endif
+}
 
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch) {

@@ -3,6 +3,7 @@
 // pixels the renderer's stretch gives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -53,10 +54,16 @@ TEST(PresentStretchTest, StretchMatchesTheRenderersBilinearStretch) {
         ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
         SDL_FreeSurface(from);
         SDL_FreeSurface(to);
-        StretchFrame(source.data(), c.sw, c.sh, c.sw * 4, ours.data(), c.dw, c.dh, c.dw * 4);
-        size_t differing = 0;
-        for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
-        EXPECT_EQ(differing, 0u);
+        for (bool wide : {false, true}) {  // the processor's wide lanes, where it has them, and without
+            SCOPED_TRACE(wide ? "wide" : "narrow");
+            const bool before = UseWideStretch(wide);
+            std::fill(ours.begin(), ours.end(), 0u);
+            StretchFrame(source.data(), c.sw, c.sh, c.sw * 4, ours.data(), c.dw, c.dh, c.dw * 4);
+            UseWideStretch(before);
+            size_t differing = 0;
+            for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
+            EXPECT_EQ(differing, 0u);
+        }
     }
 }
 
