@@ -129,6 +129,17 @@ void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string
     if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
 }
 
+// The process's resident memory now, in MB (the peak less this is what
+// loading and the busiest moments held only for a while).
+long ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
 void (*gGlFinish)() = nullptr;
 void GlFinish() {
     if (gGlFinish) gGlFinish();
@@ -359,8 +370,10 @@ int RunOne(const TOptions& o) {
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     // ru_maxrss counts kilobytes on Linux.
-    std::printf("%-9s peak RSS %ld MB (kept stretched copies now %.1f MB, with the pixels held to turn them)\n",
-                name.c_str(), use.ru_maxrss / 1024, static_cast<double>(KeptScaledCopyBytes()) / (1024.0 * 1024.0));
+    std::printf("%-9s peak RSS %ld MB, now %ld MB (kept stretched copies now %.1f MB, with the pixels held to turn "
+                "them)\n",
+                name.c_str(), use.ru_maxrss / 1024, ResidentMB(),
+                static_cast<double>(KeptScaledCopyBytes()) / (1024.0 * 1024.0));
     const double goal = gl ? 20 : 100;
     const double med = share(Percentile(total, 0.5));
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,
