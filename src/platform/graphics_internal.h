@@ -140,8 +140,8 @@ void PaceAfterPresent(SDL_Renderer* renderer);
 // On the software renderer: shows `frame` (the back canvas, the render
 // target) stretched to the whole window as SDL_RenderCopy would stretch it,
 // pixel for pixel, bars black, by our own stretch; false, showing nothing
-// and leaving the target as it was, where that path does not apply (a
-// window whose pixels are not those of the frame's format).
+// and leaving the frame as it was, where that path does not apply (a window
+// whose pixels are not those of the frame's format).
 bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame);
 // The renderer's bilinear stretch of 32-bit pixels (7-bit weights, one
 // rounding down at the end) from sw x sh to dw x dh; both at least 2 x 2.
