@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,4 +25,21 @@ inline std::string RendererName() {
     SDL_RendererInfo info;
     if (!PlatformRenderer() || SDL_GetRendererInfo(PlatformRenderer(), &info) != 0) return "none";
     return info.name;
+}
+
+// Where the frame goes: the video driver, the window, and the size the
+// 800x600 frame is shown at in it.
+inline std::string OutputLine() {
+    SDL_Window* w = PlatformWindow();
+    if (!w || !PlatformRenderer()) return "no window";
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    const double scale = std::min(ww / 800.0, wh / 600.0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "video %s, %s window %dx%d, the 800x600 frame shown at %dx%d",
+                  driver ? driver : "?", full ? "full-screen" : "windowed", ww, wh,
+                  static_cast<int>(std::lround(800 * scale)), static_cast<int>(std::lround(600 * scale)));
+    return line;
 }

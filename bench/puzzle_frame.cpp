@@ -3,12 +3,18 @@
 // plays out untimed, then a scripted claw swings from side to side and drops
 // a box every 40 frames while each frame's update (every widget's Update) and
 // draw (every widget's Draw, the pointer and the flip, finished on the GPU
-// side) are timed. Prints the median and 99th percentile of each, in ms and
-// as a share of the 18.18 ms frame (55 Hz), once for the software renderer
-// and once for the OpenGL back end (offscreen, Mesa), each in its own process.
+// side) are timed, and within the draw the present (the flip: the frame
+// shown in the window, stretched where the window is larger). Prints the
+// median and 99th percentile of each, in ms and as a share of the 18.18 ms
+// frame (55 Hz), once for the software renderer and once for the OpenGL back
+// end (offscreen, Mesa), each in its own process.
 //
 //   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]
+//                [--video driver]
 //
+// The game opens its display as it does by default: full screen. The
+// software run's video driver is dummy (a 1024x768 desktop, nothing shown);
+// --video x11 under xvfb-run shows the frames in a real window.
 // --fixture (the default) is the busy level of the shared scenes
 // (tools/driver/scenes.h), 171 boxes packed on the spot; --level N plays
 // level N of the generated program folder. --png saves
@@ -77,6 +83,7 @@ struct TOptions {
     std::string renderer;  // empty: both, each in a child process
     std::string png;       // the last frame is saved here, per renderer
     bool parts = false;    // then the draw's parts one by one
+    std::string video = "dummy";  // the software run's video driver
 };
 
 int BoxesOnScreen() {
@@ -94,7 +101,8 @@ double CpuMs() {
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "", double* cpuMs = nullptr) {
+void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "", double* cpuMs = nullptr,
+           double* presentMs = nullptr) {
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
     if (gFrameTimer) WaitTimer(*gFrameTimer);
     RunLoopHooks();
@@ -110,13 +118,26 @@ void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string
     if (gMouse) gMouse->Draw();
     PollSystem();
     if (!png.empty()) SaveScreenPNG(png);
+    const auto shown = Clock::now();
     Flip(gFlipSync);
     if (finish) finish();
     const auto t2 = Clock::now();
+    if (presentMs) *presentMs = std::chrono::duration<double, std::milli>(t2 - shown).count();
     if (cpuMs) *cpuMs = CpuMs() - cpu0;
     EndInputFrame();
     if (updateMs) *updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+}
+
+// The process's resident memory now, in MB (the peak less this is what
+// loading and the busiest moments held only for a while).
+long ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
 void (*gGlFinish)() = nullptr;
@@ -215,11 +236,17 @@ void PrintSlowestFrames(const std::string& name, const std::vector<double>& tota
     for (size_t k = 0; k < slow; ++k) std::printf(" %zu (%zu)", order[k], (order[k] + 20) % 40);
     std::printf("\n");
     row("all frames", 0, order.size());
-    double longest = 0, longestFrame = 0;
+    double longest = 0, longestFrame = 0, turned = 0, triangles = 0;
     for (const TDrawCounters& c : steps) {
         longest = std::max(longest, c.longestUploadMs);
         longestFrame = std::max(longestFrame, c.uploadMs);
+        turned += c.turnedCopies;
+        triangles += c.triangleDrawings;
     }
+    const double n = static_cast<double>(std::max<size_t>(1, steps.size()));
+    std::printf("%-9s a frame draws %.1f pictures turned by the drawing layer and %.1f textured polygons as "
+                "triangles\n",
+                name.c_str(), turned / n, triangles / n);
     std::printf("%-9s uploads (decoding released pixels again included): longest one %.3f ms, most in one frame "
                 "%.3f ms (goal: no frame stalls over 5 ms)\n",
                 name.c_str(), longest, longestFrame);
@@ -229,7 +256,7 @@ void PrintSlowestFrames(const std::string& name, const std::vector<double>& tota
 int RunOne(const TOptions& o) {
     const bool gl = o.renderer == "opengl";
     unsetenv("SDL_RENDER_DRIVER");  // the game's own renderer word decides
-    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
+    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : o.video.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LUMO_NO_DIALOGS", "1", 1);
     char home[] = "/tmp/lumo-bench-XXXXXX";
@@ -283,7 +310,7 @@ int RunOne(const TOptions& o) {
     // The opening, untimed.
     for (int i = 0; i < 600 && (gGame->Paused || gGame->PauseState); ++i) Frame(nullptr, nullptr, nullptr);
 
-    std::vector<double> update, draw, total, cpu;
+    std::vector<double> update, draw, total, cpu, present;
     // Per frame: the drawing layer's costly steps and the scenery redrawn,
     // to tell what the slowest frames spent their time on.
     std::vector<TDrawCounters> steps;
@@ -300,9 +327,10 @@ int RunOne(const TOptions& o) {
         InjectMouseMove(400 + push, 300);
         if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
         if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
-        double u = 0, d = 0, c = 0;
-        Frame(&u, &d, gl ? GlFinish : nullptr, "", &c);
+        double u = 0, d = 0, c = 0, p = 0;
+        Frame(&u, &d, gl ? GlFinish : nullptr, "", &c, &p);
         cpu.push_back(c);
+        present.push_back(p);
         steps.push_back(TakeDrawCounters());
         int64_t pixels = 0;
         for (const TScreenBox& b : PuzzleScenery().LastRedrawn()) pixels += static_cast<int64_t>(b.w) * b.h;
@@ -327,12 +355,13 @@ int RunOne(const TOptions& o) {
     const struct {
         const char* what;
         const std::vector<double>& v;
-    } rows[] = {{"update", update}, {"draw", draw}, {"both", total}, {"cpu", cpu}};
+    } rows[] = {{"update", update}, {"draw", draw}, {"both", total}, {"cpu", cpu}, {"present", present}};
     for (const auto& r : rows) {
         const double med = Percentile(r.v, 0.5), p99 = Percentile(r.v, 0.99);
-        std::printf("%-9s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
+        std::printf("%-9s %-7s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", name.c_str(), r.what, med,
                     share(med), p99, share(p99));
     }
+    std::printf("%-9s %s\n", name.c_str(), OutputLine().c_str());
     std::printf("%-9s scenery composed in %d of %d frames (%d of them redrawn whole), redrawn %lld pixels a frame "
                 "(the screen is %d)\n",
                 name.c_str(), composedFrames, o.frames, wholeFrames,
@@ -341,8 +370,10 @@ int RunOne(const TOptions& o) {
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     // ru_maxrss counts kilobytes on Linux.
-    std::printf("%-9s peak RSS %ld MB (kept stretched copies now %.1f MB, with the pixels held to turn them)\n",
-                name.c_str(), use.ru_maxrss / 1024, static_cast<double>(KeptScaledCopyBytes()) / (1024.0 * 1024.0));
+    std::printf("%-9s peak RSS %ld MB, now %ld MB (kept stretched copies now %.1f MB, with the pixels held to turn "
+                "them)\n",
+                name.c_str(), use.ru_maxrss / 1024, ResidentMB(),
+                static_cast<double>(KeptScaledCopyBytes()) / (1024.0 * 1024.0));
     const double goal = gl ? 20 : 100;
     const double med = share(Percentile(total, 0.5));
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,
@@ -364,8 +395,9 @@ int main(int argc, char** argv) {
         else if (a == "--renderer" && i + 1 < argc) o.renderer = argv[++i];
         else if (a == "--png" && i + 1 < argc) o.png = argv[++i];
         else if (a == "--parts") o.parts = true;
+        else if (a == "--video" && i + 1 < argc) o.video = argv[++i];
         else {
-            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]\n");
+            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts] [--video driver]\n");
             return 2;
         }
     }

@@ -9,12 +9,17 @@
 //   constructions  the desert at night with three constructions under way;
 //   raid           the snow village of stage 33 by day, every building built,
 //                  in the raid of 18 parasites (all out of the cave).
-// Prints the median and 99th percentile of each as a share of the 18.18 ms
-// frame (55 Hz), once for the software renderer and once for OpenGL
-// (offscreen, Mesa), each in its own process.
+// Prints the median and 99th percentile of each, and of the present within
+// the draw (the flip: the frame shown in the window, stretched where the
+// window is larger), as a share of the 18.18 ms frame (55 Hz), once for the
+// software renderer and once for OpenGL (offscreen, Mesa), each in its own
+// process.
 //
-//   village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain]
+//   village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]
 //
+// The game opens its display as it does by default: full screen. The
+// software run's video driver is dummy (a 1024x768 desktop, nothing shown);
+// --video x11 under xvfb-run shows the frames in a real window.
 // --parts then times the draw's parts one by one: each visible widget, and
 // each pass of the village's picture drawn alone, flushed and finished, over
 // 60 more frames (the village widget holds all its passes). --plain draws
@@ -60,7 +65,7 @@ using Clock = std::chrono::steady_clock;
 void (*gGlFinish)() = nullptr;
 
 // The main loop's frame, split where the update ends and the draw begins.
-void Frame(double* updateMs, double* drawMs) {
+void Frame(double* updateMs, double* drawMs, double* presentMs = nullptr) {
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
     RunLoopHooks();
     BeginInputFrame();
@@ -73,10 +78,12 @@ void Frame(double* updateMs, double* drawMs) {
     gWidgetManager->Draw();
     if (gMouse) gMouse->Draw();
     PollSystem();
+    const auto shown = Clock::now();
     Flip(gFlipSync);
     if (gGlFinish) gGlFinish();
     const auto t2 = Clock::now();
     EndInputFrame();
+    if (presentMs) *presentMs = std::chrono::duration<double, std::milli>(t2 - shown).count();
     if (updateMs) *updateMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (drawMs) *drawMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
 }
@@ -119,7 +126,7 @@ void TimeParts(int frames) {
 }
 
 void Report(const std::string& renderer, const char* scene, int frames, const std::vector<double>& update,
-            const std::vector<double>& draw) {
+            const std::vector<double>& draw, const std::vector<double>& present) {
     std::vector<double> both(update.size());
     for (size_t i = 0; i < update.size(); ++i) both[i] = update[i] + draw[i];
     const int villagers = gCreatureList ? gCreatureList->Count() : 0;
@@ -127,10 +134,10 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
     const struct {
         const char* what;
         const std::vector<double>& v;
-    } rows[] = {{"update", update}, {"draw", draw}, {"both", both}};
+    } rows[] = {{"update", update}, {"draw", draw}, {"both", both}, {"present", present}};
     for (const auto& r : rows) {
         const double med = Percentile(r.v, 0.5), p99 = Percentile(r.v, 0.99);
-        std::printf("%-9s %-13s %-6s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", renderer.c_str(), scene,
+        std::printf("%-9s %-13s %-7s median %7.3f ms %6.1f %%   p99 %7.3f ms %6.1f %%\n", renderer.c_str(), scene,
                     r.what, med, 100 * med / kFrameMs, p99, 100 * p99 / kFrameMs);
     }
     std::fflush(stdout);
@@ -138,6 +145,7 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 
 // Opens the scene, lets the zoom-out and the panel settle, then times.
 bool gParts = false;
+std::string gVideo = "dummy";  // the software run's video driver
 
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
               bool constructions, int parasites = 0) {
@@ -158,15 +166,16 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
         gVillage->ParaziteModeStart(parasites);
         for (int i = 0; i < 250; ++i) Frame(nullptr, nullptr);  // every parasite is out of the cave
     }
-    std::vector<double> update, draw;
+    std::vector<double> update, draw, present;
     for (int f = 0; f < frames; ++f) {
         InjectMouseMove(200 + (f * 3) % 400, 250 + (f % 120));
-        double u = 0, d = 0;
-        Frame(&u, &d);
+        double u = 0, d = 0, p = 0;
+        Frame(&u, &d, &p);
         update.push_back(u);
         draw.push_back(d);
+        present.push_back(p);
     }
-    Report(renderer, scene, frames, update, draw);
+    Report(renderer, scene, frames, update, draw, present);
     if (gParts) TimeParts(60);
     gVillage->SetHided(1);
     Frame(nullptr, nullptr);
@@ -175,7 +184,7 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
 int RunOne(const std::string& renderer, int frames) {
     const bool gl = renderer == "opengl";
     unsetenv("SDL_RENDER_DRIVER");
-    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
+    setenv("SDL_VIDEODRIVER", gl ? "offscreen" : gVideo.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LUMO_NO_DIALOGS", "1", 1);
     char home[] = "/tmp/lumo-bench-XXXXXX";
@@ -199,6 +208,7 @@ int RunOne(const std::string& renderer, int frames) {
         std::_Exit(3);
     }
     if (gl) gGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    std::printf("%-9s %s\n", name.c_str(), OutputLine().c_str());
     SetUpScreens();
     StartMainLoop();
 
@@ -239,8 +249,9 @@ int main(int argc, char** argv) {
         else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
         else if (a == "--parts") gParts = true;
         else if (a == "--plain") gVillagePlainDrawing = true;
+        else if (a == "--video" && i + 1 < argc) gVideo = argv[++i];
         else {
-            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain]\n");
+            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]\n");
             return 2;
         }
     }

@@ -26,8 +26,9 @@ bool DecodeOgg(const std::vector<uint8_t>& bytes, TSound& sound, std::string& er
 
 // Converts interleaved float samples of any rate and channel count to the
 // mixer's format and stores them in `sound` (frames, sourceFrames, sourceRate).
-bool ConvertToMixFormat(const float* data, int frames, int channels, int rate, TSound& sound,
-                        std::string& error);
+// Samples already in that format become the sound's own, not a copy, so a
+// decoded sound is never held twice.
+bool ConvertToMixFormat(std::vector<float>&& data, int channels, int rate, TSound& sound, std::string& error);
 // The same for raw samples in one of SDL's audio formats.
 bool ConvertRawToMixFormat(const uint8_t* data, size_t bytes, uint16_t sdlFormat, int channels, int rate,
                            TSound& sound, std::string& error);

@@ -46,6 +46,18 @@ int RenderDriverIndex(const std::string& name) {
     return -1;
 }
 
+// The software renderer draws into the window's own pixels. Unless told
+// otherwise, SDL first makes a hidden OpenGL context to decide whether to
+// show them through OpenGL instead: on a machine without a GPU that loads a
+// software rasteriser (tens of MB, half a second and more) only to copy
+// frames with it. The window's pixels then go to the display as they are.
+// Other renderers never use the window's pixels; the setting is left alone
+// for them (and a user's own SDL_FRAMEBUFFER_ACCELERATION always wins).
+void ShowSoftwareFramesDirectly(bool software) {
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    else SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
+
 SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& backend) {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_Renderer* r = nullptr;
@@ -53,16 +65,19 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& backend) {
     // so that tests and users can force one.
     const char* forced = std::getenv("SDL_RENDER_DRIVER");
     if (forced && *forced) {
+        ShowSoftwareFramesDirectly(std::strcmp(forced, "software") == 0);
         r = SDL_CreateRenderer(window, -1, 0);
     } else {
         std::string name = RenderDriverFor(backend);
         int index = RenderDriverIndex(name);
+        ShowSoftwareFramesDirectly(name == "software");
         if (index >= 0) r = SDL_CreateRenderer(window, index, 0);
         if (!r && name.empty()) r = SDL_CreateRenderer(window, -1, 0);
     }
     // The software renderer is the fallback for every failure.
     if (!r) {
         if (!forced || !*forced) std::fprintf(stderr, "Graphics: renderer failed (%s), using software\n", SDL_GetError());
+        ShowSoftwareFramesDirectly(true);
         r = SDL_CreateRenderer(window, RenderDriverIndex("software"), SDL_RENDERER_SOFTWARE);
     }
     return r;
@@ -235,12 +250,16 @@ void Flip(int sync) {
     ++gFlips;
     if (!gRendererHandle) return;
     if (gBackCanvas && SDL_GetRenderTarget(gRendererHandle) == gBackCanvas) {
-        // The frame stretched to the window once, bars around it black.
-        SDL_SetRenderTarget(gRendererHandle, nullptr);
-        SDL_SetRenderDrawColor(gRendererHandle, 0, 0, 0, 255);
-        SDL_RenderClear(gRendererHandle);
-        SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
-        SDL_RenderPresent(gRendererHandle);
+        // The frame stretched to the window once, bars around it black; by
+        // our own stretch where it can (graphics_present.cpp), else by the
+        // renderer's.
+        if (!PresentStretched(gRendererHandle, gWindow, gBackCanvas)) {
+            SDL_SetRenderTarget(gRendererHandle, nullptr);
+            SDL_SetRenderDrawColor(gRendererHandle, 0, 0, 0, 255);
+            SDL_RenderClear(gRendererHandle);
+            SDL_RenderCopy(gRendererHandle, gBackCanvas, nullptr, nullptr);
+            SDL_RenderPresent(gRendererHandle);
+        }
         PaceAfterPresent(gRendererHandle);
         SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
         return;

@@ -179,6 +179,10 @@ void SetScaledCopies(bool on);
 // rather than by the renderer (on by default; the same pixels, tests and
 // benchmarks compare).
 void SetTurnedCopies(bool on);
+// Whether a frame drawn at the display's size is stretched to a larger
+// window by the drawing layer itself rather than by the renderer (on by
+// default; the same pixels, tests and benchmarks compare).
+void SetOwnStretch(bool on);
 
 // ---- Recording ----
 // One image drawing as the renderer receives it: the frame's source
@@ -258,6 +262,7 @@ struct TDrawCounters {
     int scaledCopies = 0;
     double scaledMs = 0;
     int turnedCopies = 0;  // kept copies the drawing layer turned itself
+    int triangleDrawings = 0;  // textured polygons drawn as triangles
 };
 TDrawCounters TakeDrawCounters();
 // The bytes all kept stretched copies take now (they stay under a budget,

@@ -348,6 +348,7 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     if (idx.empty()) return;
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
+    ++RunningDrawCounters().triangleDrawings;
 }
 
 void DrawImageQuad(const TImagePtr& img, const std::vector<float>& xyuv, int frame) {

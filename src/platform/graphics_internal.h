@@ -137,5 +137,18 @@ double CounterClockMs();
 // After a frame is shown on OpenGL: waits until the frame before it is
 // rasterised, so frames never pile up in the driver (gpu_pacing.cpp).
 void PaceAfterPresent(SDL_Renderer* renderer);
+// On the software renderer: shows `frame` (the back canvas, the render
+// target) stretched to the whole window as SDL_RenderCopy would stretch it,
+// pixel for pixel, bars black, by our own stretch; false, showing nothing
+// and leaving the frame as it was, where that path does not apply (a window
+// whose pixels are not those of the frame's format).
+bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame);
+// The renderer's bilinear stretch of 32-bit pixels (7-bit weights, one
+// rounding down at the end) from sw x sh to dw x dh; both at least 2 x 2.
+void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
+                  int shownPitch);
+// Whether StretchFrame uses the processor's wide lanes where it has them (the
+// default; tests compare both); gives the setting before.
+bool UseWideStretch(bool on);
 // Gives a newly made window the title and icon set so far.
 void ApplyWindowSettings();

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -68,9 +70,16 @@ bool ConvertRawToMixFormat(const uint8_t* data, size_t bytes, uint16_t sdlFormat
     return ok;
 }
 
-bool ConvertToMixFormat(const float* data, int frames, int channels, int rate, TSound& sound,
-                        std::string& error) {
-    return ConvertRawToMixFormat(reinterpret_cast<const uint8_t*>(data),
-                                 static_cast<size_t>(frames) * channels * sizeof(float), AUDIO_F32SYS, channels,
-                                 rate, sound, error);
+bool ConvertToMixFormat(std::vector<float>&& data, int channels, int rate, TSound& sound, std::string& error) {
+    if (channels >= 1 && channels <= 2 && rate == AUDIO_MIX_RATE && data.size() * sizeof(float) <= INT_MAX / 2) {
+        const int frames = static_cast<int>(data.size() / static_cast<size_t>(channels));
+        data.resize(static_cast<size_t>(frames) * channels);  // whole frames only
+        sound.channels = channels;
+        sound.sourceFrames = sound.frames = frames;
+        sound.sourceRate = rate;
+        sound.samples = std::move(data);
+        return true;
+    }
+    return ConvertRawToMixFormat(reinterpret_cast<const uint8_t*>(data.data()), data.size() * sizeof(float),
+                                 AUDIO_F32SYS, channels, rate, sound, error);
 }

@@ -1,6 +1,7 @@
 // Ogg Vorbis samples, decoded whole by vorbisfile from memory.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <vorbis/vorbisfile.h>
 
@@ -75,5 +76,5 @@ bool DecodeOgg(const std::vector<uint8_t>& bytes, TSound& sound, std::string& er
         if (error.empty()) error = "Ogg Vorbis file without audio";
         return false;
     }
-    return ConvertToMixFormat(pcm.data(), static_cast<int>(pcm.size() / channels), channels, rate, sound, error);
+    return ConvertToMixFormat(std::move(pcm), channels, rate, sound, error);
 }

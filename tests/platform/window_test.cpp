@@ -1,5 +1,11 @@
 // The window helpers and full-screen display, headless.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +15,42 @@
 #include "platform/window.h"
 
 namespace {
+
+// Whether the process has a software OpenGL rasteriser loaded.
+bool OpenGLRasteriserLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("swrast") != std::string::npos || line.find("libLLVM") != std::string::npos ||
+            line.find("libGLX_mesa") != std::string::npos)
+            return true;
+    return false;
+}
+
+// On a real X display the software renderer's window shows its pixels as
+// they are: no OpenGL context is made behind it (on a machine without a GPU
+// that loads a software rasteriser of tens of MB). Run in a child process on
+// the x11 driver; needs a display (xvfb-run).
+TEST(Window, SoftwareRendererMakesNoOpenGLContextOnX11) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CloseGraphics();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("SDL_RENDER_DRIVER");
+        SetGraphicsDriver("dx7");
+        if (!Graphics(800, 600, 0, 60) || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) std::_Exit(2);
+        Cls();
+        Flip();
+        std::_Exit(OpenGLRasteriserLoaded() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no x11 window here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "an OpenGL rasteriser was loaded for the software renderer";
+}
 
 TEST(Window, TitleIconAndStateQueries) {
     SetWindowTitle("Before the window");
