@@ -60,10 +60,12 @@ struct TContrast {
 
 // How a text reads on a drawn frame. Its pixels are those inside `box`
 // within `tolerance` (per channel) of its fill colour; what lies behind it
-// are the pixels two away from the nearest of them (not touching a stroke,
-// where the edges blend): the ground a reader sees around the letters. The
-// ratio is taken between the text's mean luminance and the ground's median.
+// are the pixels 4 to 6 away from the nearest of them: past the blended
+// edges, a rim or a drop shadow the letters may carry, the ground a reader
+// sees them on. The ratio is taken between the text's mean luminance and
+// the ground's median.
 TContrast MeasureContrast(const TPixmapPtr& frame, TBox box, uint32_t fill, int tolerance) {
+    constexpr int kNear = 4, kFar = 6;
     const int W = box.w, H = box.h;
     std::vector<char> text(static_cast<size_t>(W) * H, 0);
     auto at = [&](int x, int y) { return frame->ReadPixel(box.x + x, box.y + y) & 0xFFFFFF; };
@@ -83,11 +85,11 @@ TContrast MeasureContrast(const TPixmapPtr& frame, TBox box, uint32_t fill, int 
                 ++r.textPixels;
             }
     if (r.textPixels == 0) return r;
-    // Chebyshev distance to the nearest text pixel, up to 2.
+    // Chebyshev distance to the nearest text pixel, up to kFar + 1.
     auto distance = [&](int x, int y) {
-        int best = 3;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
+        int best = kFar + 1;
+        for (int dy = -kFar; dy <= kFar; ++dy)
+            for (int dx = -kFar; dx <= kFar; ++dx) {
                 const int u = x + dx, v = y + dy;
                 if (u < 0 || v < 0 || u >= W || v >= H || !text[static_cast<size_t>(v) * W + u]) continue;
                 best = std::min(best, std::max(std::abs(dx), std::abs(dy)));
@@ -97,7 +99,7 @@ TContrast MeasureContrast(const TPixmapPtr& frame, TBox box, uint32_t fill, int 
     std::vector<double> ground;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (distance(x, y) == 2) ground.push_back(Luminance(at(x, y)));
+            if (const int d = distance(x, y); d >= kNear && d <= kFar) ground.push_back(Luminance(at(x, y)));
     if (ground.empty()) return r;
     std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
     const double a = textSum / r.textPixels, b = ground[ground.size() / 2];
