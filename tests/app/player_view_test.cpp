@@ -287,6 +287,26 @@ TEST_F(player_view_talk, ATalkWaitsForTheInGameMenuOpenedBeforeIt) {
     MenuOverTalk(true, "game_menu_before_story_bubble.png", "story_bubble_after_menu.png");
 }
 
+// The first level's talk points at the claw with the same arrow as the
+// village: it stands left of the ring it points into.
+TEST_F(player_view_talk, TheFirstLevelsPointerPointsIntoItsRing) {
+    Frames(1);
+    StartLevelScreen(1, false);
+    auto standing = [] {
+        const TArrowPtr a = gTutorial ? gTutorial->Arrow : nullptr;
+        return a && a->Circle && a->Updater && a->Updater->IsShowing() && a->_x == a->tx;
+    };
+    for (int i = 0; i < 12 && !standing(); ++i) {
+        FramesUntil([] { return gGame->Dialog && gGame->Dialog->Dialog->PhrasePrinter &&
+                                gGame->Dialog->Dialog->PhrasePrinter->done; },
+                    400);
+        if (!standing()) PressKey(KEY_SPACE);
+    }
+    ASSERT_TRUE(FramesUntil(standing, 200));
+    Frames(30);
+    Picture("puzzle_pointer.png");
+}
+
 // The help page's footer, opened from the in-game menu.
 TEST_F(player_view, TheHelpFooterReadsOnThePage) {
     StartLevelScreen(1, true);
