@@ -1,11 +1,14 @@
 #include "village/tutorial.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/core/graphics_state.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
+#include "framework/core/color.h"
+#include "framework/text/text_box.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/app/resource_binding.h"
@@ -72,11 +75,36 @@ int TCircle::Draw() {
     return 0;
 }
 
+// ---- the hint line ----
+
+int TArrowHint::Draw() {
+    if (text.empty() || alpha <= 0 || !font) return THelpText::Draw();
+    SetBMFont(font);
+    std::vector<TTextBoxGlyph> glyphs;
+    const int height = LayoutTextBox(0, 0, text, _width, align, glyphs);
+    int left = _width, right = 0;
+    for (const TTextBoxGlyph& g : glyphs) {
+        const TBMCharPtr c = font->FindChar(g.code);
+        left = std::min(left, g.x);
+        right = std::max(right, g.x + (c ? c->xadvance : 0));
+    }
+    if (right > left) {
+        constexpr int kPad = 8;
+        const float x0 = static_cast<float>(left - kPad), w = static_cast<float>(right - left + 2 * kPad);
+        const float h = static_cast<float>(height + 4);
+        SetAlpha(alpha * kBandAlpha);
+        SetColor(gColorNight->r, gColorNight->g, gColorNight->b);
+        DrawOval(x0 - h / 2, 0, h, h);
+        DrawRect(x0, 0, w, h);
+    }
+    return THelpText::Draw();
+}
+
 // ---- the arrow ----
 
 TArrowPtr TArrow::Create(int x, int y, int circle) {
     auto a = std::make_shared<TArrow>();
-    a->HelpText = std::make_shared<THelpText>();
+    a->HelpText = std::make_shared<TArrowHint>();
     a->HelpText->MouseSensetive = 0;
     a->HelpText->shadow = 1;
     a->HelpText->align = 2;

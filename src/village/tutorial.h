@@ -26,6 +26,14 @@ public:
 };
 using TCirclePtr = std::shared_ptr<TCircle>;
 
+// The arrow's hint line. Its green stands on a dark band of the night
+// colour, so that it reads as well on pale sand as on snow or at night.
+class TArrowHint : public THelpText {
+public:
+    int Draw() override;
+    static constexpr float kBandAlpha = 0.75f;  // of the band, at full text alpha
+};
+
 class TArrow : public TAnimImageWidget {
 public:
     THelpTextPtr HelpText;

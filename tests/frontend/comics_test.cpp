@@ -244,6 +244,13 @@ TEST_F(ComicsTest, PicturesOfTheOpeningPagesAndTheScene) {
     auto shot = [&](const char* file) { ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath(file))); };
     FramesUntil([&] { return comics->Dialog->Typed() && gFade->alpha == 0; }, 400);
     shot("comics_page01.png");
+    // Each picture shows its line: the lights shut in crates, then the grey village.
+    CreateDir(ArtefactPath("player_view"), true);
+    for (int page : {6, 7}) {
+        TurnTo(page);
+        FramesUntil([&] { return comics->Dialog->Phrase && comics->Dialog->Typed(); }, 400);
+        shot(("player_view/comics_page0" + std::to_string(page) + ".png").c_str());
+    }
     TurnTo(8);
     FramesUntil([&] { return comics->Dialog->Phrase && comics->Dialog->Typed(); }, 400);
     shot("comics_page08.png");

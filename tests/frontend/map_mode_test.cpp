@@ -267,7 +267,10 @@ TEST_F(MapModeTest, PicturesOfTheMap) {
     ShowFor(1);
     HoverAt(200, 300);
     Frame(80);
-    ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath("map_day.png")));
+    const TPixmapPtr day = FramePicture();
+    ASSERT_TRUE(SavePixmapPNG(day, ArtefactPath("map_day.png")));
+    CreateDir(ArtefactPath("player_view"), true);
+    ASSERT_TRUE(SavePixmapPNG(day, ArtefactPath("player_view/map_day.png"))) << "the islet beside Continue";
     map->SetHided(1);
     SetPlayer(2);
     ShowFor(2);

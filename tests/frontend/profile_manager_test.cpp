@@ -10,6 +10,7 @@
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
 #include "frontend/game_select/game_select.h"
+#include "frontend/players/dialog_parts.h"
 #include "frontend/players/name_box.h"
 #include "frontend/players/user_options.h"
 #include "frontend/scores.h"
@@ -116,6 +117,7 @@ TEST_F(ProfileManager, DeleteWithYesRemovesThatPlayerAndFileOnly) {
     EXPECT_EQ(SaveFiles(), (std::vector<std::string>{"Ann.dat", "Cid.dat"}));
     ASSERT_EQ(gProfileList.Count(), 2u);
     EXPECT_EQ(gPlayer->Profile->name, "Cid");
+    EXPECT_EQ(menu->UserText->text, Greeting("Cid")) << "the greeting behind the panels follows";
     auto fresh = FramesUntilTop<TUserOptions>();
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh, manager);
@@ -132,12 +134,15 @@ TEST_F(ProfileManager, DeleteWithYesRemovesThatPlayerAndFileOnly) {
 
 TEST_F(ProfileManager, DeletingTheOnlyPlayerLeavesNobodyUntilANameIsGiven) {
     AddPlayers({"Solo"});
+    GreetCurrentPlayer(0);
+    ASSERT_EQ(menu->UserText->text, Greeting("Solo")) << "the menu greets them";
     TUserOptionsPtr manager = OpenManager();
     PressAndSlideOut(manager, TUserOptions::Button_DELETE_ID);
     Answer(KEY_ENTER);
 
     EXPECT_TRUE(SaveFiles().empty());
     EXPECT_FALSE(gPlayer->Profile) << "no current player";
+    EXPECT_EQ(menu->UserText->text.find("Solo"), std::string::npos) << "the greeting names nobody";
     EXPECT_EQ(SubmitScore(), 0) << "closing the window now enters no score";
     EXPECT_EQ(FileType(DataFolder() + "scores.dat"), FILETYPE_NONE);
     auto box = Top<TInputBox2>();
@@ -154,6 +159,7 @@ TEST_F(ProfileManager, DeletingTheOnlyPlayerLeavesNobodyUntilANameIsGiven) {
     ASSERT_TRUE(FramesUntilRemoved(box));
     EXPECT_EQ(SaveFiles(), std::vector<std::string>{"Duo.dat"});
     EXPECT_EQ(gPlayer->Profile->name, "Duo");
+    EXPECT_EQ(menu->UserText->text, Greeting("Duo"));
     EXPECT_EQ(menu->UserInputEnabled, 1);
 }
 

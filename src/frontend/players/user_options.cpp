@@ -159,6 +159,9 @@ int TUserOptions::DeleteUser() {
     // brings the deleted file back.
     if (gProfileList.IsEmpty() && gPlayer) gPlayer->Profile = nullptr;
     RefreshList();
+    // The menu's greeting behind the panels names whoever is current now,
+    // nobody once the last player has gone.
+    GreetCurrentPlayer(0);
     return 0;
 }
 

@@ -57,8 +57,9 @@ const TFontStyle kFonts[] = {
     {"FONT_COMICS", TFace::ComicBold, 22, 0xFFFFFF, 0xF2ECDC, 1, 0x2A1A10, 2, 2, 2, 0.5f},
     // Main-menu help and player lines.
     {"FONT_HI", TFace::SansBold, 18, 0xFFFFFF, 0xF6EAD2, 1, 0x2A1A10, 1, 2, 1, 0.5f},
-    // Message-box text: light with a dark rim, readable on any panel.
-    {"FONT_POPUP", TFace::ComicBold, 21, 0xFFFDF2, 0xF5E6C4, 2, 0x4A2E18, 1, 2, 1, 0.4f},
+    // Message-box text: dark brown on the boxes' cream panels, with a rim of
+    // the panel's own cream (the rim keeps the advances the boxes measure).
+    {"FONT_POPUP", TFace::ComicBold, 21, 0x4A2E18, 0x2E1A0C, 2, 0xF8ECD0, 0, 0, 0, 0.0f},
     // Player names in the profile list and the name box. The list's rows are
     // 0.8 of a line apart: a thin rim, a short shadow and a gap under each
     // line keep a name's letters inside its row and five rows inside the

@@ -46,23 +46,58 @@ void ComicStory(cairo_t* cr, double w, double h, int page) {
             Creature(cr, w * 0.4, g - h * 0.02, h * 0.14, h * 0.15, pal::Snow, 0.4, 0, 1);
             Creature(cr, w * 0.66, g, h * 0.09, h * 0.09, kEllo, -0.5, 0, 1);
             break;
-        case 6:  // The lights come down over the houses.
-            for (int i = 0; i < 7; ++i)
-                Orb(cr, w * (0.1 + 0.13 * i), h * (0.18 + 0.16 * Hash01(i, 6, 3)), h * (0.025 + 0.015 * (i % 3)));
-            break;
-        case 7:  // The friends stack the boxes to reach the lights.
-            for (int r = 0; r < 3; ++r)
-                for (int i = 0; i < 3 - r; ++i) {
-                    double bs = h * 0.15;
-                    cairo_save(cr);
-                    cairo_translate(cr, w * 0.5 + (i + r * 0.5) * bs, g - (r + 1) * bs * 0.92);
-                    JellyBox(cr, bs, bs, Hex(r == 0 ? 0x4DBB3A : r == 1 ? 0x3A7BE0 : 0xA64CD0), r == 2 ? 1 : 0);
-                    cairo_restore(cr);
+        case 6:  // Under the storm, every light shut in a crate, glowing through its bars.
+            for (int row = 0; row < 3; ++row)
+                for (int i = 0; i < 4 - row; ++i) {
+                    const double bs = h * 0.17;
+                    const double x = w * 0.5 + (i - (3 - row) / 2.0) * bs * 1.02, y = g - (row + 1) * bs * 0.95;
+                    const double mx = x + bs / 2, my = y + bs / 2;
+                    Glow(cr, mx, my, bs * 0.95, Hex(0xFFD070), 0.55);
+                    Planks(cr, x + 3, y + 3, bs - 6, bs - 6, 6, Hex(0x8A5A2E), 3, true);
+                    RoundRect(cr, mx - bs * 0.24, my - bs * 0.24, bs * 0.48, bs * 0.48, 5);  // a window in the lid
+                    SetColor(cr, Hex(0x2A1808));
+                    cairo_fill(cr);
+                    Orb(cr, mx, my, bs * 0.13);
+                    for (int k = -1; k <= 1; ++k) {  // the bars that hold it in
+                        cairo_rectangle(cr, mx + k * bs * 0.12 - 2, my - bs * 0.24, 4, bs * 0.48);
+                        SetColor(cr, Hex(0x4A2E18), 0.95);
+                        cairo_fill(cr);
+                    }
                 }
-            Orb(cr, w * 0.62, h * 0.16, h * 0.04);
-            Creature(cr, w * 0.2, g, h * 0.09, h * 0.09, kRedrice, 0.6, -0.5, 0);
-            Creature(cr, w * 0.36, g, h * 0.09, h * 0.09, kEllo, 0.6, -0.5, 0);
+            Creature(cr, w * 0.16, g, h * 0.09, h * 0.09, kRedrice, 1, -0.4, 1);
+            Creature(cr, w * 0.84, g, h * 0.09, h * 0.09, kEllo, -1, -0.4, 1);
             break;
+        case 7: {  // Without the glow: the village grey and cold, the friends shivering.
+            for (int i = 0; i < 3; ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, w * (0.1 + 0.3 * i), g - h * (0.3 + 0.04 * (i % 2)));
+                Building(cr, w * 0.2, h * (0.3 + 0.04 * (i % 2)), pal::Parchment, pal::Terracotta, false);
+                cairo_restore(cr);
+            }
+            // Every colour drained from the scenery and the houses, under a cold haze.
+            cairo_save(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
+            cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_rectangle(cr, 0, 0, w, h);
+            SetColor(cr, Hex(0x5A6A80), 0.35);
+            cairo_fill(cr);
+            const TRgb grey = Hex(0x9A9A9A);
+            const double xs[2] = {w * 0.4, w * 0.58};
+            const TRgb bodies[2] = {Mix(kRedrice, grey, 0.45), Mix(kEllo, grey, 0.45)};
+            for (int k = 0; k < 2; ++k) {
+                Creature(cr, xs[k], g, h * 0.09, h * 0.085, bodies[k], k ? -0.4 : 0.4, 0.3, 1);
+                for (int s = -1; s <= 1; s += 2)  // shiver marks on both sides
+                    for (int m = 0; m < 2; ++m) {
+                        const double x0 = xs[k] + s * (h * 0.12 + m * 9), y0 = g - m * 8;
+                        cairo_move_to(cr, x0, y0 - 10);
+                        cairo_curve_to(cr, x0 + s * 5, y0 - 4, x0 - s * 5, y0 + 4, x0, y0 + 10);
+                        Stroke(cr, 2.5, pal::White, 0.85);
+                    }
+            }
+            break;
+        }
         case 9:  // The stone of light.
             Glow(cr, w * 0.5, h * 0.5, h * 0.4, Hex(0x9FF0D0), 0.7);
             Symbol(cr, "gem", w * 0.5, h * 0.5, h * 0.3, Hex(0x5FD0A8));
@@ -129,7 +164,7 @@ void AddComicsPictures(TPictureTable& t) {
                  {"IMAGE_COMICS_INTRO_02", "intro_02.png", "night", 960, 600, 2},
                  {"IMAGE_COMICS_INTRO_03", "intro_03.png", "desert_evil", 960, 600, 3},
                  {"IMAGE_COMICS_INTRO_04", "intro_04.png", "snow", 960, 600, 4},
-                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "credits", 960, 600, 6},
+                 {"IMAGE_COMICS_INTRO_06", "intro_06.png", "desert_evil", 960, 600, 6},
                  {"IMAGE_COMICS_INTRO_07", "intro_07.png", "desert", 960, 600, 7},
                  {"IMAGE_COMICS_INTRO_09", "intro_09.png", "credits2", 960, 600, 9},
                  {"IMAGE_COMICS_INTRO_09_BACK", "intro_09_back.png", "night", 960, 600, 10},

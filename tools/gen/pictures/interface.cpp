@@ -150,25 +150,28 @@ void HelpPage(cairo_t* cr, double w, double h) {
         const char* line2;
     } rows[] = {
         {"down", 0xEB7D2F, "Steer the claw with the mouse;", "a left click drops the crate."},
+        {"back", 0x2FA39A, "A right click swaps the colour of the crate", "in the claw with the next one's."},
         {"star", 0xF7CB3A, "Three or more touching crates of a colour", "pop and set their lights free."},
         {"heart", 0xE85D6A, "Fill the meter with freed lights,", "or clear the whole pile, to win."},
         {"bolt", 0xD04030, "Crates above the red line for 8 seconds lose", "the level. Normal mode also has a clock."},
         {"gem", 0x5FD0A8, "Bonus crates: blasts, treasure, bombs,", "ice, time freeze, resize and the ray."},
     };
-    for (int i = 0; i < 5; ++i) {
-        double top = 70 + i * 80;
-        RoundRect(cr, 34, top, w - 68, 70, 10);
+    constexpr int kRows = sizeof(rows) / sizeof(rows[0]);
+    for (int i = 0; i < kRows; ++i) {
+        const double top = 66 + i * 66, mid = top + 30;
+        RoundRect(cr, 34, top, w - 68, 60, 10);
         SetColor(cr, pal::White, 0.35);
         cairo_fill(cr);
-        cairo_arc(cr, 70, top + 35, 26, 0, 2 * M_PI);
-        FillRadial(cr, 64, top + 28, 34, pal::Cream, pal::Parchment, 1, 1, true);
+        cairo_arc(cr, 70, mid, 24, 0, 2 * M_PI);
+        FillRadial(cr, 64, mid - 7, 32, pal::Cream, pal::Parchment, 1, 1, true);
         Stroke(cr, 2, pal::Brown);
-        Symbol(cr, rows[i].symbol, 70, top + 35, 36, Hex(rows[i].colour));
+        Symbol(cr, rows[i].symbol, 70, mid, 34, Hex(rows[i].colour));
         const double textX = (110 + w - 40) / 2;  // between the symbol and the row's end
-        Caption(cr, rows[i].line1, textX, top + 24, 15, pal::Ink, pal::White, 1, true);
-        Caption(cr, rows[i].line2, textX, top + 47, 15, pal::Ink, pal::White, 1, true);
+        Caption(cr, rows[i].line1, textX, mid - 11, 15, pal::Ink, pal::White, 1, true);
+        Caption(cr, rows[i].line2, textX, mid + 11, 15, pal::Ink, pal::White, 1, true);
     }
-    Caption(cr, "Coins build the village between levels", w / 2, 482, 18, pal::Cream, pal::DarkBrown, 3);
+    // Dark on the parchment, plain, to read as easily as the rows.
+    Caption(cr, "Coins build the village between levels", w / 2, 482, 18, pal::DarkBrown, pal::DarkBrown, 0);
 }
 
 // The room's window, clear inside (screen coordinates).

@@ -124,19 +124,40 @@ void MapPanel(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
-// A small islet far away: a tuft of rock and green floating in the sky.
+// A far islet floating in the sky: a rock underneath, a beach and a round
+// hill with trees on it, so that it reads as an island even where the map's
+// panel hides its rock (the islet by Continue shows only its upper half).
 void Islet(cairo_t* cr, double w, double h, TRgb top, int seed) {
-    double cx = w / 2, cy = h * 0.4;
+    const double cx = w / 2, cy = h * 0.5;
     cairo_new_path(cr);
     cairo_move_to(cr, cx - w * 0.42, cy);
-    cairo_curve_to(cr, cx - w * 0.25, cy + h * 0.4, cx - w * 0.05, cy + h * 0.45, cx + w * 0.04, cy + h * 0.56);
-    cairo_curve_to(cr, cx + w * 0.15, cy + h * 0.36, cx + w * 0.35, cy + h * 0.3, cx + w * 0.42, cy);
+    cairo_curve_to(cr, cx - w * 0.25, cy + h * 0.3, cx - w * 0.05, cy + h * 0.35, cx + w * 0.04, cy + h * 0.46);
+    cairo_curve_to(cr, cx + w * 0.15, cy + h * 0.28, cx + w * 0.35, cy + h * 0.24, cx + w * 0.42, cy);
     cairo_close_path(cr);
-    FillVertical(cr, cy, cy + h * 0.56, Hex(0x9A7A5A), Hex(0x5A4030), 1, true);
+    FillVertical(cr, cy, cy + h * 0.46, Hex(0x9A7A5A), Hex(0x5A4030), 1, true);
     Stroke(cr, 1.5, pal::DarkBrown);
-    Coast(cr, cx, cy, w * 0.43, h * 0.2, seed);
-    FillRadial(cr, cx - w * 0.1, cy - h * 0.1, w * 0.45, Lighter(top, 0.3), Darker(top, 0.2), 1, 1, true);
+    Coast(cr, cx, cy, w * 0.43, h * 0.16, seed);
+    FillRadial(cr, cx - w * 0.1, cy - h * 0.05, w * 0.45, Hex(0xF6E2A8), Hex(0xD8B878), 1, 1, true);
+    Stroke(cr, 1.5, Hex(0x8A6A3A));
+    // The hill.
+    cairo_move_to(cr, cx - w * 0.34, cy + h * 0.04);
+    cairo_curve_to(cr, cx - w * 0.26, cy - h * 0.24, cx + w * 0.02, cy - h * 0.34, cx + w * 0.14, cy - h * 0.24);
+    cairo_curve_to(cr, cx + w * 0.24, cy - h * 0.16, cx + w * 0.3, cy - h * 0.06, cx + w * 0.36, cy + h * 0.04);
+    cairo_curve_to(cr, cx + w * 0.1, cy + h * 0.12, cx - w * 0.1, cy + h * 0.12, cx - w * 0.34, cy + h * 0.04);
+    cairo_close_path(cr);
+    FillRadial(cr, cx - w * 0.1, cy - h * 0.3, w * 0.42, Lighter(top, 0.3), Darker(top, 0.25), 1, 1, true);
     Stroke(cr, 1.5, Darker(top, 0.5));
+    // Two round trees on its crest.
+    for (int i = 0; i < 2; ++i) {
+        const double tx = cx + w * (i ? 0.16 : -0.12), ty = cy - h * (i ? 0.2 : 0.25) - 3 * Hash01(i, 1, seed);
+        const double r = h * (i ? 0.1 : 0.13);
+        cairo_rectangle(cr, tx - 1.5, ty, 3, r * 1.2);
+        SetColor(cr, pal::Brown);
+        cairo_fill(cr);
+        cairo_arc(cr, tx, ty - r * 0.4, r, 0, 2 * M_PI);
+        FillRadial(cr, tx - r * 0.3, ty - r * 0.8, r * 1.4, Hex(0xA8D45E), pal::Moss, 1, 1, true);
+        Stroke(cr, 1, Darker(pal::Moss, 0.5));
+    }
 }
 
 }  // namespace

@@ -203,7 +203,10 @@ void Scenery(cairo_t* cr, double w, double h, const std::string& kind, int seed)
     if (kind == "sky") {
         for (int i = 0; i < 6; ++i) {
             double x = Hash01(i, 1, seed) * w, y = h * (0.15 + 0.5 * Hash01(i, 2, seed));
-            for (int k = -1; k <= 1; ++k) Glow(cr, x + k * w * 0.06, y, w * 0.08, pal::White, 0.35);
+            // Each cloud is drawn a tile to either side as well, so that its
+            // cut halves meet where the tile repeats across the screen.
+            for (double wrap : {-w, 0.0, w})
+                for (int k = -1; k <= 1; ++k) Glow(cr, x + wrap + k * w * 0.06, y, w * 0.08, pal::White, 0.35);
         }
         return;
     }

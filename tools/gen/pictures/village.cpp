@@ -119,9 +119,13 @@ void AddDesertVillagePictures(TPictureTable& t) {
     t.list.push_back(t.list.back());
     t.list.back().id = "IMAGE_GUI_SCROLL_BOTTOM";
     t.list.back().path = t.folder + "/scroll_bottom.png";
-    t.Anim("IMAGE_GUI_ARROW", "tutorial_arrow.png", 64, 64, 6, 80, [](cairo_t* cr, int f, double w, double h) {
-        double bob = std::sin(f * M_PI / 3) * 6;
-        Symbol(cr, "down", w / 2, h / 2 + bob, w * 0.7, pal::Honey);
+    // The pointer stands left of what it shows and points right at it, its
+    // tip nudging towards it; pointers at the left edge are drawn mirrored.
+    // The tip's row (37) lies on both panel buttons the village points at
+    // from (650, 355) and (650, 520): BUILD (y 379-425) and PLAY (524-570).
+    t.Anim("IMAGE_GUI_ARROW", "tutorial_arrow.png", 64, 64, 6, 80, [](cairo_t* cr, int f, double w, double) {
+        const double size = w * 0.7, nudge = (1 - std::cos(f * M_PI / 3)) * 3;
+        Symbol(cr, "right", w - 3 - size * 0.4 - 6 + nudge, 37, size, pal::Honey);
     });
     t.Add("IMAGE_GUI_CIRCLE", "tutorial_circle.png", 128, 128, [](cairo_t* cr, int, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w * 0.42, 0, 2 * M_PI);
@@ -199,6 +203,11 @@ void AddVillagePanelPictures(TPictureTable& t) {
     // button (y 427); the dialog adds 25 pixels below for the button.
     t.Add("IMAGE_GUI_FORM_BUILD", "form_build.png", 480, 455, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "Build");
+        // A dark plate under the coin line ("Coins:" at (55, 91), the purse
+        // from x 140), so that its yellow reads clearly.
+        RoundRect(cr, 42, 84, 236, 32, 10);
+        FillVertical(cr, 84, 116, Hex(0x4A2E18), Hex(0x2E1A0C), 1, true);
+        Stroke(cr, 1.5, pal::Gold, 0.8);
         Inset(cr, 30, 118, w - 60, 178, 14);
         Inset(cr, 90, 302, 300, 92, 10);
     });
