@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         if (FileType(LevelPackPath(n)) == FILETYPE_FILE) levels.push_back(n);
     std::vector<TSheetCell> cells;
     int frame = 0;
+    int refused = 0;  // the exit code: 1 once a level was refused
     for (int n : levels) {
         char name[32];
         std::snprintf(name, sizeof name, "level%03d.png", n);
@@ -86,7 +87,10 @@ int main(int argc, char** argv) {
         shot.frame = frame + frames - 1;
         shot.path = JoinPath(shots, name);
         driver.Add(shot);
-        StartLevelScreen(n, true);
+        if (!StartLevelScreen(n, true)) {
+            std::fprintf(stderr, "lumo-levelsheet: the game refused level %d (its pack cannot be read)\n", n);
+            refused = 1;
+        }
         driver.Run(frames);
         frame += frames;
         cells.push_back({n, LoadPixmap(shot.path)});
@@ -111,12 +115,12 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home, ec);
     if (thumbs) {
         std::printf("lumo-levelsheet: %zu level picture(s) in %s\n", levels.size(), out.c_str());
-        return 0;
+        return refused;
     }
     if (!SavePixmapPNG(ComposeSheet(cells, kColumns), out)) {
         std::fprintf(stderr, "lumo-levelsheet: cannot write %s\n", out.c_str());
         return 1;
     }
     std::printf("lumo-levelsheet: %zu level(s) in %s (the game counts %d)\n", levels.size(), out.c_str(), count);
-    return 0;
+    return refused;
 }

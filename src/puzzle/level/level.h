@@ -41,7 +41,9 @@ public:
     // images. 0 when there is no stream or no "level" tag, 1 otherwise.
     // Closes the stream.
     int LoadLevel(const TStreamPtr& stream);
-    // Loads level n from its pack into the puzzle world. Returns 1.
+    // Loads level n from its pack into the puzzle world: 1. 0, with the
+    // description's log line and nothing more loaded, when the pack's
+    // description cannot be read (no pack, a damaged one, no level tag).
     int Load(int n);
 
     // Makes n the current level: the game screen's Level, Stage and Round,

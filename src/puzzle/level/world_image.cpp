@@ -1,5 +1,8 @@
 #include "puzzle/level/world_image.h"
 
+#include <algorithm>
+#include <map>
+
 #include "framework/core/graphics_state.h"
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
@@ -38,6 +41,59 @@ std::string MaskPath(const std::string& path) {
     return path.substr(0, dot) + "_." + path.substr(dot + 1);
 }
 
+// The pictures the level now loading has decoded, by path (null for one
+// that could not be loaded), and the pixels they hold: all the pictures of a
+// level share one budget, and a picture named by several image lines is
+// decoded once.
+struct TLevelPictures {
+    std::map<std::string, TImagePtr> byPath;
+    int64_t pixels = 0;
+};
+
+TLevelPictures& LevelPictures() {
+    static TLevelPictures pictures;
+    return pictures;
+}
+
+int64_t PixelsOf(const TPixmapPtr& pix) { return pix ? int64_t(pix->Width()) * pix->Height() : 0; }
+
+// The pixels the next picture may hold: a picture's own limit, or less once
+// the level's budget runs low.
+int64_t PixelsLeft() {
+    return std::max<int64_t>(0, std::min(kPackMaxPicturePixels, kPackMaxLevelPixels - LevelPictures().pixels));
+}
+
+// Decodes the picture at path with its mask companion, within the level's
+// budget; null, with a log line, when it cannot be loaded.
+TImagePtr DecodePicture(const std::string& path) {
+    const int64_t allowed = PixelsLeft();
+    // A level pack names the picture: its size is checked before decoding.
+    TPixmapPtr color = allowed > 0 ? LoadResourcePixmap(path, allowed) : nullptr;
+    if (!color) {
+        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path + " (missing, damaged or over " +
+                     std::to_string(allowed) + " pixels" +
+                     (allowed < kPackMaxPicturePixels ? ", what the pictures of the level have left" : "") + ")",
+                 LOG_ERROR);
+        return nullptr;
+    }
+    LevelPictures().pixels += PixelsOf(color);
+    TImagePtr picture;
+    const std::string maskPath = MaskPath(path);
+    if (TStreamPtr probe = OpenResourceStream(maskPath)) {
+        CloseStream(probe);
+        const int64_t maskAllowed = PixelsLeft();
+        TPixmapPtr mask = maskAllowed > 0 ? LoadResourcePixmap(maskPath, maskAllowed) : nullptr;
+        LevelPictures().pixels += PixelsOf(mask);
+        picture = LoadMaskedImage(color, mask);
+        if (!picture)
+            LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
+                     LOG_WARNING);
+    }
+    if (!picture) picture = LoadImage(color);
+    if (!picture) LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
+    return picture;
+}
+
 // Each image gets its running number again, 1, 2, ... in list order.
 void Renumber() {
     gWorldImageCount = 0;
@@ -58,28 +114,13 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
         LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
         return nullptr;
     }
-    // A level pack names the picture: its size is checked before decoding.
-    TPixmapPtr color = LoadResourcePixmap(path, kPackMaxPicturePixels);
-    if (!color) {
-        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path + " (missing, damaged or over " +
-                     std::to_string(kPackMaxPicturePixels) + " pixels)",
-                 LOG_ERROR);
-        return nullptr;
-    }
-    TImagePtr picture;
-    const std::string maskPath = MaskPath(path);
-    if (TStreamPtr probe = OpenResourceStream(maskPath)) {
-        CloseStream(probe);
-        picture = LoadMaskedImage(color, LoadResourcePixmap(maskPath, kPackMaxPicturePixels));
-        if (!picture)
-            LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
-                     LOG_WARNING);
-    }
-    if (!picture) picture = LoadImage(color);
-    if (!picture) {
-        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
-        return nullptr;
-    }
+    std::string key = LowerCase(path);
+    for (char& c : key)
+        if (c == '\\') c = '/';
+    auto known = LevelPictures().byPath.find(key);
+    if (known == LevelPictures().byPath.end()) known = LevelPictures().byPath.emplace(key, DecodePicture(path)).first;
+    const TImagePtr picture = known->second;
+    if (!picture) return nullptr;
     auto img = std::make_shared<TWorldImage>();
     const size_t slash = path.find_last_of("/\\");
     img->name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -98,6 +139,7 @@ int TWorldImage::Clear() {
     for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->Del();
     gWorldImageList.Clear();
     gWorldImageCount = 0;
+    LevelPictures() = TLevelPictures();
     return 0;
 }
 
@@ -177,4 +219,5 @@ float TWorldImage::DrawY(int hasFloor, float floorY2) const {
 void ResetWorldImageGlobals() {
     gWorldImageList.Clear();
     gWorldImageCount = 0;
+    LevelPictures() = TLevelPictures();
 }

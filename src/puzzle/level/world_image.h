@@ -38,7 +38,9 @@ public:
     // Loads the picture at path (with its mask companion "name_.ext" when
     // there is one) and lists it at (x, y) with scale and alpha 1. Null,
     // with a log line, when the path leaves the data folder or no picture
-    // can be loaded.
+    // can be loaded. Until the next Clear, a path named again shares the
+    // picture decoded the first time, and all the pictures together hold at
+    // most kPackMaxLevelPixels.
     static TWorldImagePtr Create(const std::string& path, float x, float y);
     // Del on every listed image.
     static int Clear();
