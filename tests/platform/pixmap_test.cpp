@@ -246,6 +246,24 @@ TEST(Pixmap, JpegScansHaveALimit) {
     }
 }
 
+// Under a pixel budget a file longer than any picture of that budget can be
+// is refused unread: a picture that fits loads whatever follows its end.
+TEST(Pixmap, APixelBudgetRefusesFilesLongerThanItsPictures) {
+    TStreamPtr s = ReadStream(FixturePath("images/rgba.png"));
+    ASSERT_TRUE(s);
+    const std::vector<uint8_t> png = ReadAllBytes(*s);
+    const int64_t budget = 6, longest = 4 * budget + kPictureSlackBytes;
+    for (const int64_t size : {longest, longest + 1}) {
+        std::vector<uint8_t> bytes = png;
+        bytes.resize(static_cast<size_t>(size));
+        TMemoryStream in(bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadPixmap(in, budget) != nullptr, size <= longest) << size;
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("refused a picture file of") != std::string::npos,
+                  size > longest);
+    }
+}
+
 // A budget refuses a picture on the size its header claims, before decoding;
 // every format's header is read.
 TEST(Pixmap, APixelBudgetRefusesLargerPicturesOnTheirHeader) {

@@ -451,14 +451,14 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
 TEST_F(Level, PicturesAreDecodedOncePerLevelWithinOneBudget) {
     CreateDir("data/img", true);
     const int side = 2048;
-    static_assert(kPackMaxLevelPixels == 2 * int64_t(2048) * 2048, "two full pictures fill the budget");
-    for (const char* name : {"a", "b", "c"})
+    static_assert(kPackMaxLevelPixels == int64_t(side) * side, "one full picture fills the budget");
+    for (const char* name : {"a", "b"})
         ASSERT_TRUE(SavePixmapPNG(CreatePixmap(side, side), std::string("data/img/") + name + ".png"));
     auto image = [](const char* name) { return std::string("<image path=\"data/img/") + name + ".png\" x=\"0\" y=\"0\"/>\n"; };
     std::string same = Params(1, "desert");
     for (int i = 0; i < kPackMaxImages; ++i) same += image("a");
     MakeLevel(1, same);
-    MakeLevel(2, Params(1, "desert") + image("a") + image("b") + image("c") + image("a"));
+    MakeLevel(2, Params(1, "desert") + image("a") + image("b") + image("a"));
     TLevel::CountLevels();
     Log();
     EXPECT_EQ(gLevel->Load(1), 1);
@@ -467,9 +467,9 @@ TEST_F(Level, PicturesAreDecodedOncePerLevelWithinOneBudget) {
     EXPECT_EQ(Log().find("Cannot load"), std::string::npos);
     // The next level starts a budget of its own.
     EXPECT_EQ(gLevel->Load(2), 1);
-    EXPECT_EQ(gWorldImageList.Count(), 3u) << "a, b and a again; not c";
+    EXPECT_EQ(gWorldImageList.Count(), 2u) << "a and a again; not b";
     const std::string log = Log();
-    EXPECT_NE(log.find("Cannot load the picture data/img/c.png (missing, damaged or over 0 pixels, what the "
+    EXPECT_NE(log.find("Cannot load the picture data/img/b.png (missing, damaged or over 0 pixels, what the "
                          "pictures of the level have left)"),
               std::string::npos)
         << log;

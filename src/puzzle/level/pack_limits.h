@@ -23,8 +23,10 @@ constexpr int kPackMaxImages = 64;
 // side; the whole 800 x 600 screen is under a tenth of this).
 constexpr int64_t kPackMaxPicturePixels = int64_t(2048) * 2048;
 // Pixels of all the pictures (masks included) one level decodes: a picture
-// named by several image lines is decoded once and counts once.
-constexpr int64_t kPackMaxLevelPixels = 2 * kPackMaxPicturePixels;
+// named by several image lines is decoded once and counts once. As many as
+// the largest one picture: five screens' worth, where a level's decorations
+// cover a fraction of one.
+constexpr int64_t kPackMaxLevelPixels = kPackMaxPicturePixels;
 // Element lines of one floor file (3), and statics one floor moves (3).
 constexpr int kPackMaxFloorLines = 64;
 constexpr int kPackMaxFloorStatics = kPackMaxStatics;

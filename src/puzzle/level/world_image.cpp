@@ -89,7 +89,8 @@ TImagePtr DecodePicture(const std::string& path) {
             LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
                      LOG_WARNING);
     }
-    if (!picture) picture = LoadImage(color);
+    // Nothing else holds the decoded pixels: the image takes them as they are.
+    if (!picture) picture = AdoptImage(color);
     if (!picture) LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
     return picture;
 }
