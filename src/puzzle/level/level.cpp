@@ -255,6 +255,7 @@ int TLevel::LoadLevel(const TStreamPtr& stream) {
         return 0;
     }
     int images = 0;
+    const TLevelPicturesScope pictures;
     for (;;) {
         const std::string line = ReadTagLine(stream);
         const std::string tag = GetLineTag(line);

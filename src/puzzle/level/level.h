@@ -38,7 +38,9 @@ public:
     static int GetInfo(int n, int what);
 
     // Reads a level description into this record and makes its layer
-    // images. 0 when there is no stream or no "level" tag, 1 otherwise.
+    // images (each picture decoded once, all within one budget of pixels:
+    // see TLevelPicturesScope). 0 when there is no stream or no "level" tag,
+    // 1 otherwise.
     // Closes the stream.
     int LoadLevel(const TStreamPtr& stream);
     // Loads level n from its pack into the puzzle world: 1. 0, with the

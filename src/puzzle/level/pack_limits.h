@@ -27,7 +27,7 @@ constexpr int64_t kPackMaxPicturePixels = int64_t(2048) * 2048;
 // the largest one picture: five screens' worth, where a level's decorations
 // cover a fraction of one.
 constexpr int64_t kPackMaxLevelPixels = kPackMaxPicturePixels;
-// Element lines of one floor file (3), and statics one floor moves (3).
+// Element lines of one floor file (2), and statics one floor moves (2).
 constexpr int kPackMaxFloorLines = 64;
 constexpr int kPackMaxFloorStatics = kPackMaxStatics;
 // Trolleys of one trolley file (3), and how long one stays, in ms (150,000).

@@ -41,11 +41,11 @@ std::string MaskPath(const std::string& path) {
     return path.substr(0, dot) + "_." + path.substr(dot + 1);
 }
 
-// The pictures the level now loading has decoded, by path (null for one
-// that could not be loaded), and the pixels they hold: all the pictures of a
-// level share one budget, and a picture named by several image lines is
-// decoded once.
+// While a level description is read (see TLevelPicturesScope): the
+// pictures decoded so far, by path (null for one that could not be loaded),
+// and the pixels they hold.
 struct TLevelPictures {
+    int scopes = 0;
     std::map<std::string, TImagePtr> byPath;
     int64_t pixels = 0;
 };
@@ -60,6 +60,7 @@ int64_t PixelsOf(const TPixmapPtr& pix) { return pix ? int64_t(pix->Width()) * p
 // The pixels the next picture may hold: a picture's own limit, or less once
 // the level's budget runs low.
 int64_t PixelsLeft() {
+    if (LevelPictures().scopes == 0) return kPackMaxPicturePixels;
     return std::max<int64_t>(0, std::min(kPackMaxPicturePixels, kPackMaxLevelPixels - LevelPictures().pixels));
 }
 
@@ -115,12 +116,17 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
         LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
         return nullptr;
     }
-    std::string key = LowerCase(path);
-    for (char& c : key)
-        if (c == '\\') c = '/';
-    auto known = LevelPictures().byPath.find(key);
-    if (known == LevelPictures().byPath.end()) known = LevelPictures().byPath.emplace(key, DecodePicture(path)).first;
-    const TImagePtr picture = known->second;
+    TImagePtr picture;
+    if (LevelPictures().scopes == 0) {
+        picture = DecodePicture(path);
+    } else {
+        std::string key = LowerCase(path);
+        for (char& c : key)
+            if (c == '\\') c = '/';
+        auto known = LevelPictures().byPath.find(key);
+        if (known == LevelPictures().byPath.end()) known = LevelPictures().byPath.emplace(key, DecodePicture(path)).first;
+        picture = known->second;
+    }
     if (!picture) return nullptr;
     auto img = std::make_shared<TWorldImage>();
     const size_t slash = path.find_last_of("/\\");
@@ -140,8 +146,15 @@ int TWorldImage::Clear() {
     for (auto l = gWorldImageList.FirstLink(); l; l = l->NextLink()) l->Value()->Del();
     gWorldImageList.Clear();
     gWorldImageCount = 0;
-    LevelPictures() = TLevelPictures();
     return 0;
+}
+
+TLevelPicturesScope::TLevelPicturesScope() {
+    if (LevelPictures().scopes++ == 0) LevelPictures() = TLevelPictures{1};
+}
+
+TLevelPicturesScope::~TLevelPicturesScope() {
+    if (--LevelPictures().scopes == 0) LevelPictures() = TLevelPictures();
 }
 
 namespace {
