@@ -8,8 +8,8 @@
 // numbered thumbnails of all of them into one picture. Each full frame is
 // kept beside the sheet in <sheet without .png>/levelNNN.png. With --thumbs
 // it writes level select's pictures instead, NNN.jpg in <folder>, and keeps
-// no frames. Exits 1 when the display cannot be opened or a picture cannot
-// be written.
+// no frames. Exits 1 when the display cannot be opened, a picture cannot
+// be written or the game refuses a level (its pack cannot be read).
 #include <stdlib.h>
 
 #include <algorithm>
