@@ -388,6 +388,7 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     gWorld = std::make_shared<TWorld>();
     const std::string world = "<world gravity=\"100\">\n";
     const std::string segment = "<static x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\" radius=\"8\"/>\n";
+    const std::string floor = "<floor dy=\"-0.1\">\n";
     const std::string element = "<element x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\"/>\n";
     const std::string trolley = "<trolley id=\"1\" time=\"1000\"/>\n";
     const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
@@ -409,13 +410,16 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         std::function<size_t()> count;
         size_t expected;
     } rows[] = {
-        {"equal statics", {{"_world.xml", world + repeat(segment, kPackMaxStatics)}, {"_floor.xml", "<floor dy=\"-0.1\">\n" + repeat(element, 20000)}},
+        {"equal statics",
+         {{"_world.xml", world + repeat(segment, kPackMaxStatics)}, {"_floor.xml", floor + repeat(element, 20000)}},
          "_floor.xml holds more than " + std::to_string(kPackMaxFloorStatics) + " statics on the moving floor: refused",
          floorStatics, size_t(kPackMaxFloorStatics)},
-        {"floor lines", {{"_world.xml", world + segment}, {"_floor.xml", "<floor dy=\"-0.1\">\n" + repeat(element, kPackMaxFloorLines + 1)}},
+        {"floor lines",
+         {{"_world.xml", world + segment}, {"_floor.xml", floor + repeat(element, kPackMaxFloorLines + 1)}},
          "_floor.xml holds more than " + std::to_string(kPackMaxFloorLines) + " floor elements: refused",
          floorStatics, size_t(kPackMaxFloorLines)},
-        {"trolleys", {{"_world.xml", world + segment}, {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)}},
+        {"trolleys",
+         {{"_world.xml", world + segment}, {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)}},
          // The queue is made of the trolleys read and copies of all but the first.
          "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleys,
          size_t(2 * kPackMaxTrolleys - 1)},
@@ -454,7 +458,9 @@ TEST_F(Level, PicturesAreDecodedOncePerLevelWithinOneBudget) {
     static_assert(kPackMaxLevelPixels == int64_t(side) * side, "one full picture fills the budget");
     for (const char* name : {"a", "b"})
         ASSERT_TRUE(SavePixmapPNG(CreatePixmap(side, side), std::string("data/img/") + name + ".png"));
-    auto image = [](const char* name) { return std::string("<image path=\"data/img/") + name + ".png\" x=\"0\" y=\"0\"/>\n"; };
+    auto image = [](const char* name) {
+        return std::string("<image path=\"data/img/") + name + ".png\" x=\"0\" y=\"0\"/>\n";
+    };
     std::string same = Params(1, "desert");
     for (int i = 0; i < kPackMaxImages; ++i) same += image("a");
     MakeLevel(1, same);

@@ -123,8 +123,9 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
         std::string key = LowerCase(path);
         for (char& c : key)
             if (c == '\\') c = '/';
-        auto known = LevelPictures().byPath.find(key);
-        if (known == LevelPictures().byPath.end()) known = LevelPictures().byPath.emplace(key, DecodePicture(path)).first;
+        auto& decoded = LevelPictures().byPath;
+        auto known = decoded.find(key);
+        if (known == decoded.end()) known = decoded.emplace(key, DecodePicture(path)).first;
         picture = known->second;
     }
     if (!picture) return nullptr;

@@ -195,8 +195,9 @@ TFloorPtr TFloor::LoadNew(const std::string& url) {
     int lines = 0;
     for (nxXMLnodePtr child = root->firstchild; child; child = child->NextNode) {
         if (LowerCase(child->Tag) != "element") continue;
-        if (!TakeLine(lines) || !Attach(*floor, engine, XMLGetAttrFloat(child, "x1", 0), XMLGetAttrFloat(child, "y1", 0),
-                                        XMLGetAttrFloat(child, "x2", 0), XMLGetAttrFloat(child, "y2", 0)))
+        if (!TakeLine(lines) ||
+            !Attach(*floor, engine, XMLGetAttrFloat(child, "x1", 0), XMLGetAttrFloat(child, "y1", 0),
+                    XMLGetAttrFloat(child, "x2", 0), XMLGetAttrFloat(child, "y2", 0)))
             break;
     }
     return floor;
