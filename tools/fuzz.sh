@@ -22,12 +22,15 @@ seeds() {
     world_xml_fuzz) echo data-src/world ;;
     effect_fuzz) echo tests/fixtures/effects ;;
     bmfont_fuzz) echo tests/fixtures/fonts ;;
-    png_fuzz | jpeg_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
-    text_stream_fuzz) echo data-src/lang ;;
+    png_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
+    jpeg_fuzz) echo tests/fixtures/images tests/fixtures/hostile/images ;;
+    text_stream_fuzz) echo data-src/lang tests/fixtures/hostile/text ;;
     village_dialog_fuzz) echo tests/fixtures/village/dialogs ;;
     walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
-    path_text_fuzz | level_description_fuzz | level_members_fuzz) echo data-src/levels ;;
+    path_text_fuzz) echo data-src/levels ;;
+    level_description_fuzz) echo data-src/levels tests/fixtures/hostile/description ;;
+    level_members_fuzz) echo data-src/levels tests/fixtures/hostile/members ;;
     world_lines_fuzz) echo data-src/levels tests/fixtures/world ;;
     scene_xml_fuzz) echo data-src/world tests/fixtures/world ;;
     poly_anim_fuzz) echo tests/fixtures/polyanim ;;

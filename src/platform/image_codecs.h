@@ -25,3 +25,8 @@ constexpr int64_t kMaxImagePixels = int64_t(64) * 1024 * 1024;
 inline bool ImageSizeAcceptable(int64_t w, int64_t h) {
     return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
+// Scans of one progressive JPEG. Encoders write about ten (a colour picture
+// in the usual progression); each scan costs a pass over the whole picture,
+// so a few hundred bytes of repeated scans could keep the decoder busy for a
+// minute. A picture with more is refused.
+constexpr int kJpegMaxScans = 100;

@@ -15,6 +15,7 @@ namespace {
 struct TJpegDecode {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
     std::jmp_buf failed;
     TPixmapPtr pix;
     std::vector<uint8_t> row;
@@ -41,6 +42,17 @@ void JpegWarning(j_common_ptr info, int level) {
     }
 }
 
+// libjpeg calls this as it goes (as its own tools bound the scans with it);
+// past the scan limit the picture is refused.
+void JpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(info);
+    if (d->input_scan_number <= kJpegMaxScans) return;
+    std::fprintf(stderr, "JPEG: more than %d scans\n", kJpegMaxScans);
+    auto* ctx = reinterpret_cast<TJpegDecode*>(info->client_data);
+    std::longjmp(ctx->failed, 1);
+}
+
 // libjpeg's own memory: room for a whole-picture coefficient buffer of the
 // largest picture we accept (a progressive file keeps one, two bytes a
 // coefficient), and no more, whatever the file's markers ask.
@@ -60,6 +72,8 @@ TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size) {
     }
     jpeg_create_decompress(&c->info);
     c->info.client_data = c;
+    c->progress.progress_monitor = JpegProgress;
+    c->info.progress = &c->progress;
     c->info.mem->max_memory_to_use = kJpegMemoryCap;
     jpeg_mem_src(&c->info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&c->info, TRUE);

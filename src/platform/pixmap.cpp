@@ -246,6 +246,13 @@ TPixmapPtr DecodePicture(const std::vector<uint8_t>& data) {
 }  // namespace
 
 TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels) {
+    const int64_t bytes = stream.Size() - stream.Pos();
+    const int64_t maxBytes = 4 * std::max<int64_t>(maxPixels, 0) + kPictureSlackBytes;
+    if (bytes > maxBytes) {
+        std::fprintf(stderr, "LoadPixmap: refused a picture file of %lld bytes (at most %lld)\n",
+                     static_cast<long long>(bytes), static_cast<long long>(maxBytes));
+        return nullptr;
+    }
     std::vector<uint8_t> data;
     if (!ReadPictureBytes(stream, data)) return nullptr;
     int64_t w = 0, h = 0;

@@ -90,7 +90,10 @@ TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888);
 TPixmapPtr LoadPixmap(TStream& stream);
 TPixmapPtr LoadPixmap(const std::string& path);
 // As LoadPixmap, but a picture whose header claims more than maxPixels
-// pixels (or no size at all) is refused before it is decoded.
+// pixels (or no size at all) is refused before it is decoded, and a file
+// longer than such a picture stored uncompressed (4 bytes a pixel, plus
+// kPictureSlackBytes for its header and chunks) before it is read.
+constexpr int64_t kPictureSlackBytes = int64_t(1) << 20;
 TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels);
 // The width and height of a PNG, JPEG or BMP picture as its header gives
 // them, read from the stream's start without decoding; false for other

@@ -253,8 +253,14 @@ std::string ReadString(TStream& s, int n) {
 }
 
 std::string ReadLine(TStream& s) {
+    bool cut = false;
+    return ReadLine(s, std::string().max_size(), cut);
+}
+
+std::string ReadLine(TStream& s, size_t maxBytes, bool& cut) {
     // Reads a chunk at a time and puts the stream back just after the line's end.
     std::string out;
+    cut = false;
     char chunk[256];
     for (;;) {
         const int64_t start = s.Pos();
@@ -266,7 +272,11 @@ std::string ReadLine(TStream& s) {
                 s.Seek(start + static_cast<int64_t>(i) + 1);
                 return out;
             }
-            if (c != '\r') out.push_back(c);
+            if (c == '\r') continue;
+            if (out.size() < maxBytes)
+                out.push_back(c);
+            else
+                cut = true;
         }
     }
 }

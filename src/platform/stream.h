@@ -125,6 +125,9 @@ float ReadFloat(TStream& s);
 std::string ReadString(TStream& s, int n);  // n bytes, one character per byte
 // Bytes up to LF, NUL or the end; CR dropped. Never throws.
 std::string ReadLine(TStream& s);
+// As ReadLine, but keeps at most maxBytes of the line: the rest of a longer
+// line is read past and dropped, and cut is set.
+std::string ReadLine(TStream& s, size_t maxBytes, bool& cut);
 // Everything from the current position to the end.
 std::vector<uint8_t> ReadAllBytes(TStream& s);
 

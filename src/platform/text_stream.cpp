@@ -74,11 +74,15 @@ int TTextStream::ReadChar() {
 
 std::string TTextStream::ReadLine() {
     std::string out;
+    cut_ = false;
     for (;;) {
         int c = ReadChar();
         if (c < 0 || c == '\n' || c == 0) break;
         if (c == '\r') continue;
-        AppendUtf8(out, c);
+        if (out.size() < kMaxLineBytes)
+            AppendUtf8(out, c);
+        else
+            cut_ = true;
     }
     return out;
 }

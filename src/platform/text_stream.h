@@ -20,8 +20,12 @@ public:
     TTextEncoding Encoding() const { return encoding_; }
     // The next code point, or -1 at the end.
     int ReadChar();
-    // Characters up to LF, NUL or the end; CR dropped. Never throws.
+    // Characters up to LF, NUL or the end; CR dropped. Never throws. At most
+    // kMaxLineBytes of UTF-8 are kept: the rest of a longer line is read
+    // past and dropped, and LineCut says so until the next line.
     std::string ReadLine();
+    bool LineCut() const { return cut_; }
+    static constexpr size_t kMaxLineBytes = 65536;
     bool Eof() const;
 
 private:
@@ -37,6 +41,7 @@ private:
     size_t next_ = 0, end_ = 0;  // bytes read ahead but not yet decoded
     TTextEncoding encoding_ = TTextEncoding::Latin1;
     int pending_ = -1;
+    bool cut_ = false;
 };
 
 // The encoding a byte-order mark at the stream's current position names

@@ -1,10 +1,12 @@
 // Pixmaps: decoders on tiny fixtures, windows, flips, the PNG round trip and
 // the 24-bit BMP layout of screenshots.
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "platform/image_codecs.h"
 #include "platform/pixmap.h"
 #include "support/test_env.h"
 
@@ -196,6 +198,70 @@ TEST(Pixmap, JpegDataEndingEarlyIsRefused) {
     jpeg.resize(jpeg.size() - 12);
     TMemoryStream cut(jpeg);
     EXPECT_FALSE(LoadPixmap(cut));
+}
+
+namespace {
+
+// The 8x8 progressive JPEG the huge fixture was patched from, with its last
+// scan repeated until the file holds `scans` scans. libjpeg warns of the
+// repeats and decodes each one again over the whole picture.
+std::vector<uint8_t> ProgressiveWithScans(int scans) {
+    TStreamPtr s = ReadStream(FixturePath("images/huge_progressive.jpg"));
+    std::vector<uint8_t> jpeg = s ? ReadAllBytes(*s) : std::vector<uint8_t>();
+    const uint8_t sof2[] = {0xFF, 0xC2}, sos[] = {0xFF, 0xDA};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), sof2, sof2 + 2);
+    if (frame == jpeg.end()) return {};
+    const uint8_t size[] = {0, 8, 0, 8};  // height, then width
+    std::copy(size, size + 4, frame + 5);
+    // Entropy-coded data stuffs every 0xFF byte, so each 0xFF 0xDA starts a scan.
+    std::vector<size_t> starts;
+    for (auto at = jpeg.begin(); (at = std::search(at, jpeg.end(), sos, sos + 2)) != jpeg.end(); ++at)
+        starts.push_back(static_cast<size_t>(at - jpeg.begin()));
+    if (starts.empty() || static_cast<int>(starts.size()) > scans || jpeg.size() < 2) return {};
+    const std::vector<uint8_t> last(jpeg.begin() + static_cast<std::ptrdiff_t>(starts.back()), jpeg.end() - 2);
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.end() - 2);  // without the end marker
+    for (int i = static_cast<int>(starts.size()); i < scans; ++i) out.insert(out.end(), last.begin(), last.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
+}
+
+}  // namespace
+
+// A progressive JPEG may hold as many scans as the limit; one more and it is
+// refused, however small the file.
+TEST(Pixmap, JpegScansHaveALimit) {
+    for (const int scans : {kJpegMaxScans, kJpegMaxScans + 1}) {
+        const std::vector<uint8_t> jpeg = ProgressiveWithScans(scans);
+        ASSERT_FALSE(jpeg.empty());
+        TMemoryStream in(jpeg);
+        testing::internal::CaptureStderr();
+        const TPixmapPtr pix = LoadPixmap(in);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pix != nullptr, scans <= kJpegMaxScans) << scans;
+        if (pix) EXPECT_EQ(pix->Width(), 8);
+        EXPECT_EQ(said.find("JPEG: more than " + std::to_string(kJpegMaxScans) + " scans") != std::string::npos,
+                  scans > kJpegMaxScans)
+            << said;
+    }
+}
+
+// Under a pixel budget a file longer than any picture of that budget can be
+// is refused unread: a picture that fits loads whatever follows its end.
+TEST(Pixmap, APixelBudgetRefusesFilesLongerThanItsPictures) {
+    TStreamPtr s = ReadStream(FixturePath("images/rgba.png"));
+    ASSERT_TRUE(s);
+    const std::vector<uint8_t> png = ReadAllBytes(*s);
+    const int64_t budget = 6, longest = 4 * budget + kPictureSlackBytes;
+    for (const int64_t size : {longest, longest + 1}) {
+        std::vector<uint8_t> bytes = png;
+        bytes.resize(static_cast<size_t>(size));
+        TMemoryStream in(bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadPixmap(in, budget) != nullptr, size <= longest) << size;
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("refused a picture file of") != std::string::npos,
+                  size > longest);
+    }
 }
 
 // A budget refuses a picture on the size its header claims, before decoding;

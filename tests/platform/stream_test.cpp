@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -223,4 +224,25 @@ TEST(TextStream, LinesReadTheSameFromEverySource) {
     ASSERT_TRUE(file->Seek(file->Size() - 4));
     EXPECT_EQ(ReadLine(*file), "tail");
     EXPECT_TRUE(file->Eof());
+}
+
+// Both line readers keep at most their limit of a line, read past the rest
+// and say that they cut it; the next line reads whole.
+TEST(TextStream, LongLinesAreCutAtTheLimitAndReadPast) {
+    const size_t limit = TTextStream::kMaxLineBytes;
+    for (const size_t length : {limit, limit + 1, 3 * limit}) {
+        const std::string text = std::string(length, 'a') + "\r\nnext\n";
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        TTextStream t(CreateMemoryStream(bytes), TTextEncoding::Latin1);
+        EXPECT_EQ(t.ReadLine().size(), std::min(length, limit)) << length;
+        EXPECT_EQ(t.LineCut(), length > limit) << length;
+        EXPECT_EQ(t.ReadLine(), "next");
+        EXPECT_FALSE(t.LineCut());
+        TMemoryStream s(bytes);
+        bool cut = false;
+        EXPECT_EQ(ReadLine(s, limit, cut).size(), std::min(length, limit)) << length;
+        EXPECT_EQ(cut, length > limit) << length;
+        EXPECT_EQ(ReadLine(s, limit, cut), "next");
+        EXPECT_FALSE(cut);
+    }
 }

@@ -1,9 +1,11 @@
 // The brick wall: the bricks file, damage and bursts, dropping and landing,
 // damage frames and the count the completion check reads.
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/stream.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/puzzle_globals.h"
 #include "puzzle/world/bricks.h"
 #include "support/test_env.h"
@@ -69,6 +71,27 @@ TEST_F(Bricks, LoadReadsTheWallAndRefusesBadFiles) {
     EXPECT_EQ(gBrickWall[2][3]->x, 2 * 48 + 185);
     EXPECT_EQ(gBrickWall[2][3]->y, 3 * 48 + 210);
     EXPECT_EQ(gBrickWall[0][0]->hp, 40);
+}
+
+// Hit points a file gives past the limit either way are brought to it, and
+// hits stop at the lowest an int holds: a pack never makes them wrap.
+TEST_F(Bricks, HitPointsStayWithinTheirLimits) {
+    const struct {
+        const char* hp;
+        int kept;
+    } rows[] = {{"2147483647", kPackMaxBrickHp},  {"-2147483648", -kPackMaxBrickHp}, {"1000000", 1000000},
+                {"-1000001", -kPackMaxBrickHp}, {"40", 40},                          {"-5", -5}};
+    for (const auto& r : rows) {
+        ResetBrickGlobals();
+        TBrick::Load(Text(std::string("<bricks>\n <node x=\"0\" y=\"0\" hp=\"") + r.hp + "\" empty=\"1\"/>\n"));
+        ASSERT_EQ(gBrickWall.size(), 8u) << r.hp;
+        EXPECT_EQ(gBrickWall[0][0]->hp, r.kept) << r.hp;
+        EXPECT_EQ(gBrickWall[0][0]->max_hp, r.kept) << r.hp;
+    }
+    TBrickPtr b = gBrickWall[0][0];
+    b->hp = std::numeric_limits<int>::min() + 5;
+    TBrick::Hit(static_cast<int>(b->x) + 24, static_cast<int>(b->y) + 24, 10);
+    EXPECT_EQ(b->hp, std::numeric_limits<int>::min());
 }
 
 TEST_F(Bricks, AWallMarkedAllEmptyIsNotActive) {

@@ -2,6 +2,7 @@
 // lookups, rounds and backgrounds, the level description, advancing after a
 // won level and the skill a won level leaves.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "app/app.h"
@@ -17,6 +18,7 @@
 #include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/world/floors.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
 #include "puzzle/world/water.h"
@@ -344,9 +346,139 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     EXPECT_EQ(gLevel->Load(2), 1);
     EXPECT_EQ(game_->GameType, 2);
     EXPECT_TRUE(gStaticPath->Waypoints.IsEmpty());
-    // Nor does a missing pack stop anything.
-    EXPECT_EQ(gLevel->Load(9), 1);
+    // A missing pack is refused.
+    EXPECT_EQ(gLevel->Load(9), 0);
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
+}
+
+// A pack whose description cannot be read is no level: Load refuses it with
+// the reason in the log and loads nothing more (played, it was an empty
+// field that counted as won at once).
+TEST_F(Level, AnUnreadablePackIsRefused) {
+    gWorld = std::make_shared<TWorld>();
+    const struct {
+        const char* what;
+        std::string pack;  // "" : a pack holding a description that is no level
+        const char* logged;
+    } rows[] = {{"zeros", std::string(4096, '\0'), "[LoadLevel ERROR] Failed to load the specified url!"},
+                {"damaged directory", std::string("\xff\xff\xff\x7f") + std::string(300, 'x'), "refused"},
+                {"no level tag", "", "[Level ERROR] The file does not begin with a level tag!"}};
+    int n = 0;
+    for (const auto& r : rows) {
+        ++n;
+        if (r.pack.empty())
+            MakeLevel(n, "<world gravity=\"100\">\n", {{"_world.xml", "<world gravity=\"100\">\n"}});
+        else
+            ASSERT_TRUE(WriteTextFile(LevelPackPath(n), r.pack));
+    }
+    TLevel::CountLevels();
+    n = 0;
+    for (const auto& r : rows) {
+        Log();
+        EXPECT_EQ(gLevel->Load(++n), 0) << r.what;
+        EXPECT_NE(Log().find(r.logged), std::string::npos) << r.what;
+        EXPECT_TRUE(gWorld->Physics->Statics.IsEmpty()) << r.what;
+    }
+    gWorld = nullptr;
+}
+
+// Members built to make the loader work without end are cut at the limits
+// a pack may reach, each with a log line naming the member.
+TEST_F(Level, HostileMembersStayWithinTheLimits) {
+    gWorld = std::make_shared<TWorld>();
+    const std::string world = "<world gravity=\"100\">\n";
+    const std::string segment = "<static x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\" radius=\"8\"/>\n";
+    const std::string floor = "<floor dy=\"-0.1\">\n";
+    const std::string element = "<element x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\"/>\n";
+    const std::string trolley = "<trolley id=\"1\" time=\"1000\"/>\n";
+    const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
+    auto repeat = [](const std::string& line, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += line;
+        return out;
+    };
+    // A comment line of exactly `bytes` bytes.
+    auto comment = [](size_t bytes) { return "<!--" + std::string(bytes - 7, 'x') + "-->\n"; };
+    auto floorStatics = [] { return gWorld->MovingFloor ? gWorld->MovingFloor->Static.Count() : 0; };
+    auto trolleys = [] { return gTrolleyList.Count(); };
+    auto statics = [] { return gWorld->Physics->Statics.Count(); };
+    auto boxes = [] { return gBlockList.Count(); };
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> members;
+        std::string logged;  // "" : nothing refused
+        std::function<size_t()> count;
+        size_t expected;
+    } rows[] = {
+        {"equal statics",
+         {{"_world.xml", world + repeat(segment, kPackMaxStatics)}, {"_floor.xml", floor + repeat(element, 20000)}},
+         "_floor.xml holds more than " + std::to_string(kPackMaxFloorStatics) + " statics on the moving floor: refused",
+         floorStatics, size_t(kPackMaxFloorStatics)},
+        {"floor lines",
+         {{"_world.xml", world + segment}, {"_floor.xml", floor + repeat(element, kPackMaxFloorLines + 1)}},
+         "_floor.xml holds more than " + std::to_string(kPackMaxFloorLines) + " floor elements: refused",
+         floorStatics, size_t(kPackMaxFloorLines)},
+        {"trolleys",
+         {{"_world.xml", world + segment}, {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)}},
+         // The queue is made of the trolleys read and copies of all but the first.
+         "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleys,
+         size_t(2 * kPackMaxTrolleys - 1)},
+        {"large member", {{"_world.xml", world + segment + std::string(kPackMaxMemberBytes, '\n')}},
+         "_world.xml holds more than " + std::to_string(kPackMaxMemberBytes) + " bytes: refused", statics, 0},
+        {"long line", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes + 1) + box}},
+         "_blocks.xml holds more than " + std::to_string(kPackMaxLineBytes) + " bytes on one line: refused", boxes, 1},
+        {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
+    };
+    int n = 0;
+    for (const auto& r : rows) MakeLevel(++n, Params(1, "desert"), r.members);
+    TLevel::CountLevels();
+    n = 0;
+    for (const auto& r : rows) {
+        Log();
+        EXPECT_EQ(gLevel->Load(++n), 1) << r.what;
+        EXPECT_EQ(r.count(), r.expected) << r.what;
+        const std::string log = Log();
+        if (r.logged.empty())
+            EXPECT_EQ(log.find("refused"), std::string::npos) << r.what;
+        else
+            EXPECT_NE(log.find(LevelPackPath(n).substr(0, LevelPackPath(n).size() - 4) + r.logged), std::string::npos)
+                << r.what << "\n" << log;
+        gWorld->Clear();
+        TBlock::ClearBlocks();
+    }
+    gWorld = nullptr;
+}
+
+// A picture named by many image lines is decoded once; all the pictures of
+// a level share one budget of pixels, past which a picture is refused on its
+// header.
+TEST_F(Level, PicturesAreDecodedOncePerLevelWithinOneBudget) {
+    CreateDir("data/img", true);
+    const int side = 2048;
+    static_assert(kPackMaxLevelPixels == int64_t(side) * side, "one full picture fills the budget");
+    for (const char* name : {"a", "b"})
+        ASSERT_TRUE(SavePixmapPNG(CreatePixmap(side, side), std::string("data/img/") + name + ".png"));
+    auto image = [](const char* name) {
+        return std::string("<image path=\"data/img/") + name + ".png\" x=\"0\" y=\"0\"/>\n";
+    };
+    std::string same = Params(1, "desert");
+    for (int i = 0; i < kPackMaxImages; ++i) same += image("a");
+    MakeLevel(1, same);
+    MakeLevel(2, Params(1, "desert") + image("a") + image("b") + image("a"));
+    TLevel::CountLevels();
+    Log();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    ASSERT_EQ(gWorldImageList.Count(), static_cast<size_t>(kPackMaxImages));
+    for (const auto& img : gWorldImageList) EXPECT_EQ(img->Image, gWorldImageList.First()->Image);
+    EXPECT_EQ(Log().find("Cannot load"), std::string::npos);
+    // The next level starts a budget of its own.
+    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_EQ(gWorldImageList.Count(), 2u) << "a and a again; not b";
+    const std::string log = Log();
+    EXPECT_NE(log.find("Cannot load the picture data/img/b.png (missing, damaged or over 0 pixels, what the "
+                         "pictures of the level have left)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(Level, TheWorldIsReadFromThePack) {

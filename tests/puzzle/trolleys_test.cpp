@@ -9,6 +9,7 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/thermometer.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/puzzle_globals.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
@@ -88,6 +89,26 @@ TEST_F(TrolleyTest, TheFileGivesIdsAndStaysAndRelaxedDoublesThem) {
         EXPECT_EQ(gTrolleyList.First()->StayTime, c.stay);
         EXPECT_EQ(gTrolleyList.Last()->ID, 0);  // a missing id reads as 0
         EXPECT_EQ(gTrolleyList.First()->state, TTrolley::PARKED);
+    }
+}
+
+// A stay outside 0 to the limit is brought to it before Relaxed doubles it,
+// so the doubled stay and the departure time stay inside an int.
+TEST_F(TrolleyTest, StaysOutsideTheirLimitAreBroughtToIt) {
+    const struct {
+        int mode;
+        const char* time;
+        int stay;
+    } rows[] = {{TGame::RELAXED, "2147483647", 2 * kPackMaxTrolleyStayMs},
+                {TGame::NORMAL, "2147483647", kPackMaxTrolleyStayMs},
+                {TGame::NORMAL, "-2147483648", 0},
+                {TGame::RELAXED, "150000", 300000}};
+    for (const auto& r : rows) {
+        Fresh();
+        gGame->GameMode = r.mode;
+        TTrolley::LoadTrolley(Text(std::string("<trolleys>\n<trolley id=\"1\" time=\"") + r.time + "\"/>\n"));
+        ASSERT_EQ(gTrolleyList.Count(), 1u) << r.time;
+        EXPECT_EQ(gTrolleyList.First()->StayTime, r.stay) << r.time << " mode " << r.mode;
     }
 }
 

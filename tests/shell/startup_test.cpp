@@ -36,6 +36,7 @@
 #include "shell/app/single_instance.h"
 #include "shell/app/startup.h"
 #include "driver/scripted_driver.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 #include "village/village_mode.h"
 
@@ -318,6 +319,10 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
 }
 
 TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
+    // Level 3's description, in a program folder of the test's own: a level
+    // the game cannot read is not started.
+    TProgramFolder folder;
+    ASSERT_TRUE(WriteTextFile("data/levels/level003.xml", "<level>\n<params stage=\"1\" time=\"60000\"/>\n"));
     FrameworkInit();
     gWidgetManager = std::make_shared<TWidgetManager>();
     gPlayer = std::make_shared<TPlayer>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/program_folder.h"
 #include "support/run_tool.h"
 #include "support/test_env.h"
 
@@ -77,6 +78,21 @@ TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
     // One process: one start-up, the levels played in it one after the other.
     EXPECT_EQ(all.find("start-up"), all.rfind("start-up")) << all;
     EXPECT_NE(all.find("start-up"), std::string::npos) << all;
+}
+
+// A level pack that cannot be read is refused by the game: the player
+// reports it as an error, neither won nor lost.
+TEST(AutoplayTool, AnUnreadablePackIsAnError) {
+    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempDir levels;
+    ASSERT_TRUE(WriteTextFile(levels.File("level001.lvl"), std::string(4096, '\0')));
+    for (const char* which : {"--level 1", "--all"}) {
+        std::string out;
+        EXPECT_EQ(Autoplay(std::string(which) + " --cap 1 --levels '" + levels.Path() + "'", &out), 1) << out;
+        EXPECT_NE(LineStarting(out, "level 001 error"), "") << out;
+        EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
+    }
 }
 
 TEST(AutoplayTool, RefusesBadArguments) {

@@ -257,8 +257,9 @@ private:
 };
 
 // Level n from scratch: every screen but the game's hidden, no score, no
-// coins, the random draws seeded for the level.
-void StartFresh(int n, const TAutoplayOptions& o) {
+// coins, the random draws seeded for the level. False when the game refuses
+// the level.
+bool StartFresh(int n, const TAutoplayOptions& o) {
     // The game clock is read at the start of a frame: one frame first, so
     // the level starts at the time it shows.
     Frame(false);
@@ -274,7 +275,7 @@ void StartFresh(int n, const TAutoplayOptions& o) {
     SeedRnd(o.seed + static_cast<uint32_t>(n));
     TLevel::SetLevel(n);
     gGame->SetHided(0);
-    gGame->Start();
+    return gGame->Start() == 0;
 }
 
 int LevelGameMs() { return gTime - gGame->PlayTime - gGame->PausedTime; }
@@ -362,7 +363,11 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
     TLevelResult r;
     r.level = n;
     gTrace = o.trace;
-    StartFresh(n, o);
+    if (!StartFresh(n, o)) {
+        r.refused = true;
+        r.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        return r;
+    }
     if (gTrace)
         std::fprintf(stderr, "start t %d play %d complete %d over %d level %d count %d\n", gTime, gGame->PlayTime,
                      gGame->Complete, gGame->Over, gGame->Level, gLevelCount);
@@ -417,6 +422,10 @@ TLevelResult PlayLevel(int n, const TAutoplayOptions& o) {
 
 std::string FormatResult(const TLevelResult& r) {
     char line[160];
+    if (r.refused) {
+        std::snprintf(line, sizeof line, "level %03d error: the game refused the level (see its log)", r.level);
+        return line;
+    }
     const int s = r.gameMs / 1000;
     std::snprintf(line, sizeof line, "level %03d %-4s  game %3d:%02d  score %6d  real %6.1f s  drops %4d%s", r.level,
                   r.won ? "won" : "lost", s / 60, s % 60, r.score, r.realSeconds, r.drops,

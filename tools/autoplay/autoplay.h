@@ -22,6 +22,7 @@ struct TAutoplayOptions {
 struct TLevelResult {
     int level = 0;
     bool won = false;
+    bool refused = false;      // the game refused the level (its pack cannot be read): an error, not a loss
     bool capped = false;       // lost by the game-time cap
     int gameMs = 0;            // the level's play time, net of pauses
     int score = 0;
@@ -49,7 +50,8 @@ constexpr int kAutoplayMaxLevel = 200;
 // Starts level n afresh (score and coins 0, no stage history) and plays it to
 // its end or the cap, or until a stop signal comes.
 TLevelResult PlayLevel(int n, const TAutoplayOptions& options);
-// "level 001 won   game  2:31  score   1230  real  4.2 s  drops 40"
+// "level 001 won   game  2:31  score   1230  real  4.2 s  drops 40", or for
+// a refused level "level 001 error: the game refused the level (see its log)"
 std::string FormatResult(const TLevelResult& r);
 
 // The player's hand alone, for a tool that leaves the game's own flow running

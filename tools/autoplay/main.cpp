@@ -17,7 +17,8 @@
 // started what comes next, and says what it was. --trace prints what the
 // player sees and plans on stderr. --draw draws every frame (slower; the
 // pictures are drawn anyway). Exit code 0 when every
-// level played was won.
+// level played was won, 3 when one was lost, 1 on an error (a level the game
+// refuses because its pack cannot be read counts as one).
 #include <unistd.h>
 
 #include <chrono>
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         // of every folder reset, then the start-up again, so that nothing a
         // level before left behind (timers, effects, the random generator)
         // changes how it goes. Each line is what --level N prints.
-        int won = 0, played = 0;
+        int won = 0, played = 0, refused = 0;
         for (int n = 1; n <= kAutoplayMaxLevel && !StopSignal(); ++n) {
             if (!std::filesystem::is_regular_file(std::filesystem::path(gameDir) / LevelPackPath(n))) continue;
             if (played++ > 0 && !AutoplayRestart(gameDir)) {
@@ -147,9 +148,10 @@ int main(int argc, char** argv) {
             const TLevelResult r = PlayLevel(n, options);
             if (r.stopped) break;
             won += Report(r, options) ? 1 : 0;
+            refused += r.refused ? 1 : 0;
         }
         if (!StopSignal()) std::printf("won %d of %d\n", won, played);
-        if (code == 0) code = played > 0 && won == played ? 0 : 3;
+        if (code == 0) code = refused > 0 ? 1 : played > 0 && won == played ? 0 : 3;
     } else {
         std::printf("start-up %.1f s real\n", Seconds(began));
         if (!AutoplayLevelExists(level)) {
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
             if (!r.stopped) {
                 const bool won = Report(r, options);
                 std::printf("won %d of 1\n", won ? 1 : 0);
-                code = won ? 0 : 3;
+                code = r.refused ? 1 : won ? 0 : 3;
             }
         }
     }

@@ -25,12 +25,12 @@ int OpenGameScreens() {
     return gLevelCount - 1;
 }
 
-void StartLevelScreen(int n, bool levelSelect) {
+bool StartLevelScreen(int n, bool levelSelect) {
     if (gLevelStarted) gGame->Clear();
     gLevelStarted = true;
     gGame->CustomLevel = levelSelect ? 1 : 0;
     TLevel::SetLevel(n);
     gMainMenu->SetHided(1);
     gGame->SetHided(0);
-    gGame->Start();
+    return gGame->Start() == 0;
 }

@@ -14,5 +14,6 @@ int OpenGameScreens();
 // Shows the game screen and starts level n on it (SetLevel, then Start), as
 // the start-up does for a start level; a level started before is cleared
 // first, as the end of a round clears it. levelSelect: as level select
-// starts a level (no story dialog). No profile is made or saved.
-void StartLevelScreen(int n, bool levelSelect);
+// starts a level (no story dialog). No profile is made or saved. False when
+// the game refuses the level (its pack cannot be read; the log says why).
+bool StartLevelScreen(int n, bool levelSelect);

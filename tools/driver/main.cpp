@@ -39,8 +39,7 @@ public:
         const int level = AddBusyLevel(*folder_);
         if (level == 0 || !ChangeDir(folder_->Path()) || OpenGameScreens() < level) return false;
         gGame->GameMode = TGame::RELAXED;
-        StartLevelScreen(level, true);
-        return true;
+        return StartLevelScreen(level, true);
     }
     ~TBusyScene() {
         if (!home_.empty()) std::filesystem::remove_all(home_);

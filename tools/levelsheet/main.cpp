@@ -8,8 +8,8 @@
 // numbered thumbnails of all of them into one picture. Each full frame is
 // kept beside the sheet in <sheet without .png>/levelNNN.png. With --thumbs
 // it writes level select's pictures instead, NNN.jpg in <folder>, and keeps
-// no frames. Exits 1 when the display cannot be opened or a picture cannot
-// be written.
+// no frames. Exits 1 when the display cannot be opened, a picture cannot
+// be written or the game refuses a level (its pack cannot be read).
 #include <stdlib.h>
 
 #include <algorithm>
@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         if (FileType(LevelPackPath(n)) == FILETYPE_FILE) levels.push_back(n);
     std::vector<TSheetCell> cells;
     int frame = 0;
+    int refused = 0;  // the exit code: 1 once a level was refused
     for (int n : levels) {
         char name[32];
         std::snprintf(name, sizeof name, "level%03d.png", n);
@@ -87,7 +88,10 @@ int main(int argc, char** argv) {
         shot.frame = frame + frames - 1;
         shot.path = JoinPath(shots, name);
         driver.Add(shot);
-        StartLevelScreen(n, true);
+        if (!StartLevelScreen(n, true)) {
+            std::fprintf(stderr, "lumo-levelsheet: the game refused level %d (its pack cannot be read)\n", n);
+            refused = 1;
+        }
         driver.Run(frames);
         if (StopSignal()) EndByStopSignal();
         frame += frames;
@@ -113,12 +117,12 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home, ec);
     if (thumbs) {
         std::printf("lumo-levelsheet: %zu level picture(s) in %s\n", levels.size(), out.c_str());
-        return 0;
+        return refused;
     }
     if (!SavePixmapPNG(ComposeSheet(cells, kColumns), out)) {
         std::fprintf(stderr, "lumo-levelsheet: cannot write %s\n", out.c_str());
         return 1;
     }
     std::printf("lumo-levelsheet: %zu level(s) in %s (the game counts %d)\n", levels.size(), out.c_str(), count);
-    return 0;
+    return refused;
 }

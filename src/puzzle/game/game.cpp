@@ -13,6 +13,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
+#include "platform/system.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
@@ -144,7 +145,12 @@ int TGame::Start() {
     gFade->set = 0;
     TBrick::Clear();
 
-    gLevel->Load(Level);
+    if (!gLevel->Load(Level)) {
+        // Played, it would be an empty field that counts as won at once.
+        Notify("Level " + std::to_string(Level) + " cannot be played: its level pack is missing or damaged.");
+        LeaveToMainMenu();
+        return -1;
+    }
     LevelLengthTime = gLevel->time;
     if (const TGameProgress* data = ProfileData()) LevelLengthTime = AdjustLevelTime(LevelLengthTime, data->Skill);
     if (LevelLengthTime <= 0)

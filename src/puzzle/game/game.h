@@ -60,7 +60,9 @@ public:
     // The opening and closing titles of a level.
     virtual int StartText();
     virtual int EndText();
-    // Starts the current level (gLevel).
+    // Starts the current level (gLevel): 0. A level whose pack cannot be
+    // read is not played: the player is told, the main menu comes back, and
+    // the result is -1.
     virtual int Start();
 
     // The one way from the game screen back to the main menu (the in-game

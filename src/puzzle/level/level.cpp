@@ -255,6 +255,7 @@ int TLevel::LoadLevel(const TStreamPtr& stream) {
         return 0;
     }
     int images = 0;
+    const TLevelPicturesScope pictures;
     for (;;) {
         const std::string line = ReadTagLine(stream);
         const std::string tag = GetLineTag(line);
@@ -285,20 +286,33 @@ int TLevel::Load(int n) {
     TBlock::ClearBlocks();
     {
         const TPackMemberScope member(base + ".xml");
-        LoadLevel(TPak::PakSmall(base + ".xml"));
+        if (!LoadLevel(TPak::PakSmall(base + ".xml"))) return 0;
     }
     // A level whose world cannot be read gets none of the world's movers.
     // The world is a member of the pack, like every other level file.
-    const TPackMemberScope worldMember(base + "_world.xml");
-    if (gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"))) {
+    bool world = false;
+    {
+        const TPackMemberScope member(base + "_world.xml");
+        world = gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"));
+    }
+    if (world) {
         // Floor, bricks and trolleys are members only of the levels that use
         // them: an absent one leaves the world without it and is no error
         // (the readers would log it as one).
-        const TStreamPtr floor = TPak::PakSmall(base + "_floor.xml");
-        gWorld->MovingFloor = floor ? TFloor::Load(floor) : nullptr;
+        {
+            const TPackMemberScope member(base + "_floor.xml");
+            const TStreamPtr floor = TPak::PakSmall(base + "_floor.xml");
+            gWorld->MovingFloor = floor ? TFloor::Load(floor) : nullptr;
+        }
         TBrick::Clear();
-        if (const TStreamPtr bricks = TPak::PakSmall(base + "_bricks.xml")) TBrick::Load(bricks);
-        if (const TStreamPtr trolley = TPak::PakSmall(base + "_trolley.xml")) TTrolley::LoadTrolley(trolley);
+        {
+            const TPackMemberScope member(base + "_bricks.xml");
+            if (const TStreamPtr bricks = TPak::PakSmall(base + "_bricks.xml")) TBrick::Load(bricks);
+        }
+        {
+            const TPackMemberScope member(base + "_trolley.xml");
+            if (const TStreamPtr trolley = TPak::PakSmall(base + "_trolley.xml")) TTrolley::LoadTrolley(trolley);
+        }
         TObstacle::Load();
     }
     TWorldImage::Init();

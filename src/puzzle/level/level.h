@@ -38,10 +38,14 @@ public:
     static int GetInfo(int n, int what);
 
     // Reads a level description into this record and makes its layer
-    // images. 0 when there is no stream or no "level" tag, 1 otherwise.
+    // images (each picture decoded once, all within one budget of pixels:
+    // see TLevelPicturesScope). 0 when there is no stream or no "level" tag,
+    // 1 otherwise.
     // Closes the stream.
     int LoadLevel(const TStreamPtr& stream);
-    // Loads level n from its pack into the puzzle world. Returns 1.
+    // Loads level n from its pack into the puzzle world: 1. 0, with the
+    // description's log line and nothing more loaded, when the pack's
+    // description cannot be read (no pack, a damaged one, no level tag).
     int Load(int n);
 
     // Makes n the current level: the game screen's Level, Stage and Round,

@@ -5,6 +5,7 @@
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 
 std::string gSmallPakName;
 int gSmallPakLoaded = 0;
@@ -43,10 +44,24 @@ int TPak::Init() {
     return 0;
 }
 
+namespace {
+
+// Null, with a log line, for a member larger than a level's member may be.
+TStreamPtr WithinMemberLimit(TStreamPtr member, const std::string& name) {
+    if (!member || member->Size() <= kPackMaxMemberBytes) return member;
+    LogWrite("[TPak ERROR : PakSmall] " + name + " holds more than " + std::to_string(kPackMaxMemberBytes) +
+                 " bytes: refused",
+             LOG_ERROR);
+    CloseStream(member);
+    return nullptr;
+}
+
+}  // namespace
+
 TStreamPtr TPak::PakSmall(const std::string& name) {
     if (!gSmallPakLoaded) Init();
     // Loose member files (or archive entries of the member's own path) win.
-    if (TStreamPtr own = OpenResourceStream(name)) return own;
+    if (TStreamPtr own = OpenResourceStream(name)) return WithinMemberLimit(own, name);
     const std::string key = PakKey(name);
     for (const auto& entry : gSmallPakList) {
         if (entry->FileName != key) continue;
@@ -54,7 +69,8 @@ TStreamPtr TPak::PakSmall(const std::string& name) {
         if (!pack) return nullptr;
         // Bounded to the member, so a reader that reads to the end stops at
         // the member's last byte instead of running into the next member.
-        return CreateBoundedStream(pack, static_cast<int64_t>(gPakOffset) + entry->Offset, entry->Size);
+        return WithinMemberLimit(
+            CreateBoundedStream(pack, static_cast<int64_t>(gPakOffset) + entry->Offset, entry->Size), name);
     }
     return nullptr;
 }

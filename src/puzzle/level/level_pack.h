@@ -26,7 +26,8 @@ public:
     static int Init();
     // A stream over the named member, or null: a loose file or archive entry
     // of that path wins over the pack. The stream ends at the member's last
-    // byte and starts at position 0; the caller closes it.
+    // byte and starts at position 0; the caller closes it. A member of more
+    // than kPackMaxMemberBytes is refused (null) with a log line.
     static TStreamPtr PakSmall(const std::string& name);
     // n bytes, each taken back by the name shift.
     static std::string ReadString2(TStream& stream, int n);

@@ -22,6 +22,22 @@ constexpr int kPackMaxImages = 64;
 // before it is decoded (the largest decoration is a few hundred pixels a
 // side; the whole 800 x 600 screen is under a tenth of this).
 constexpr int64_t kPackMaxPicturePixels = int64_t(2048) * 2048;
+// Pixels of all the pictures (masks included) one level decodes: a picture
+// named by several image lines is decoded once and counts once. As many as
+// the largest one picture: five screens' worth, where a level's decorations
+// cover a fraction of one.
+constexpr int64_t kPackMaxLevelPixels = kPackMaxPicturePixels;
+// Element lines of one floor file (2), and statics one floor moves (2).
+constexpr int kPackMaxFloorLines = 64;
+constexpr int kPackMaxFloorStatics = kPackMaxStatics;
+// Trolleys of one trolley file (3), and how long one stays, in ms (150,000).
+constexpr int kPackMaxTrolleys = 64;
+constexpr int kPackMaxTrolleyStayMs = 3600 * 1000;
+// Hit points of one brick (40).
+constexpr int kPackMaxBrickHp = 1000000;
+// Bytes of one member (12,662) and of one line of a tag-per-line file (178).
+constexpr int64_t kPackMaxMemberBytes = int64_t(4) << 20;
+constexpr size_t kPackMaxLineBytes = 16384;
 
 // Names the member a reader is reading for the limit's log line, for as long
 // as it lives; readers of a bare stream name it "(stream)".

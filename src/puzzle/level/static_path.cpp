@@ -303,7 +303,8 @@ int TStaticPath::Load(const TStreamPtr& stream) {
     }
     int result = 1;
     try {
-        if (ReadLine(*stream) != "path") {
+        bool cut = false;
+        if (ReadLine(*stream, 16, cut) != "path") {
             LogWrite("[TStaticPath ERROR : Load] The file does not begin with a path line!", LOG_ERROR);
             result = 0;
         } else {

@@ -1,6 +1,7 @@
 #include "puzzle/level/tag_line.h"
 
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 
 namespace {
 
@@ -26,8 +27,15 @@ std::string Trim(const std::string& s) {
 std::string ReadTagLine(TStream& stream) {
     for (;;) {
         const int64_t before = stream.Pos();
-        std::string line = ReadLine(stream);
+        bool cut = false;
+        std::string line = ReadLine(stream, kPackMaxLineBytes, cut);
         if (stream.Pos() == before) return std::string();
+        if (cut) {
+            // No line of the game's files comes near the limit: the file is
+            // read as if it ended here.
+            LogPackLimit("bytes on one line", static_cast<int64_t>(kPackMaxLineBytes));
+            return std::string();
+        }
         line = Trim(line);
         if (line.empty()) continue;
         if (StartsWith(line, "<!--") && EndsWith(line, "-->")) continue;

@@ -1,5 +1,8 @@
 #include "puzzle/level/world_image.h"
 
+#include <algorithm>
+#include <map>
+
 #include "framework/core/graphics_state.h"
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
@@ -38,6 +41,61 @@ std::string MaskPath(const std::string& path) {
     return path.substr(0, dot) + "_." + path.substr(dot + 1);
 }
 
+// While a level description is read (see TLevelPicturesScope): the
+// pictures decoded so far, by path (null for one that could not be loaded),
+// and the pixels they hold.
+struct TLevelPictures {
+    int scopes = 0;
+    std::map<std::string, TImagePtr> byPath;
+    int64_t pixels = 0;
+};
+
+TLevelPictures& LevelPictures() {
+    static TLevelPictures pictures;
+    return pictures;
+}
+
+int64_t PixelsOf(const TPixmapPtr& pix) { return pix ? int64_t(pix->Width()) * pix->Height() : 0; }
+
+// The pixels the next picture may hold: a picture's own limit, or less once
+// the level's budget runs low.
+int64_t PixelsLeft() {
+    if (LevelPictures().scopes == 0) return kPackMaxPicturePixels;
+    return std::max<int64_t>(0, std::min(kPackMaxPicturePixels, kPackMaxLevelPixels - LevelPictures().pixels));
+}
+
+// Decodes the picture at path with its mask companion, within the level's
+// budget; null, with a log line, when it cannot be loaded.
+TImagePtr DecodePicture(const std::string& path) {
+    const int64_t allowed = PixelsLeft();
+    // A level pack names the picture: its size is checked before decoding.
+    TPixmapPtr color = allowed > 0 ? LoadResourcePixmap(path, allowed) : nullptr;
+    if (!color) {
+        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path + " (missing, damaged or over " +
+                     std::to_string(allowed) + " pixels" +
+                     (allowed < kPackMaxPicturePixels ? ", what the pictures of the level have left" : "") + ")",
+                 LOG_ERROR);
+        return nullptr;
+    }
+    LevelPictures().pixels += PixelsOf(color);
+    TImagePtr picture;
+    const std::string maskPath = MaskPath(path);
+    if (TStreamPtr probe = OpenResourceStream(maskPath)) {
+        CloseStream(probe);
+        const int64_t maskAllowed = PixelsLeft();
+        TPixmapPtr mask = maskAllowed > 0 ? LoadResourcePixmap(maskPath, maskAllowed) : nullptr;
+        LevelPictures().pixels += PixelsOf(mask);
+        picture = LoadMaskedImage(color, mask);
+        if (!picture)
+            LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
+                     LOG_WARNING);
+    }
+    // Nothing else holds the decoded pixels: the image takes them as they are.
+    if (!picture) picture = AdoptImage(color);
+    if (!picture) LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
+    return picture;
+}
+
 // Each image gets its running number again, 1, 2, ... in list order.
 void Renumber() {
     gWorldImageCount = 0;
@@ -58,28 +116,19 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
         LogWrite("[TWorldImage ERROR : Create] Refused a picture outside the data folder: " + path, LOG_ERROR);
         return nullptr;
     }
-    // A level pack names the picture: its size is checked before decoding.
-    TPixmapPtr color = LoadResourcePixmap(path, kPackMaxPicturePixels);
-    if (!color) {
-        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path + " (missing, damaged or over " +
-                     std::to_string(kPackMaxPicturePixels) + " pixels)",
-                 LOG_ERROR);
-        return nullptr;
-    }
     TImagePtr picture;
-    const std::string maskPath = MaskPath(path);
-    if (TStreamPtr probe = OpenResourceStream(maskPath)) {
-        CloseStream(probe);
-        picture = LoadMaskedImage(color, LoadResourcePixmap(maskPath, kPackMaxPicturePixels));
-        if (!picture)
-            LogWrite("[TWorldImage WARNING : Create] Damaged mask " + maskPath + "; the picture is drawn without it",
-                     LOG_WARNING);
+    if (LevelPictures().scopes == 0) {
+        picture = DecodePicture(path);
+    } else {
+        std::string key = LowerCase(path);
+        for (char& c : key)
+            if (c == '\\') c = '/';
+        auto& decoded = LevelPictures().byPath;
+        auto known = decoded.find(key);
+        if (known == decoded.end()) known = decoded.emplace(key, DecodePicture(path)).first;
+        picture = known->second;
     }
-    if (!picture) picture = LoadImage(color);
-    if (!picture) {
-        LogWrite("[TWorldImage ERROR : Create] Cannot load the picture " + path, LOG_ERROR);
-        return nullptr;
-    }
+    if (!picture) return nullptr;
     auto img = std::make_shared<TWorldImage>();
     const size_t slash = path.find_last_of("/\\");
     img->name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -99,6 +148,14 @@ int TWorldImage::Clear() {
     gWorldImageList.Clear();
     gWorldImageCount = 0;
     return 0;
+}
+
+TLevelPicturesScope::TLevelPicturesScope() {
+    if (LevelPictures().scopes++ == 0) LevelPictures() = TLevelPictures{1};
+}
+
+TLevelPicturesScope::~TLevelPicturesScope() {
+    if (--LevelPictures().scopes == 0) LevelPictures() = TLevelPictures();
 }
 
 namespace {
@@ -177,4 +234,5 @@ float TWorldImage::DrawY(int hasFloor, float floorY2) const {
 void ResetWorldImageGlobals() {
     gWorldImageList.Clear();
     gWorldImageCount = 0;
+    LevelPictures() = TLevelPictures();
 }

@@ -38,7 +38,9 @@ public:
     // Loads the picture at path (with its mask companion "name_.ext" when
     // there is one) and lists it at (x, y) with scale and alpha 1. Null,
     // with a log line, when the path leaves the data folder or no picture
-    // can be loaded.
+    // can be loaded. Within a TLevelPicturesScope, a path named again
+    // shares the picture decoded the first time, and all the pictures
+    // together hold at most kPackMaxLevelPixels.
     static TWorldImagePtr Create(const std::string& path, float x, float y);
     // Del on every listed image.
     static int Clear();
@@ -53,6 +55,18 @@ public:
     // How far the image's moving path has carried it since the level was
     // loaded; (0, 0) for an image without a path or a path without statics.
     void PathShift(float& dx, float& dy) const;
+};
+
+// Lives while one level description is read: the pictures its image lines
+// name count against one budget of pixels, and a picture named twice is
+// decoded once. Scopes nest; the outermost one's end forgets the pictures
+// (the images made keep theirs).
+class TLevelPicturesScope {
+public:
+    TLevelPicturesScope();
+    ~TLevelPicturesScope();
+    TLevelPicturesScope(const TLevelPicturesScope&) = delete;
+    TLevelPicturesScope& operator=(const TLevelPicturesScope&) = delete;
 };
 
 // Level files name pictures; only a relative path under "data/" without ".."

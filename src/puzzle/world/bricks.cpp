@@ -1,6 +1,7 @@
 #include "puzzle/world/bricks.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
@@ -11,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/stream.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/wall_effects.h"
 #include "shell/audio/sound_manager.h"
@@ -56,10 +58,18 @@ std::string StripFor(uint8_t villageType) {
     return Rand(1, 2) == 1 ? "IMAGE_BRICK_01" : "IMAGE_BRICK_02";
 }
 
-// One node of a bricks file, whichever form it was read from.
+// One node of a bricks file, whichever form it was read from. Hit points
+// past the limit either way are brought to it, so that hits never take them
+// past what an int holds.
 void ApplyNode(int x, int y, int hp, int empty) {
     TBrickPtr b = Cell(x, y);
     if (!b) return;  // outside the wall
+    if (hp > kPackMaxBrickHp || hp < -kPackMaxBrickHp) {
+        const int kept = hp > 0 ? kPackMaxBrickHp : -kPackMaxBrickHp;
+        Report("[TBrick WARNING : Load] A brick's " + std::to_string(hp) + " hit points lie past " +
+               std::to_string(kPackMaxBrickHp) + ": " + std::to_string(kept) + " are used");
+        hp = kept;
+    }
     b->empty = empty;
     b->hp = hp;
     b->max_hp = hp;
@@ -287,7 +297,9 @@ int TBrick::Hit(int hx, int hy, int damage) {
             if (!b) continue;
             if (hx < b->x - kHitMargin || hx > b->x + gBrickCellWidth + kHitMargin) continue;
             if (hy < b->y - kHitMargin || hy > b->y + gBrickCellHeight + kHitMargin) continue;
-            b->hp -= damage;
+            // Hit points stop at what an int holds rather than wrap.
+            b->hp = static_cast<int>(std::clamp<int64_t>(int64_t(b->hp) - damage, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
             if (b->hp > 0 || b->empty) continue;
             PlaySound("SOUND_BRICK_EXPLOSION");
             const int cx = static_cast<int>(b->x + 24), cy = static_cast<int>(b->y + 24);

@@ -13,6 +13,7 @@
 #include "puzzle/world/world.h"
 #include "puzzle/game/round_state.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/world.h"
 #include "shell/audio/sound_manager.h"
@@ -34,11 +35,28 @@ float Number(const std::string& text) { return StringToFloat(text); }
 
 bool Relaxed() { return RoundState().GameMode == TRoundState::RELAXED; }
 
-// Attaches every static of the engine whose end points are exactly these.
-void Attach(TFloor& floor, TPhysEngine* engine, float x1, float y1, float x2, float y2) {
-    if (!engine) return;
-    for (const auto& s : engine->Statics)
-        if (s->x1 == x1 && s->y1 == y1 && s->x2 == x2 && s->y2 == y2) floor.Static.AddLast(s);
+// Attaches every static of the engine whose end points are exactly these;
+// false, with a log line, once the floor would move more statics than a
+// floor may (each line attaches every match again, so a few lines over many
+// equal statics would otherwise multiply).
+bool Attach(TFloor& floor, TPhysEngine* engine, float x1, float y1, float x2, float y2) {
+    if (!engine) return true;
+    for (const auto& s : engine->Statics) {
+        if (s->x1 != x1 || s->y1 != y1 || s->x2 != x2 || s->y2 != y2) continue;
+        if (floor.Static.Count() >= static_cast<size_t>(kPackMaxFloorStatics)) {
+            LogPackLimit("statics on the moving floor", kPackMaxFloorStatics);
+            return false;
+        }
+        floor.Static.AddLast(s);
+    }
+    return true;
+}
+
+// Counts one element line; false, with a log line, past the limit.
+bool TakeLine(int& lines) {
+    if (++lines <= kPackMaxFloorLines) return true;
+    LogPackLimit("floor elements", kPackMaxFloorLines);
+    return false;
 }
 
 }  // namespace
@@ -145,9 +163,14 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
             floor->dy *= 2;
             floor->_dy *= 2;
         }
+        // Past either limit the rest of the file is left unread: the floor
+        // moves what it holds so far.
+        int lines = 0;
         for (std::string line = ReadTagLine(*source); GetLineTag(line) == "element"; line = ReadTagLine(*source))
-            Attach(*floor, engine, Number(GetLineAttribute(line, "x1")), Number(GetLineAttribute(line, "y1")),
-                   Number(GetLineAttribute(line, "x2")), Number(GetLineAttribute(line, "y2")));
+            if (!TakeLine(lines) ||
+                !Attach(*floor, engine, Number(GetLineAttribute(line, "x1")), Number(GetLineAttribute(line, "y1")),
+                        Number(GetLineAttribute(line, "x2")), Number(GetLineAttribute(line, "y2"))))
+                break;
     } catch (const std::exception& e) {
         Report(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what());
     }
@@ -169,10 +192,13 @@ TFloorPtr TFloor::LoadNew(const std::string& url) {
     }
     TFloorPtr floor = Create(0, XMLGetAttrFloat(root, "dy", 0));
     TPhysEngine* engine = WorldPhysics();
+    int lines = 0;
     for (nxXMLnodePtr child = root->firstchild; child; child = child->NextNode) {
         if (LowerCase(child->Tag) != "element") continue;
-        Attach(*floor, engine, XMLGetAttrFloat(child, "x1", 0), XMLGetAttrFloat(child, "y1", 0),
-               XMLGetAttrFloat(child, "x2", 0), XMLGetAttrFloat(child, "y2", 0));
+        if (!TakeLine(lines) ||
+            !Attach(*floor, engine, XMLGetAttrFloat(child, "x1", 0), XMLGetAttrFloat(child, "y1", 0),
+                    XMLGetAttrFloat(child, "x2", 0), XMLGetAttrFloat(child, "y2", 0)))
+            break;
     }
     return floor;
 }

@@ -18,6 +18,7 @@
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/thermometer.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/world.h"
@@ -75,6 +76,17 @@ void DeleteBox(const TBlockPtr& box) {
     box->Del();
     box->Light = nullptr;
     gBlockList.Remove(box);
+}
+
+// A stay read from a trolley file, brought into 0..kPackMaxTrolleyStayMs
+// with a log line, so that the Relaxed doubling and the departure time
+// (arrival plus stay) stay inside an int.
+int StayTimeRead(int ms) {
+    if (ms >= 0 && ms <= kPackMaxTrolleyStayMs) return ms;
+    const int kept = ms < 0 ? 0 : kPackMaxTrolleyStayMs;
+    Report("[TTrolley WARNING : Load] A stay of " + std::to_string(ms) + " ms lies outside 0.." +
+           std::to_string(kPackMaxTrolleyStayMs) + ": " + std::to_string(kept) + " is used");
+    return kept;
 }
 
 }  // namespace
@@ -407,11 +419,17 @@ int TTrolley::LoadTrolley(const TStreamPtr& source) {
             return 0;
         }
         const bool relaxed = RoundState().GameMode == TRoundState::RELAXED;
+        int count = 0;
         for (std::string line = ReadTagLine(*source); GetLineTag(line) == "trolley"; line = ReadTagLine(*source)) {
+            if (++count > kPackMaxTrolleys) {
+                // The trolleys already made stay: the level plays with them.
+                LogPackLimit("trolleys", kPackMaxTrolleys);
+                break;
+            }
             TTrolleyPtr t = Create("");
             t->ID = StringToInt(GetLineAttribute(line, "id"));
-            t->StayTime = StringToInt(GetLineAttribute(line, "time"));
-            if (relaxed) t->StayTime = static_cast<int>(static_cast<float>(t->StayTime) * 2.0f);
+            t->StayTime = StayTimeRead(StringToInt(GetLineAttribute(line, "time")));
+            if (relaxed) t->StayTime *= 2;
         }
     } catch (const std::exception& e) {
         Report(std::string("[TTrolley ERROR : Load] Damaged trolley file: ") + e.what());
@@ -432,11 +450,16 @@ int TTrolley::LoadTrolleyNew(const std::string& url) {
         Report("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!");
         return 0;
     }
+    int count = 0;
     for (nxXMLnodePtr child = root->firstchild; child; child = child->NextNode) {
         if (LowerCase(child->Tag) != "trolley") continue;
+        if (++count > kPackMaxTrolleys) {
+            LogPackLimit("trolleys", kPackMaxTrolleys);
+            break;
+        }
         TTrolleyPtr t = Create("");
         t->ID = XMLGetAttrInt(child, "id", 0);
-        t->StayTime = XMLGetAttrInt(child, "time", 0);
+        t->StayTime = StayTimeRead(XMLGetAttrInt(child, "time", 0));
     }
     return 0;
 }

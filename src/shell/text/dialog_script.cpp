@@ -68,6 +68,9 @@ void ReadDialogScript(TTextStream& in, TTextTable& table) {
     std::string body;
     while (!in.Eof()) {
         std::string line = in.ReadLine();
+        if (in.LineCut())
+            ReportLanguageFault("Dialog script: a line longer than " + std::to_string(TTextStream::kMaxLineBytes) +
+                                " bytes is cut there");
         if (!inside) {
             size_t p = line.find(kStartTag);
             if (p == std::string::npos) continue;

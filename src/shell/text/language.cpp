@@ -55,6 +55,9 @@ void ReadTextTable(TTextStream& in, TTextTable& table, const std::string& name) 
     int largest = 0;
     while (!in.Eof()) {
         std::string line = in.ReadLine();
+        if (in.LineCut())
+            ReportLanguageFault(name + ": a line longer than " + std::to_string(TTextStream::kMaxLineBytes) +
+                                " bytes is cut there");
         size_t digits = SkipCodePoints(line, 3);
         int number = StringToInt(line.substr(0, digits));
         if (number < 0) {
