@@ -38,10 +38,12 @@ if [ "$SAN_LABELS" != none ]; then
     # take longer under the checks than the whole rest of the pass.
     ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -E '^level_sheet$'
   else
+    # Each test folder is one program, <folder>_tests.
     targets=()
     for label in $SAN_LABELS; do
-      for src in tests/"$label"/*_test.cpp; do targets+=("${label}_$(basename "$src" .cpp)"); done
+      if [ -d "tests/$label" ]; then targets+=("${label}_tests"); fi
     done
+    if [[ " $SAN_LABELS " == *" playthrough "* ]]; then targets+=(lumo-playthrough); fi
     # The game and the headless demos, which the shell's tests run.
     if [[ " $SAN_LABELS " == *" shell "* ]]; then
       targets+=(lumo)

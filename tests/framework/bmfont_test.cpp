@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/data_set.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -20,14 +21,6 @@ namespace {
 // glyphs ' ' (advance 4), 'A' (10, red, offset 1,2), 'V' (8, green),
 // 'B' (6, blue), U+00E9 (7, white); kerning A,V -2; one 100x60 page.
 TBMFontPtr LoadFixtureFont() { return TBMFont::Load(FixturePath("fonts/fixture.xml")); }
-
-class ScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(OpenTestScreen()) << "no headless display";
-    }
-    void TearDown() override { CloseGraphics(); }
-};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/data_set.h"
+#include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -38,20 +39,6 @@ TImagePtr QuadrantImage() {
 std::vector<float> Square(float x, float y, float side) {
     return {x, y, 0, 0, x + side, y, 1, 0, x + side, y + side, 1, 1, x, y + side, 0, 1};
 }
-
-class ScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(OpenTestScreen()) << "no headless display";
-        SetHandle(0, 0);
-    }
-    void TearDown() override {
-        SetScale(1, 1);
-        SetRotation(0);
-        SetOrigin(0, 0);
-        CloseGraphics();
-    }
-};
 
 class PolyAnimTest : public ::testing::Test {
 protected:
