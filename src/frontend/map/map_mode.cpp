@@ -392,23 +392,14 @@ void TMapMode::PickIsland() {
     gHoverIsland = nullptr;
     if (!gMouse) return;
     const float mx = std::trunc(gMouse->x), my = std::trunc(gMouse->y);
-    // The pointer is tested in screen space, whatever the last drawing left.
-    PushGraphicsState();
-    float hx = 0, hy = 0;
-    GetHandle(hx, hy);
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetHandle(0, 0);
     for (int i = 1; i <= gIslandCount && i < 32 && !gHoverIsland; ++i) {
-        for (const TCollisionId& hit : CollideRect(mx, my, 1, 1, 1u << i, 0)) {
+        for (const TCollisionId& hit : PickInScreenSpace(mx, my, i)) {
             // Only islands write into these layers while the map is drawn.
             if (Island1 && hit.get() == Island1.get()) gHoverIsland = Island1;
             else if (Island2 && hit.get() == Island2.get()) gHoverIsland = Island2;
             if (gHoverIsland) break;
         }
     }
-    SetHandle(hx, hy);
-    PopGraphicsState();
     if (gHoverIsland) gMouse->Init(CURSOR_HAND, "IMAGE_GUI_CURSOR_02", 2);
     else gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
 }
