@@ -11,7 +11,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "platform/files.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
@@ -21,7 +21,7 @@
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/electro.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

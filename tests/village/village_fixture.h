@@ -48,7 +48,7 @@ protected:
     void TearDown() override { ResetVillageHooks(); }
 
     // Shows the village at a stage (between frames: at once).
-    void Show(int stage, int type = TVillageMode::DESERT) {
+    void Show(int stage, int type = VILLAGE_DESERT) {
         gVillage->Load(type);
         gGame->Stage = stage;
         gVillage->SetHided(0);
