@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/dialog_record.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"

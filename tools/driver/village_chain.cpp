@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "driver/dialog_record.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"

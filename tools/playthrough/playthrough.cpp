@@ -9,6 +9,7 @@
 #include <set>
 
 #include "autoplay/autoplay.h"
+#include "driver/dialog_record.h"
 #include "driver/village_chain.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
