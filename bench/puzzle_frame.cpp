@@ -49,7 +49,7 @@
 #include "framework/effects/poly_anim.h"
 #include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"

@@ -3,11 +3,13 @@
 #include "app/app.h"
 #include "framework/core/framework_globals.h"
 #include "frontend/frontend_globals.h"
+#include "platform/platform_globals.h"
 #include "puzzle/puzzle_globals.h"
 #include "shell/shell_globals.h"
 #include "village/village_globals.h"
 
 void ResetAllGlobals() {
+    ResetPlatformGlobals();
     ResetFrameworkGlobals();
     ResetShellGlobals();
     ResetPuzzleGlobals();

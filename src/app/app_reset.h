@@ -3,7 +3,7 @@
 #pragma once
 
 // Puts every global of every folder back to its start value, bottom-up:
-// framework, shell, puzzle, village, front end; then binds the hook slots the
+// platform, framework, shell, puzzle, village, front end; then binds the hook slots the
 // lower layers call upward through. Safe before the first start-up and twice
 // in a row.
 void ResetAllGlobals();

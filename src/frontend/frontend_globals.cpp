@@ -1,13 +1,13 @@
 #include "frontend/frontend_globals.h"
 
-#include "frontend/level_record.h"
+#include "frontend/persistence/level_record.h"
 #include "frontend/level_select/level_select.h"
-#include "frontend/main_menu.h"
-#include "frontend/map_mode.h"
-#include "frontend/profile.h"
-#include "frontend/scores.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
+#include "frontend/persistence/profile.h"
+#include "frontend/persistence/scores_file.h"
 #include "frontend/trophies/trophy.h"
-#include "frontend/trophy_room.h"
+#include "frontend/trophies/trophy_room.h"
 
 void ResetFrontendGlobals() {
     ResetProfileGlobals();

@@ -232,26 +232,26 @@ int TTutorial::Update(float) {
     int textId = 0;
     std::shared_ptr<TButtonWidget> control;
     switch (id) {
-    case 1:
+    case TUTORIAL_PLAY:
         textId = 18;
         control = gVillagerWorld.Button_PLAY;
         break;
-    case 3:
+    case TUTORIAL_BUILD:
         textId = 21;
         control = gVillagerWorld.Button_BUILD;
         break;
-    case 4:
+    case TUTORIAL_UPGRADE:
         textId = 22;
         if (gVillagerWorld.UpgradeDialog) control = gVillagerWorld.UpgradeDialog->Build;
         break;
-    case 5:
+    case TUTORIAL_TROPHY:
         textId = 26;
         break;
     default:
         return 0;
     }
     // Without its panel or dialog a village pointer waits.
-    if (id != 5 && !control) return 0;
+    if (id != TUTORIAL_TROPHY && !control) return 0;
     if (state == 0) {
         const std::string& text = gStringText[textId];
         if (Arrow) {

@@ -9,6 +9,7 @@
 
 #include "framework/widgets/image_widget.h"
 #include "shell/dialogs/widget_updater.h"
+#include "shell/tutorial_pointer.h"
 #include "shell/visuals/labels.h"
 
 class TCircle : public TImageWidget {
@@ -74,7 +75,7 @@ using TArrowPtr = std::shared_ptr<TArrow>;
 class TTutorial {
 public:
     virtual ~TTutorial() = default;
-    int id = 0;     // the pointer up; 0 none, 400 pointer 4 parked by the build dialog
+    int id = TUTORIAL_NONE;  // the pointer up (TTutorialPointer)
     int state = 0;  // 0 just created, 1 text and blinking set, 2 hiding
     TArrowPtr Arrow;
     int x = 0, y = 0;

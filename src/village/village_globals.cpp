@@ -4,7 +4,7 @@
 #include "village/story/story_hooks.h"
 #include "village/tutorial.h"
 #include "village/village_hooks.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"

@@ -11,8 +11,9 @@
 #include "framework/core/main_loop.h"
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
@@ -21,7 +22,7 @@
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/electro.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void Dirty() {
     gPlayer = std::make_shared<TPlayer>();
     gVillageType = 2;
     gMainMenu = std::make_shared<TMainMenu>();
+    CollideRect(0, 0, 10, 10, 0, 1u << 5, std::make_shared<int>(1));
 }
 
 void ExpectClean() {
@@ -54,6 +56,7 @@ void ExpectClean() {
     EXPECT_FALSE(gPlayer);
     EXPECT_EQ(gVillageType, 0);
     EXPECT_FALSE(gMainMenu);
+    EXPECT_TRUE(CollideRect(0, 0, 10, 10, 1u << 5, 0).empty());
 }
 
 TEST(AppReset, PutsEveryFolderBack) {

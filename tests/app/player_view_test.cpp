@@ -20,7 +20,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/credits/help.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -12,7 +12,7 @@
 #include "frontend/main_menu/main_menu.h"
 #include "platform/files.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

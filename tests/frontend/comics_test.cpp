@@ -11,7 +11,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
 #include "shell/audio/sound_manager.h"
@@ -19,7 +19,7 @@
 #include "shell/dialog_fixture.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

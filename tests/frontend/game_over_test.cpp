@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frontend/game_over/game_over.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"

@@ -7,7 +7,7 @@
 #include "driver/scripted_driver.h"
 #include "frontend/comics/comics.h"
 #include "frontend/game_select/game_select.h"
-#include "frontend/map_mode.h"
+#include "frontend/map/map_mode.h"
 #include "platform/input.h"
 #include "players_fixture.h"
 

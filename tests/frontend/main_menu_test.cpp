@@ -9,10 +9,10 @@
 
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/main_menu/menu_creatures.h"
-#include "frontend/map_mode.h"
+#include "frontend/map/map_mode.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/players/name_box.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "framework/core/main_loop.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
@@ -245,11 +245,11 @@ TEST_F(MainMenuTest, EscapeAsksToQuitEvenWithInputOffAndYesEndsTheFade) {
     for (const auto& w : gWidgetManager->WidgetsList)
         if (auto b = std::dynamic_pointer_cast<TMessageBox>(w)) box = b;
     ASSERT_TRUE(box) << "the quit question is open";
-    menu->DePress(TMainMenu::ANSWER_NO);
+    menu->DePress(ANSWER_NO);
     EXPECT_FALSE(Leaving());
-    menu->DePress(TMainMenu::ANSWER_YES);
+    menu->DePress(ANSWER_YES);
     EXPECT_TRUE(Leaving());
-    EXPECT_EQ(menu->PressedID, TMainMenu::ANSWER_YES);
+    EXPECT_EQ(menu->PressedID, ANSWER_YES);
     EXPECT_EQ(menu->UserInputEnabled, 0);
 }
 
@@ -389,7 +389,7 @@ TEST_F(MainMenuTest, YesToTheQuitQuestionEndsTheProgramWithStatusZero) {
     Frame(25);
     EXPECT_EXIT(
         {
-            menu->DePress(TMainMenu::ANSWER_YES * TMainMenu::QUIT_BOX_ID);
+            menu->DePress(ANSWER_YES * TMainMenu::QUIT_BOX_ID);
             Frame(40);
             std::exit(7);  // not reached when the menu ends the program
         },

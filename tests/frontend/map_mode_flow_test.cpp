@@ -8,11 +8,11 @@
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
 #include "framework/core/mouse.h"
-#include "frontend/main_menu.h"
-#include "frontend/map_mode.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
 #include "platform/files.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

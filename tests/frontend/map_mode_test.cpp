@@ -4,14 +4,14 @@
 #include <string>
 
 #include "frontend/map/map_mode.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/pixmap.h"
 #include "puzzle/world/player.h"
 #include "shell/dialog_fixture.h"
 #include "shell/visuals/visuals.h"
 #include "support/frontend_screens.h"
 #include "support/program_folder.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

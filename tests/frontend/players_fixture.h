@@ -10,7 +10,7 @@
 
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "puzzle/game/game.h"

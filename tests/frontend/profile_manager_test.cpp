@@ -13,7 +13,7 @@
 #include "frontend/players/dialog_parts.h"
 #include "frontend/players/name_box.h"
 #include "frontend/players/user_options.h"
-#include "frontend/scores.h"
+#include "frontend/persistence/scores_file.h"
 #include "players_fixture.h"
 #include "shell/app/data_folder.h"
 #include "shell/dialogs/message_box.h"

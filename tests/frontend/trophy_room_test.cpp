@@ -201,10 +201,10 @@ TEST_F(trophy_room, TheWindowShowsTheVillagesOwnLandscape) {
     struct {
         int type;
         const char* back;
-    } const cases[] = {{TVillageMode::SNOW, "IMAGE_GUI_TROPHY_BACK_02"}, {TVillageMode::DESERT, "IMAGE_GUI_TROPHY_BACK_01"}};
+    } const cases[] = {{VILLAGE_SNOW, "IMAGE_GUI_TROPHY_BACK_02"}, {VILLAGE_DESERT, "IMAGE_GUI_TROPHY_BACK_01"}};
     for (const auto& c : cases) {
         gVillage->SetHided(1);
-        Show(c.type == TVillageMode::SNOW ? 20 : 13, c.type);
+        Show(c.type == VILLAGE_SNOW ? 20 : 13, c.type);
         room->SetHided(0);
         EXPECT_EQ(room->TrophyBack, gResManager->GetImage(c.back)) << c.back;
         ASSERT_TRUE(room->TrophyBack);

@@ -15,7 +15,7 @@
 #include "driver/level_start.h"
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/trophies/trophy.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "puzzle/world/player.h"
 #include "shell/text/typewriter.h"
 #include "support/fixed_font.h"

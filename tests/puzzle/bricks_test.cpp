@@ -9,7 +9,7 @@
 #include "puzzle/puzzle_globals.h"
 #include "puzzle/world/bricks.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "puzzle/world/world.h"
 #include "shell/visuals/visuals.h"
 #include "village/screen/panel.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "support/puzzle_harness.h"
 #include "support/test_claw.h"
 

@@ -19,7 +19,7 @@
 #include "shell/visuals/visuals.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/app.h"
 #include "framework/text/log.h"
-#include "frontend/main_menu.h"
-#include "frontend/profile.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "puzzle/blocks/block.h"
@@ -26,7 +26,7 @@
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
 #include "support/program_folder.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

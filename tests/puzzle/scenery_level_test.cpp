@@ -28,7 +28,7 @@
 #include "support/puzzle_harness.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "puzzle/world/obstacles.h"
 #include "puzzle/world/world.h"
 #include "support/puzzle_harness.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

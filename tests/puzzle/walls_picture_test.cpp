@@ -23,7 +23,7 @@
 #include "support/test_claw.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

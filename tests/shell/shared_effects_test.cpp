@@ -11,7 +11,7 @@
 #include "shell/app/resource_binding.h"
 #include "app/app_reset.h"
 #include "support/test_screen.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "framework/core/screen_size.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
-#include "frontend/main_menu.h"
-#include "frontend/map_mode.h"
-#include "frontend/trophy_room.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
+#include "frontend/trophies/trophy_room.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -38,7 +38,7 @@
 #include "driver/scripted_driver.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

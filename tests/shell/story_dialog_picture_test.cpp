@@ -6,7 +6,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "puzzle/game/game.h"

@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "framework/core/main_loop.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "puzzle/world/player.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"

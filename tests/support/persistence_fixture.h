@@ -14,7 +14,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "platform/files.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 using TBytes = std::vector<uint8_t>;
 

@@ -27,7 +27,7 @@
 #include "shell/visuals/labels.h"
 #include "shell/visuals/visuals.h"
 #include "support/data_set.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "support/data_set.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"

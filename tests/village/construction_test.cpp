@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "driver/dialog_record.h"
 #include "framework/effects/particles.h"
 #include "framework/widgets/button_widget.h"
 #include "platform/random.h"

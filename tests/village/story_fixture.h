@@ -24,7 +24,7 @@
 #include "village/story/story_script.h"
 #include "village/tutorial.h"
 #include "village/village_globals.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"

@@ -50,7 +50,7 @@ TEST(story_scene_pictures, PortalGateAndZeppelin) {
 
     TVillageStart snow;
     snow.stage = 30;
-    snow.type = TVillageMode::SNOW;
+    snow.type = VILLAGE_SNOW;
     snow.dayPhase = TVillageMode::DAY;
     OpenVillageStage(snow);
     gVillage->Gate = TGate::FromSaved(TGate::OPEN);

@@ -165,7 +165,7 @@ class story_scenes_quake : public VillageScreenTest {
 protected:
     TQuakeEffectPtr quake;
     void Start(float dt = 1) {
-        Show(33, TVillageMode::SNOW);
+        Show(33, VILLAGE_SNOW);
         quake = gVillage->QuakeEffect;
         ASSERT_TRUE(quake);
         dt_ = dt;
@@ -256,7 +256,7 @@ TEST_F(story_scenes_quake, TheDarkeningEndsAtAnyFrameFactor) {
 // ---- the gate ----
 
 TEST_F(story_scenes, ANewGateDropsInOnlyOnceTheScrollHasStopped) {
-    Show(29, TVillageMode::SNOW);
+    Show(29, VILLAGE_SNOW);
     gVillage->Gate = TGate::Create();
     const TGatePtr gate = gVillage->Gate;
     gVillage->ScrollTo(300, 0.5f);
@@ -302,7 +302,7 @@ TEST_F(story_scenes, ShowingTheVillageOpensItsGateButLeavesABrokenOneBroken) {
             gVillage->Gate->Broken();
         else
             gVillage->Gate->Close();
-        Show(30, TVillageMode::SNOW);
+        Show(30, VILLAGE_SNOW);
         EXPECT_EQ(gVillage->Gate->state, saved == TGate::BROKEN ? TGate::BROKEN : TGate::OPEN) << saved;
     }
 }
@@ -335,7 +335,7 @@ TEST_F(story_scenes, TheStoryAndTheScreenHoldTheSameScenes) {
     RunDialogEnd(2020);  // the story builds the gate
     ASSERT_TRUE(gVillage->Gate);
     EXPECT_EQ(gVillage->Gate, gVillagerWorld.Gate);
-    Show(33, TVillageMode::SNOW);
+    Show(33, VILLAGE_SNOW);
     EXPECT_EQ(gVillage->QuakeEffect, gVillagerWorld.QuakeEffect);
     gVillage->SetHided(1);
     EXPECT_FALSE(gVillagerWorld.QuakeEffect) << "hiding drops the quake for both";

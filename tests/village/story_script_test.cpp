@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "driver/dialog_record.h"
 #include "framework/resources/archive.h"
 #include "support/data_set.h"
 #include "village/villagers/villager_nodes.h"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/dialog_record.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
@@ -48,7 +49,7 @@ protected:
     void TearDown() override { ResetVillageHooks(); }
 
     // Shows the village at a stage (between frames: at once).
-    void Show(int stage, int type = TVillageMode::DESERT) {
+    void Show(int stage, int type = VILLAGE_DESERT) {
         gVillage->Load(type);
         gGame->Stage = stage;
         gVillage->SetHided(0);

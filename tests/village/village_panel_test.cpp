@@ -14,7 +14,7 @@ namespace {
 class village_panel : public VillageScreenTest {
 protected:
     TPanelPtr panel;
-    void ShowAt(int stage, int type = TVillageMode::DESERT) {
+    void ShowAt(int stage, int type = VILLAGE_DESERT) {
         Show(stage, type);
         panel = gVillage->Panel;
         gDialogVillageRequests.clear();

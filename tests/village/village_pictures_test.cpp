@@ -50,7 +50,7 @@ TEST(village_pictures, DesertDaySnowNightAndTheZoom) {
 
     TVillageStart snow;
     snow.stage = 24;
-    snow.type = TVillageMode::SNOW;
+    snow.type = VILLAGE_SNOW;
     snow.everyBuilding = true;
     snow.villagers = 20;
     snow.dayPhase = TVillageMode::NIGHT;

@@ -93,7 +93,7 @@ TEST_F(village_stage, EveryRowOfTheStageTable) {
     for (const auto& r : rows) {
         gDialogVillageRequests.clear();
         gVillage->SetHided(1);
-        Show(r.stage, r.stage >= 18 ? TVillageMode::SNOW : TVillageMode::DESERT);
+        Show(r.stage, r.stage >= 18 ? VILLAGE_SNOW : VILLAGE_DESERT);
         if (r.dialog) {
             ASSERT_EQ(gDialogVillageRequests.size(), 1u) << "stage " << r.stage;
             EXPECT_EQ(gDialogVillageRequests[0].id, r.dialog);
@@ -110,7 +110,7 @@ TEST_F(village_stage, EveryRowOfTheStageTable) {
 
 TEST_F(village_stage, RelaxedStage26DoesNothing) {
     gGame->GameMode = TGame::RELAXED;
-    Show(26, TVillageMode::SNOW);
+    Show(26, VILLAGE_SNOW);
     EXPECT_TRUE(gDialogVillageRequests.empty());
     EXPECT_EQ(gVillage->Panel->Updater->IsShowing(), 1) << "the panel stays";
 }
@@ -155,21 +155,21 @@ TEST_F(village_stage, TheYetiAtEveryVisitOf25AndOnceAt28And33) {
     for (const auto& c : cases) {
         gVillage->SetHided(1);
         gVillage->LoadClear();
-        Show(c.stage, TVillageMode::SNOW);
+        Show(c.stage, VILLAGE_SNOW);
         gVillage->SetHided(1);
-        Show(c.stage, TVillageMode::SNOW);
+        Show(c.stage, VILLAGE_SNOW);
         EXPECT_EQ(WithId(TVillageCreature::Yeti_id), c.yetis) << "stage " << c.stage;
     }
 }
 
 TEST_F(village_stage, LoadOfNoneOrTheCurrentTypeChangesNothing) {
-    ASSERT_EQ(gVillageType, TVillageMode::DESERT);
+    ASSERT_EQ(gVillageType, VILLAGE_DESERT);
     const TUpgradePtr first = gUpgradeList.First();
     ASSERT_TRUE(first) << "the desert's buildings are loaded";
     for (int type : {0, 1}) {
         gVillage->Load(type);
         EXPECT_EQ(gUpgradeList.First(), first) << "type " << type;
-        EXPECT_EQ(gVillageType, TVillageMode::DESERT);
+        EXPECT_EQ(gVillageType, VILLAGE_DESERT);
     }
 }
 
@@ -180,9 +180,9 @@ TEST_F(village_stage, LoadWithMissingFilesKeepsTheOldGraphAndBuildings) {
     TTempDir empty;
     {
         TDataSetScope nowhere(empty.Path());
-        gVillage->Load(TVillageMode::SNOW);
+        gVillage->Load(VILLAGE_SNOW);
     }
-    EXPECT_EQ(gVillageType, TVillageMode::SNOW);
+    EXPECT_EQ(gVillageType, VILLAGE_SNOW);
     EXPECT_EQ(gUpgradeList.First(), first);
     EXPECT_EQ(gNodeList->Count(), nodes);
     EXPECT_NE(h.LogText().find("previous graph stays"), std::string::npos);

@@ -3,6 +3,7 @@
 // kill, the raid's rules, and hovering.
 #include <algorithm>
 
+#include "driver/dialog_record.h"
 #include "framework/core/mouse.h"
 #include "platform/pixmap.h"
 #include "puzzle/world/player.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "driver/dialog_record.h"
 #include "framework/effects/particles.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"

@@ -58,11 +58,11 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     EXPECT_EQ(z->state, TZeppelin::CHANGE);
     EXPECT_FLOAT_EQ(z->width, 460);
     EXPECT_EQ(gVillage->Panel->Updater->IsHiding(), 1) << "the panel stays away for the flight";
-    EXPECT_EQ(gVillageType, TVillageMode::DESERT);
+    EXPECT_EQ(gVillageType, VILLAGE_DESERT);
     Frames(1);
     EXPECT_EQ(z->state, TZeppelin::ARRIVING) << "the change of village takes one frame";
     const int changed = gTime;
-    EXPECT_EQ(gVillageType, TVillageMode::SNOW);
+    EXPECT_EQ(gVillageType, VILLAGE_SNOW);
     EXPECT_FLOAT_EQ(z->startx, -1500);
     EXPECT_NEAR(gVillage->Scroll_x, 290 + 1500, 5) << "the view jumps to it";
     // The arrival lifts the black 2000 ms after the change.
@@ -123,7 +123,7 @@ TEST_F(zeppelin, OrbusHasAHomeOnlyWhenTheTowerExists) {
     for (bool tower : {true, false}) {
         SCOPED_TRACE(tower);
         gVillage->SetHided(1);
-        Show(20, TVillageMode::SNOW);
+        Show(20, VILLAGE_SNOW);
         if (!tower) TUpgrade::FindUpgrade("tower01")->upgrade_name = "tower99";
         gVillage->Buildings[TVillageMode::TOWER] = 0;
         z = TZeppelin::Create();
@@ -146,9 +146,9 @@ TEST_F(zeppelin, TheShadowFadesByVillageSide) {
         bool shows;
         float max;
     } const cases[] = {
-        {TVillageMode::DESERT, -120, false, 1.0f}, {TVillageMode::DESERT, -100, true, 1.0f},
-        {TVillageMode::SNOW, -520, false, 0.6f},   {TVillageMode::SNOW, -480, true, 0.6f},
-        {TVillageMode::DESERT, 810, false, 1.0f},  {TVillageMode::SNOW, 810, false, 0.6f},
+        {VILLAGE_DESERT, -120, false, 1.0f}, {VILLAGE_DESERT, -100, true, 1.0f},
+        {VILLAGE_SNOW, -520, false, 0.6f},   {VILLAGE_SNOW, -480, true, 0.6f},
+        {VILLAGE_DESERT, 810, false, 1.0f},  {VILLAGE_SNOW, 810, false, 0.6f},
     };
     for (const auto& c : cases) {
         gVillageType = static_cast<uint8_t>(c.type);
@@ -168,7 +168,7 @@ TEST_F(zeppelin, TheShadowFadesByVillageSide) {
 }
 
 TEST_F(zeppelin, AWreckIgnoresTheFlight) {
-    Show(18, TVillageMode::SNOW);
+    Show(18, VILLAGE_SNOW);
     z = gVillage->Zeppelin;
     ASSERT_TRUE(z);
     EXPECT_EQ(z->Crushed, 1);

@@ -15,9 +15,9 @@
 #include "framework/core/mouse.h"
 #include "framework/resources/archive.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/main_menu.h"
-#include "frontend/map_mode.h"
-#include "frontend/trophy_room.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
+#include "frontend/trophies/trophy_room.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -34,7 +34,7 @@
 #include "shell/app/startup.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/story_dialog.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

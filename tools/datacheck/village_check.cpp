@@ -16,7 +16,7 @@
 #include "village/story/dialog_village.h"
 #include "village/story/story_script.h"
 #include "village/village_globals.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/walk/walk_graph.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "framework/core/main_loop.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "platform/graphics.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"

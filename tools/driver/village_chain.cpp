@@ -6,9 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "driver/dialog_record.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "platform/event_inject.h"
 #include "puzzle/game/game.h"
@@ -243,7 +244,7 @@ bool TVillageChain::BeginAt(int visit) {
     // A later visit finds the plan's earlier purchases of its village built
     // and the coins they left (the landing in the snow pays 500).
     const bool snow = visit >= 18;
-    gVillage->Load(snow ? TVillageMode::SNOW : TVillageMode::DESERT);
+    gVillage->Load(snow ? VILLAGE_SNOW : VILLAGE_DESERT);
     int money = snow ? 500 : 0;
     for (int s = snow ? 17 : 1; s < visit; ++s) {
         money += StageIncome(s);
@@ -407,7 +408,7 @@ void TChainVisitStep::Step() {
     const bool calm = v.UserInputEnable && !busy && !zoomed && !v.ParaziteMode && PanelReady();
     const TUpgradeDialogPtr& dialog = v.UpgradeDialog;
     // Visit 17's purchases are the snow village's: wait for the landing.
-    const bool listHere = !(visit == 17 && gVillageType != TVillageMode::SNOW);
+    const bool listHere = !(visit == 17 && gVillageType != VILLAGE_SNOW);
     if (next_ < list_.size() && dialog && listHere) {
         const std::string& name = list_[next_];
         const TUpgradePtr u = TUpgrade::FindUpgrade(name);

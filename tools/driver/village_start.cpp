@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/core/main_loop.h"
-#include "frontend/main_menu.h"
+#include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"

@@ -1,10 +1,10 @@
 #include "thumbs.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "core/jpeg_writer.h"
 
 void ThumbSquare(int frameW, int frameH, int& left, int& top, int& side) {
     side = std::min(frameW, frameH);
@@ -48,25 +48,5 @@ bool SaveThumbnailJPEG(const TPixmap& picture, const std::string& path, int qual
             p[1] = (c >> 8) & 0xFF;
             p[2] = c & 0xFF;
         }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * w * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(f) == 0;
+    return WriteRgbJpeg(path, rgb.data(), w, h, quality);
 }

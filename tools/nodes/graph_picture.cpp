@@ -10,7 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "village/buildings/upgrades.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/walk/walk_graph.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "autoplay/autoplay.h"
+#include "driver/dialog_record.h"
 #include "driver/village_chain.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
@@ -24,7 +25,7 @@
 #include "frontend/map/map_mode.h"
 #include "frontend/players/name_box.h"
 #include "frontend/tally/level_complete.h"
-#include "frontend/trophy_room.h"
+#include "frontend/trophies/trophy_room.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -107,7 +108,7 @@ std::string ScreenName() {
     if (Shown(gVillage)) {
         if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
         if (Topmost<TDialogVillage>()) return "story_dialog";
-        return gVillageType == TVillageMode::SNOW ? "village_snow" : "village_desert";
+        return gVillageType == VILLAGE_SNOW ? "village_snow" : "village_desert";
     }
     if (Shown(gGame)) return "level";
     if (Shown(gMapMode)) return "map";
@@ -402,7 +403,7 @@ private:
         std::string bought;
         for (const std::string& b : v.bought) bought += (bought.empty() ? "" : ",") + b;
         std::printf("visit %02d %-6s coins %5d -> %5d  bought %-14s game %6s  real %6.1f s%s\n", visitNo_,
-                    gVillageType == TVillageMode::SNOW ? "snow" : "desert", visitMoney_, gPlayer ? gPlayer->money : 0,
+                    gVillageType == VILLAGE_SNOW ? "snow" : "desert", visitMoney_, gPlayer ? gPlayer->money : 0,
                     bought.empty() ? "-" : bought.c_str(), Clock(gTime - visitStart_).c_str(), Since(visitReal_),
                     v.parasiteClicks ? ("  raid: " + std::to_string(v.parasiteClicks) + " clicks").c_str() : "");
         // A purchase the village plan makes at this visit and the game did not allow.

@@ -23,7 +23,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/visuals/labels.h"
 #include "shell/visuals/shared_effects.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 

@@ -54,3 +54,16 @@ void ApplyColor(const TColorPtr& c) {
 }
 
 void ResetGraphicsStateGlobals() { gGraphicsStateStack.Clear(); }
+
+std::vector<TCollisionId> PickInScreenSpace(float x, float y, int layer) {
+    PushGraphicsState();
+    float hx = 0, hy = 0;
+    GetHandle(hx, hy);
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetHandle(0, 0);
+    std::vector<TCollisionId> hits = CollideRect(x, y, 1, 1, 1u << layer, 0);
+    SetHandle(hx, hy);
+    PopGraphicsState();
+    return hits;
+}

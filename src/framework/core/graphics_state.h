@@ -1,7 +1,9 @@
 // Saving and restoring the drawing state around a piece of drawing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/core/stack.h"
 #include "platform/graphics.h"
@@ -28,3 +30,8 @@ void ResetGraphicsStateGlobals();
 void PushGraphicsState();
 // Restores the last saved state; nothing when none is saved.
 void PopGraphicsState();
+
+// The shapes in collision layer `layer` (1..31) under the point (x, y) of
+// the screen, whatever origin, scale and handle the last drawing left; the
+// drawing state is as it was afterwards.
+std::vector<TCollisionId> PickInScreenSpace(float x, float y, int layer);

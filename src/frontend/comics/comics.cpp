@@ -14,8 +14,9 @@
 #include "shell/app/resource_binding.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/text/dialog_script.h"
+#include "shell/village_type.h"
 #include "shell/visuals/visuals.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void ShowVillage() {
         ComicsLog("the comics have ended but there is no village to show");
         return;
     }
-    gVillage->Load(1);
+    gVillage->Load(VILLAGE_DESERT);
     gVillage->SetHided(0);
 }
 

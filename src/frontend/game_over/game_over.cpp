@@ -6,7 +6,7 @@
 #include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/audio/sound_manager.h"

@@ -13,7 +13,7 @@
 #include "framework/text/text_box.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
-#include "frontend/map_mode.h"
+#include "frontend/map/map_mode.h"
 #include "frontend/persistence/profile.h"
 #include "platform/input.h"
 #include "platform/random.h"

@@ -106,7 +106,7 @@ public:
         Button_LEVEL_ID = 5,  // no board: the mode choice asks for level select
         USER_LINK_ID = 6,
     };
-    enum { QUIT_BOX_ID = 1, ANSWER_YES = 15001, ANSWER_NO = 15002 };
+    enum { QUIT_BOX_ID = 1 };
     THyperLinkPtr UserLink;
     TPhysLogoPtr Logo;
     TImagePtr Layer, Rope, Light, Bon, Sky;

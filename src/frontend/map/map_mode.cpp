@@ -13,15 +13,16 @@
 #include "frontend/comics/comics.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/main_menu/main_menu.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/random.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/dialogs/widget_updater.h"
+#include "shell/village_type.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/visuals.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 
 std::shared_ptr<TMapMode> gMapMode;
 int gIslandCount = 0;
@@ -110,8 +111,8 @@ TIslandPtr TIsland::Create(int n) {
     auto island = std::make_shared<TIsland>();
     const TIslandKind& k = kIslands[n == 2 ? 1 : 0];
     if (n == 2)
-        island->img = gVillageType == 1 ? Picture("IMAGE_MAP_ISLAND2")
-                      : gVillageType == 2 ? Picture("IMAGE_MAP_ISLAND2_OPEN")
+        island->img = gVillageType == VILLAGE_DESERT ? Picture("IMAGE_MAP_ISLAND2")
+                      : gVillageType == VILLAGE_SNOW ? Picture("IMAGE_MAP_ISLAND2_OPEN")
                                           : nullptr;
     else
         island->img = Picture(k.image);
@@ -153,7 +154,7 @@ int TIsland::Draw() {
     }
     SetBlend(ALPHABLEND);
     SetAlpha(1);
-    const bool current = (id == 2 && gVillageType == 1) || (id == 4 && gVillageType == 2);
+    const bool current = (id == 2 && gVillageType == VILLAGE_DESERT) || (id == 4 && gVillageType == VILLAGE_SNOW);
     if (current && img)
         CollideImage(img, std::trunc(currentX), std::trunc(CurrentY), 0, 0, static_cast<uint32_t>(id),
                       shared_from_this());
@@ -329,7 +330,7 @@ int TMapMode::DePress(int id) {
         // Progress without a saved island (an old or fresh save) goes on in
         // the desert village, where every game begins.
         const TGameData* data = CurrentData();
-        gVillage->Load(data && data->Island == 2 ? 2 : 1);
+        gVillage->Load(data && data->Island == VILLAGE_SNOW ? VILLAGE_SNOW : VILLAGE_DESERT);
     }
     StartHiding();
     return 0;
@@ -392,23 +393,14 @@ void TMapMode::PickIsland() {
     gHoverIsland = nullptr;
     if (!gMouse) return;
     const float mx = std::trunc(gMouse->x), my = std::trunc(gMouse->y);
-    // The pointer is tested in screen space, whatever the last drawing left.
-    PushGraphicsState();
-    float hx = 0, hy = 0;
-    GetHandle(hx, hy);
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetHandle(0, 0);
     for (int i = 1; i <= gIslandCount && i < 32 && !gHoverIsland; ++i) {
-        for (const TCollisionId& hit : CollideRect(mx, my, 1, 1, 1u << i, 0)) {
+        for (const TCollisionId& hit : PickInScreenSpace(mx, my, i)) {
             // Only islands write into these layers while the map is drawn.
             if (Island1 && hit.get() == Island1.get()) gHoverIsland = Island1;
             else if (Island2 && hit.get() == Island2.get()) gHoverIsland = Island2;
             if (gHoverIsland) break;
         }
     }
-    SetHandle(hx, hy);
-    PopGraphicsState();
     if (gHoverIsland) gMouse->Init(CURSOR_HAND, "IMAGE_GUI_CURSOR_02", 2);
     else gMouse->Init(CURSOR_ARROW, "IMAGE_GUI_CURSOR_01", 1);
 }
@@ -487,7 +479,7 @@ int TMapMode::Draw() {
     SetBlend(ALPHABLEND);
     if (Island2) Island2->Draw();
     if (Island1) Island1->Draw();
-    if (gVillageType == 2 && Island1 && Completed) DrawImage(Completed, Island1->startX, Island1->startY);
+    if (gVillageType == VILLAGE_SNOW && Island1 && Completed) DrawImage(Completed, Island1->startX, Island1->startY);
     TPolyAnim::DrawAnim(0);
     VillageColor->Set();
     TCloud::DrawClouds(1);

@@ -7,7 +7,7 @@
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/scenes/gate.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"

@@ -12,7 +12,8 @@
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/startup.h"
-#include "village/village_mode.h"
+#include "shell/village_type.h"
+#include "village/screen/village_screen.h"
 
 TList<TProfile> gProfileList;
 
@@ -24,7 +25,7 @@ void SetCurrent(const TProfilePtr& profile) {
 
 // The village of the current profile's type (0 counts as 1).
 void LoadProfileVillage(TGameData& data) {
-    if (data.Island == 0) data.Island = 1;
+    if (data.Island == VILLAGE_NONE) data.Island = VILLAGE_DESERT;
     if (gVillage) gVillage->Load(data.Island);
 }
 
@@ -189,8 +190,8 @@ int TGameData::EraseData() {
     }
     Stage = 0;
     Level = 0;
-    Island = 1;
-    if (gVillage) gVillage->Load(1);
+    Island = VILLAGE_DESERT;
+    if (gVillage) gVillage->Load(VILLAGE_DESERT);
     Scores = Money = DayTime = Time = 0;
     Skill = 0;
     GameMode = 0;

@@ -5,6 +5,7 @@
 
 #include "framework/core/save_strings.h"
 #include "platform/text_stream.h"
+#include "shell/village_type.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TSaveHeader ReadSaveHeader(TStream& s) {
     h.Skips = static_cast<uint8_t>(ReadByte(s));
     // The game indexes tables and loads villages with these.
     if (h.GameMode != 0 && h.GameMode != 1) throw TStreamError("game mode " + std::to_string(h.GameMode));
-    if (h.Island < 0 || h.Island > 2) throw TStreamError("island " + std::to_string(h.Island));
+    if (h.Island < VILLAGE_NONE || h.Island > VILLAGE_SNOW) throw TStreamError("island " + std::to_string(h.Island));
     if (h.DayTime < 0 || h.DayTime > 6) throw TStreamError("day phase " + std::to_string(h.DayTime));
     if (h.Stage < 0 || h.Level < 0) throw TStreamError("a negative stage or level");
     if (!std::isfinite(h.Skill)) throw TStreamError("a skill that is no number");

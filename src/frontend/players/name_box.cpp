@@ -5,7 +5,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "frontend/players/dialog_parts.h"
 #include "frontend/players/user_options.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "puzzle/world/player.h"

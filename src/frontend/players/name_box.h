@@ -10,7 +10,7 @@
 #include "framework/text/bmfont.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog_static.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "frontend/players/blink_line.h"
 #include "shell/dialogs/widget_updater.h"
 

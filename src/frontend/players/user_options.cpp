@@ -5,7 +5,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "frontend/players/dialog_parts.h"
 #include "frontend/players/name_box.h"
-#include "frontend/profile.h"
+#include "frontend/persistence/profile.h"
 #include "platform/input.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
@@ -118,7 +118,7 @@ void TUserOptions::AfterSlideOut() {
 int TUserOptions::DePress(int id) {
     const int count = User_ListBox ? User_ListBox->Count() : 0;
     switch (id) {
-        case DELETE_YES:
+        case ANSWER_YES:  // the confirmation box (its id is 1)
             PressedID = id;
             DeleteUser();
             StartHiding();

@@ -21,8 +21,6 @@ class TUserOptions : public TDialogStatic {
 public:
     static constexpr int Button_OK_ID = 1, Button_CANCEL_ID = 2, Button_NEW_ID = 3, Button_DELETE_ID = 4,
                          Button_ARROW_UP_ID = 5, Button_ARROW_DOWN_ID = 6;
-    // The confirmation box's answers (its id is 1).
-    static constexpr int DELETE_YES = 15001, DELETE_NO = 15002;
     TButtonWidgetPtr BUTTON_OK, BUTTON_CANCEL, Button_NEW, Button_DELETE, Button_ARROW_UP, Button_ARROW_DOWN;
     TListboxPtr User_ListBox;  // Selected is also the 1-based place in gProfileList
     TWidgetUpdaterPtr Updater;

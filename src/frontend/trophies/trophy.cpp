@@ -147,23 +147,14 @@ int TTrophy::Update(float) {
     gHoveredTrophy = nullptr;
     if (!gMouse) return 0;
     const float mx = std::trunc(gMouse->x), my = std::trunc(gMouse->y);
-    // The pointer is tested in screen space, whatever the last drawing left.
-    PushGraphicsState();
-    float hx = 0, hy = 0;
-    GetHandle(hx, hy);
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetHandle(0, 0);
     for (int i = 1; i <= gTrophyCounter && i < 32; ++i) {
-        const std::vector<TCollisionId> hits = CollideRect(mx, my, 1, 1, 1u << i, 0);
+        const std::vector<TCollisionId> hits = PickInScreenSpace(mx, my, i);
         if (hits.empty()) continue;
         // The layers may still hold another screen's shapes: only a listed
         // trophy counts.
         for (const TTrophyPtr& t : gTrophyList)
             if (t.get() == hits.front().get() && t->enabled && !t->hide) gHoveredTrophy = t;
     }
-    SetHandle(hx, hy);
-    PopGraphicsState();
     return 0;
 }
 

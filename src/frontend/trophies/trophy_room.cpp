@@ -11,6 +11,7 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
 #include "shell/dialogs/widget_updater.h"
+#include "shell/village_type.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/visuals.h"
 #include "village/buildings/build_dialog.h"
@@ -120,8 +121,8 @@ int TTrophyRoom::SetHided(int hidden) {
             if (v->Panel) v->Panel->SetHided(1);
             if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
         }
-        if (gVillageType == TVillageMode::DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
-        else if (gVillageType == TVillageMode::SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
+        if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
+        else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
         return 0;
     }
     if (Emitter) Emitter->Death = 1;
@@ -139,7 +140,7 @@ int TTrophyRoom::StartShow() {
     if (gFade) gFade->InitOut(1, -0.03f, 1);
     Updater = FrameSlide();
     Updater->StartShow(4, 0.8f, 0.12f);
-    if (gTutorial && gTutorial->id == 5) gTutorial->StartHiding();
+    if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding();
     return 0;
 }
 

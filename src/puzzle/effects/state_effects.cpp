@@ -7,6 +7,7 @@
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/screen_size.h"
+#include "framework/effects/blink_cycle.h"
 #include "framework/resources/res_manager.h"
 #include "platform/random.h"
 #include "puzzle/blocks/block.h"
@@ -321,34 +322,10 @@ int TAlarm::Pause(int flag) {
 int TAlarm::Update(float dt) {
     if (off) return 0;
     if (RoundState().Over) off = 1;
-    switch (state) {
-    case 1:
-        alpha += speed * dt;
-        if (alpha > 0.4f) {
-            alpha = 0.4f;
-            state = 2;
-            upd_time = gTime;
-        }
-        break;
-    case 2:
-        if (gTime > upd_time + blink_time) state = 3;
-        break;
-    case 3:
-        alpha -= speed * dt;
-        if (alpha < 0) {
-            alpha = 0;
-            state = 4;
-            upd_time = gTime;
-            if (paused) {
-                off = 1;
-                state = 1;
-            }
-        }
-        break;
-    case 4:
-        if (gTime > upd_time + blink_time) state = 1;
-        break;
-    default: break;
+    // A paused alarm fades out once and stops.
+    if (StepBlink(state, alpha, upd_time, 0.4f, speed, blink_time, dt) == TBlinkEdge::Dark && paused) {
+        off = 1;
+        state = kBlinkRising;
     }
     return 0;
 }

@@ -402,14 +402,7 @@ int TGame::LevelComplete() {
 
 int TGame::Clear() {
     SkipRound = 0;
-    if (CustomLevel) {
-        gPlayer->old_scores = gPlayer->scores;
-        gPlayer->old_money = gPlayer->money;
-        Combos = 0;
-        MaxCombo = 0;
-        BonusTime = 0;
-        LevelMoney = 0;
-    }
+    if (CustomLevel) StartRoundCounters();
     if (CompleteForm) {
         gWidgetManager->RemoveWidget(CompleteForm);
         CompleteForm = nullptr;
@@ -457,6 +450,15 @@ int TGame::Clear() {
     gRedLine->state = 0;
     TObstacle::Clear();
     return 0;
+}
+
+void TGame::StartRoundCounters() {
+    gPlayer->old_scores = gPlayer->scores;
+    gPlayer->old_money = gPlayer->money;
+    Combos = 0;
+    MaxCombo = 0;
+    BonusTime = 0;
+    LevelMoney = 0;
 }
 
 int TGame::Restart() {
@@ -531,12 +533,7 @@ int TGame::SetHided(int hided) {
         gMouse->Hide();
         TPolyAnim::ClearPoly();
         TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
-        gPlayer->old_scores = gPlayer->scores;
-        gPlayer->old_money = gPlayer->money;
-        Combos = 0;
-        MaxCombo = 0;
-        BonusTime = 0;
-        LevelMoney = 0;
+        StartRoundCounters();
         LogWrite("Game Mode", LOG_DIVIDER, "ingame");
     } else {
         if (Dialog) {

@@ -78,6 +78,9 @@ private:
     // 1 for a level without a limit.
     float TimeRatio() const;
     void DrawAim();
+    // The round's tallies start from nothing and its gains are counted from
+    // the player's present score and money.
+    void StartRoundCounters();
 };
 
 extern std::shared_ptr<TGame> gGame;

@@ -14,6 +14,7 @@
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/shell_hooks.h"
+#include "shell/village_type.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/light.h"
 
@@ -68,10 +69,10 @@ int TInGameInterface::SetVillage() {
     Back = Image(BackgroundId(gGame ? gGame->Level : 0));
     ResetPuzzleScenery();
     const int village = gShellHooks.VillageType();
-    if (village == 1) {
+    if (village == VILLAGE_DESERT) {
         LeftPanel = Image("IMAGE_LEFT_PANEL");
         RightPanel = Image("IMAGE_RIGHT_PANEL");
-    } else if (village == 2) {
+    } else if (village == VILLAGE_SNOW) {
         LeftPanel = Image("IMAGE_SNOW_LEFT_PANEL");
         RightPanel = Image("IMAGE_SNOW_RIGHT_PANEL");
     }

@@ -29,6 +29,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
+#include "shell/village_type.h"
 #include "shell/visuals/count.h"
 #include "shell/visuals/visuals.h"
 
@@ -61,9 +62,9 @@ int CurrentStage() { return gGame ? gGame->Stage : 0; }
 int VillageTypeOf(const std::string& tileset) {
     std::string t = tileset;
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (t == "desert") return 1;
-    if (t == "snow") return 2;
-    return 0;
+    if (t == "desert") return VILLAGE_DESERT;
+    if (t == "snow") return VILLAGE_SNOW;
+    return VILLAGE_NONE;
 }
 
 // The "params" line of level n's description, which the catalogue reads

@@ -17,6 +17,7 @@
 #include "puzzle/world/wall_effects.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/shell_hooks.h"
+#include "shell/village_type.h"
 
 std::vector<std::vector<TBrickPtr>> gBrickWall;
 std::vector<TImpulsePtr> gBrickImpulses;
@@ -54,7 +55,7 @@ TBrickPtr Cell(int c, int r) {
 // Bricks of any other village type (none loaded yet, say) use the desert
 // strips: the wall must show something.
 std::string StripFor(uint8_t villageType) {
-    if (villageType == 2) return "IMAGE_BRICK_ICE";
+    if (villageType == VILLAGE_SNOW) return "IMAGE_BRICK_ICE";
     return Rand(1, 2) == 1 ? "IMAGE_BRICK_01" : "IMAGE_BRICK_02";
 }
 
@@ -303,7 +304,7 @@ int TBrick::Hit(int hx, int hy, int damage) {
             if (b->hp > 0 || b->empty) continue;
             PlaySound("SOUND_BRICK_EXPLOSION");
             const int cx = static_cast<int>(b->x + 24), cy = static_cast<int>(b->y + 24);
-            WallEmitter(village == 2 ? "EFFECT_BRICK2" : "EFFECT_BRICK", static_cast<float>(cx),
+            WallEmitter(village == VILLAGE_SNOW ? "EFFECT_BRICK2" : "EFFECT_BRICK", static_cast<float>(cx),
                         static_cast<float>(cy), 1);
             for (int i = 0; i < kPuffs; ++i) {
                 int oy = Rand(-10, 10);

@@ -82,23 +82,31 @@ TImagePtr GrabWholeScreen() {
     return image;
 }
 
-// One frame of the pause veil over `picture`, with "Paused" on it.
-void DrawPauseFrame(const TImagePtr& picture) {
+namespace {
+// One frame of the fade's veil over `picture`, with `caption` (if any) on it,
+// announced to the frame hook as `frame`.
+void DrawVeilFrame(const TImagePtr& picture, const char* frame, const char* caption) {
     if (gFrameTimer) WaitTimer(*gFrameTimer);
     Cls();
     PollSystem();
     gFade->Update(1);
     DrawImage(picture, 0, 0);
     gFade->Draw();
-    SetColor(255, 255, 255);
-    SetAlpha(1);
-    // The big title font: the help-line font is too small to read across
-    // the darkened screen.
-    SetBMFont(gFont02 ? gFont02 : gFontHi);
-    BMDrawText("Paused", static_cast<float>(400 - BMTextWidth("Paused") / 2), 300);
-    NotifyFrame("pause");
+    if (caption) {
+        SetColor(255, 255, 255);
+        SetAlpha(1);
+        // The big title font: the help-line font is too small to read across
+        // the darkened screen.
+        SetBMFont(gFont02 ? gFont02 : gFontHi);
+        BMDrawText(caption, static_cast<float>(400 - BMTextWidth(caption) / 2), 300);
+    }
+    NotifyFrame(frame);
     Flip(gFlipSync);
 }
+}  // namespace
+
+// One frame of the pause veil over `picture`, with "Paused" on it.
+void DrawPauseFrame(const TImagePtr& picture) { DrawVeilFrame(picture, "pause", "Paused"); }
 
 // When the window opened, for the log line that times the first splash frame.
 uint32_t gDisplayOpenedAt = 0;
@@ -333,16 +341,7 @@ void ExitGame() {
         RedrawLastFrame();
         TImagePtr picture = GrabWholeScreen();
         gFade->Init(0, 0.04f, 1);
-        while (gFade->alpha < target) {
-            if (gFrameTimer) WaitTimer(*gFrameTimer);
-            Cls();
-            PollSystem();
-            gFade->Update(1);
-            DrawImage(picture, 0, 0);
-            gFade->Draw();
-            NotifyFrame("exit");
-            Flip(gFlipSync);
-        }
+        while (gFade->alpha < target) DrawVeilFrame(picture, "exit", nullptr);
     }
     LogWrite(PlayTimeLine(gTotalPlayTime), LOG_DIVIDER, "resources");
     gShellHooks.SubmitScore();

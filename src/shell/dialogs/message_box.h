@@ -12,12 +12,15 @@
 
 class TWidgetUpdater;
 
+// What a message box tells its listener's DePress, times the box's ID.
+enum TMessageBoxAnswer { ANSWER_OK = 15000, ANSWER_YES = 15001, ANSWER_NO = 15002 };
+
 class TMessageBox : public TDialogStatic {
 public:
-    // Button ids; the listener receives one of them times the box's ID.
-    static constexpr int Button_0_ID = 15000;  // the single button
-    static constexpr int Button_1_ID = 15001;  // first of two
-    static constexpr int Button_2_ID = 15002;  // second of two
+    // Button ids: each button answers with its own id.
+    static constexpr int Button_0_ID = ANSWER_OK;   // the single button
+    static constexpr int Button_1_ID = ANSWER_YES;  // first of two
+    static constexpr int Button_2_ID = ANSWER_NO;   // second of two
 
     // `options`, what closing does to the listener:
     //   0 nothing;

@@ -5,6 +5,7 @@
 #include "framework/resources/res_manager.h"
 #include "shell/shell_hooks.h"
 #include "shell/text/dialog_script.h"
+#include "shell/tutorial_pointer.h"
 
 namespace {
 
@@ -12,10 +13,9 @@ const char kRedrice[] = "Redrice";
 const char kEllo[] = "Ello";
 const int kTextWidth = 220;
 const int kSpeakerChangeDelay = 300;  // ms before the new speaker's first letter
-const int kTutorialPointer = 2;
 
 void TutorialCreate(int x, int y, int circle) {
-    gShellHooks.TutorialCreate(kTutorialPointer, x, y, circle);
+    gShellHooks.TutorialCreate(TUTORIAL_STORY, x, y, circle);
 }
 
 void TutorialHide() {

@@ -1,4 +1,5 @@
 #include "shell/shell_hooks.h"
+#include "shell/village_type.h"
 #include "shell/visuals/cloud.h"
 
 #include <string>
@@ -83,8 +84,8 @@ int TCloud::Draw() {
         SetAlpha(shadow_alpha);
         SetScale((scale - 0.1f) * z, (scale - 0.2f) * z);
         switch (gShellHooks.VillageType()) {
-        case 1: SetColor(gColorNight->r, gColorNight->g, gColorNight->b); break;
-        case 2: SetColor(100, 100, 140); break;
+        case VILLAGE_DESERT: SetColor(gColorNight->r, gColorNight->g, gColorNight->b); break;
+        case VILLAGE_SNOW: SetColor(100, 100, 140); break;
         // Before a village is loaded there is no ground tint: the plain colour.
         default: SetColor(255, 255, 255); break;
         }

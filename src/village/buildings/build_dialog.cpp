@@ -12,7 +12,7 @@
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
 #include "village/tutorial.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager_world.h"
 
 namespace {
@@ -149,14 +149,14 @@ int TUpgradeDialog::CheckBtn(const TUpgradePtr& u) {
     if (u->locked) {
         Build->locked = 1;
         Build->LockedImage = Picture("IMAGE_GUI_BT_BUILD_LOCKED");
-        if (gTutorial && gTutorial->id == 4) {
+        if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE) {
             gTutorial->StartHiding2();
-            gTutorial->id = 400;
+            gTutorial->id = TUTORIAL_UPGRADE_PARKED;
             Build->blink = 0;
         }
         return 0;
     }
-    if (gTutorial && gTutorial->id == 400) gTutorial->Create(4, 235, 475, 0);
+    if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE_PARKED) gTutorial->Create(TUTORIAL_UPGRADE, 235, 475, 0);
     if (Money() < u->cost) {
         Build->locked = 1;
         Build->LockedImage = Picture("IMAGE_GUI_BT_BUILD_FUNDS");
@@ -331,7 +331,7 @@ int TUpgradeDialog::Resize(int x, int y, int w, int h) {
 }
 
 int TUpgradeDialog::DePress(int id) {
-    const bool tutorial = gTutorial && (gTutorial->id == 4 || gTutorial->id == 400);
+    const bool tutorial = gTutorial && (gTutorial->id == TUTORIAL_UPGRADE || gTutorial->id == TUTORIAL_UPGRADE_PARKED);
     if (id == ArrowL_ID) return BtnNextUpgrade();
     if (id == ArrowR_ID) return BtnPrevUpgrade();
     if (id == Cross_ID) {
@@ -339,7 +339,7 @@ int TUpgradeDialog::DePress(int id) {
         StartHiding();
         if (tutorial) {
             gTutorial->StartHiding2();
-            gTutorial->Create(3, 650, 355, 0);
+            gTutorial->Create(TUTORIAL_BUILD, 650, 355, 0);
             if (Build) Build->blink = 0;
         }
         return 0;

@@ -45,7 +45,7 @@ int TUpgrade::DrawBuildingEffect() {
 int TUpgrade::Draw() {
     const float s = VillageZoom();
     const float dx = x * s, dy = y * s;
-    if (Class == "road2" && building_effect) DrawBuildingEffect();
+    if (Kind() == KIND_ROAD2 && building_effect) DrawBuildingEffect();
     if (!Hide && Image) {
         DrawImage(Image, dx, dy);
         if (Banner) Glow(Banner, dx, dy, 255, 1);
@@ -73,7 +73,7 @@ int TUpgrade::DrawLight2() {
 
 int TUpgrade::DrawRent() {
     if (Hide || !Rent || RentState == 0) return 0;
-    if (Class != "hut" && Class != "hut2" && Class != "hut3") return 0;
+    if (!IsHut(Class)) return 0;
     if (static_cast<int>(LivingCreatureList.Count()) >= capacity) return 0;
     const float s = VillageZoom();
     DrawImage(Rent, (x + cx) * s, (y + cy) * s);
@@ -87,7 +87,7 @@ bool Seen(const TImagePtr& img, float x, float y) { return img && ImageOnView(im
 // Whether anything TUpgrade::Draw would draw of u can reach the clip
 // rectangle; its particles (the road's dust, the ambient emitter) always may.
 bool OnView(const TUpgrade& u) {
-    if ((u.Class == "road2" && u.building_effect) || u.Ambient) return true;
+    if ((u.Kind() == KIND_ROAD2 && u.building_effect) || u.Ambient) return true;
     const float s = VillageZoom();
     return Seen(u.Image, u.x * s, u.y * s) || Seen(u.Banner, u.x * s, u.y * s) || Seen(u.Light, u.x * s, u.y * s);
 }

@@ -23,7 +23,7 @@
 #include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"
@@ -32,8 +32,7 @@ int gBuiltThisVisit = 0;
 
 namespace {
 
-bool IsRoadOrBridge(const std::string& c) { return c == "road" || c == "road2" || c == "bridge"; }
-bool IsHut(const std::string& c) { return c == "hut" || c == "hut2" || c == "hut3"; }
+bool IsRoadOrBridge(TUpgradeKindId k) { return k == KIND_ROAD || k == KIND_ROAD2 || k == KIND_BRIDGE; }
 
 void Call(const std::function<void()>& f) {
     if (f) f();
@@ -63,7 +62,7 @@ int TUpgrade::BuildStart() {
     if (building) return 0;  // one construction at a time per building
     const float mx = x + cx, my = y + cy;
     const int ix = static_cast<int>(mx), iy = static_cast<int>(my);
-    if (!IsRoadOrBridge(Class)) {
+    if (!IsRoadOrBridge(Kind())) {
         const TColorPtr colour = gVillageType == VILLAGE_DESERT ? MakeColor(255, 255, 255) : MakeColor(138, 156, 225);
         TAdvancedMessageLabel::CreateLabel2(gStringText[57] + " +" + std::to_string(cost), mx, my,
                                             gResManager ? gResManager->GetBMFont("FONT_HELP") : nullptr, colour,
@@ -73,16 +72,16 @@ int TUpgrade::BuildStart() {
             if (gVillagerWorld.Points) gVillagerWorld.Points->TargetAmmount = gPlayer->scores;
         }
         ScrollTo(259 - x, 0.5f);
-    } else if (Class == "bridge") {
+    } else if (Kind() == KIND_BRIDGE) {
         ScrollTo(300, 0.5f);
     }
     Call(gVillagerWorld.PanelStartHiding);
     building = 1;
     Blinker = TBlinker::Create(Class, ix, iy, 1, 10, 0.02f);
-    if (Class == "road2") {
+    if (Kind() == KIND_ROAD2) {
         VillageEmitter("EFFECT_UPGRADE_BUILD_ROAD2", mx, my);
         PlaySound("SOUND_BUILD_ROAD", 0, 0);
-    } else if (Class != "road") {
+    } else if (Kind() != KIND_ROAD) {
         if (gVillageType == VILLAGE_SNOW) {
             Emitter01 = VillageEmitter("EFFECT_UPGRADE_BUILD_SNOW", mx, my);
             Emitter02 = VillageEmitter("EFFECT_UPGRADE_BUILD_SNOW2", mx, my);
@@ -121,26 +120,26 @@ int TUpgrade::BuildFinish() {
     TUpgradePtr self = shared_from_this();
     const float mx = x + cx, my = y + cy;
     ++gBuiltThisVisit;
-    if (Class != "road") LogWrite(Class + " has been constructed", LOG_MESSAGE, "");
-    if (gTutorial && gTutorial->id == 4 && gBuiltThisVisit == 1) {
+    if (Kind() != KIND_ROAD) LogWrite(Class + " has been constructed", LOG_MESSAGE, "");
+    if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE && gBuiltThisVisit == 1) {
         TDialogVillage::Create(1008, 3000, 0);
         if (gVillagerWorld.Button_PLAY) gVillagerWorld.Button_PLAY->locked = 1;
     }
-    if (gVillageType == VILLAGE_DESERT && Class == "tavern") TDialogVillage::Create(1029, 3000, 0);
+    if (gVillageType == VILLAGE_DESERT && Kind() == KIND_TAVERN) TDialogVillage::Create(1029, 3000, 0);
     Call(gVillagerWorld.PanelStartShow);
     BuildingEndTime = gTime;
     if (Emitter03) Emitter03->Pause = 1;
     Ambient = nullptr;
     RentTime = gTime;
     TScreenShake::CreateScreenShake(2, 0.5f);
-    if (Class == "bridge") Call(gVillagerWorld.CreateZeppelin);
+    if (Kind() == KIND_BRIDGE) Call(gVillagerWorld.CreateZeppelin);
     if (const TUpgradeKind* kind = FindUpgradeKind(Class); kind && kind->VillageFlag >= 0)
         gVillagerWorld.Buildings[kind->VillageFlag] = 1;
-    if (Class == "center" && gCampFire) {
+    if (Kind() == KIND_CENTER && gCampFire) {
         gCampFire->Kill();
         gCampFire = nullptr;
     }
-    if (Class == "center" || Class == "tavern") {
+    if (Kind() == KIND_CENTER || Kind() == KIND_TAVERN) {
         if (gVillagerWorld.Salute) gVillagerWorld.Salute->Pause = 0;
         gVillagerWorld.SaluteUpdTime = gTime;
         ScrollTo(0, 0.1f);
@@ -161,8 +160,8 @@ int TUpgrade::BuildFinish() {
     Blinker = nullptr;
     Hide = 0;
     built = 1;
-    if (Class != "road" && Class != "road2") VillageEmitter("EFFECT_AFTER_BEAM", mx, my);
-    if (Class == "road2") {
+    if (Kind() != KIND_ROAD && Kind() != KIND_ROAD2) VillageEmitter("EFFECT_AFTER_BEAM", mx, my);
+    if (Kind() == KIND_ROAD2) {
         VillageEmitter("EFFECT_UPGRADE_BRICKS", mx, my);
         VillageEmitter("EFFECT_UPGRADE_BUILD", mx, my);
         if (auto effect = gResManager ? gResManager->GetEffect("EFFECT_UPGRADE_BUILD_UNDER") : nullptr) {
@@ -193,7 +192,7 @@ int TUpgrade::BuildFinish() {
         }
     }
     CountBuilt();
-    if (gVillagerWorld.Built(UPGRADE_FLAG_ROADS) && Class == "road")
+    if (gVillagerWorld.Built(UPGRADE_FLAG_ROADS) && Kind() == KIND_ROAD)
         for (const TUpgradePtr& u : gUpgradeList)
             if (u->parent.lock() == self) u->BuildStart();
     if (const auto& dialog = gVillagerWorld.UpgradeDialog) {
@@ -248,7 +247,7 @@ int TUpgrade::Update(float dt) {
         }
     }
     if (building) {
-        if (Class != "road" && Blinker && Blinker->count < 7) {
+        if (Kind() != KIND_ROAD && Blinker && Blinker->count < 7) {
             if (Emitter03) {
                 Emitter03->Pause = 0;
                 if (Emitter03->GenSpeed < 150) Emitter03->GenSpeed += 0.2f * dt;
@@ -256,7 +255,7 @@ int TUpgrade::Update(float dt) {
             if (Emitter01 && Emitter01->GenSpeed < 70) Emitter01->GenSpeed += 0.15f * dt;
         }
         if (!BlinkerRuns(Blinker)) BuildFinish();
-        else alpha = Class == "road2" ? Blinker->alpha : 0;
+        else alpha = Kind() == KIND_ROAD2 ? Blinker->alpha : 0;
     }
 
     // The hover glow, shared: every building steps it.
@@ -274,7 +273,7 @@ int TUpgrade::Update(float dt) {
     // Window lights: the first change waits a little, later ones follow at once.
     if (Light || Light2) {
         const bool evening = gVillagerWorld.DayTime == 5 || gVillagerWorld.DayTime == DAYTIME_NIGHT;
-        const bool wanted = evening && (!CreatureList.IsEmpty() || Class == "center");
+        const bool wanted = evening && (!CreatureList.IsEmpty() || Kind() == KIND_CENTER);
         if ((Light_state == 1 || Light_state == 2) && !wanted) {
             if (Light_timeout == 0) {
                 Light_timeout = Rand(500, 2000);

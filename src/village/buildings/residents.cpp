@@ -26,7 +26,7 @@ int TUpgrade::SettleAllCreatures() {
     for (const TVillageCreaturePtr& v : *gCreatureList) {
         if (v->sweet_home.lock()) continue;
         for (const TUpgradePtr& u : gUpgradeList) {
-            if (u->Hide || (u->Class != "hut" && u->Class != "hut2" && u->Class != "hut3")) continue;
+            if (u->Hide || !IsHut(u->Class)) continue;
             if (static_cast<int>(u->LivingCreatureList.Count()) >= u->capacity) continue;
             SettleCreature(v, u);
             break;

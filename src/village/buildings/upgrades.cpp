@@ -1,3 +1,4 @@
+#include "shell/village_type.h"
 #include "village/buildings/upgrades.h"
 
 #include <cstring>
@@ -11,7 +12,7 @@
 #include "platform/files.h"
 #include "puzzle/level/tag_line.h"
 #include "village/buildings/build_dialog.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"
 #include "village/walk/walk_numbers.h"
@@ -27,19 +28,19 @@ TUpgradePictureSource gUpgradePictures;
 namespace {
 
 const TUpgradeKind kKinds[] = {
-    {"hut", 2, true, true, true, -1},
-    {"hut2", 3, true, true, true, -1},
-    {"hut3", 4, true, true, true, -1},
-    {"tavern", 5, false, true, false, UPGRADE_FLAG_TAVERN},
-    {"tower", 4, false, true, false, UPGRADE_FLAG_TOWER},
-    {"market", 4, false, true, false, UPGRADE_FLAG_MARKET},
-    {"school", 4, false, true, false, UPGRADE_FLAG_SCHOOL},
-    {"telescope", 4, false, true, false, UPGRADE_FLAG_TELESCOPE},
-    {"center", 4, false, false, false, UPGRADE_FLAG_CENTER},
-    {"road", 4, false, false, false, -1},
+    {"hut", 2, true, true, true, -1, KIND_HUT},
+    {"hut2", 3, true, true, true, -1, KIND_HUT},
+    {"hut3", 4, true, true, true, -1, KIND_HUT},
+    {"tavern", 5, false, true, false, UPGRADE_FLAG_TAVERN, KIND_TAVERN},
+    {"tower", 4, false, true, false, UPGRADE_FLAG_TOWER, KIND_TOWER},
+    {"market", 4, false, true, false, UPGRADE_FLAG_MARKET, KIND_MARKET},
+    {"school", 4, false, true, false, UPGRADE_FLAG_SCHOOL, KIND_SCHOOL},
+    {"telescope", 4, false, true, false, UPGRADE_FLAG_TELESCOPE, KIND_TELESCOPE},
+    {"center", 4, false, false, false, UPGRADE_FLAG_CENTER, KIND_CENTER},
+    {"road", 4, false, false, false, -1, KIND_ROAD},
     // A road2 sets ROADS when it is bought, not when it is finished.
-    {"road2", 4, false, false, false, -1},
-    {"bridge", 4, false, false, false, -1},
+    {"road2", 4, false, false, false, -1, KIND_ROAD2},
+    {"bridge", 4, false, false, false, -1, KIND_BRIDGE},
 };
 
 bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
@@ -120,6 +121,11 @@ int UpgradeCapacity(const std::string& cls) {
     return k ? k->Capacity : 4;
 }
 
+TUpgradeKindId UpgradeKindOf(const std::string& cls) {
+    const TUpgradeKind* k = FindUpgradeKind(cls);
+    return k ? k->Id : KIND_OTHER;
+}
+
 std::string UpgradeCompanionPath(const std::string& path, const std::string& suffix) {
     const size_t slash = path.find_last_of('/');
     const size_t dot = path.find_last_of('.');
@@ -190,7 +196,7 @@ TUpgradePtr TUpgrade::Create(const std::string& path, float x, float y) {
 }
 
 int TUpgrade::Load() {
-    const char* path = gVillageType == 1 ? DESERT_UPGRADES_PATH : gVillageType == 2 ? SNOW_UPGRADES_PATH : "";
+    const char* path = gVillageType == VILLAGE_DESERT ? DESERT_UPGRADES_PATH : gVillageType == VILLAGE_SNOW ? SNOW_UPGRADES_PATH : "";
     TStreamPtr s = path[0] ? OpenResourceStream(path) : nullptr;
     return LoadFrom(s);
 }

@@ -35,6 +35,11 @@ class TNode;
 class TUpgrade;
 using TUpgradePtr = std::shared_ptr<TUpgrade>;
 
+// What a building is, whatever its size (hut, hut2 and hut3 are all huts):
+// the rules that differ by kind ask this rather than the class name.
+enum TUpgradeKindId { KIND_OTHER, KIND_HUT, KIND_TAVERN, KIND_TOWER, KIND_MARKET, KIND_SCHOOL, KIND_TELESCOPE,
+                      KIND_CENTER, KIND_ROAD, KIND_ROAD2, KIND_BRIDGE };
+
 // One kind of building (the `type` attribute). Kinds not in the table
 // behave like a plain building of capacity 4.
 struct TUpgradeKind {
@@ -44,6 +49,7 @@ struct TUpgradeKind {
     bool Hoverable;       // hover highlight and info scroll
     bool RentSign;
     int VillageFlag;      // entry of the village's Buildings flags set when finished, or -1
+    TUpgradeKindId Id;
 };
 // Indexes of the village screen's Buildings flags.
 enum { UPGRADE_FLAG_TAVERN = 0, UPGRADE_FLAG_CENTER = 1, UPGRADE_FLAG_ROADS = 2, UPGRADE_FLAG_MARKET = 3,
@@ -57,6 +63,10 @@ const TUpgradeKind* FindUpgradeKind(const std::string& cls);
 int BuiltVillageFlag(const std::string& cls);
 // Capacity of a class: the table's, else 4.
 int UpgradeCapacity(const std::string& cls);
+// The kind of a class, KIND_OTHER for one not in the table.
+TUpgradeKindId UpgradeKindOf(const std::string& cls);
+// A hut of any size: the buildings villagers live in.
+inline bool IsHut(const std::string& cls) { return UpgradeKindOf(cls) == KIND_HUT; }
 
 class TUpgrade : public std::enable_shared_from_this<TUpgrade> {
 public:
@@ -67,6 +77,7 @@ public:
     std::weak_ptr<TUpgrade> parent;  // resolved by FindParents; the list owns both
     std::string name;               // main picture's file name, folders stripped
     std::string Class;              // the kind of building (`class` is taken by C++)
+    TUpgradeKindId Kind() const { return UpgradeKindOf(Class); }
     int ID = 0;
     std::string path;               // main picture as written in the list
     TImagePtr Light;

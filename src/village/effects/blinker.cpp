@@ -4,6 +4,7 @@
 
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
+#include "framework/effects/blink_cycle.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "shell/visuals/zoom.h"
@@ -93,36 +94,18 @@ void TBlinker::CountDown() {
 }
 
 int TBlinker::Update(float dt) {
-    switch (state) {
-    case 1:
-        alpha += speed * dt;
-        if (alpha > 0.8f) {
-            alpha = 0.8f;
-            state = 2;
-            upd_time = gTime;
-            if (accel_flag && speed < 0.5f) speed *= 1.2f;
-            CountDown();
-        }
+    switch (StepBlink(state, alpha, upd_time, 0.8f, speed, blink_time, dt)) {
+    case TBlinkEdge::Peak:
+        if (accel_flag && speed < 0.5f) speed *= 1.2f;
+        CountDown();
         break;
-    case 2:
-        if (gTime > upd_time + blink_time) {
-            state = 3;
-            if (accel_flag) blink_time = static_cast<int>(blink_time * 0.8f);
-        }
+    case TBlinkEdge::BrightHoldOver:
+        if (accel_flag) blink_time = static_cast<int>(blink_time * 0.8f);
         break;
-    case 3:
-        alpha -= speed * dt;
-        if (alpha < 0) {
-            alpha = 0;
-            state = 4;
-            upd_time = gTime;
-            CountDown();
-        }
+    case TBlinkEdge::Dark:
+        CountDown();
         break;
-    case 4:
-        if (gTime > upd_time + blink_time) state = 1;
-        break;
-    default:
+    case TBlinkEdge::None:
         break;
     }
     return 0;

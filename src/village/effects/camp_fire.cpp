@@ -5,7 +5,7 @@
 #include "framework/resources/res_manager.h"
 #include "shell/visuals/zoom.h"
 #include "village/effects/village_emitter.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager_world.h"
 
 TCampFirePtr gCampFire;

@@ -23,8 +23,6 @@ constexpr int kOrbusId = TVillageCreature::Orbus_id;
 // The village view a scroll keeps to, in screen pixels.
 constexpr float kViewLeft = 4, kViewRight = TPanel::SHOWN_X - 4;
 
-bool IsHut(const std::string& cls) { return cls == "hut" || cls == "hut2" || cls == "hut3"; }
-
 bool Contains(const TList<TVillageCreature>& list, const TVillageCreature* v) {
     for (const auto& c : list)
         if (c.get() == v) return true;

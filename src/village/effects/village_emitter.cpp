@@ -2,7 +2,7 @@
 
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager_world.h"
 
 std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y, int drawUnder) {

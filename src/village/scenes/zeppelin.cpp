@@ -94,11 +94,11 @@ int TZeppelin::Set(int look) {
 int TZeppelin::Update(float dt) {
     if (Crushed) return 0;
     // The shadow shows while the airship is over the village's ground.
-    const float leftEdge = gVillageType == TVillageMode::DESERT ? -110.0f : -500.0f;
-    if (gVillageType == TVillageMode::DESERT || gVillageType == TVillageMode::SNOW) {
+    const float leftEdge = gVillageType == VILLAGE_DESERT ? -110.0f : -500.0f;
+    if (gVillageType == VILLAGE_DESERT || gVillageType == VILLAGE_SNOW) {
         shadow_state = currentx < leftEdge ? 1 : 0;
         if (currentx > 800) shadow_state = 1;
-        shadow_max_alpha = gVillageType == TVillageMode::DESERT ? 1.0f : 0.6f;
+        shadow_max_alpha = gVillageType == VILLAGE_DESERT ? 1.0f : 0.6f;
     }
     if (shadow_state == 0) {
         if (shadow_alpha < shadow_max_alpha) shadow_alpha += 0.01f * dt;
@@ -174,7 +174,7 @@ void TZeppelin::ChangeVillage() {
     if (v) {
         v->DayTime = TVillageMode::MORNING2;
         v->NextDayTime();
-        v->Load(TVillageMode::SNOW);
+        v->Load(VILLAGE_SNOW);
         v->LoadSnow();
         if (!v->CampFire) v->CampFire = TCampFire::Create();
     }

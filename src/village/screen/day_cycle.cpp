@@ -1,3 +1,4 @@
+#include "shell/village_type.h"
 #include "village/screen/day_cycle.h"
 
 #include <algorithm>
@@ -38,10 +39,10 @@ int DayPhaseLength(int phase, int dayLength) {
 }
 
 bool SetDayPhaseColors(int villageType, int phase, TColor& sky, TColor& village) {
-    if ((villageType != 1 && villageType != 2) || phase < DAY_MORNING1 || phase > DAY_NIGHT) return false;
+    if ((villageType != VILLAGE_DESERT && villageType != VILLAGE_SNOW) || phase < DAY_MORNING1 || phase > DAY_NIGHT) return false;
     const TPhaseColors& p = kPhases[phase - 1];
     SetEnds(sky, p.skyFrom, p.skyTo);
-    if (villageType == 1)
+    if (villageType == VILLAGE_DESERT)
         SetEnds(village, p.desertFrom, p.desertTo);
     else
         SetEnds(village, p.snowFrom, p.snowTo);

@@ -246,15 +246,15 @@ int TPanel::Update(float dt) {
 
 void TPanel::Play() {
     TVillageMode* v = gVillage.get();
-    if (gTutorial && gTutorial->id == 5) gTutorial->StartHiding2();
+    if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding2();
     const int stage = gGame ? gGame->Stage : 0;
-    const bool desert = gVillageType == TVillageMode::DESERT, snow = gVillageType == TVillageMode::SNOW;
+    const bool desert = gVillageType == VILLAGE_DESERT, snow = gVillageType == VILLAGE_SNOW;
     int dialog = 0;
     if (gQuestPending && desert) {
         dialog = 1021;
     } else if (gBuiltThisVisit == 0 && ((desert && stage >= 2 && stage <= 12) || (snow && stage >= 19 && stage <= 23))) {
         dialog = 1007;
-        if (gTutorial && gTutorial->id == 3) gTutorial->StartHiding2();
+        if (gTutorial && gTutorial->id == TUTORIAL_BUILD) gTutorial->StartHiding2();
     } else if (stage == 15) {
         // A list without a bridge counts it as built, so the story goes on.
         const TUpgradePtr bridge = TUpgrade::FindUpgrade("bridge");
@@ -270,7 +270,7 @@ void TPanel::Play() {
     DropCarried();
     if (gMouse) gMouse->Hide();
     StartHiding();
-    if (gTutorial && gTutorial->id == 1) gTutorial->StartHiding2();
+    if (gTutorial && gTutorial->id == TUTORIAL_PLAY) gTutorial->StartHiding2();
 }
 
 int TPanel::DePress(int id) {
@@ -284,11 +284,11 @@ int TPanel::DePress(int id) {
     } else if (id == Button_BUILD_ID) {
         if (Button_BUILD->locked || !v || !v->UpgradeDialog) return 0;
         if (v->UpgradeDialog->Visible || !v->UpgradeDialog->CheckUpgrades()) return 0;
-        if (gTutorial && gTutorial->id == 3) {
+        if (gTutorial && gTutorial->id == TUTORIAL_BUILD) {
             gTutorial->StartHiding2();
             Button_BUILD->blink = 0;
-            gTutorial->Create(4, 235, 475, 0);
-        } else if (gTutorial && gTutorial->id == 5) {
+            gTutorial->Create(TUTORIAL_UPGRADE, 235, 475, 0);
+        } else if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) {
             gTutorial->StartHiding2();
         }
         StartHiding();
@@ -298,14 +298,14 @@ int TPanel::DePress(int id) {
         PlaySound("SOUND_SLIDE_IN", 0, 1);
     } else if (id == Button_MENU_ID) {
         ShowQuitBox(keep);
-    } else if (id == 15001) {
+    } else if (id == ANSWER_YES) {
         gVillageHooks.ShowTrophyRoom(1);
         if (v) v->SetHided(1);
         if (gGame) gGame->SetHided(1);
         SetHided(1);
         gVillageHooks.ShowMainMenu();
         gVillageHooks.SubmitScore();
-    } else if (id == 15002) {
+    } else if (id == ANSWER_NO) {
         if (v) v->Pause(0);
     } else if (id == Button_PLAY_ID) {
         if (Button_PLAY->locked || gVillageDialogActive) return 0;

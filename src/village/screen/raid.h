@@ -15,7 +15,7 @@
 // Raid timings and the failure box.
 constexpr int RAID_HURRY_PERIOD = 30000;   // ms without a parasite click before the next warning
 constexpr int HURRY_SIGN_HOLD = 10000;     // ms a hurry sign stays during a raid
-constexpr int RAID_FAILED_BOX_ID = 1;      // the failure box's id; its OK arrives as DePress(15000)
+constexpr int RAID_FAILED_BOX_ID = 1;      // the failure box's id; its OK arrives as DePress(ANSWER_OK)
 constexpr int RAID_FAILED_TEXT = 42;       // the failure box's text (main text table)
 constexpr float RED_VEIL_STEP = 0.005f;    // veil change per whole frame unit
 constexpr int RAID_PARASITE_CLICKS = 3;    // clicks that destroy a parasite

@@ -90,7 +90,7 @@ int TVillageMode::UpdateZooms(float dt) {
         Scroll_delta += 0.008f * dt;
         Closing_scale += Closing_speed * dt;
         Closing_speed += 0.00008f * dt;
-        const float threshold = gVillageType == SNOW ? 1.3f : 2.0f;
+        const float threshold = gVillageType == VILLAGE_SNOW ? 1.3f : 2.0f;
         if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
         if (gFade && gFade->set && gFade->alpha == 1.0f) {
             Closing_scale = 1.0f;
@@ -185,7 +185,7 @@ float TVillageMode::StarsAlpha() const { return DayStarsAlpha(DayTime, gTime, St
 
 int TVillageMode::RainUpdate(float dt) {
     const int stage = Stage();
-    if (stage == 17 && gVillageType == DESERT && RainEffect) {
+    if (stage == 17 && gVillageType == VILLAGE_DESERT && RainEffect) {
         RainEffect->GenerationStop = 1;
         RainEffect = nullptr;
         return 0;
@@ -213,7 +213,7 @@ int TVillageMode::RainUpdate(float dt) {
         RainGenTime = gTime;
         RainLifeTime = Rand(2, 5) * 10000;
         RainStartTime = Rand(0, 1) ? Rand(8, 10) * 10000 : Rand(20, 24) * 10000;
-        const bool snow = gVillageType == SNOW;
+        const bool snow = gVillageType == VILLAGE_SNOW;
         const TEffectPtr& effect = snow ? gEffectSnow : gEffectRain;
         if (effect) {
             RainEffect = TEmitter::Create(0, 0, effect, 0);
@@ -335,7 +335,7 @@ bool SceneryCoversView(const TVillageMode& v) {
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
     std::vector<std::pair<float, float>> spans;  // the columns each opaque piece covers, top to bottom
-    const int backs = gVillageType == TVillageMode::SNOW ? 3 : 1;
+    const int backs = gVillageType == VILLAGE_SNOW ? 3 : 1;
     for (int i = 0; i < backs; ++i) {
         const TImagePtr& img = v.Back[i];
         if (!img) continue;
@@ -412,7 +412,7 @@ void DrawBackClouds(TVillageMode& v) {
 void DrawScenery(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.VillageColor, cs);
-    const int backs = gVillageType == TVillageMode::SNOW ? 3 : 1;
+    const int backs = gVillageType == VILLAGE_SNOW ? 3 : 1;
     for (int i = 0; i < backs; ++i)
         if (v.Back[i]) DrawImage(v.Back[i], v.back_x[i] * cs, v.back_y[i] * cs);
 }
@@ -447,7 +447,7 @@ void DrawShadows(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.VillageColor, cs);
     TUpgrade::DrawUpgradesShadows();
-    if (gVillageType == TVillageMode::SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
+    if (gVillageType == VILLAGE_SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
 }
 
 void DrawAnimsOver(TVillageMode& v) {

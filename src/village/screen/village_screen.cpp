@@ -21,6 +21,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
 #include "shell/visuals/cloud.h"
 #include "shell/visuals/count.h"
@@ -161,7 +162,7 @@ int TVillageMode::Load(int type) {
     if (type == 0 || type == gVillageType) return 0;
     ForgetOldVillage(UpgradeDialog.get());
     gVillageType = static_cast<uint8_t>(type);
-    const char* nodes = type == SNOW ? SNOW_NODES_PATH : DESERT_NODES_PATH;
+    const char* nodes = type == VILLAGE_SNOW ? SNOW_NODES_PATH : DESERT_NODES_PATH;
     if (TNode::Load(OpenResourceStream(nodes)) != 1)
         LogWrite(std::string("Walk graph ") + nodes + " could not be read; the previous graph stays", LOG_ERROR, "");
     if (TUpgrade::Load() != 1) LogWrite("The building list could not be read; the previous list stays", LOG_ERROR, "");
@@ -184,7 +185,7 @@ int TVillageMode::LoadDesert() {
     back_y[0] = 0;
     Sky = Image("IMAGE_SKY");
     Night_Sky = Image("IMAGE_NIGHT_SKY");
-    LoadWalkability(DESERT);
+    LoadWalkability(VILLAGE_DESERT);
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/villages/desert/polyanim.xml");
     portal_stone_1 = Image("IMAGE_PORTAL_STONE_01");
@@ -216,7 +217,7 @@ int TVillageMode::LoadSnow() {
     }
     Sky = Image("IMAGE_SKY");
     Night_Sky = Image("IMAGE_NIGHT_SKY");
-    LoadWalkability(SNOW);
+    LoadWalkability(VILLAGE_SNOW);
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/villages/snow/polyanim.xml");
     Portal_state = 0;
@@ -250,7 +251,7 @@ int TVillageMode::AddedToManager() {
     TNode::Init();
     TPath::Init();
     Scroll_x = Scroll_dx = 0;
-    Load(DESERT);
+    Load(VILLAGE_DESERT);
     LoadDesert();
     return 0;
 }
@@ -389,7 +390,7 @@ int TVillageMode::SetHided(int hidden) {
         TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 0, 1);
         TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 1, 1);
     }
-    if (gVillageType == SNOW)
+    if (gVillageType == VILLAGE_SNOW)
         LoadSnow();
     else
         LoadDesert();
@@ -418,7 +419,7 @@ int TVillageMode::LoadVillage() {
         if (s == 2 || s == 3) Panel->Lock(0, 1);
     }
     RunStageEntry();
-    if (gVillageType == SNOW) Portal_state = 0;
+    if (gVillageType == VILLAGE_SNOW) Portal_state = 0;
     return 0;
 }
 
@@ -455,9 +456,9 @@ void TVillageMode::NewStage() {
             RainStartTime = Rand(0, 1) ? Rand(1, 2) * 10000 : Rand(6, 12) * 10000;
         }
         int n = 1;
-        if ((gVillageType == DESERT && stage >= 3 && stage <= 9) || (gVillageType == SNOW && stage >= 19 && stage <= 22))
+        if ((gVillageType == VILLAGE_DESERT && stage >= 3 && stage <= 9) || (gVillageType == VILLAGE_SNOW && stage >= 19 && stage <= 22))
             n = 2;
-        if (gVillageType == SNOW && stage == 36) n = 0;
+        if (gVillageType == VILLAGE_SNOW && stage == 36) n = 0;
         if (ParaziteDamage > 1) {
             n += ParaziteDamage - 1;
             ParaziteDamage = 0;
@@ -487,7 +488,7 @@ void TVillageMode::NewStage() {
 }
 
 int TVillageMode::DePress(int id) {
-    if (id == 15000) {
+    if (id == ANSWER_OK) {
         Restart = 1;
         if (gFade) gFade->set = 0;
     }

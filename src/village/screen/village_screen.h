@@ -37,7 +37,6 @@ class TGeysir;
 
 class TVillageMode : public TWidget {
 public:
-    static constexpr int DESERT = 1, SNOW = 2;
     static constexpr int TAVERN = 0, CENTER = 1, ROADS = 2, MARKET = 3, SCHOOL = 4, TELESCOPE = 5, TOWER = 6;
     static constexpr int MORNING1 = 1, MORNING2 = 2, DAY = 3, EVENING1 = 4, EVENING2 = 5, NIGHT = 6;
 

@@ -19,7 +19,7 @@
 #include "village/villagers/villager_world.h"
 
 int gVillageDialogActive = 0;
-std::vector<TDialogVillageRequest> gDialogVillageRequests;
+TDialogVillageListener* gDialogVillageListener = nullptr;
 
 namespace {
 
@@ -349,7 +349,7 @@ int TDialogVillageUpdater::Update(float dt) {
 // ---- the dialog ----
 
 TDialogVillagePtr TDialogVillage::Create(int id, int delay, int locked) {
-    gDialogVillageRequests.push_back({id, delay, locked, gTime});
+    if (gDialogVillageListener) gDialogVillageListener->Requested({id, delay, locked, gTime});
     auto d = std::make_shared<TDialogVillage>();
     d->id = id;
     d->locked = locked;
@@ -667,5 +667,5 @@ int TDialogVillage::Draw() {
 
 void ResetDialogVillageGlobals() {
     gVillageDialogActive = 0;
-    gDialogVillageRequests.clear();
+    if (gDialogVillageListener) gDialogVillageListener->Reset();
 }

@@ -188,15 +188,24 @@ using TDialogVillagePtr = std::shared_ptr<TDialogVillage>;
 // 1 while a village dialog lives (set by its updates, cleared when one leaves).
 extern int gVillageDialogActive;
 
-// Every dialog asked for since the last reset, oldest first: the story's
-// log of which line started when.
+// One dialog asked for: which line, with what delay and lock, at what gTime.
 struct TDialogVillageRequest {
     int id = 0;
     int delay = 0;
     int locked = 0;
     int time = 0;
 };
-extern std::vector<TDialogVillageRequest> gDialogVillageRequests;
+
+// Told of every dialog asked for, and of the village's reset: what a log of
+// the story (the scripted runs, the tests) listens through. The game has
+// none. The village's reset leaves the listener in place.
+class TDialogVillageListener {
+public:
+    virtual ~TDialogVillageListener() = default;
+    virtual void Requested(const TDialogVillageRequest& request) = 0;
+    virtual void Reset() = 0;
+};
+extern TDialogVillageListener* gDialogVillageListener;
 
 // A trophy a dialog's phrase wins: at this story stage, dialog and phrase.
 struct TDialogTrophyRow {

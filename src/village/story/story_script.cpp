@@ -123,22 +123,22 @@ void End1002() {
 void End1003() {
     InputOn();
     PanelBack();
-    Tutorial(3, 650, 355);
+    Tutorial(TUTORIAL_BUILD, 650, 355);
 }
 
 void End1007() {
-    if (CurrentStage() == 2) Tutorial(3, 650, 355);
+    if (CurrentStage() == 2) Tutorial(TUTORIAL_BUILD, 650, 355);
     Default();
 }
 
 void End1008() {
-    if (gTutorial) gTutorial->id = 0;
+    if (gTutorial) gTutorial->id = TUTORIAL_NONE;
     Default();
     if (gVillagerWorld.LockPanelButton) gVillagerWorld.LockPanelButton(PANEL_BUTTON_PLAY, 0);
 }
 
 void End1015() {
-    Tutorial(5, 650, 404);
+    Tutorial(TUTORIAL_TROPHY, 650, 404);
     Default();
 }
 

@@ -15,7 +15,7 @@
 #include "village/effects/evil_smoke.h"
 #include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager_nodes.h"
 #include "village/villagers/villager_world.h"
 #include "village/walk/walk_graph.h"

@@ -5,7 +5,7 @@
 
 #include "framework/core/graphics_state.h"
 #include "framework/effects/anim_image.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_world.h"

@@ -17,7 +17,7 @@
 #include "shell/visuals/labels.h"
 #include "village/buildings/upgrades.h"
 #include "village/story/story_script.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
 #include "village/villagers/villager_world.h"

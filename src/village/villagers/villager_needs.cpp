@@ -12,7 +12,7 @@
 #include "shell/text/language.h"
 #include "village/buildings/residents.h"
 #include "village/buildings/upgrades.h"
-#include "village/village_mode.h"
+#include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
 #include "village/villagers/villager_world.h"
@@ -43,7 +43,6 @@ constexpr TFacility kFacilities[] = {
     {TActivity::MAGIC, TVillageCreature::MAGIC_NEED, UPGRADE_FLAG_TOWER, "tower"},
 };
 
-bool IsHut(const std::string& cls) { return cls == "hut" || cls == "hut2" || cls == "hut3"; }
 bool IsFacility(const std::string& cls) {
     for (const TFacility& f : kFacilities)
         if (cls == f.cls) return true;

@@ -143,7 +143,7 @@ int TVillageCreature::OnStopMoving() {
         Hide(0);
         gVillagerWorld.UserInputEnable = 1;
         if (gVillagerWorld.ShowPanel) gVillagerWorld.ShowPanel();
-        if (gTutorial) gTutorial->Create(1, 650, 520, 0);
+        if (gTutorial) gTutorial->Create(TUTORIAL_PLAY, 650, 520, 0);
         break;
     case 4:
         Turn(40);

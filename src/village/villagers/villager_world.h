@@ -15,6 +15,7 @@
 #include "framework/core/color.h"
 #include "platform/list.h"
 #include "platform/pixmap.h"
+#include "shell/village_type.h"
 #include "village/buildings/upgrades.h"
 
 class TButtonWidget;
@@ -26,8 +27,6 @@ class TUpgradeDialog;
 class TVillageCreature;
 class TZeppelin;
 
-// Village types (gVillageType).
-enum { VILLAGE_DESERT = 1, VILLAGE_SNOW = 2 };
 // The night phase of the day cycle, and the snowy-day phase in which
 // villagers leave trails in the snow.
 enum { DAYTIME_TRAILS = 3, DAYTIME_NIGHT = 6 };

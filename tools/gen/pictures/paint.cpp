@@ -4,12 +4,13 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <jpeglib.h>
 #include <png.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "core/jpeg_writer.h"
 
 TRgb Hex(uint32_t rgb) {
     return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0};
@@ -118,27 +119,7 @@ bool TCanvas::SavePng(const std::string& path, bool opaque) const {
 
 bool TCanvas::SaveJpeg(const std::string& path, int quality) const {
     std::vector<unsigned char> px = Unpremultiplied(surface_, w_, h_, true);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = w_;
-    cinfo.image_height = h_;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &px[static_cast<size_t>(cinfo.next_scanline) * w_ * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(f) == 0;
+    return WriteRgbJpeg(path, px.data(), w_, h_, quality);
 }
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {

@@ -1,0 +1,5 @@
+#include "platform_globals.h"
+
+#include "graphics.h"
+
+void ResetPlatformGlobals() { ResetCollisions(0); }

@@ -1,0 +1,10 @@
+// Start values of the platform's per-run state, for scripted runs and tests
+// that run the game more than once in one process.
+#pragma once
+
+// Empties the collision layers, which the screens fill as they draw. The
+// window, the renderer, the audio device, the input queue, the random
+// generator (its seed is the caller's) and the stop signals stay as they
+// are: they belong to the process, not to one run. ResetAllGlobals() calls
+// this first. Safe before the first start-up and twice in a row.
+void ResetPlatformGlobals();
