@@ -129,6 +129,13 @@ TEST(TextFit, EachBoxNamesTheFixtureTextsThatOverflowIt) {
         {"build dialog hint", TutorialHint(4), NumberedTexts(fixtures + "string.dat", {22}, report), {"string.dat 22"}},
         {"PLAY hint", TutorialHint(1), NumberedTexts(fixtures + "string.dat", {11}, report), {}},
         {"loading hint", kLoadingHint, ListTexts(fixtures + "load.dat", report), {"load.dat line 2"}},
+        {"change-player link", kChangePlayerLink,
+         {{"fits", "Change player"}, {"too wide", "Change player, or make a brand new one today"}},
+         {"too wide"}},
+        {"level select's note", kLevelPickNote,
+         {{"fits", "Pick a level to see its records."},
+          {"too tall", "Pick a level to see its records, its best players, their scores and how long each took"}},
+         {"too tall"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,20 +146,11 @@ TEST(TextFit, EachBoxNamesTheFixtureTextsThatOverflowIt) {
 // The shipped interface texts fit every box they are drawn in.
 TEST(TextFit, ShippedInterfaceTextsFitTheirBoxes) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
-    const std::string lang = std::string(LUMO_GAME_DIR) + "/data/lang/";
     auto report = [](const std::string& p) { ADD_FAILURE() << p; };
-    std::vector<std::pair<TLaidBox, std::vector<TFitText>>> boxes = {
-        {kMessageBox, NumberedTexts(lang + "string.dat", kMessageBoxTexts, report)},
-        {kLoadingHint, ListTexts(lang + "load.dat", report)},
-        {kBuildTitle, AlternateTexts(lang + "upgrades.dat", true, report)},
-        {kBuildDescription, AlternateTexts(lang + "upgrades.dat", false, report)},
-        {kMenuHelpLine, NumberedTexts(lang + "string.dat", kMenuHelpTexts, report)},
-    };
-    for (const TLaidGroup& g : TutorialHintBoxes())
-        boxes.push_back({g.laid, NumberedTexts(lang + "string.dat", g.texts, report)});
-    for (const auto& [box, texts] : boxes) {
-        SCOPED_TRACE(box.box.name);
-        EXPECT_FALSE(texts.empty());
-        EXPECT_EQ(Overflowing(box, texts), std::vector<std::string>{});
+    const std::vector<TBoxTexts> boxes = InterfaceTextBoxes(std::string(LUMO_GAME_DIR) + "/data/lang", report);
+    for (const TBoxTexts& b : boxes) {
+        SCOPED_TRACE(b.box.box.name);
+        EXPECT_FALSE(b.texts.empty());
+        EXPECT_EQ(Overflowing(b.box, b.texts), std::vector<std::string>{});
     }
 }

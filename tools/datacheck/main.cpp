@@ -416,14 +416,8 @@ int main(int argc, char** argv) {
         }
         CheckLaidTexts(laid, texts, dir + "/" + font->second.front()->FileName, Problem);
     };
-    const std::string strings = dir + "/data/lang/string.dat", upgrades = dir + "/data/lang/upgrades.dat";
-    checkLaid(kMessageBox, NumberedTexts(strings, kMessageBoxTexts, Problem));
-    checkLaid(kLoadingHint, ListTexts(dir + "/data/lang/load.dat", Problem));
-    checkLaid(kVillageCounter, {{"a six-digit score", "999999"}});
-    checkLaid(kBuildTitle, AlternateTexts(upgrades, true, Problem));
-    checkLaid(kBuildDescription, AlternateTexts(upgrades, false, Problem));
-    checkLaid(kMenuHelpLine, NumberedTexts(strings, kMenuHelpTexts, Problem));
-    for (const TLaidGroup& g : TutorialHintBoxes()) checkLaid(g.laid, NumberedTexts(strings, g.texts, Problem));
+    const std::string strings = dir + "/data/lang/string.dat";
+    for (const TBoxTexts& b : InterfaceTextBoxes(dir + "/data/lang", Problem)) checkLaid(b.box, b.texts);
     // The info scroll's paper is as wide as its top roll, one comic line high.
     int scrollW = 0, scrollH = 0;
     auto scrollTop = byId.find(LowerCase("IMAGE_GUI_SCROLL_TOP"));

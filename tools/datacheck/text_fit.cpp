@@ -66,6 +66,32 @@ std::vector<TLaidGroup> TutorialHintBoxes() {
     return out;
 }
 
+// main_menu.cpp: the link's box is 250 x 40 at (290, 560), its text
+// centred in it; the screen ends at its bottom edge.
+const TLaidBox kChangePlayerLink = {{"change-player link", "FONT_HI", 250, 250, 40}, 1, 0};
+// level_select.cpp draws IMAGE_LEVEL_FRAME at (0, 0); its upper inset
+// (tools/gen) runs from (30, 24) to (370, 122) with a 2 px rim.
+const TLaidBox kLevelLockedNote = {{"level select's locked note", "FONT_LEVEL_SELECT", 300, 336, 88}, 1, -18};
+const TLaidBox kLevelPickNote = {{"level select's pick note", "FONT_LEVEL_SELECT", 220, 336, 65}, 1, -58};
+
+std::vector<TBoxTexts> InterfaceTextBoxes(const std::string& lang,
+                                          const std::function<void(const std::string&)>& problem) {
+    const std::string strings = lang + "/string.dat", upgrades = lang + "/upgrades.dat";
+    std::vector<TBoxTexts> boxes = {
+        {kMessageBox, NumberedTexts(strings, kMessageBoxTexts, problem)},
+        {kLoadingHint, ListTexts(lang + "/load.dat", problem)},
+        {kVillageCounter, {{"a six-digit score", "999999"}}},
+        {kBuildTitle, AlternateTexts(upgrades, true, problem)},
+        {kBuildDescription, AlternateTexts(upgrades, false, problem)},
+        {kMenuHelpLine, NumberedTexts(strings, kMenuHelpTexts, problem)},
+        {kChangePlayerLink, NumberedTexts(strings, {16}, problem)},
+        {kLevelLockedNote, NumberedTexts(strings, {32}, problem)},
+        {kLevelPickNote, NumberedTexts(strings, {33}, problem)},
+    };
+    for (const TLaidGroup& g : TutorialHintBoxes()) boxes.push_back({g.laid, NumberedTexts(strings, g.texts, problem)});
+    return boxes;
+}
+
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight) {
     TLaidGroup g;
     g.name = "info scroll";

@@ -84,6 +84,27 @@ std::vector<TLaidGroup> TutorialHintBoxes();
 // from the scroll's left edge, 11 px narrower), one line of lineHeight high.
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight);
 
+// The main menu's "Change player" link (FONT_HI, 250 wide and centred, from
+// (290, 560) down to the screen's bottom edge).
+extern const TLaidBox kChangePlayerLink;
+// Level select's two notes in its panel's upper inset (FONT_LEVEL_SELECT):
+// a locked level's, from (50, 32) 300 wide, and the one shown before a level
+// is picked, from (90, 55) 220 wide; both centred.
+extern const TLaidBox kLevelLockedNote;
+extern const TLaidBox kLevelPickNote;
+
+// A box and the shipped texts laid into it.
+struct TBoxTexts {
+    TLaidBox box;
+    std::vector<TFitText> texts;
+};
+
+// Every fixed box of the interface with the texts the language folder `lang`
+// (string.dat, load.dat, upgrades.dat) puts in it; the info scroll, whose
+// size comes from its picture, is not among them.
+std::vector<TBoxTexts> InterfaceTextBoxes(const std::string& lang,
+                                          const std::function<void(const std::string&)>& problem);
+
 // Lays each text into the box with the font read from fontPath and reports
 // each that does not fit, naming the text, the box and the overflow in
 // pixels. Returns the number of texts that do not fit (a font that does not

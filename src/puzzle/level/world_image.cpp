@@ -151,7 +151,11 @@ int TWorldImage::Clear() {
 }
 
 TLevelPicturesScope::TLevelPicturesScope() {
-    if (LevelPictures().scopes++ == 0) LevelPictures() = TLevelPictures{1};
+    TLevelPictures& pictures = LevelPictures();
+    if (pictures.scopes++ == 0) {
+        pictures.byPath.clear();
+        pictures.pixels = 0;
+    }
 }
 
 TLevelPicturesScope::~TLevelPicturesScope() {
