@@ -8,6 +8,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics_level.h"
 #include "platform/clock.h"
@@ -94,7 +95,7 @@ void ShowVillage() {
         return;
     }
     gVillage->Load(1);
-    gVillage->SetHided(0);
+    RequestScreen(kScreenVillage, kScreenNone);
 }
 
 }  // namespace

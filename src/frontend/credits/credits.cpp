@@ -6,6 +6,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/text_box.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "shell/app/resource_binding.h"
@@ -60,7 +61,7 @@ int TCredits::Close() {
     closed_ = true;
     TWidgetPtr self = shared_from_this();
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
-    if (gMainMenu) gMainMenu->SetHided(0);
+    RequestScreen(kScreenMainMenu, kScreenNone);
     return 0;
 }
 

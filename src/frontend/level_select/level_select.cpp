@@ -11,6 +11,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "framework/text/text_box.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map_mode.h"
@@ -433,7 +434,6 @@ int TLevelSelect::CheckBoxChecked(int id, int) {
 }
 
 int TLevelSelect::Start() {
-    if (!MainMenu && gMapMode) gMapMode->SetHided(1);
     // The saved game keeps its own mode: the level is played outside it, and
     // a later score submission goes to the saved game's table.
     if (!gGame) return 0;
@@ -449,7 +449,7 @@ int TLevelSelect::Start() {
     }
     gGame->PlayTime = 0;
     gGame->PausedTime = 0;
-    gGame->SetHided(0);
+    RequestScreen(kScreenGame, MainMenu ? kScreenNone : kScreenMap);
     gGame->Start();
     return 0;
 }
@@ -492,11 +492,7 @@ int TLevelSelect::Update(float dt) {
             break;
         case BUTTON_BACK_ID:
             gWidgetManager->RemoveWidget(self);
-            if (MainMenu) {
-                if (gMainMenu) gMainMenu->SetHided(0);
-            } else if (gMapMode) {
-                gMapMode->SetHided(0);
-            }
+            RequestScreen(MainMenu ? kScreenMainMenu : kScreenMap, kScreenNone);
             break;
         default: break;
         }

@@ -134,6 +134,9 @@ public:
 
     int StartShow();
     int StartHiding();
+    // Slides the menu out to do `action` (Button_START_ID, Button_LEVEL_ID)
+    // once it is black: the way a dialog opened over the menu answers it.
+    int LeaveFor(int action);
     int Load();
     int UserInput();
     int Clear();

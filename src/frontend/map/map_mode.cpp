@@ -8,6 +8,7 @@
 #include "framework/core/mouse.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -24,6 +25,10 @@
 #include "village/village_mode.h"
 
 std::shared_ptr<TMapMode> gMapMode;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenMap, [] { return TWidgetPtr(gMapMode); }), true);
+}  // namespace
+
 int gIslandCount = 0;
 TIslandPtr gHoverIsland;
 
@@ -335,17 +340,20 @@ int TMapMode::DePress(int id) {
     return 0;
 }
 
+int TMapMode::LeaveFor(int action) {
+    PressedID = action;
+    return StartHiding();
+}
+
 void TMapMode::Leave() {
     const int action = PressedID;
     Updater = nullptr;  // the slide-out acts once
     if (action == Button_CONTINUE_ID) {
-        SetHided(1);
-        if (gVillage) gVillage->SetHided(0);
+        RequestScreen(kScreenVillage, kScreenMap);
     } else if (action == Button_MAINMENU_ID) {
-        SetHided(1);
-        if (gMainMenu) gMainMenu->SetHided(0);
+        RequestScreen(kScreenMainMenu, kScreenMap);
     } else if (action == Button_NEWGAME_ID) {
-        SetHided(1);
+        RequestScreen(kScreenNone, kScreenMap);
         TLevel::SetLevel(1);
         ShowComics(1);
     }

@@ -7,6 +7,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
@@ -19,6 +20,10 @@
 #include "village/tutorial.h"
 
 std::shared_ptr<TTrophyRoom> gTrophyRoom;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(gTrophyRoom); }), true);
+}  // namespace
+
 
 namespace {
 
@@ -179,7 +184,7 @@ int TTrophyRoom::Update(float dt) {
         if (Updater->IsHiding() && Updater->IsDeath()) {
             Updater = nullptr;
             if (gFade) gFade->Init(1, -0.03f, 1);
-            SetHided(1);
+            RequestScreen(kScreenVillage, kScreenTrophyRoom);
         }
     }
     if (Effect) Effect->Update(dt);

@@ -13,6 +13,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "platform/system.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
@@ -50,6 +51,10 @@
 #include "shell/visuals/visuals.h"
 
 std::shared_ptr<TGame> gGame;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenGame, [] { return TWidgetPtr(gGame); }), true);
+}  // namespace
+
 
 namespace {
 
@@ -584,9 +589,8 @@ int TGame::DePress(int id) {
     case kMainMenuYes: LeaveToMainMenu(); break;
     case kIslandYes:
         FlushInput();
-        SetHided(1);
         Pause(0);
-        gPuzzleHooks.ShowVillage();
+        RequestScreen(kScreenVillage, kScreenGame);
         break;
     case kMainMenuNo:
     case kIslandNo: ShowGameMenu(self); break;
@@ -603,8 +607,7 @@ void TGame::LeaveToMainMenu() {
     }
     gShellHooks.TutorialHide();
     Pause(0);
-    SetHided(1);
-    gPuzzleHooks.ShowMainMenu();
+    RequestScreen(kScreenMainMenu, kScreenGame);
     gShellHooks.SubmitScore();
     FlushInput();
     if (gMouse) gMouse->Show();

@@ -10,6 +10,7 @@
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
 #include "shell/app/resource_binding.h"
@@ -133,8 +134,7 @@ int TVillageMode::ParaziteModeUpdate(int dt) {
             V::Init();
             Clear();
             // The showing finds the stage's save, restores it and replays the entry.
-            SetHided(1);
-            SetHided(0);
+            RequestScreen(kScreenVillage, kScreenVillage);
         }
     }
     if (ParaziteMode && RedScreenAlpha < 1) RedScreenAlpha += RED_VEIL_STEP * static_cast<float>(dt);

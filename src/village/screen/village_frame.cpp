@@ -14,6 +14,7 @@
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/graphics.h"
@@ -60,7 +61,7 @@ int TVillageMode::Update(float dt) {
     if (Salute && !Salute->Pause && gTime > SaluteUpdTime + SaluteTime) {
         Salute->Pause = 1;
         if (GameComplete) {
-            SetHided(1);
+            RequestScreen(kScreenNone, kScreenVillage);
             gVillageHooks.ShowGameComplete();
         }
     }
@@ -97,9 +98,8 @@ int TVillageMode::UpdateZooms(float dt) {
             Closing = 0;
             Closing_speed = 0.004f;
             gFade->set = 0;
-            SetHided(1);
+            RequestScreen(kScreenGame, kScreenVillage);
             if (gGame) {
-                gGame->SetHided(0);
                 RunAfterScreenChanges([] {
                     if (gGame) gGame->Start();
                 });

@@ -11,6 +11,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
@@ -43,6 +44,10 @@
 #include "village/walk/walk_graph.h"
 
 std::shared_ptr<TVillageMode> gVillage;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenVillage, [] { return TWidgetPtr(gVillage); }), true);
+}  // namespace
+
 uint8_t gVillageType = 0;
 
 namespace {
