@@ -15,6 +15,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/text/dialog_script.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 #include "village/village_mode.h"
 
@@ -410,7 +411,7 @@ int TComics::Update(float dt) {
     UpdateMusic(dt);
     TVisuals::UpdateVisuals(dt);
     if (gFade && !gVisualsList.Contains(gFade)) gFade->Update(dt);
-    if (hiding && gFade && gFade->alpha == 1.0f) {
+    if (hiding && gFade && FadeIsBlack(*gFade)) {
         Close();
         return 0;
     }

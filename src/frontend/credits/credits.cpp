@@ -13,6 +13,7 @@
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 namespace {
@@ -75,7 +76,7 @@ int TCredits::Update(float dt) {
     if (gFade) gFade->Update(dt);
     y += dy * dt;
     if (Text && y < -static_cast<float>(Text->height)) y = kTextStartY;
-    if (hiding && gFade && gFade->alpha == 1.0f) {
+    if (hiding && gFade && FadeIsBlack(*gFade)) {
         Close();
         return 0;
     }

@@ -26,6 +26,7 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 std::weak_ptr<TLevelIcon> gSelectedLevelIcon;
@@ -479,7 +480,7 @@ int TLevelSelect::Update(float dt) {
     if (BUTTON_PLAY) BUTTON_PLAY->locked = !selected || selected->Locked ? 1 : 0;
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_BACK_ID);
 
-    if (hiding && Icon[3] && Icon[3]->IsHided() && gFade && gFade->alpha == 1.0f) {
+    if (hiding && Icon[3] && Icon[3]->IsHided() && gFade && FadeIsBlack(*gFade)) {
         switch (PressedID) {
         case BUTTON_PLAY_ID:
             gWidgetManager->RemoveWidget(self);

@@ -35,6 +35,7 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/language.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 const char* const kMainMenuWorld = "data/world/menu.xml";
@@ -144,7 +145,7 @@ int TMainMenuUpdater::Update(float dt) {
 }
 
 int TMainMenuUpdater::UpdateShowing(float) {
-    if (gFade && gFade->alpha == 0.0f) {
+    if (gFade && FadeIsClear(*gFade)) {
         gFade->pause = 1;
         gFade->set = 0;
     }
@@ -152,7 +153,7 @@ int TMainMenuUpdater::UpdateShowing(float) {
 }
 
 int TMainMenuUpdater::UpdateHiding(float) {
-    if (gFade && gFade->alpha == 1.0f) {
+    if (gFade && FadeIsBlack(*gFade)) {
         Death = 1;
         gFade->pause = 1;
         gFade->set = 0;

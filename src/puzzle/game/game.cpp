@@ -47,6 +47,7 @@
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/count.h"
 #include "shell/visuals/electro.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/light.h"
 #include "shell/visuals/visuals.h"
 
@@ -273,7 +274,7 @@ int TGame::FadeCheck() {
     if (started) {
         if (!gFade->set) {
             gFade->Init(1, -0.01f, 1);
-        } else if (gFade->alpha == 0) {
+        } else if (FadeIsClear(*gFade)) {
             started = 0;
             gFade->pause = 1;
             gFade->set = 0;
@@ -281,7 +282,7 @@ int TGame::FadeCheck() {
     }
     if (!Paused && Over && gTime > Timer + 2000) {
         if (!gFade->set) gFade->Init(0, 0.008f, 1);
-        else if (gFade->alpha == 1) gPuzzleHooks.ShowGameOver();
+        else if (FadeIsBlack(*gFade)) gPuzzleHooks.ShowGameOver();
     }
     return 0;
 }
@@ -324,7 +325,7 @@ int TGame::CompleteCheck() {
                 gFade->Init(0, 0.008f, 1);
             }
         }
-        if (gFade->alpha == 1 && gFade->set && !LevelCompleted) {
+        if (FadeIsBlack(*gFade) && gFade->set && !LevelCompleted) {
             LevelCompleted = 1;
             if (Level == kLastLevel) gPuzzleHooks.StartFinale();
             else LevelComplete();

@@ -1,4 +1,5 @@
 // Parasite raids on the village screen and the hurry sign.
+#include "shell/visuals/fade_ends.h"
 #include "village/screen/raid.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ int TVillageMode::ParaziteModeUpdate(int dt) {
     if (Restart && gFade) {
         if (!gFade->set) {
             gFade->Init(0, 0.012f, 1.0f);
-        } else if (gFade->alpha == 1.0f) {
+        } else if (FadeIsBlack(*gFade)) {
             Restart = 0;
             V::Clear();
             V::Init();

@@ -23,6 +23,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/flash.h"
 #include "shell/visuals/visuals.h"
 #include "shell/visuals/zoom.h"
@@ -93,7 +94,7 @@ int TVillageMode::UpdateZooms(float dt) {
         Closing_speed += 0.00008f * dt;
         const float threshold = gVillageType == SNOW ? 1.3f : 2.0f;
         if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
-        if (gFade && gFade->set && gFade->alpha == 1.0f) {
+        if (gFade && gFade->set && FadeIsBlack(*gFade)) {
             Closing_scale = 1.0f;
             Closing = 0;
             Closing_speed = 0.004f;
