@@ -12,28 +12,35 @@ constexpr TScreenId N = kScreenNone;
 // its arriving one; a screen hidden twice on the way (the map before level
 // select and again at its start) is hidden twice, as the screens expect.
 const TScreenChange kScreenTable[] = {
-    // from              to                  leave (in order)                                    set up
-    {kScreenStartUp,    kScreenNone,        {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}},  // before the profiles load
-    {kScreenStartUp,    kScreenMainMenu,    {kScreenGame, N, N, N},                               {kScreenMainMenu}},
-    {kScreenStartUp,    kScreenGame,        {kScreenMainMenu, N, N, N},                           {kScreenGame}},
-    {kScreenMainMenu,   kScreenMap,         {kScreenMainMenu, N, N, N},                           {kScreenMap}},
-    {kScreenMainMenu,   kScreenNone,        {kScreenMainMenu, N, N, N},                           {N}},  // comics, level select, credits
-    {kScreenMap,        kScreenVillage,     {kScreenMap, N, N, N},                                {kScreenVillage}},
-    {kScreenMap,        kScreenMainMenu,    {kScreenMap, N, N, N},                                {kScreenMainMenu}},
-    {kScreenMap,        kScreenNone,        {kScreenMap, N, N, N},                                {N}},  // comics, level select
-    {kScreenMap,        kScreenGame,        {kScreenMap, N, N, N},                                {kScreenGame}},  // a level picked from the map
-    {kScreenNone,       kScreenMainMenu,    {N, N, N, N},                                         {kScreenMainMenu}},
-    {kScreenNone,       kScreenMap,         {N, N, N, N},                                         {kScreenMap}},
-    {kScreenNone,       kScreenGame,        {N, N, N, N},                                         {kScreenGame}},
-    {kScreenNone,       kScreenVillage,     {N, N, N, N},                                         {kScreenVillage}},  // after the comics
-    {kScreenGame,       kScreenVillage,     {kScreenGame, N, N, N},                               {kScreenVillage}},
-    {kScreenGame,       kScreenMainMenu,    {kScreenGame, N, N, N},                               {kScreenMainMenu}},
-    {kScreenVillage,    kScreenGame,        {kScreenVillage, N, N, N},                            {kScreenGame}},
-    {kScreenVillage,    kScreenMainMenu,    {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}},
-    {kScreenVillage,    kScreenNone,        {kScreenVillage, N, N, N},                            {N}},  // the end picture
-    {kScreenVillage,    kScreenVillage,     {kScreenVillage, N, N, N},                            {kScreenVillage}},  // a failed raid restarts the visit
-    {kScreenVillage,    kScreenTrophyRoom,  {N, N, N, N},                                         {kScreenTrophyRoom}},  // drawn over the village
-    {kScreenTrophyRoom, kScreenVillage,     {kScreenTrophyRoom, N, N, N},                         {N}},  // the village stayed beneath
+    // from, to, {leave, in order}, {set up}
+    // The start-up: the screens that never come first, before the profiles load; then the first one.
+    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}},
+    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}},
+    // The main menu: START with a saved game; a new game's comics, LEVEL, the credits.
+    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}},
+    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}},
+    // The map: CONTINUE, MAIN MENU; NEW GAME's comics or level select; a level its level select picked.
+    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}},
+    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}},
+    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}},
+    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}},
+    // A dialog on its own hands over: the credits, level select, the comics.
+    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}},
+    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}},
+    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}},
+    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}},
+    // The game: a stage's end or "to the island"; the way back to the menu.
+    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}},
+    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    // The village: PLAY; the panel's quit; the end picture; a failed raid restarts the visit.
+    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}},
+    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}},
+    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}},
+    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}},
+    // The trophy room is drawn over the village, which stays beneath it.
+    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}},
+    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}},
 };
 
 TScreenLookup& Lookup(TScreenId id) {

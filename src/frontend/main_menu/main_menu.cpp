@@ -280,11 +280,16 @@ int TMainMenu::SetHided(int hided) {
     if (QueueScreenChange(shared_from_this(), hided)) return 0;
     TWidget::SetHided(hided);
     ShowLines(hided);
-    if (hided) {
-        TPolyAnim::ClearPoly();
-        Clear();
-        return 0;
-    }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TMainMenu::LeaveScreen() {
+    TPolyAnim::ClearPoly();
+    Clear();
+    return 0;
+}
+
+int TMainMenu::SetUpScreen() {
     if (TProfile* p = CurrentProfile()) {
         // The header is read again in case another screen changed the file;
         // a file that has gone leaves what is in memory as it is.

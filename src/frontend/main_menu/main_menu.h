@@ -156,6 +156,9 @@ public:
     int GiveInputBack();
 
 private:
+    // What the director's SetHided runs besides the lines' showing.
+    int SetUpScreen();
+    int LeaveScreen();
     int OpenQuitQuestion();
     int ShowLines(int hidden);
     // The help line, the player line and the player link.

@@ -275,16 +275,21 @@ int TMapMode::SetHided(int hided) {
     const TWidgetPtr parts[] = {Back, Button_CONTINUE, Button_MAINMENU, Button_NEWGAME};
     for (const TWidgetPtr& w : parts)
         if (w) w->SetHided(hided);
-    if (hided) {
-        if (Island1) Island1->Remove();
-        if (Island2) Island2->Remove();
-        Island1 = nullptr;
-        Island2 = nullptr;
-        TIsland::Clear();
-        // The hand stays behind on the next screen otherwise.
-        if (gMouse) gMouse->DefaultInit();
-        return TWidget::SetHided(1);
-    }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TMapMode::LeaveScreen() {
+    if (Island1) Island1->Remove();
+    if (Island2) Island2->Remove();
+    Island1 = nullptr;
+    Island2 = nullptr;
+    TIsland::Clear();
+    // The hand stays behind on the next screen otherwise.
+    if (gMouse) gMouse->DefaultInit();
+    return TWidget::SetHided(1);
+}
+
+int TMapMode::SetUpScreen() {
     TVisuals::ClearVisuals();
     if (gMouse) gMouse->Show();
     // The count restarts here too, so the islands' bits are 2, 4, 8 and 16

@@ -131,6 +131,9 @@ public:
     int PhaseLength(int phase) const;
 
 private:
+    // What the director's SetHided runs besides the buttons' showing.
+    int SetUpScreen();
+    int LeaveScreen();
     void PlaceButtons();
     void PickIsland();
     void MakeClouds();

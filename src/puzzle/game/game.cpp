@@ -531,31 +531,36 @@ int TGame::SetHided(int hided) {
     if (gGameInterface) gGameInterface->SetHided(hided);
     TWidget::SetHided(hided);
     Clear();
-    if (!hided) {
-        if (Alarm) Alarm->Remove();
-        Alarm = TAlarm::Create(1, 0.01f);
-        gMouse->Hide();
-        TPolyAnim::ClearPoly();
-        TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
-        gPlayer->old_scores = gPlayer->scores;
-        gPlayer->old_money = gPlayer->money;
-        Combos = 0;
-        MaxCombo = 0;
-        BonusTime = 0;
-        LevelMoney = 0;
-        LogWrite("Game Mode", LOG_DIVIDER, "ingame");
-    } else {
-        if (Dialog) {
-            gWidgetManager->RemoveWidget(Dialog);
-            Dialog = nullptr;
-        }
-        gMouse->Show();
-        TBlock::ClearBlocks();
-        CustomLevel = 0;
-        if (Alarm) {
-            Alarm->Remove();
-            Alarm = nullptr;
-        }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TGame::SetUpScreen() {
+    if (Alarm) Alarm->Remove();
+    Alarm = TAlarm::Create(1, 0.01f);
+    gMouse->Hide();
+    TPolyAnim::ClearPoly();
+    TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
+    gPlayer->old_scores = gPlayer->scores;
+    gPlayer->old_money = gPlayer->money;
+    Combos = 0;
+    MaxCombo = 0;
+    BonusTime = 0;
+    LevelMoney = 0;
+    LogWrite("Game Mode", LOG_DIVIDER, "ingame");
+    return 0;
+}
+
+int TGame::LeaveScreen() {
+    if (Dialog) {
+        gWidgetManager->RemoveWidget(Dialog);
+        Dialog = nullptr;
+    }
+    gMouse->Show();
+    TBlock::ClearBlocks();
+    CustomLevel = 0;
+    if (Alarm) {
+        Alarm->Remove();
+        Alarm = nullptr;
     }
     return 0;
 }
