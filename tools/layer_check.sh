@@ -5,15 +5,22 @@
 # folder reaches a higher one only through the hook slots it declares and
 # src/app fills at start-up. src/main.cpp stands with app.
 #
+# The screen director (framework/widgets/screen_director.cpp) is the one
+# owner of screen changes: a call that shows or hides a whole screen from
+# anywhere else (gVillage->SetHided(0), or a screen's member function hiding
+# its own screen) is refused too; screens ask RequestScreen instead.
+#
 # Usage: tools/layer_check.sh [SRC_DIR]   (default: the src folder beside tools)
-# Prints every include that points into a higher folder and exits 1 when
-# there is one; exits 0 and prints a count when there is none.
+# Prints every include that points into a higher folder and every screen
+# change outside the director, as file:line, and exits 1 when there is one;
+# exits 0 and prints a count when there is none.
 set -euo pipefail
 SRC="${1:-$(cd "$(dirname "$0")/.." && pwd)/src}"
 [ -d "$SRC" ] || { echo "layer check: no folder $SRC" >&2; exit 2; }
 
 # Every quoted include as "file:line:text", then one pass that ranks both ends.
 cd "$SRC"
+status=0
 find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z |
   xargs -0 -r grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' /dev/null |
   awk -v files="$(find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) | wc -l)" '
@@ -47,4 +54,38 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
         exit 1
       }
       printf "layer check: %d files, every include points down\n", files
-    }'
+    }' || status=1
+
+# Screen changes outside the director. A member function of a screen class
+# runs from its definition at column 0 to the closing brace at column 0; its
+# own SetHided is where the screen shows or hides itself when the director
+# asks, so calls there stand.
+find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z |
+  xargs -0 -r awk '
+    BEGIN { bad = 0; screens = "(TGame|TVillageMode|TMainMenu|TMapMode|TTrophyRoom)" }
+    FNR == 1 { member = 0; file = substr(FILENAME, 3) }
+    {
+      line = $0
+      sub(/\/\/.*/, "", line)
+      if (line ~ /^[A-Za-z_].*[A-Za-z_0-9]::[A-Za-z_0-9~]+[ \t]*\(/) {
+        member = line ~ ("(^|[^A-Za-z_0-9])" screens "::") && line !~ /::SetHided[ \t]*\(/
+      } else if (line ~ /^}/) {
+        member = 0
+      }
+      if (file == "framework/widgets/screen_director.cpp") next
+      if (line ~ /(^|[^A-Za-z_0-9])(gGame|gVillage|gMainMenu|gMapMode|gTrophyRoom)[ \t]*(->|\.)[ \t]*SetHided[ \t]*\(/) {
+        printf "%s:%d: shows or hides a screen outside the director (ask RequestScreen)\n", file, FNR
+        bad++
+      } else if (member && line ~ /(^|[^A-Za-z_0-9>.:])SetHided[ \t]*\(/) {
+        printf "%s:%d: a screen shows or hides itself outside the director (ask RequestScreen)\n", file, FNR
+        bad++
+      }
+    }
+    END {
+      if (bad > 0) {
+        printf "layer check: %d screen change(s) outside the director\n", bad > "/dev/stderr"
+        exit 1
+      }
+      print "layer check: every screen change goes through the director"
+    }' || status=1
+exit "$status"

@@ -3,6 +3,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/credits/credits.h"
 #include "frontend/credits/help.h"
@@ -125,7 +126,7 @@ void BindShellHooks() {
         if (gGame) ShowGameMenu(gGame);
     };
     h.ShowCredits = [] {
-        if (gMainMenu) gMainMenu->SetHided(1);
+        RequestScreen(kScreenNone, kScreenMainMenu);
         ShowCredits();
     };
     h.ShowUserOptions = [] { ShowUserOptions(); };
@@ -144,12 +145,6 @@ void BindPuzzleHooks() {
     };
     h.LoadVillage = [](int type) {
         if (gVillage) gVillage->Load(type);
-    };
-    h.ShowVillage = [] {
-        if (gVillage) gVillage->SetHided(0);
-    };
-    h.ShowMainMenu = [] {
-        if (gMainMenu) gMainMenu->SetHided(0);
     };
     h.ShowGameOver = [] { ShowGameOver(); };
     h.ShowHelp = [] { ShowHelp(); };
@@ -189,13 +184,7 @@ void BindVillageHooks() {
         TProfile* p = CurrentProfile();
         if (p && p->data) p->data->GameCompleted = 1;
     };
-    h.ShowMainMenu = [] {
-        if (gMainMenu) gMainMenu->SetHided(0);
-    };
     h.SubmitScore = [] { SubmitScore(); };
-    h.ShowTrophyRoom = [](int hidden) {
-        if (gTrophyRoom) gTrophyRoom->SetHided(hidden);
-    };
     h.EnableTrophy = [](const std::string& name) { TTrophy::Enable(name); };
     h.TrophyImageShowing = [] { return gTrophyImageShowing != 0; };
     h.ClearTrophyWidgets = [] { TTrophyWidget::Clear(); };
@@ -222,14 +211,11 @@ void SetUpScreens() {
         if (screen == gTrophyRoom) screen->Resize(0, 0, kScreenW, kScreenH);
     }
     TLevel::SetLevel(gStartLevel);
-    gMapMode->SetHided(1);
-    gTrophyRoom->SetHided(1);
-    gVillage->SetHided(1);
+    RequestScreen(kScreenNone, kScreenStartUp);
     gVillage->PlayTime = gTime;
     TProfile::LoadProfiles();
     if (gStartLevel == 1) {
-        gGame->SetHided(1);
-        gMainMenu->SetHided(0);
+        RequestScreen(kScreenMainMenu, kScreenStartUp);
     } else {
         // A first run has no profile yet: the level still starts, with
         // nothing to erase or save.
@@ -244,8 +230,7 @@ void SetUpScreens() {
             LogWrite("no profile yet: level " + std::to_string(gStartLevel) + " starts without saving",
                      LOG_WARNING, "game");
         }
-        gMainMenu->SetHided(1);
-        gGame->SetHided(0);
+        RequestScreen(kScreenGame, kScreenStartUp);
         gGame->Start();
     }
 }

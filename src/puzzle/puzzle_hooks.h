@@ -21,9 +21,6 @@ struct TPuzzleHooks {
     std::function<bool()> ReloadProgress = [] { return false; };
     // Loads village type 1 (desert) or 2 (snow); nothing for 0 or the loaded type.
     std::function<void(int type)> LoadVillage = [](int) {};
-    // Screens the game screen hands over to.
-    std::function<void()> ShowVillage = [] {};
-    std::function<void()> ShowMainMenu = [] {};
     std::function<void()> ShowGameOver = [] {};
     std::function<void()> ShowHelp = [] {};
     // Opens the level-complete tally over the finished level and returns it;

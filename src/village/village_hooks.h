@@ -23,9 +23,7 @@ struct TVillageHooks {
     std::function<int()> LoadProfileData = [] { return 0; };
     // The saved progress records the game as completed.
     std::function<void()> SetGameCompleted = [] {};
-    std::function<void()> ShowMainMenu = [] {};
     std::function<void()> SubmitScore = [] {};
-    std::function<void(int hidden)> ShowTrophyRoom = [](int) {};
     std::function<void()> ShowGameComplete = [] {};
     std::function<void(const std::string& name)> EnableTrophy = [](const std::string&) {};
     // A trophy picture is on screen.

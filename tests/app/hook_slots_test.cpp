@@ -13,6 +13,12 @@
 #include "app/app_reset.h"
 #include "driver/level_start.h"
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
+#include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
+#include "frontend/trophies/trophy_room.h"
+#include "puzzle/game/game.h"
+#include "village/screen/village_screen.h"
 #include "platform/files.h"
 #include "puzzle/puzzle_hooks.h"
 #include "shell/dialogs/options.h"
@@ -29,9 +35,9 @@ namespace {
 // nothing but slots, so their size counts them.
 constexpr size_t kSlot = sizeof(std::function<void()>);
 static_assert(sizeof(TShellHooks) == 15 * kSlot, "a new gShellHooks slot: list it in kSlots");
-static_assert(sizeof(TPuzzleHooks) == 10 * kSlot, "a new gPuzzleHooks slot: list it in kSlots");
+static_assert(sizeof(TPuzzleHooks) == 8 * kSlot, "a new gPuzzleHooks slot: list it in kSlots");
 static_assert(sizeof(TStoryHooks) == 3 * kSlot, "a new gStoryHooks slot: list it in kSlots");
-static_assert(sizeof(TVillageHooks) == 11 * kSlot, "a new gVillageHooks slot: list it in kSlots");
+static_assert(sizeof(TVillageHooks) == 9 * kSlot, "a new gVillageHooks slot: list it in kSlots");
 static_assert(sizeof(TUpgradeHooks) == 6 * kSlot, "a new gUpgradeHooks slot: list it in kSlots");
 static_assert(sizeof(TUpgradePictureSource) == 3 * kSlot, "a new gUpgradePictures slot: list it in kSlots");
 
@@ -71,15 +77,14 @@ std::vector<TSlot> Slots() {
         SLOT(gShellHooks.ShowCredits), SLOT(gShellHooks.ShowUserOptions), SLOT(gShellHooks.SubmitScore),
 
         SLOT(gPuzzleHooks.Progress), SLOT(gPuzzleHooks.ReloadProgress), SLOT(gPuzzleHooks.LoadVillage),
-        SLOT(gPuzzleHooks.ShowVillage), SLOT(gPuzzleHooks.ShowMainMenu), SLOT(gPuzzleHooks.ShowGameOver),
-        SLOT(gPuzzleHooks.ShowHelp), SLOT(gPuzzleHooks.ShowLevelComplete), SLOT(gPuzzleHooks.StartFinale),
+        SLOT(gPuzzleHooks.ShowGameOver), SLOT(gPuzzleHooks.ShowHelp), SLOT(gPuzzleHooks.ShowLevelComplete), SLOT(gPuzzleHooks.StartFinale),
         SLOT(gPuzzleHooks.ShowGameComplete),
 
         SLOT(gStoryHooks.TrophyEnable), SLOT(gStoryHooks.ShowTrophyWidget), SLOT(gStoryHooks.ReleaseTrophyWidget),
 
         SLOT(gVillageHooks.Progress), SLOT(gVillageHooks.SaveProfile), SLOT(gVillageHooks.LoadProfileData),
-        SLOT(gVillageHooks.SetGameCompleted), SLOT(gVillageHooks.ShowMainMenu), SLOT(gVillageHooks.SubmitScore),
-        SLOT(gVillageHooks.ShowTrophyRoom), SLOT(gVillageHooks.ShowGameComplete), SLOT(gVillageHooks.EnableTrophy),
+        SLOT(gVillageHooks.SetGameCompleted), SLOT(gVillageHooks.SubmitScore),
+        SLOT(gVillageHooks.ShowGameComplete), SLOT(gVillageHooks.EnableTrophy),
         SLOT(gVillageHooks.TrophyImageShowing), SLOT(gVillageHooks.ClearTrophyWidgets),
 
         // The village screen fills these when the start-up makes it.
@@ -116,6 +121,19 @@ TEST(HookSlots, TheStartUpFillsEverySlotItShould) {
             EXPECT_FALSE(s.filled()) << s.name << " is left empty: " << s.leftEmpty;
         else
             EXPECT_TRUE(s.filled()) << s.name << " is empty after the start-up";
+    }
+    // Each name the director is asked for stands for the game's own screen,
+    // and the start-up leaves the main menu the one screen shown.
+    const struct {
+        TScreenId id;
+        TWidgetPtr screen;
+    } screens[] = {{kScreenMainMenu, gMainMenu}, {kScreenMap, gMapMode}, {kScreenGame, gGame},
+                   {kScreenVillage, gVillage}, {kScreenTrophyRoom, gTrophyRoom}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(ScreenName(s.id));
+        ASSERT_TRUE(s.screen);
+        EXPECT_EQ(BoundScreen(s.id), s.screen);
+        EXPECT_EQ(s.screen->Visible != 0, s.id == kScreenMainMenu);
     }
     ResetAllGlobals();
     ChangeDir(previous);

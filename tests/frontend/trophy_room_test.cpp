@@ -34,7 +34,7 @@ protected:
         gWidgetManager->AddWidget(room);
         room->Resize(0, 0, 800, 600);
         room->SetHided(1);
-        gVillageHooks.ShowTrophyRoom = [](int hidden) { gTrophyRoom->SetHided(hidden); };
+        BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(gTrophyRoom); });
         Show(13);
         gDialogVillageRequests.clear();
         panel = gVillage->Panel;

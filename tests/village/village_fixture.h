@@ -10,6 +10,7 @@
 
 #include "driver/dialog_record.h"
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "puzzle/game/game.h"
@@ -24,6 +25,16 @@
 #include "village/village_hooks.h"
 #include "village/villagers/villager.h"
 
+// A screen of a higher layer as the village sees it: it counts its showings.
+class TCountedScreen : public TWidget {
+public:
+    explicit TCountedScreen(int& shown) : shown_(shown) {}
+    int SetHided(int hidden) override { return shown_ += hidden ? 0 : 1, 0; }
+
+private:
+    int& shown_;
+};
+
 class VillageScreenTest : public ::testing::Test {
 protected:
     TPuzzleHarness h;
@@ -37,16 +48,24 @@ protected:
         gVillageHooks.Progress = [this] { return progress; };
         gVillageHooks.SaveProfile = [this] { return ++saves, 1; };
         gVillageHooks.LoadProfileData = [this] { return ++loads, 1; };
-        gVillageHooks.ShowMainMenu = [this] { ++menus; };
         gVillageHooks.SubmitScore = [this] { ++scores; };
-        gVillageHooks.ShowTrophyRoom = [this](int hidden) { trophyRooms += hidden ? 0 : 1; };
+        menuScreen = std::make_shared<TCountedScreen>(menus);
+        trophyScreen = std::make_shared<TCountedScreen>(trophyRooms);
+        boundMenu = BindScreen(kScreenMainMenu, [this] { return menuScreen; });
+        boundTrophyRoom = BindScreen(kScreenTrophyRoom, [this] { return trophyScreen; });
         gEffectSalute = std::make_shared<TEffect>();
         gVillage = std::make_shared<TVillageMode>();
         gWidgetManager->AddWidget(gVillage);
         gVillage->SetHided(1);
         gDialogVillageRequests.clear();
     }
-    void TearDown() override { ResetVillageHooks(); }
+    void TearDown() override {
+        BindScreen(kScreenMainMenu, boundMenu);
+        BindScreen(kScreenTrophyRoom, boundTrophyRoom);
+        ResetVillageHooks();
+    }
+    TWidgetPtr menuScreen, trophyScreen;
+    TScreenLookup boundMenu, boundTrophyRoom;
 
     // Shows the village at a stage (between frames: at once).
     void Show(int stage, int type = VILLAGE_DESERT) {

@@ -8,6 +8,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics_level.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/dialog_script.h"
 #include "shell/village_type.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 #include "village/screen/village_screen.h"
 
@@ -95,7 +97,7 @@ void ShowVillage() {
         return;
     }
     gVillage->Load(VILLAGE_DESERT);
-    gVillage->SetHided(0);
+    RequestScreen(kScreenVillage, kScreenNone);
 }
 
 }  // namespace
@@ -410,7 +412,7 @@ int TComics::Update(float dt) {
     UpdateMusic(dt);
     TVisuals::UpdateVisuals(dt);
     if (gFade && !gVisualsList.Contains(gFade)) gFade->Update(dt);
-    if (hiding && gFade && gFade->alpha == 1.0f) {
+    if (hiding && gFade && FadeIsBlack(*gFade)) {
         Close();
         return 0;
     }

@@ -6,12 +6,14 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/text_box.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 namespace {
@@ -60,7 +62,7 @@ int TCredits::Close() {
     closed_ = true;
     TWidgetPtr self = shared_from_this();
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
-    if (gMainMenu) gMainMenu->SetHided(0);
+    RequestScreen(kScreenMainMenu, kScreenNone);
     return 0;
 }
 
@@ -74,7 +76,7 @@ int TCredits::Update(float dt) {
     if (gFade) gFade->Update(dt);
     y += dy * dt;
     if (Text && y < -static_cast<float>(Text->height)) y = kTextStartY;
-    if (hiding && gFade && gFade->alpha == 1.0f) {
+    if (hiding && gFade && FadeIsBlack(*gFade)) {
         Close();
         return 0;
     }

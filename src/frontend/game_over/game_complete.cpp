@@ -11,6 +11,7 @@
 #include "frontend/persistence/scores_file.h"
 #include "puzzle/world/player.h"
 #include "shell/audio/sound_manager.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 const char* const kGameCompletePicture = "data/img/game/gamecomplete.jpg";
@@ -51,7 +52,7 @@ int TGameComplete::StartHiding() {
 int TGameComplete::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     UpdateMusic(dt);
-    if (gFade && gFade->alpha == 0.0f && gMouse && (gMouse->Bt1Hit || gMouse->Bt2Hit)) StartHiding();
+    if (gFade && FadeIsClear(*gFade) && gMouse && (gMouse->Bt1Hit || gMouse->Bt2Hit)) StartHiding();
     if (gFade) gFade->Update(dt);
     if (done_ || !hiding || !gFade || gFade->alpha != 1.0f) return 0;
     done_ = true;

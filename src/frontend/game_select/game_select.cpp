@@ -2,6 +2,7 @@
 
 #include "framework/core/mouse.h"
 #include "framework/resources/res_manager.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
@@ -73,18 +74,11 @@ int TGameSelect::DePress(int id) {
     PressedID = id;
     if (id == BUTTON_NORMAL_ID || id == BUTTON_RELAXED_ID) {
         if (MainMenu) {
-            if (gMainMenu) {
-                gMainMenu->PressedID = TMainMenu::Button_START_ID;
-                for (const TWidgetPtr& w : {TWidgetPtr(gMainMenu->HelpText), TWidgetPtr(gMainMenu->UserText),
-                                            TWidgetPtr(gMainMenu->UserLink)})
-                    if (w) w->SetHided(1);
-                gMainMenu->StartHiding();
-            }
+            if (gMainMenu) gMainMenu->LeaveFor(TMainMenu::Button_START_ID);
         } else if (gMapMode) {
-            gMapMode->PressedID = TMapMode::Button_NEWGAME_ID;
             // From the map the old game ends at the press.
             if (TGameData* data = CurrentData()) data->EraseData();
-            gMapMode->StartHiding();
+            gMapMode->LeaveFor(TMapMode::Button_NEWGAME_ID);
         }
     }
     StartHiding();
@@ -114,9 +108,9 @@ void TGameSelect::AfterSlideOut() {
             break;
         case BUTTON_LEVEL_ID:
             if (MainMenu) {
-                if (gMainMenu) gMainMenu->DePress(TMainMenu::Button_LEVEL_ID);
+                if (gMainMenu) gMainMenu->LeaveFor(TMainMenu::Button_LEVEL_ID);
             } else {
-                if (gMapMode) gMapMode->SetHided(1);
+                RequestScreen(kScreenNone, kScreenMap);
                 ShowLevelSelect(0);
             }
             break;

@@ -11,6 +11,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "framework/text/text_box.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"
@@ -25,6 +26,7 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 std::weak_ptr<TLevelIcon> gSelectedLevelIcon;
@@ -433,7 +435,6 @@ int TLevelSelect::CheckBoxChecked(int id, int) {
 }
 
 int TLevelSelect::Start() {
-    if (!MainMenu && gMapMode) gMapMode->SetHided(1);
     // The saved game keeps its own mode: the level is played outside it, and
     // a later score submission goes to the saved game's table.
     if (!gGame) return 0;
@@ -449,7 +450,7 @@ int TLevelSelect::Start() {
     }
     gGame->PlayTime = 0;
     gGame->PausedTime = 0;
-    gGame->SetHided(0);
+    RequestScreen(kScreenGame, MainMenu ? kScreenNone : kScreenMap);
     gGame->Start();
     return 0;
 }
@@ -479,7 +480,7 @@ int TLevelSelect::Update(float dt) {
     if (BUTTON_PLAY) BUTTON_PLAY->locked = !selected || selected->Locked ? 1 : 0;
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_BACK_ID);
 
-    if (hiding && Icon[3] && Icon[3]->IsHided() && gFade && gFade->alpha == 1.0f) {
+    if (hiding && Icon[3] && Icon[3]->IsHided() && gFade && FadeIsBlack(*gFade)) {
         switch (PressedID) {
         case BUTTON_PLAY_ID:
             gWidgetManager->RemoveWidget(self);
@@ -492,11 +493,7 @@ int TLevelSelect::Update(float dt) {
             break;
         case BUTTON_BACK_ID:
             gWidgetManager->RemoveWidget(self);
-            if (MainMenu) {
-                if (gMainMenu) gMainMenu->SetHided(0);
-            } else if (gMapMode) {
-                gMapMode->SetHided(0);
-            }
+            RequestScreen(MainMenu ? kScreenMainMenu : kScreenMap, kScreenNone);
             break;
         default: break;
         }

@@ -12,6 +12,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -34,11 +35,16 @@
 #include "shell/dialogs/options.h"
 #include "shell/text/language.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 const char* const kMainMenuWorld = "data/world/menu.xml";
 
 std::shared_ptr<TMainMenu> gMainMenu;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenMainMenu, [] { return TWidgetPtr(gMainMenu); }), true);
+}  // namespace
+
 TList<TMenuCreature> gMenuCreatureList;
 
 namespace {
@@ -139,7 +145,7 @@ int TMainMenuUpdater::Update(float dt) {
 }
 
 int TMainMenuUpdater::UpdateShowing(float) {
-    if (gFade && gFade->alpha == 0.0f) {
+    if (gFade && FadeIsClear(*gFade)) {
         gFade->pause = 1;
         gFade->set = 0;
     }
@@ -147,7 +153,7 @@ int TMainMenuUpdater::UpdateShowing(float) {
 }
 
 int TMainMenuUpdater::UpdateHiding(float) {
-    if (gFade && gFade->alpha == 1.0f) {
+    if (gFade && FadeIsBlack(*gFade)) {
         Death = 1;
         gFade->pause = 1;
         gFade->set = 0;
@@ -274,11 +280,16 @@ int TMainMenu::SetHided(int hided) {
     if (QueueScreenChange(shared_from_this(), hided)) return 0;
     TWidget::SetHided(hided);
     ShowLines(hided);
-    if (hided) {
-        TPolyAnim::ClearPoly();
-        Clear();
-        return 0;
-    }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TMainMenu::LeaveScreen() {
+    TPolyAnim::ClearPoly();
+    Clear();
+    return 0;
+}
+
+int TMainMenu::SetUpScreen() {
     if (TProfile* p = CurrentProfile()) {
         // The header is read again in case another screen changed the file;
         // a file that has gone leaves what is in memory as it is.
@@ -418,9 +429,7 @@ int TMainMenu::PressButton(const TPhysButtonPtr& button) {
     switch (button->ID) {
         case Button_START_ID:
             if (SavedLevel() > 1) {
-                PressedID = Button_START_ID;
-                ShowLines(1);
-                StartHiding();
+                LeaveFor(Button_START_ID);
             } else {
                 ShowGameSelect(1);
             }
@@ -431,6 +440,12 @@ int TMainMenu::PressButton(const TPhysButtonPtr& button) {
         default: break;
     }
     return 0;
+}
+
+int TMainMenu::LeaveFor(int action) {
+    PressedID = action;
+    ShowLines(1);
+    return StartHiding();
 }
 
 int TMainMenu::DePress(int id) {
@@ -449,11 +464,7 @@ int TMainMenu::DePress(int id) {
             UserInputEnabled = 0;
             StopMusic();
             break;
-        case Button_LEVEL_ID:
-            PressedID = Button_LEVEL_ID;
-            ShowLines(1);
-            StartHiding();
-            break;
+        case Button_LEVEL_ID: LeaveFor(Button_LEVEL_ID); break;
         case ANSWER_NO * QUIT_BOX_ID:
             if (gMouse) gMouse->Flush();
             break;
@@ -515,21 +526,20 @@ int TMainMenu::Update(float dt) {
         if (action == ANSWER_YES) {
             ExitGame();
         } else if (action == Button_START_ID) {
-            SetHided(1);
             const std::string name = CurrentProfile() ? CurrentProfile()->name : std::string();
             TProfile* p = CurrentProfile();
-            if (!p || !p->data || p->data->Level <= 1) {
+            const bool newGame = !p || !p->data || p->data->Level <= 1;
+            RequestScreen(newGame ? kScreenNone : kScreenMap, kScreenMainMenu);
+            if (newGame) {
                 // A new game. The village has no clearing of its own yet:
                 // a player without save data starts from the empty village.
                 if (p && p->data) p->data->EraseData();
                 ShowComics(1);
-            } else if (gMapMode) {
-                gMapMode->SetHided(0);
             }
             LogWrite("Player: " + name);
             return 0;
         } else if (action == Button_LEVEL_ID) {
-            SetHided(1);
+            RequestScreen(kScreenNone, kScreenMainMenu);
             ShowLevelSelect(1);
             return 0;
         }

@@ -134,6 +134,9 @@ public:
 
     int StartShow();
     int StartHiding();
+    // Slides the menu out to do `action` (Button_START_ID, Button_LEVEL_ID)
+    // once it is black: the way a dialog opened over the menu answers it.
+    int LeaveFor(int action);
     int Load();
     int UserInput();
     int Clear();
@@ -153,6 +156,9 @@ public:
     int GiveInputBack();
 
 private:
+    // What the director's SetHided runs besides the lines' showing.
+    int SetUpScreen();
+    int LeaveScreen();
     int OpenQuitQuestion();
     int ShowLines(int hidden);
     // The help line, the player line and the player link.

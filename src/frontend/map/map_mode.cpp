@@ -8,6 +8,7 @@
 #include "framework/core/mouse.h"
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -25,6 +26,10 @@
 #include "village/screen/village_screen.h"
 
 std::shared_ptr<TMapMode> gMapMode;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenMap, [] { return TWidgetPtr(gMapMode); }), true);
+}  // namespace
+
 int gIslandCount = 0;
 TIslandPtr gHoverIsland;
 
@@ -271,16 +276,21 @@ int TMapMode::SetHided(int hided) {
     const TWidgetPtr parts[] = {Back, Button_CONTINUE, Button_MAINMENU, Button_NEWGAME};
     for (const TWidgetPtr& w : parts)
         if (w) w->SetHided(hided);
-    if (hided) {
-        if (Island1) Island1->Remove();
-        if (Island2) Island2->Remove();
-        Island1 = nullptr;
-        Island2 = nullptr;
-        TIsland::Clear();
-        // The hand stays behind on the next screen otherwise.
-        if (gMouse) gMouse->DefaultInit();
-        return TWidget::SetHided(1);
-    }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TMapMode::LeaveScreen() {
+    if (Island1) Island1->Remove();
+    if (Island2) Island2->Remove();
+    Island1 = nullptr;
+    Island2 = nullptr;
+    TIsland::Clear();
+    // The hand stays behind on the next screen otherwise.
+    if (gMouse) gMouse->DefaultInit();
+    return TWidget::SetHided(1);
+}
+
+int TMapMode::SetUpScreen() {
     TVisuals::ClearVisuals();
     if (gMouse) gMouse->Show();
     // The count restarts here too, so the islands' bits are 2, 4, 8 and 16
@@ -336,17 +346,20 @@ int TMapMode::DePress(int id) {
     return 0;
 }
 
+int TMapMode::LeaveFor(int action) {
+    PressedID = action;
+    return StartHiding();
+}
+
 void TMapMode::Leave() {
     const int action = PressedID;
     Updater = nullptr;  // the slide-out acts once
     if (action == Button_CONTINUE_ID) {
-        SetHided(1);
-        if (gVillage) gVillage->SetHided(0);
+        RequestScreen(kScreenVillage, kScreenMap);
     } else if (action == Button_MAINMENU_ID) {
-        SetHided(1);
-        if (gMainMenu) gMainMenu->SetHided(0);
+        RequestScreen(kScreenMainMenu, kScreenMap);
     } else if (action == Button_NEWGAME_ID) {
-        SetHided(1);
+        RequestScreen(kScreenNone, kScreenMap);
         TLevel::SetLevel(1);
         ShowComics(1);
     }

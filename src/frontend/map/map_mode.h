@@ -118,6 +118,9 @@ public:
     virtual int NextDayTime();
     virtual int StartShow();
     virtual int StartHiding();
+    // Slides the map out to do `action` (Button_NEWGAME_ID) once it is out:
+    // the way a dialog opened over the map answers it.
+    int LeaveFor(int action);
 
     // The day clock as the drawing runs it: both tints for now, and the next
     // phase once the current one has run its length.
@@ -128,6 +131,9 @@ public:
     int PhaseLength(int phase) const;
 
 private:
+    // What the director's SetHided runs besides the buttons' showing.
+    int SetUpScreen();
+    int LeaveScreen();
     void PlaceButtons();
     void PickIsland();
     void MakeClouds();

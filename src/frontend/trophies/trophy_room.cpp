@@ -7,6 +7,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
@@ -20,6 +21,10 @@
 #include "village/tutorial.h"
 
 std::shared_ptr<TTrophyRoom> gTrophyRoom;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(gTrophyRoom); }), true);
+}  // namespace
+
 
 namespace {
 
@@ -105,26 +110,32 @@ int TTrophyRoom::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
     if (Back) Back->SetHided(hidden);
     TWidget::SetHided(hidden);
+    return hidden ? LeaveScreen() : SetUpScreen();
+}
+
+int TTrophyRoom::SetUpScreen() {
     TVillageMode* v = gVillage.get();
-    if (!hidden) {
-        shown_ = true;
-        StartShow();
-        TEffectPtr effect = gResManager ? gResManager->GetEffect("EFFECT_TROPHY_01") : nullptr;
-        if (!effect) LogWrite("Trophy room effect missing: EFFECT_TROPHY_01", LOG_WARNING, "trophies");
-        Emitter = effect ? TEmitter::Create(currentX, currentY, effect, 0) : nullptr;
-        CloudGenTime = gTime + 3000;
-        const int n = Rand(10, 14);
-        for (int i = 0; i <= n; ++i) TCloud::Create(static_cast<float>(Rand(-150, 800)), 0, 0, 0);
-        if (v) {
-            v->UserInputEnable = 0;
-            v->SetVisible(0);
-            if (v->Panel) v->Panel->SetHided(1);
-            if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
-        }
-        if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
-        else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
-        return 0;
+    shown_ = true;
+    StartShow();
+    TEffectPtr effect = gResManager ? gResManager->GetEffect("EFFECT_TROPHY_01") : nullptr;
+    if (!effect) LogWrite("Trophy room effect missing: EFFECT_TROPHY_01", LOG_WARNING, "trophies");
+    Emitter = effect ? TEmitter::Create(currentX, currentY, effect, 0) : nullptr;
+    CloudGenTime = gTime + 3000;
+    const int n = Rand(10, 14);
+    for (int i = 0; i <= n; ++i) TCloud::Create(static_cast<float>(Rand(-150, 800)), 0, 0, 0);
+    if (v) {
+        v->UserInputEnable = 0;
+        v->SetVisible(0);
+        if (v->Panel) v->Panel->SetHided(1);
+        if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
     }
+    if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
+    else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
+    return 0;
+}
+
+int TTrophyRoom::LeaveScreen() {
+    TVillageMode* v = gVillage.get();
     if (Emitter) Emitter->Death = 1;
     if (!shown_) return 0;
     shown_ = false;
@@ -180,7 +191,7 @@ int TTrophyRoom::Update(float dt) {
         if (Updater->IsHiding() && Updater->IsDeath()) {
             Updater = nullptr;
             if (gFade) gFade->Init(1, -0.03f, 1);
-            SetHided(1);
+            RequestScreen(kScreenVillage, kScreenTrophyRoom);
         }
     }
     if (Effect) Effect->Update(dt);

@@ -13,6 +13,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "platform/system.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
@@ -46,10 +47,15 @@
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/count.h"
 #include "shell/visuals/electro.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/light.h"
 #include "shell/visuals/visuals.h"
 
 std::shared_ptr<TGame> gGame;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenGame, [] { return TWidgetPtr(gGame); }), true);
+}  // namespace
+
 
 namespace {
 
@@ -268,7 +274,7 @@ int TGame::FadeCheck() {
     if (started) {
         if (!gFade->set) {
             gFade->Init(1, -0.01f, 1);
-        } else if (gFade->alpha == 0) {
+        } else if (FadeIsClear(*gFade)) {
             started = 0;
             gFade->pause = 1;
             gFade->set = 0;
@@ -276,7 +282,7 @@ int TGame::FadeCheck() {
     }
     if (!Paused && Over && gTime > Timer + 2000) {
         if (!gFade->set) gFade->Init(0, 0.008f, 1);
-        else if (gFade->alpha == 1) gPuzzleHooks.ShowGameOver();
+        else if (FadeIsBlack(*gFade)) gPuzzleHooks.ShowGameOver();
     }
     return 0;
 }
@@ -319,7 +325,7 @@ int TGame::CompleteCheck() {
                 gFade->Init(0, 0.008f, 1);
             }
         }
-        if (gFade->alpha == 1 && gFade->set && !LevelCompleted) {
+        if (FadeIsBlack(*gFade) && gFade->set && !LevelCompleted) {
             LevelCompleted = 1;
             if (Level == kLastLevel) gPuzzleHooks.StartFinale();
             else LevelComplete();
@@ -527,26 +533,31 @@ int TGame::SetHided(int hided) {
     if (gGameInterface) gGameInterface->SetHided(hided);
     TWidget::SetHided(hided);
     Clear();
-    if (!hided) {
-        if (Alarm) Alarm->Remove();
-        Alarm = TAlarm::Create(1, 0.01f);
-        gMouse->Hide();
-        TPolyAnim::ClearPoly();
-        TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
-        StartRoundCounters();
-        LogWrite("Game Mode", LOG_DIVIDER, "ingame");
-    } else {
-        if (Dialog) {
-            gWidgetManager->RemoveWidget(Dialog);
-            Dialog = nullptr;
-        }
-        gMouse->Show();
-        TBlock::ClearBlocks();
-        CustomLevel = 0;
-        if (Alarm) {
-            Alarm->Remove();
-            Alarm = nullptr;
-        }
+    return hided ? LeaveScreen() : SetUpScreen();
+}
+
+int TGame::SetUpScreen() {
+    if (Alarm) Alarm->Remove();
+    Alarm = TAlarm::Create(1, 0.01f);
+    gMouse->Hide();
+    TPolyAnim::ClearPoly();
+    TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
+    StartRoundCounters();
+    LogWrite("Game Mode", LOG_DIVIDER, "ingame");
+    return 0;
+}
+
+int TGame::LeaveScreen() {
+    if (Dialog) {
+        gWidgetManager->RemoveWidget(Dialog);
+        Dialog = nullptr;
+    }
+    gMouse->Show();
+    TBlock::ClearBlocks();
+    CustomLevel = 0;
+    if (Alarm) {
+        Alarm->Remove();
+        Alarm = nullptr;
     }
     return 0;
 }
@@ -581,9 +592,8 @@ int TGame::DePress(int id) {
     case kMainMenuYes: LeaveToMainMenu(); break;
     case kIslandYes:
         FlushInput();
-        SetHided(1);
         Pause(0);
-        gPuzzleHooks.ShowVillage();
+        RequestScreen(kScreenVillage, kScreenGame);
         break;
     case kMainMenuNo:
     case kIslandNo: ShowGameMenu(self); break;
@@ -600,8 +610,7 @@ void TGame::LeaveToMainMenu() {
     }
     gShellHooks.TutorialHide();
     Pause(0);
-    SetHided(1);
-    gPuzzleHooks.ShowMainMenu();
+    RequestScreen(kScreenMainMenu, kScreenGame);
     gShellHooks.SubmitScore();
     FlushInput();
     if (gMouse) gMouse->Show();

@@ -72,6 +72,9 @@ public:
     void LeaveToMainMenu();
 
 private:
+    // What the director's SetHided runs besides the interface's showing.
+    int SetUpScreen();
+    int LeaveScreen();
     // Marks the level complete from now: what a reached goal and a skip share.
     void Finish();
     // The share of the time limit the round has taken so far, net of pauses;

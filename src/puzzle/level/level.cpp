@@ -9,6 +9,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "platform/input.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
@@ -145,8 +146,7 @@ bool PastSavedProgress(int level) {
 // Hands over to the village between stages.
 void GoToVillage() {
     if (gFade) gFade->pause = 1;
-    gGame->SetHided(1);
-    gPuzzleHooks.ShowVillage();
+    RequestScreen(kScreenVillage, kScreenGame);
 }
 
 // The released boxes the level starts with, and which colours they show.

@@ -4,6 +4,7 @@
 #include "framework/core/mouse.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
 #include "puzzle/game/game.h"
@@ -280,7 +281,7 @@ int TPanel::DePress(int id) {
     if (id == Button_TROPHY_ID) {
         if (Button_TROPHY->locked || gVillageDialogActive || gVillageHooks.TrophyImageShowing()) return 0;
         Button_TROPHY->blink = 0;
-        gVillageHooks.ShowTrophyRoom(0);
+        RequestScreen(kScreenTrophyRoom, kScreenVillage);
     } else if (id == Button_BUILD_ID) {
         if (Button_BUILD->locked || !v || !v->UpgradeDialog) return 0;
         if (v->UpgradeDialog->Visible || !v->UpgradeDialog->CheckUpgrades()) return 0;
@@ -299,11 +300,8 @@ int TPanel::DePress(int id) {
     } else if (id == Button_MENU_ID) {
         ShowQuitBox(keep);
     } else if (id == ANSWER_YES) {
-        gVillageHooks.ShowTrophyRoom(1);
-        if (v) v->SetHided(1);
-        if (gGame) gGame->SetHided(1);
+        RequestScreen(kScreenMainMenu, kScreenVillage);
         SetHided(1);
-        gVillageHooks.ShowMainMenu();
         gVillageHooks.SubmitScore();
     } else if (id == ANSWER_NO) {
         if (v) v->Pause(0);

@@ -1,4 +1,5 @@
 // Parasite raids on the village screen and the hurry sign.
+#include "shell/visuals/fade_ends.h"
 #include "village/screen/raid.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "platform/random.h"
 #include "puzzle/game/game.h"
 #include "shell/app/resource_binding.h"
@@ -127,14 +129,13 @@ int TVillageMode::ParaziteModeUpdate(int dt) {
     if (Restart && gFade) {
         if (!gFade->set) {
             gFade->Init(0, 0.012f, 1.0f);
-        } else if (gFade->alpha == 1.0f) {
+        } else if (FadeIsBlack(*gFade)) {
             Restart = 0;
             V::Clear();
             V::Init();
             Clear();
             // The showing finds the stage's save, restores it and replays the entry.
-            SetHided(1);
-            SetHided(0);
+            RequestScreen(kScreenVillage, kScreenVillage);
         }
     }
     if (ParaziteMode && RedScreenAlpha < 1) RedScreenAlpha += RED_VEIL_STEP * static_cast<float>(dt);

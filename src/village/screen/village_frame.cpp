@@ -14,6 +14,7 @@
 #include "framework/effects/poly_anim.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/graphics.h"
@@ -22,6 +23,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/audio/sound_manager.h"
 #include "shell/visuals/cloud.h"
+#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/flash.h"
 #include "shell/visuals/visuals.h"
 #include "shell/visuals/zoom.h"
@@ -60,7 +62,7 @@ int TVillageMode::Update(float dt) {
     if (Salute && !Salute->Pause && gTime > SaluteUpdTime + SaluteTime) {
         Salute->Pause = 1;
         if (GameComplete) {
-            SetHided(1);
+            RequestScreen(kScreenNone, kScreenVillage);
             gVillageHooks.ShowGameComplete();
         }
     }
@@ -92,14 +94,13 @@ int TVillageMode::UpdateZooms(float dt) {
         Closing_speed += 0.00008f * dt;
         const float threshold = gVillageType == VILLAGE_SNOW ? 1.3f : 2.0f;
         if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
-        if (gFade && gFade->set && gFade->alpha == 1.0f) {
+        if (gFade && gFade->set && FadeIsBlack(*gFade)) {
             Closing_scale = 1.0f;
             Closing = 0;
             Closing_speed = 0.004f;
             gFade->set = 0;
-            SetHided(1);
+            RequestScreen(kScreenGame, kScreenVillage);
             if (gGame) {
-                gGame->SetHided(0);
                 RunAfterScreenChanges([] {
                     if (gGame) gGame->Start();
                 });

@@ -11,6 +11,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/random.h"
@@ -44,6 +45,10 @@
 #include "village/walk/walk_graph.h"
 
 std::shared_ptr<TVillageMode> gVillage;
+namespace {
+[[maybe_unused]] const bool kBound = (BindScreen(kScreenVillage, [] { return TWidgetPtr(gVillage); }), true);
+}  // namespace
+
 uint8_t gVillageType = 0;
 
 namespace {
@@ -278,57 +283,74 @@ void TVillageMode::DropCampFire() { CampFire = nullptr; }
 
 int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
-    auto self = std::static_pointer_cast<TVillageMode>(shared_from_this());
-    if (hidden) {
-        // Leaving ends a raid: the next showing restores the stage's save and
-        // replays its entry, which starts the raid again.
-        ParaziteMode = Hurry = HurryCount = 0;
-        RedScreenAlpha = 0;
-        Emitters.Clear();
-        TUpgrade::SettleAllCreatures();
-        Pause(1);
-        StopEmitter(Portal_Smoke);
-        if (RainEffect) RainEffect->Pause = 1;
-        auto removeWidget = [](const TWidgetPtr& w) {
-            if (!w) return;
-            w->SetHided(1);
-            if (gWidgetManager) gWidgetManager->RemoveWidget(w);
-        };
-        removeWidget(UpgradeDialog);
-        removeWidget(TrophyDialog);
-        removeWidget(Panel);
-        StopEmitter(Salute);
-        UpgradeDialog = nullptr;
-        TrophyDialog = nullptr;
-        Panel = nullptr;
-        SharePanel();
-        DropCampFire();
-        Scroll_x = 0;
-        for (const TUpgradePtr& u : gUpgradeList) StopEmitter(u->smoke_effect);
-        TVisuals::ClearVisuals();
-        if (gTutorial) gTutorial->SetHided(1);
-        if (shown_ && PlayTime != 0) {
-            PlayTime = gTime - PlayTime;
-            LogWrite("Time: " + std::to_string(PlayTime / 60000) + " Min " + std::to_string((PlayTime / 1000) % 60) +
-                         " sec",
-                     LOG_MESSAGE, "");
-            gTotalPlayTime += PlayTime;
-        }
-        shown_ = false;
-        if (Geysir1) Geysir1->Remove();
-        if (Geysir2) Geysir2->Remove();
-        Geysir1 = Geysir2 = nullptr;
-        Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
-        TPortalEffect::RemoveRunning();
-        if (QuakeEffect) QuakeEffect->Death = 1;
-        QuakeEffect = nullptr;
-        if (Zeppelin) Zeppelin->Remove();
-        Zeppelin = nullptr;
-        TDialogVillage::Clear();
-        gVillageHooks.ClearTrophyWidgets();
-        TWidget::SetHided(1);
-        return 0;
+    auto self = shared_from_this();  // alive through its own leave
+    return hidden ? LeaveScreen() : SetUpScreen();
+}
+
+int TVillageMode::LeaveScreen() {
+    // Leaving ends a raid: the next showing restores the stage's save and
+    // replays its entry, which starts the raid again.
+    ParaziteMode = Hurry = HurryCount = 0;
+    RedScreenAlpha = 0;
+    Emitters.Clear();
+    TUpgrade::SettleAllCreatures();
+    Pause(1);
+    StopEmitter(Portal_Smoke);
+    if (RainEffect) RainEffect->Pause = 1;
+    DropScreenWidgets();
+    StopEmitter(Salute);
+    SharePanel();
+    DropCampFire();
+    Scroll_x = 0;
+    for (const TUpgradePtr& u : gUpgradeList) StopEmitter(u->smoke_effect);
+    TVisuals::ClearVisuals();
+    if (gTutorial) gTutorial->SetHided(1);
+    CountPlayTime();
+    DropScenery();
+    TDialogVillage::Clear();
+    gVillageHooks.ClearTrophyWidgets();
+    TWidget::SetHided(1);
+    return 0;
+}
+
+void TVillageMode::DropScreenWidgets() {
+    auto removeWidget = [](const TWidgetPtr& w) {
+        if (!w) return;
+        w->SetHided(1);
+        if (gWidgetManager) gWidgetManager->RemoveWidget(w);
+    };
+    removeWidget(UpgradeDialog);
+    removeWidget(TrophyDialog);
+    removeWidget(Panel);
+    UpgradeDialog = nullptr;
+    TrophyDialog = nullptr;
+    Panel = nullptr;
+}
+
+void TVillageMode::CountPlayTime() {
+    if (shown_ && PlayTime != 0) {
+        PlayTime = gTime - PlayTime;
+        LogWrite("Time: " + std::to_string(PlayTime / 60000) + " Min " + std::to_string((PlayTime / 1000) % 60) +
+                     " sec",
+                 LOG_MESSAGE, "");
+        gTotalPlayTime += PlayTime;
     }
+    shown_ = false;
+}
+
+void TVillageMode::DropScenery() {
+    if (Geysir1) Geysir1->Remove();
+    if (Geysir2) Geysir2->Remove();
+    Geysir1 = Geysir2 = nullptr;
+    Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
+    TPortalEffect::RemoveRunning();
+    if (QuakeEffect) QuakeEffect->Death = 1;
+    QuakeEffect = nullptr;
+    if (Zeppelin) Zeppelin->Remove();
+    Zeppelin = nullptr;
+}
+
+int TVillageMode::SetUpScreen() {
     Pause(0);
     if (Gate) Gate->Open();
     if (RainEffect) RainEffect->Pause = 0;
@@ -337,6 +359,28 @@ int TVillageMode::SetHided(int hidden) {
     PlayMusic("MUSIC_VILLAGE", 1);
     TVisuals::ClearVisuals();
     if (gMouse) gMouse->Show();
+    StartPipeSmoke();
+    StartZoomOut();
+    LogWrite("Village Mode", LOG_DIVIDER, "mainmenu");
+    MakeSalute();
+    RedScreen = Image("IMAGE_GUI_RED_SCREEN");
+    MakeScreenWidgets();
+    CloudGenTime = gTime + CloudGenSpeed;
+    const int n = Rand(15, 20);
+    for (int i = 0; i <= n; ++i) {
+        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 0, 1);
+        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 1, 1);
+    }
+    if (gVillageType == VILLAGE_SNOW)
+        LoadSnow();
+    else
+        LoadDesert();
+    LoadVillage();
+    TWidget::SetHided(0);
+    return 0;
+}
+
+void TVillageMode::StartPipeSmoke() {
     for (const TUpgradePtr& u : gUpgradeList) {
         if (u->CreatureList.Count() == 0 || (u->px == 0 && u->py == 0)) continue;
         u->smoke = 1;
@@ -345,6 +389,9 @@ int TVillageMode::SetHided(int hidden) {
                                       big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE");
         AddEmitter(u->smoke_effect);
     }
+}
+
+void TVillageMode::StartZoomOut() {
     Closing_scale = 2.0f;
     GameComplete = 0;
     Showing = 1;
@@ -355,17 +402,20 @@ int TVillageMode::SetHided(int hidden) {
     Hurry = HurryCount = Restart = 0;
     Scroll_dx = 0;
     Scroll_x = -100;
-    LogWrite("Village Mode", LOG_DIVIDER, "mainmenu");
+}
+
+void TVillageMode::MakeSalute() {
     Salute = MakeEmitter(0, 600, gEffectSalute, "EFFECT_SALUTE");
-    if (Salute) {
-        const TColorPtr& c = gEffectSalute->Color;
-        const float a0 = gEffectSalute->alpha[0], a1 = gEffectSalute->alpha[1];
-        c->StartColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a0);
-        c->EndColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a1);
-        Salute->Pause = 1;
-        AddEmitter(Salute);
-    }
-    RedScreen = Image("IMAGE_GUI_RED_SCREEN");
+    if (!Salute) return;
+    const TColorPtr& c = gEffectSalute->Color;
+    const float a0 = gEffectSalute->alpha[0], a1 = gEffectSalute->alpha[1];
+    c->StartColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a0);
+    c->EndColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a1);
+    Salute->Pause = 1;
+    AddEmitter(Salute);
+}
+
+void TVillageMode::MakeScreenWidgets() {
     if (!UpgradeDialog) {
         UpgradeDialog = std::make_shared<TUpgradeDialog>();
         if (gWidgetManager) gWidgetManager->AddWidget(UpgradeDialog);
@@ -384,19 +434,6 @@ int TVillageMode::SetHided(int hidden) {
     // The offers prepared from here on lock or unlock this panel's BUILD.
     SharePanel();
     Panel->StartShow();
-    CloudGenTime = gTime + CloudGenSpeed;
-    const int n = Rand(15, 20);
-    for (int i = 0; i <= n; ++i) {
-        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 0, 1);
-        TCloud::Create(static_cast<float>(Rand(-350, 1100)), 0, 1, 1);
-    }
-    if (gVillageType == VILLAGE_SNOW)
-        LoadSnow();
-    else
-        LoadDesert();
-    LoadVillage();
-    TWidget::SetHided(0);
-    return 0;
 }
 
 // ---- LoadVillage ----

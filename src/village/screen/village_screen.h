@@ -149,6 +149,20 @@ public:
 
 private:
     bool shown_ = false;  // SetHided(0) ran since the last hide
+    // What the director's SetHided runs: the visit's set-up and its leave.
+    int SetUpScreen();
+    int LeaveScreen();
+    // Set-up: the pipes of lived-in buildings smoke, the zoom out of the
+    // fade starts, the salute waits, the panel and its dialogs are made.
+    void StartPipeSmoke();
+    void StartZoomOut();
+    void MakeSalute();
+    void MakeScreenWidgets();
+    // Leave: the panel and its dialogs go, the visit's time is counted, the
+    // scenery's effects go.
+    void DropScreenWidgets();
+    void CountPlayTime();
+    void DropScenery();
     void NewStage();
     void Resume();
     void DropCampFire();

@@ -1,0 +1,94 @@
+#include "framework/widgets/screen_director.h"
+
+#include <string>
+
+#include "framework/text/log.h"
+
+namespace {
+
+constexpr TScreenId N = kScreenNone;
+
+// What follows what. A row hides its leaving screens in order, then shows
+// its arriving one; a screen hidden twice on the way (the map before level
+// select and again at its start) is hidden twice, as the screens expect.
+const TScreenChange kScreenTable[] = {
+    // from, to, {leave, in order}, {set up}
+    // The start-up: the screens that never come first, before the profiles load; then the first one.
+    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}},
+    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}},
+    // The main menu: START with a saved game; a new game's comics, LEVEL, the credits.
+    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}},
+    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}},
+    // The map: CONTINUE, MAIN MENU; NEW GAME's comics or level select; a level its level select picked.
+    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}},
+    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}},
+    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}},
+    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}},
+    // A dialog on its own hands over: the credits, level select, the comics.
+    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}},
+    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}},
+    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}},
+    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}},
+    // The game: a stage's end or "to the island"; the way back to the menu.
+    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}},
+    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    // The village: PLAY; the panel's quit; the end picture; a failed raid restarts the visit.
+    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}},
+    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}},
+    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}},
+    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}},
+    // The trophy room is drawn over the village, which stays beneath it.
+    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}},
+    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}},
+};
+
+TScreenLookup& Lookup(TScreenId id) {
+    // Filled during static start-up by the screens' files: a function-local
+    // table exists before the first of them binds.
+    static TScreenLookup lookups[kScreenCount];
+    return lookups[id];
+}
+
+void SetHidedIfThere(TScreenId id, int hidden) {
+    if (id == kScreenNone) return;
+    if (TWidgetPtr screen = BoundScreen(id)) screen->SetHided(hidden);
+}
+
+}  // namespace
+
+TScreenLookup BindScreen(TScreenId id, TScreenLookup lookup) {
+    if (id <= kScreenStartUp || id >= kScreenCount) return nullptr;
+    TScreenLookup previous = std::move(Lookup(id));
+    Lookup(id) = std::move(lookup);
+    return previous;
+}
+
+TWidgetPtr BoundScreen(TScreenId id) {
+    if (id <= kScreenStartUp || id >= kScreenCount || !Lookup(id)) return nullptr;
+    return Lookup(id)();
+}
+
+const TScreenChange* FindScreenChange(TScreenId to, TScreenId from) {
+    for (const TScreenChange& row : kScreenTable)
+        if (row.from == from && row.to == to) return &row;
+    return nullptr;
+}
+
+const char* ScreenName(TScreenId id) {
+    static const char* const names[kScreenCount] = {"none",  "start-up", "main menu",  "map",
+                                                    "game",  "village",  "trophy room"};
+    return id >= 0 && id < kScreenCount ? names[id] : "?";
+}
+
+bool RequestScreen(TScreenId to, TScreenId from) {
+    const TScreenChange* row = FindScreenChange(to, from);
+    if (!row) {
+        LogWrite(std::string("no screen change from the ") + ScreenName(from) + " to the " + ScreenName(to),
+                 LOG_ERROR, "screens");
+        return false;
+    }
+    for (TScreenId id : row->leave) SetHidedIfThere(id, 1);
+    for (TScreenId id : row->setUp) SetHidedIfThere(id, 0);
+    return true;
+}
