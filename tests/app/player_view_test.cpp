@@ -198,16 +198,16 @@ protected:
             limit);
     }
     void Click(int x, int y) {
-        driver_->Add({frame_, TDriverEvent::MOUSE_MOVE, x, y});
-        driver_->Add({frame_ + 2, TDriverEvent::BUTTON_DOWN, x, y, 1});
-        driver_->Add({frame_ + 3, TDriverEvent::BUTTON_UP, x, y, 1});
+        driver_->Add({frame_, TDriverEvent::MOUSE_MOVE, x, y, 0, {}});
+        driver_->Add({frame_ + 2, TDriverEvent::BUTTON_DOWN, x, y, 1, {}});
+        driver_->Add({frame_ + 3, TDriverEvent::BUTTON_UP, x, y, 1, {}});
         Frames(5);
     }
     void ClickCentre(const TWidgetPtr& w) {
         Click(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2);
     }
     void PressKey(int key) {
-        driver_->Add({frame_, TDriverEvent::KEY_PRESS, key});
+        driver_->Add({frame_, TDriverEvent::KEY_PRESS, key, 0, 0, {}});
         Frames(2);
     }
     // The next frame, drawn, saved under player_view/ and returned.
@@ -268,7 +268,9 @@ protected:
         ASSERT_TRUE(FramesUntilSettled(menu));
         Frames(300);  // the veil at its full darkness, the talk's delay long over
         const TPixmapPtr after = Picture(picture);
-        if (early) EXPECT_FALSE(gGame->Dialog->Dialog->Phrase) << "the talk begins only once the menu has closed";
+        if (early) {
+            EXPECT_FALSE(gGame->Dialog->Dialog->Phrase) << "the talk begins only once the menu has closed";
+        }
         const int menuLeft = static_cast<int>(menu->_x);
         PressKey(KEY_ESCAPE);
         ASSERT_TRUE(FramesUntil([&] { return !Listed<TGameMenu>(); }, 200));

@@ -112,7 +112,9 @@ TEST(info_scroll_view, AScrollKeepsClearOfThePanelAndTheLeftEdge) {
         const float left = s->x + gVillage->Scroll_x;
         EXPECT_GE(left, 4);
         EXPECT_LE(left + s->w, TPanel::SHOWN_X - 4);
-        if (!c.moved) EXPECT_EQ(left, c.screenX);
+        if (!c.moved) {
+            EXPECT_EQ(left, c.screenX);
+        }
         EXPECT_EQ(s->y, 300);
     }
     ResetVisualsGlobals();
