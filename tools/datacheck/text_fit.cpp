@@ -192,16 +192,26 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
     return failures;
 }
 
-std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,
-                                    const std::function<void(const std::string&)>& problem) {
-    std::vector<TFitText> out;
+namespace {
+
+// Reads the text table at `path`; false (reported) when it does not open.
+bool ReadTable(const std::string& path, TTextTable& table, const std::function<void(const std::string&)>& problem) {
     TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
     if (!in) {
         problem("text fit: the text table " + path + " does not open");
-        return out;
+        return false;
     }
-    TTextTable table;
     ReadTextTable(*in, table, path);
+    return true;
+}
+
+}  // namespace
+
+std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,
+                                    const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    TTextTable table;
+    if (!ReadTable(path, table, problem)) return out;
     const std::string name = path.substr(path.find_last_of('/') + 1);
     for (int id : ids) {
         if (table[id].empty()) problem("text fit: " + name + " has no text " + std::to_string(id));
@@ -213,13 +223,8 @@ std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<i
 std::vector<TFitText> AlternateTexts(const std::string& path, bool odd,
                                      const std::function<void(const std::string&)>& problem) {
     std::vector<TFitText> out;
-    TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
-    if (!in) {
-        problem("text fit: the text table " + path + " does not open");
-        return out;
-    }
     TTextTable table;
-    ReadTextTable(*in, table, path);
+    if (!ReadTable(path, table, problem)) return out;
     const std::string name = path.substr(path.find_last_of('/') + 1);
     for (int id = odd ? 1 : 2; id < table.Size(); id += 2)
         if (!table[id].empty()) out.push_back({name + " " + std::to_string(id), table[id]});
