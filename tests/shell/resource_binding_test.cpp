@@ -6,6 +6,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_index.h"
+#include "driver/fake_clock.h"
 #include "framework/resources/res_manager.h"
 #include "shell/app/resource_binding.h"
 #include "shell/app/startup.h"
@@ -44,11 +45,17 @@ void ExpectUnchanged(const std::vector<THandleBinding<T>>& table, const std::vec
 // reached when it was loaded.
 class TProgressProbe : public TRes {
 public:
-    explicit TProgressProbe(std::vector<float>& seen) : seen_(seen) {}
-    void Load() override { seen_.push_back(gResManager->LoadingPos); }
+    TProgressProbe(std::vector<float>& seen, TFakeClock& clock, uint32_t takesMs)
+        : seen_(seen), clock_(clock), takesMs_(takesMs) {}
+    void Load() override {
+        seen_.push_back(gResManager->LoadingPos);
+        clock_.Advance(takesMs_);
+    }
 
 private:
     std::vector<float>& seen_;
+    TFakeClock& clock_;
+    uint32_t takesMs_;
 };
 
 }  // namespace
@@ -90,28 +97,42 @@ TEST(ResourceBinding, TheRealDataSetBindsEveryInitHandleAndTheyOutliveTheLoading
 TEST(ResourceBinding, TheLoadingScreenSeesOneToHundredInOrderAndIsRemovedAfterwards) {
     ASSERT_TRUE(OpenTestScreen());
     TResManagerPtr saved = gResManager;
-    gResManager = std::make_shared<TResManager>();
-    std::vector<float> seen;
-    const std::pair<const char*, int> groups[] = {{"Menu", 10}, {"Map", 20}, {"Village", 30}, {"Village2", 20},
-                                                  {"Music", 20}};
-    // Registered out of loading order, with a group the loading screen leaves alone.
-    for (int g = 4; g >= 0; --g)
-        for (int i = 0; i < groups[g].second; ++i)
-            gResManager->ResAddData("x", std::string(groups[g].first) + std::to_string(i),
-                                    std::make_shared<TProgressProbe>(seen), groups[g].first);
-    gResManager->ResAddData("x", "comics0", std::make_shared<TProgressProbe>(seen), "Comics");
+    // Each record takes `perRecordMs` to load. A still clock redraws the bar
+    // only at each group's first and last record; at a display frame a record,
+    // or slower, it is redrawn before every record.
+    const struct {
+        uint32_t perRecordMs;
+        int frames;
+    } clocks[] = {{0, 10}, {16, 100}, {40, 100}, {5, 31}};
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.perRecordMs);
+        TFakeClockScope clock;
+        gResManager = std::make_shared<TResManager>();
+        std::vector<float> seen;
+        const std::pair<const char*, int> groups[] = {{"Menu", 10}, {"Map", 20}, {"Village", 30}, {"Village2", 20},
+                                                      {"Music", 20}};
+        // Registered out of loading order, with a group the loading screen leaves alone.
+        for (int g = 4; g >= 0; --g)
+            for (int i = 0; i < groups[g].second; ++i)
+                gResManager->ResAddData("x", std::string(groups[g].first) + std::to_string(i),
+                                        std::make_shared<TProgressProbe>(seen, *clock, c.perRecordMs),
+                                        groups[g].first);
+        gResManager->ResAddData("x", "comics0", std::make_shared<TProgressProbe>(seen, *clock, c.perRecordMs),
+                                "Comics");
 
-    int frames = 0;
-    gLoopFrameObserver = [&frames](const char* loop) { frames += std::string(loop) == "loading"; };
-    LoadGameResources();
-    gLoopFrameObserver = nullptr;
+        int frames = 0;
+        gLoopFrameObserver = [&frames](const char* loop) { frames += std::string(loop) == "loading"; };
+        LoadGameResources();
+        gLoopFrameObserver = nullptr;
 
-    ASSERT_EQ(seen.size(), 100u);
-    EXPECT_EQ(frames, 100);
-    // Groups load in their fixed order, so the progress climbs by one per
-    // resource whatever order the index registered them in.
-    for (int i = 0; i < 100; ++i) EXPECT_NEAR(seen[i], i + 1, 1e-3) << "resource " << i;
-    EXPECT_FALSE(gResManager->DrawLoading);
+        ASSERT_EQ(seen.size(), 100u);
+        EXPECT_EQ(frames, c.frames);
+        // Groups load in their fixed order, so the progress climbs by one per
+        // resource whatever order the index registered them in.
+        for (int i = 0; i < 100; ++i) EXPECT_NEAR(seen[i], i + 1, 1e-3) << "resource " << i;
+        EXPECT_FALSE(gResManager->DrawLoading);
+        EXPECT_EQ(gResManager->LoadingIntervalMs, 0);
+    }
     gResManager = saved;
 }
 

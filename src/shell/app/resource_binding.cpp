@@ -427,10 +427,19 @@ int DrawLoadingScreen(float percent) {
     return 0;
 }
 
+namespace {
+// One frame of a 60 Hz display.
+constexpr int kLoadingRedrawMs = 16;
+}  // namespace
+
 int LoadGameResources() {
     if (!gResManager) return 0;
     gLoadingHint = gStrings ? TStrings::GetLoad() : std::string();
     gResManager->DrawLoading = DrawLoadingScreen;
+    // The bar is redrawn at most once a display frame: a redraw for each of
+    // hundreds of records shows nothing more and, on the software renderer
+    // in full screen, costs more than the records themselves.
+    gResManager->LoadingIntervalMs = kLoadingRedrawMs;
     gResManager->ResetLoadingPanel();
     for (const auto& group : kLoadGroups) gResManager->LoadingPanelAddScope(group.scope);
     for (const auto& group : kLoadGroups) {
@@ -438,5 +447,6 @@ int LoadGameResources() {
         group.step();
     }
     gResManager->DrawLoading = nullptr;
+    gResManager->LoadingIntervalMs = 0;
     return 0;
 }
