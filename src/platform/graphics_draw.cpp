@@ -92,6 +92,7 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
         SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
     }
+    if (turned && DrawStretchedTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
     SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, how);
 }
 
@@ -111,12 +112,15 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
     int flip = SDL_FLIP_NONE;
     if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
     if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
-    if (img) {
-        const SDL_Color c = DrawColor();
-        if (RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
-                                           st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
-            return;
-    }
+    const SDL_Color c = DrawColor();
+    if (img && RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
+                                              st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
+        return;
+    // Alpha and additive blending weigh the picture by its alpha: faded out
+    // to nothing it leaves the screen as it is (a spent particle), however
+    // the renderer would have turned and stretched it first.
+    const SDL_BlendMode blend = SDLBlend(st.blend);
+    if (c.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
     if (!DrawingPossible()) return;
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
     if (!tex) return;

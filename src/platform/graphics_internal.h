@@ -108,6 +108,16 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
 // software renderer at its own scale).
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip);
+// Draws the source rectangle of the frame (its texture `tex` prepared) as
+// SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
+// about `centre` with `flip`, pixel for pixel, stretching it to the
+// truncated box and turning it in our own code, for a size that has no kept
+// copy (a particle that grows as it fades); false, drawing nothing, where
+// that path does not apply (see DrawTurnedCopy; a nearest-sampled image, a
+// canvas, a box under 2 x 2, a large frame). The frame's pixels then stay on
+// the CPU.
+bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         double angle, const SDL_FPoint& centre, int flip);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 

@@ -31,6 +31,13 @@ struct TTurnBuffer {
 TTurnBuffer gTurn;
 bool gTurnedCopies = true;
 
+// Frames larger than this (in source pixels) are not stretched by us for a
+// single turned drawing: their pixels would have to stay on the CPU.
+constexpr int64_t kMaxStretchedSource = 256 * 256;
+// The stretched pixels of the last picture drawn turned at a size it has no
+// kept copy for: reused, so a cloud of particles allocates nothing per draw.
+TScaledCopy gStretched;
+
 SDL_Texture* TurnTexture(int w, int h) {
     if (gTurn.texture && gTurn.serial != RendererSerial()) gTurn.texture = nullptr;  // gone with its renderer
     if (gTurn.texture && (gTurn.epoch != TextureEpoch() || gTurn.width < w || gTurn.height < h)) {
@@ -156,6 +163,30 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
 }  // namespace
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
+
+bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         double angle, const SDL_FPoint& centre, int flip) {
+    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
+    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
+    const TPixmap& pix = *img->frames[frame];
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 2 || h < 2 || src.w < 2 || src.h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
+    // The renderer stretches the source rectangle to the truncated box (a
+    // plain copy at its own size), then turns that: the same here.
+    gStretched.width = w, gStretched.height = h;
+    gStretched.pixels.resize(static_cast<size_t>(w) * h);
+    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    if (w == src.w && h == src.h) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * pix.Pitch(),
+                        static_cast<size_t>(w) * 4);
+    } else {
+        StretchFrame(corner, src.w, src.h, pix.Pitch() * 4, gStretched.pixels.data(), w, h, w * 4);
+    }
+    return DrawTurnedCopy(tex, gStretched, dst, angle, centre, flip);
+}
 
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip) {

@@ -233,6 +233,121 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
     }
 }
 
+// A picture drawn turned at a size it has no kept copy for (a particle that
+// grows as it fades) is stretched and turned by the drawing layer; the screen
+// gets exactly the renderer's own pixels: shrunk and grown, unscaled, a
+// source rectangle, a frame that is a window into a wider sheet, mirrors,
+// tints, fades, additive blending, boxes off the screen's edge or clipped.
+TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
+    const struct {
+        int w, h;
+        float sx, sy, angle, alpha;
+        int blend, r, g, b;
+        float x, y;
+        bool clip, part, window;
+    } cases[] = {
+        {64, 64, 0.853f, 0.853f, 21.5f, 0.45f, ALPHABLEND, 190, 180, 170, 300.4f, 200.7f, false, false, false},
+        {64, 64, 0.41f, 0.41f, -6.1f, 0.6f, ALPHABLEND, 255, 255, 255, 120.6f, 80.2f, false, false, false},
+        {37, 23, 1.73f, 1.21f, 123.4f, 1, ALPHABLEND, 255, 255, 255, 500.5f, 300.25f, false, false, false},
+        {32, 32, 1, 1, 259, 0.8f, ALPHABLEND, 255, 255, 255, 400, 400, false, false, false},
+        {32, 32, 0.62f, 0.62f, -66.6f, 0.7f, LIGHTBLEND, 255, 200, 100, 250.3f, 330.9f, false, false, false},
+        {48, 40, -0.9f, 0.8f, 37, 1, ALPHABLEND, 255, 255, 255, 3.2f, 597.1f, false, false, false},
+        {64, 40, 0.75f, -0.75f, 301.2f, 0.5f, ALPHABLEND, 100, 255, 200, 230.6f, 130.3f, true, false, false},
+        {64, 64, 0.8f, 0.7f, 14.2f, 1, ALPHABLEND, 255, 255, 255, 610.2f, 150.8f, false, true, false},
+        {40, 30, 1.3f, 1.3f, 48.9f, 0.9f, ALPHABLEND, 255, 255, 255, 700.7f, 450.1f, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
+                                        << (c.part ? " part" : "") << (c.window ? " window" : ""));
+        TPixmapPtr shots[2];
+        int turned[2] = {0, 0};
+        for (int ours = 0; ours < 2; ++ours) {
+            SetTurnedCopies(ours == 1);
+            // A picture of its own each time: one whose sizes were asked for
+            // before would get kept copies.
+            TImagePtr pic = SoftPicture(c.w, c.h);
+            if (c.window) {  // the frame's rows sit inside a wider sheet
+                TPixmapPtr sheet = std::make_shared<TPixmap>(c.w + 23, c.h + 5);
+                TPixmapPtr cell = sheet->Window(11, 3, c.w, c.h);
+                TPixmapPtr own = LockImage(pic, 0);
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) cell->WritePixel(x, y, own->ReadPixel(x, y));
+                UnlockImage(pic, 0);
+                pic->frames[0] = cell;
+            }
+            Cls();
+            for (int i = 0; i < 8; ++i) {  // stripes to blend over
+                SetColor(40 * i, 255 - 30 * i, 90);
+                DrawRect(0, 75.0f * i, 800, 40);
+            }
+            SetColor(c.r, c.g, c.b);
+            SetBlend(c.blend);
+            SetAlpha(c.alpha);
+            if (c.clip) SetViewport(200, 100, 60, 60);
+            SetScale(c.sx, c.sy);
+            SetRotation(c.angle);
+            TakeDrawCounters();
+            // Sizes that never come back: no kept copy is ever made.
+            for (int k = 0; k < 3; ++k) {
+                SetScale(c.sx + 0.013f * k, c.sy + 0.011f * k);
+                if (c.part) DrawSubImageRect(pic, c.x, c.y + 70 * k, 41, 29, 13, 17, 41, 29);
+                else DrawImage(pic, c.x, c.y + 70 * k);
+            }
+            turned[ours] = TakeDrawCounters().turnedCopies;
+            SetViewport(0, 0, 800, 600);
+            SetScale(1, 1);
+            SetRotation(0);
+            SetAlpha(1);
+            SetBlend(ALPHABLEND);
+            SetColor(255, 255, 255);
+            shots[ours] = GrabScreen();
+            Flip();
+        }
+        SetTurnedCopies(true);
+        EXPECT_EQ(turned[0], 0);
+        EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
+        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+    }
+}
+
+// A picture faded out to nothing leaves the screen as it was under alpha
+// and additive blending, upright or turned, as the renderer leaves it; a
+// shade still darkens whatever its alpha.
+TEST_F(CanvasTest, PicturesFadedToNothingLeaveTheScreenAsItWas) {
+    const struct {
+        int blend;
+        float angle;
+        bool changes;
+    } cases[] = {{ALPHABLEND, 0, false}, {ALPHABLEND, 33.3f, false}, {MASKBLEND, 0, false},
+                 {LIGHTBLEND, 0, false}, {LIGHTBLEND, 71.5f, false}, {SHADEBLEND, 0, true}};
+    TImagePtr pic = SoftPicture(64, 40);
+    auto stripes = [] {
+        Cls();
+        for (int i = 0; i < 8; ++i) {
+            SetColor(40 * i, 255 - 30 * i, 90);
+            DrawRect(0, 75.0f * i, 800, 40);
+        }
+        SetColor(255, 255, 255);
+    };
+    stripes();
+    const TPixmapPtr bare = GrabScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << c.blend << " angle " << c.angle);
+        stripes();
+        SetBlend(c.blend);
+        SetAlpha(0);
+        SetRotation(c.angle);
+        SetScale(1.37f, 1.37f);
+        DrawImage(pic, 300.5f, 70.2f);
+        SetScale(1, 1);
+        SetRotation(0);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+        EXPECT_EQ(MaxChannelDiff(bare, GrabScreen()) != 0, c.changes);
+        Flip();
+    }
+}
+
 // A frame full of pictures stretched to new sizes makes only a few kept
 // copies; the rest are made in the frames after, and the picture is the same
 // either way. A picture pulsing through a dozen sizes keeps them all.
