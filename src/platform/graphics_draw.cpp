@@ -350,6 +350,10 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     }
     const std::vector<int> idx = FanIndices(verts);
     if (idx.empty()) return;
+    if (DrawTexturedTriangles(img, frame, tex, verts, idx)) {
+        ++RunningDrawCounters().ownTriangleDrawings;
+        return;
+    }
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
     ++RunningDrawCounters().triangleDrawings;

@@ -118,6 +118,16 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
 // the CPU.
 bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                          double angle, const SDL_FPoint& centre, int flip);
+// Draws the triangles `idx` of the textured vertices `v` (one colour, the
+// frame's texture `tex` prepared) as SDL_RenderGeometry would draw them,
+// pixel for pixel, by our own walk over the screen's pixels; false, drawing
+// nothing, where that path does not apply (not on the software renderer at
+// its own scale, a target that is not 32-bit RGB, triangles the renderer
+// would copy as an upright rectangle, vertices of several colours, a blend
+// other than none, alpha, additive or shade, a canvas or a large frame).
+// The frame's pixels then stay on the CPU.
+bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
+                           const std::vector<int>& idx);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
