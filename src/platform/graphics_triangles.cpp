@@ -113,6 +113,12 @@ struct TMix {
     }
 };
 
+// n / d rounded down (d > 0).
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return q * d > n ? q - 1 : q;
+}
+
 // The quotient n / d rounded down, and what is left, stepped along a row
 // without dividing again.
 struct TStepDivision {
@@ -188,16 +194,24 @@ void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix
     const int64_t stepX = across[0] * ux0 + across[1] * ux1, stepY = across[0] * uy0 + across[1] * uy1;
     TStepDivision tx, ty;
     for (int y = 0; y < t.box.h; ++y) {
-        int64_t w0 = row[0], w1 = row[1], w2 = row[2];
-        tx.Start(w0 * ux0 + w1 * ux1 + baseX, stepX, size);
-        ty.Start(w0 * uy0 + w1 * uy1 + baseY, stepY, size);
-        uint32_t* out = area + static_cast<ptrdiff_t>(t.box.y + y - ay) * pitch + (t.box.x - ax);
-        for (int x = 0; x < t.box.w; ++x) {
-            if (w0 + bias[0] >= 0 && w1 + bias[1] >= 0 && w2 + bias[2] >= 0)
+        // The pixels of the row inside all three edges: each edge function
+        // is linear along the row, so they are one run [from, to).
+        int64_t from = 0, to = t.box.w;
+        for (int e = 0; e < 3; ++e) {
+            const int64_t at = row[e] + bias[e], step = across[e];
+            if (step > 0) from = std::max(from, FloorDiv(-at + step - 1, step));  // at + x * step >= 0
+            else if (step < 0) to = std::min(to, FloorDiv(at, -step) + 1);
+            else if (at < 0) to = 0;
+        }
+        if (from < to) {
+            tx.Start(row[0] * ux0 + row[1] * ux1 + baseX + from * stepX, stepX, size);
+            ty.Start(row[0] * uy0 + row[1] * uy1 + baseY + from * stepY, stepY, size);
+            uint32_t* out = area + static_cast<ptrdiff_t>(t.box.y + y - ay) * pitch + (t.box.x - ax);
+            for (int64_t x = from; x < to; ++x) {
                 out[x] = mix(texels[ty.q * texelPitch + tx.q], out[x]);
-            w0 += across[0], w1 += across[1], w2 += across[2];
-            tx.Step();
-            ty.Step();
+                tx.Step();
+                ty.Step();
+            }
         }
         row[0] += down[0], row[1] += down[1], row[2] += down[2];
     }
