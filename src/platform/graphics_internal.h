@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -148,6 +149,24 @@ SDL_Color DrawColor();
 // current scale and rotation.
 void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw, float dh, float hx,
                   float hy, const SDL_Rect& src);
+
+// n / d rounded down (d not 0).
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return (n % d != 0 && (n < 0) != (d < 0)) ? q - 1 : q;
+}
+// Narrows the run of whole x in [from, to) to those where start + x * step
+// lies within [lo, hi]: the pixels of a row whose sample (or edge value),
+// stepping evenly along the row, stays in bounds.
+inline void NarrowRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& from, int64_t& to) {
+    if (step == 0) {
+        if (start < lo || start > hi) to = from;
+        return;
+    }
+    const int64_t first = step > 0 ? lo : hi, last = step > 0 ? hi : lo;
+    from = std::max(from, -FloorDiv(start - first, step));  // the ceiling of (first - start) / step
+    to = std::min(to, FloorDiv(last - start, step) + 1);
+}
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);

@@ -133,12 +133,21 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
         const double srcY = static_cast<double>(t.y) + y + 0.5 - centre.y;
         int sdx = static_cast<int>((t.icos * srcX - t.isin * srcY) + cx - fpHalf);
         int sdy = static_cast<int>((t.isin * srcX + t.icos * srcY) + cy - fpHalf);
+        // The run of pixels whose sample falls inside: both samples step
+        // evenly along the row, and a pixel is drawn when its sample's whole
+        // part (with the mirrors) is a source pixel that has a neighbour
+        // right and below (bilinear) or is one at all (nearest).
+        int64_t from = 0, to = t.w;
+        const int64_t fx = flipX && smooth ? 1 : 0, fy = flipY && smooth ? 1 : 0;
+        const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
+        NarrowRun(sdx, t.icos, (fx << 16), ((fx + spanX) << 16) + 0xFFFF, from, to);
+        NarrowRun(sdy, t.isin, (fy << 16), ((fy + spanY) << 16) + 0xFFFF, from, to);
+        sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
         if (smooth) {
-            for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
+            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
-                if (dx <= -1 || dy <= -1 || dx >= sw - 1 || dy >= sh - 1) continue;
                 const uint32_t* p = src + static_cast<ptrdiff_t>(dy) * sw + dx;
                 uint32_t c00 = p[0], c01 = p[1], c10 = p[sw], c11 = p[sw + 1];
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
@@ -147,11 +156,8 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
                 row[x] = Mix(c00, c01, c10, c11, ex, ey);
             }
         } else {
-            for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
+            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
-                if (static_cast<unsigned>(dx) >= static_cast<unsigned>(sw) ||
-                    static_cast<unsigned>(dy) >= static_cast<unsigned>(sh))
-                    continue;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
                 row[x] = src[static_cast<ptrdiff_t>(dy) * sw + dx];

@@ -21,6 +21,9 @@ namespace {
 
 bool gOwnTriangles = true;
 
+// Above any edge value a triangle on the screen reaches.
+constexpr int64_t kNoBound = int64_t{1} << 60;
+
 // Frames larger than this (in source pixels) keep the renderer's path:
 // their pixels would have to stay on the CPU.
 constexpr int64_t kMaxTriangleSource = 512 * 512;
@@ -113,12 +116,6 @@ struct TMix {
     }
 };
 
-// n / d rounded down (d > 0).
-inline int64_t FloorDiv(int64_t n, int64_t d) {
-    const int64_t q = n / d;
-    return q * d > n ? q - 1 : q;
-}
-
 // The quotient n / d rounded down, and what is left, stepped along a row
 // without dividing again.
 struct TStepDivision {
@@ -197,12 +194,7 @@ void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix
         // The pixels of the row inside all three edges: each edge function
         // is linear along the row, so they are one run [from, to).
         int64_t from = 0, to = t.box.w;
-        for (int e = 0; e < 3; ++e) {
-            const int64_t at = row[e] + bias[e], step = across[e];
-            if (step > 0) from = std::max(from, FloorDiv(-at + step - 1, step));  // at + x * step >= 0
-            else if (step < 0) to = std::min(to, FloorDiv(at, -step) + 1);
-            else if (at < 0) to = 0;
-        }
+        for (int e = 0; e < 3; ++e) NarrowRun(row[e] + bias[e], across[e], 0, kNoBound, from, to);
         if (from < to) {
             tx.Start(row[0] * ux0 + row[1] * ux1 + baseX + from * stepX, stepX, size);
             ty.Start(row[0] * uy0 + row[1] * uy1 + baseY + from * stepY, stepY, size);
