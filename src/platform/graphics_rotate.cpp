@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +23,8 @@ namespace {
 
 // Turned boxes larger than this go through the renderer's own path.
 constexpr int kMaxTurnedSide = 512;
+// Rows of the turned picture copied to the screen at a time.
+constexpr int kBandRows = 16;
 
 // The reused streaming texture the turned pixels are written into.
 struct TTurnBuffer {
@@ -122,8 +126,12 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
 // Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
 // source at its centre turned back about `centre`, bilinear when `smooth`,
 // mirrored by the flips; pixels whose sample falls outside stay clear.
+// Each row's run of pixels written, [first, second).
+std::vector<std::pair<int, int>> gRuns;
+
 void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_FPoint& centre, bool smooth,
                 bool flipX, bool flipY, uint32_t* out, int outPitch) {
+    gRuns.resize(static_cast<size_t>(t.h));
     const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
     const int fpHalf = 1 << 15;
     for (int y = 0; y < t.h; ++y) {
@@ -142,6 +150,7 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
         const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
         NarrowRun(sdx, t.icos, (fx << 16), ((fx + spanX) << 16) + 0xFFFF, from, to);
         NarrowRun(sdy, t.isin, (fy << 16), ((fy + spanY) << 16) + 0xFFFF, from, to);
+        gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
         sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
         if (smooth) {
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
@@ -227,8 +236,22 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     SDL_SetTextureAlphaMod(buffer, a);
     SDL_SetTextureBlendMode(buffer, blend);
     // The renderer drops the fraction of the box's corner before turning.
-    const SDL_Rect to{static_cast<int>(dst.x) + t.x, static_cast<int>(dst.y) + t.y, t.w, t.h};
-    SDL_RenderCopy(PlatformRenderer(), buffer, &area, &to);
+    // Its pixels outside the turned picture are clear, and blending them
+    // leaves the screen as it is: each band of rows is copied across only
+    // the runs its rows were written in.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    for (int top = 0; top < t.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, t.h - top);
+        int first = t.w, last = 0;
+        for (int y = top; y < top + rows; ++y) {
+            const auto& run = gRuns[static_cast<size_t>(y)];
+            if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
+        }
+        if (first >= last) continue;
+        const SDL_Rect from{first, top, last - first, rows};
+        const SDL_Rect to{x0 + first, y0 + top, last - first, rows};
+        SDL_RenderCopy(PlatformRenderer(), buffer, &from, &to);
+    }
     ++RunningDrawCounters().turnedCopies;
     return true;
 }
