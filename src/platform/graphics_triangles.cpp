@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "graphics.h"
@@ -88,31 +89,34 @@ struct TMix {
     unsigned r = 255, g = 255, b = 255, a = 255;
     bool targetAlpha = false;
 
-    uint32_t operator()(uint32_t texel, uint32_t under) const {
+    // The pixel `under` with the texel mixed in, for the blend B (the
+    // picture's blend, fixed for a whole walk).
+    template <SDL_BlendMode B>
+    uint32_t Apply(uint32_t texel, uint32_t under) const {
         unsigned sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
+        if (fade) sa = Div255(sa * a);
+        // A target without alpha gets its top byte clear, as the renderer writes it.
+        const uint32_t kept = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        if (B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) {
+            if (sa == 0) return under & kept;  // weighs nothing
+        }
+        if (tint) sr = Div255(sr * r), sg = Div255(sg * g), sb = Div255(sb * b);
+        if (B == SDL_BLENDMODE_BLEND && sa == 255) return (0xFF000000u & kept) | sr << 16 | sg << 8 | sb;
         unsigned da = targetAlpha ? under >> 24 : 0xFF;
         unsigned dr = (under >> 16) & 0xFF, dg = (under >> 8) & 0xFF, db = under & 0xFF;
-        if (tint) sr = Div255(sr * r), sg = Div255(sg * g), sb = Div255(sb * b);
-        if (fade) sa = Div255(sa * a);
-        if ((blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD) && sa < 255)
+        if ((B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) && sa < 255)
             sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
-        switch (blend) {
-            case SDL_BLENDMODE_BLEND:
-                dr = sr + Div255((255 - sa) * dr), dg = sg + Div255((255 - sa) * dg), db = sb + Div255((255 - sa) * db);
-                da = sa + Div255((255 - sa) * da);
-                break;
-            case SDL_BLENDMODE_ADD:
-                dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
-                break;
-            case SDL_BLENDMODE_MOD:
-                dr = Div255(sr * dr), dg = Div255(sg * dg), db = Div255(sb * db);
-                break;
-            default:
-                dr = sr, dg = sg, db = sb, da = sa;
-                break;
+        if (B == SDL_BLENDMODE_BLEND) {
+            dr = sr + Div255((255 - sa) * dr), dg = sg + Div255((255 - sa) * dg), db = sb + Div255((255 - sa) * db);
+            da = sa + Div255((255 - sa) * da);
+        } else if (B == SDL_BLENDMODE_ADD) {
+            dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+        } else if (B == SDL_BLENDMODE_MOD) {
+            dr = Div255(sr * dr), dg = Div255(sg * dg), db = Div255(sb * db);
+        } else {
+            dr = sr, dg = sg, db = sb, da = sa;
         }
-        // A target without alpha gets its top byte clear, as the renderer writes it.
-        return (targetAlpha ? da << 24 : 0u) | dr << 16 | dg << 8 | db;
+        return ((da << 24) & kept) | dr << 16 | dg << 8 | db;
     }
 };
 
@@ -167,6 +171,7 @@ bool SetUp(TTriangle& t, const TCorner* corners, const int* k, const SDL_Rect& c
 
 // Walks the triangle's pixels in `area` (whose corner on the screen is
 // (ax, ay) and rows `pitch` pixels apart), mixing the texels in.
+template <SDL_BlendMode B>
 void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix& mix, uint32_t* area, int ax, int ay,
           int pitch) {
     const TCorner &d0 = t.c[0], &d1 = t.c[1], &d2 = t.c[2];
@@ -200,7 +205,7 @@ void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix
             ty.Start(row[0] * uy0 + row[1] * uy1 + baseY + from * stepY, stepY, size);
             uint32_t* out = area + static_cast<ptrdiff_t>(t.box.y + y - ay) * pitch + (t.box.x - ax);
             for (int64_t x = from; x < to; ++x) {
-                out[x] = mix(texels[ty.q * texelPitch + tx.q], out[x]);
+                out[x] = mix.Apply<B>(texels[ty.q * texelPitch + tx.q], out[x]);
                 tx.Step();
                 ty.Step();
             }
@@ -317,8 +322,16 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     gArea.pixels.resize(static_cast<size_t>(area.w) * area.h);
     if (SDL_RenderReadPixels(r, &area, format, gArea.pixels.data(), area.w * 4) != 0) return false;
     const uint32_t* texels = pix.Row(0);  // kept on the CPU from now on
-    for (const TTriangle& t : triangles)
-        if (t.drawn) Walk(t, texels, pix.Pitch(), mix, gArea.pixels.data(), area.x, area.y, area.w);
+    auto walk = [&](auto blend) {
+        for (const TTriangle& t : triangles)
+            if (t.drawn) Walk<decltype(blend)::value>(t, texels, pix.Pitch(), mix, gArea.pixels.data(), area.x, area.y, area.w);
+    };
+    switch (mix.blend) {
+        case SDL_BLENDMODE_BLEND: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
+        case SDL_BLENDMODE_ADD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{}); break;
+        case SDL_BLENDMODE_MOD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
+        default: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
+    }
     const SDL_Rect from{0, 0, area.w, area.h};
     if (SDL_UpdateTexture(buffer, &from, gArea.pixels.data(), area.w * 4) != 0) return false;
     SDL_RenderCopy(r, buffer, &from, &area);
