@@ -87,7 +87,15 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool turned = static_cast<int>(angle / 90) != angle / 90;
     const auto how = static_cast<SDL_RendererFlip>(flip);
-    if (TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned)) {
+    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned);
+    // Alpha and additive blending weigh the picture by its alpha: faded out
+    // to nothing it leaves the screen as it is (a spent particle), however
+    // the renderer would have turned and stretched it first. (Only after
+    // the kept copies have counted the drawing: when a copy is made must not
+    // depend on it.)
+    const SDL_BlendMode blend = SDLBlend(DrawState().blend);
+    if (DrawColor().a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
+    if (kept) {
         if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
         SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
@@ -116,11 +124,6 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
     if (img && RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
                                               st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
         return;
-    // Alpha and additive blending weigh the picture by its alpha: faded out
-    // to nothing it leaves the screen as it is (a spent particle), however
-    // the renderer would have turned and stretched it first.
-    const SDL_BlendMode blend = SDLBlend(st.blend);
-    if (c.a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
     if (!DrawingPossible()) return;
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
     if (!tex) return;
