@@ -148,8 +148,8 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
         int64_t from = 0, to = t.w;
         const int64_t fx = flipX && smooth ? 1 : 0, fy = flipY && smooth ? 1 : 0;
         const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
-        NarrowRun(sdx, t.icos, (fx << 16), ((fx + spanX) << 16) + 0xFFFF, from, to);
-        NarrowRun(sdy, t.isin, (fy << 16), ((fy + spanY) << 16) + 0xFFFF, from, to);
+        NarrowRun(sdx, t.icos, fx * 65536, (fx + spanX) * 65536 + 0xFFFF, from, to);
+        NarrowRun(sdy, t.isin, fy * 65536, (fy + spanY) * 65536 + 0xFFFF, from, to);
         gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
         sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
         if (smooth) {

@@ -180,13 +180,13 @@ void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix
     const int64_t size = clockwise ? signedArea : -signedArea;
     const int sign = clockwise ? 1 : -1;
     // Edge functions at the first pixel's centre and their steps per pixel.
-    const int px = (t.box.x << 1) + 1, py = (t.box.y << 1) + 1;
+    const int px = t.box.x * 2 + 1, py = t.box.y * 2 + 1;
     int64_t row[3] = {int64_t{sign} * Cross(d1, d2, px, py), int64_t{sign} * Cross(d2, d0, px, py),
                       int64_t{sign} * Cross(d0, d1, px, py)};
-    const int64_t across[3] = {int64_t{sign} * ((d1.y - d2.y) << 1), int64_t{sign} * ((d2.y - d0.y) << 1),
-                               int64_t{sign} * ((d0.y - d1.y) << 1)};
-    const int64_t down[3] = {int64_t{sign} * ((d2.x - d1.x) << 1), int64_t{sign} * ((d0.x - d2.x) << 1),
-                             int64_t{sign} * ((d1.x - d0.x) << 1)};
+    const int64_t across[3] = {int64_t{sign} * ((d1.y - d2.y) * 2), int64_t{sign} * ((d2.y - d0.y) * 2),
+                               int64_t{sign} * ((d0.y - d1.y) * 2)};
+    const int64_t down[3] = {int64_t{sign} * ((d2.x - d1.x) * 2), int64_t{sign} * ((d0.x - d2.x) * 2),
+                             int64_t{sign} * ((d1.x - d0.x) * 2)};
     const int bias[3] = {TopLeft(d1, d2, clockwise) ? 0 : -1, TopLeft(d2, d0, clockwise) ? 0 : -1,
                          TopLeft(d0, d1, clockwise) ? 0 : -1};
     // The texel is (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area,
