@@ -168,6 +168,59 @@ inline void NarrowRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int64
     to = std::min(to, FloorDiv(last - start, step) + 1);
 }
 
+// x / 255 for x up to 255 * 255, without dividing.
+inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// How a picture's pixel is mixed into the screen's, as the renderer's
+// blending code mixes it: the picture's blend, its colour as tint and its
+// alpha as fade, and whether the target keeps alpha.
+struct TPixelMix {
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool tint = false, fade = false;
+    unsigned r = 255, g = 255, b = 255, a = 255;
+    bool targetAlpha = false;
+
+    // The pixel `under` with the texel mixed in, for the blend B (the
+    // picture's blend, fixed for a whole walk).
+    template <SDL_BlendMode B>
+    uint32_t Apply(uint32_t texel, uint32_t under) const {
+        unsigned sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
+        if (fade) sa = Div255(sa * a);
+        // A target without alpha gets its top byte clear, as the renderer writes it.
+        const uint32_t kept = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        if (B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) {
+            if (sa == 0) return under & kept;  // weighs nothing
+        }
+        if (tint) sr = Div255(sr * r), sg = Div255(sg * g), sb = Div255(sb * b);
+        if (B == SDL_BLENDMODE_BLEND && sa == 255) return (0xFF000000u & kept) | sr << 16 | sg << 8 | sb;
+        unsigned da = targetAlpha ? under >> 24 : 0xFF;
+        unsigned dr = (under >> 16) & 0xFF, dg = (under >> 8) & 0xFF, db = under & 0xFF;
+        if ((B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) && sa < 255)
+            sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+        if (B == SDL_BLENDMODE_BLEND) {
+            dr = sr + Div255((255 - sa) * dr), dg = sg + Div255((255 - sa) * dg), db = sb + Div255((255 - sa) * db);
+            da = sa + Div255((255 - sa) * da);
+        } else if (B == SDL_BLENDMODE_ADD) {
+            dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+        } else if (B == SDL_BLENDMODE_MOD) {
+            dr = Div255(sr * dr), dg = Div255(sg * dg), db = Div255(sb * db);
+        } else {
+            dr = sr, dg = sg, db = sb, da = sa;
+        }
+        return ((da << 24) & kept) | dr << 16 | dg << 8 | db;
+    }
+};
+
+// What is drawn into, where its pixels can be read and put back as they are
+// (32-bit RGB, at the renderer's own scale, no viewport offset): its format
+// and the clip (the target within the clip rectangle; empty when nothing is
+// drawn). False where that does not apply.
+bool ScreenPatchClip(Uint32& format, SDL_Rect& clip);
+// The target's pixels under `area` (within the clip), rows area.w apart.
+bool ReadScreenPatch(const SDL_Rect& area, Uint32 format, std::vector<uint32_t>& pixels);
+// Puts them back as they are.
+bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint32_t>& pixels);
+
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);
 // The running counters TakeDrawCounters hands out, and the time now in ms.

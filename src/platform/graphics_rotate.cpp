@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -175,6 +176,43 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
     }
 }
 
+// The turned picture, tinted or faded, mixed straight into the screen's
+// pixels under it by the renderer's own blending for tinted and faded
+// copies (the same integers), instead of the renderer's copy of a turned
+// picture through its general-purpose blending code. False where the
+// screen's pixels cannot be read.
+std::vector<uint32_t> gTurned, gUnder;
+bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoint& centre, bool smooth, int flip,
+                         SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
+    Uint32 format = 0;
+    SDL_Rect clip, area;
+    if (!ScreenPatchClip(format, clip)) return false;
+    const SDL_Rect box{x0, y0, t.w, t.h};
+    if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
+    gTurned.resize(static_cast<size_t>(t.w) * t.h);
+    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
+               (flip & SDL_FLIP_VERTICAL) != 0, gTurned.data(), t.w * 4);
+    if (!ReadScreenPatch(area, format, gUnder)) return false;
+    TPixelMix mix;
+    mix.blend = blend;
+    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
+    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
+    mix.fade = c.a != 255;
+    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    auto mixRuns = [&](auto kind) {
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const auto& run = gRuns[static_cast<size_t>(y - y0)];
+            const int from = std::max(run.first, area.x - x0), to = std::min(run.second, area.x + area.w - x0);
+            const uint32_t* turned = gTurned.data() + static_cast<ptrdiff_t>(y - y0) * t.w;
+            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (x0 - area.x);
+            for (int x = from; x < to; ++x) under[x] = mix.Apply<decltype(kind)::value>(turned[x], under[x]);
+        }
+    };
+    if (blend == SDL_BLENDMODE_ADD) mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{});
+    else mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{});
+    return PutScreenPatch(area, format, gUnder);
+}
+
 }  // namespace
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
@@ -217,29 +255,36 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
     const TTurn t = MeasureTurn(w, h, angle, centre);
     if (t.w <= 0 || t.h <= 0 || t.w > kMaxTurnedSide || t.h > kMaxTurnedSide) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex, &mode);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    // The renderer drops the fraction of the box's corner before turning.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    if (r != 255 || g != 255 || b != 255 || a != 255) {
+        if (MixTurnedIntoScreen(copy, t, centre, mode != SDL_ScaleModeNearest, flip, blend, SDL_Color{r, g, b, a}, x0,
+                                y0)) {
+            ++RunningDrawCounters().turnedCopies;
+            return true;
+        }
+    }
     SDL_Texture* buffer = TurnTexture(t.w, t.h);
     if (!buffer) return false;
     const SDL_Rect area{0, 0, t.w, t.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    SDL_ScaleMode mode = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(tex, &mode);
     TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, mode != SDL_ScaleModeNearest,
                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels),
                pitch);
     SDL_UnlockTexture(buffer);
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
     SDL_SetTextureColorMod(buffer, r, g, b);
     SDL_SetTextureAlphaMod(buffer, a);
     SDL_SetTextureBlendMode(buffer, blend);
-    // The renderer drops the fraction of the box's corner before turning.
     // Its pixels outside the turned picture are clear, and blending them
     // leaves the screen as it is: each band of rows is copied across only
     // the runs its rows were written in.
-    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
     for (int top = 0; top < t.h; top += kBandRows) {
         const int rows = std::min(kBandRows, t.h - top);
         int first = t.w, last = 0;

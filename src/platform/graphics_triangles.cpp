@@ -36,7 +36,6 @@ struct TAreaBuffer {
     Uint32 format = 0;
     int width = 0, height = 0;
     uint64_t serial = 0, epoch = 0;
-    std::vector<uint32_t> pixels;
 };
 TAreaBuffer gArea;
 
@@ -77,48 +76,6 @@ bool TopLeft(const TCorner& a, const TCorner& b, bool clockwise) {
     if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
-
-// x / 255 for x up to 255 * 255, without dividing.
-inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
-
-// How each covered pixel is mixed into the screen: the picture's blend, the
-// vertex colour as tint and fade, and whether the target keeps alpha.
-struct TMix {
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    bool tint = false, fade = false;
-    unsigned r = 255, g = 255, b = 255, a = 255;
-    bool targetAlpha = false;
-
-    // The pixel `under` with the texel mixed in, for the blend B (the
-    // picture's blend, fixed for a whole walk).
-    template <SDL_BlendMode B>
-    uint32_t Apply(uint32_t texel, uint32_t under) const {
-        unsigned sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
-        if (fade) sa = Div255(sa * a);
-        // A target without alpha gets its top byte clear, as the renderer writes it.
-        const uint32_t kept = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-        if (B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) {
-            if (sa == 0) return under & kept;  // weighs nothing
-        }
-        if (tint) sr = Div255(sr * r), sg = Div255(sg * g), sb = Div255(sb * b);
-        if (B == SDL_BLENDMODE_BLEND && sa == 255) return (0xFF000000u & kept) | sr << 16 | sg << 8 | sb;
-        unsigned da = targetAlpha ? under >> 24 : 0xFF;
-        unsigned dr = (under >> 16) & 0xFF, dg = (under >> 8) & 0xFF, db = under & 0xFF;
-        if ((B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) && sa < 255)
-            sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
-        if (B == SDL_BLENDMODE_BLEND) {
-            dr = sr + Div255((255 - sa) * dr), dg = sg + Div255((255 - sa) * dg), db = sb + Div255((255 - sa) * db);
-            da = sa + Div255((255 - sa) * da);
-        } else if (B == SDL_BLENDMODE_ADD) {
-            dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
-        } else if (B == SDL_BLENDMODE_MOD) {
-            dr = Div255(sr * dr), dg = Div255(sg * dg), db = Div255(sb * db);
-        } else {
-            dr = sr, dg = sg, db = sb, da = sa;
-        }
-        return ((da << 24) & kept) | dr << 16 | dg << 8 | db;
-    }
-};
 
 // The quotient n / d rounded down, and what is left, stepped along a row
 // without dividing again.
@@ -172,7 +129,7 @@ bool SetUp(TTriangle& t, const TCorner* corners, const int* k, const SDL_Rect& c
 // Walks the triangle's pixels in `area` (whose corner on the screen is
 // (ax, ay) and rows `pitch` pixels apart), mixing the texels in.
 template <SDL_BlendMode B>
-void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TMix& mix, uint32_t* area, int ax, int ay,
+void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TPixelMix& mix, uint32_t* area, int ax, int ay,
           int pitch) {
     const TCorner &d0 = t.c[0], &d1 = t.c[1], &d2 = t.c[2];
     const int signedArea = Cross(d0, d1, d2.x, d2.y);
@@ -243,21 +200,8 @@ bool RendererSeesRectangle(const std::vector<SDL_Vertex>& v, const std::vector<i
     return false;
 }
 
-// The format of what is drawn into, when its pixels can be read and put
-// back as they are: 32-bit RGB with or without alpha.
-bool TargetFormat(SDL_Renderer* r, Uint32& format, int& w, int& h) {
-    if (SDL_Texture* target = SDL_GetRenderTarget(r)) {
-        if (SDL_QueryTexture(target, &format, nullptr, &w, &h) != 0) return false;
-    } else {
-        SDL_Window* window = PlatformWindow();
-        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-        if (!surface) return false;
-        format = surface->format->format, w = surface->w, h = surface->h;
-    }
-    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-}
-
 // Reused from polygon to polygon.
+std::vector<uint32_t> gPatch;
 std::vector<TCorner> gCorners;
 std::vector<TTriangle> gTriangles;
 
@@ -271,16 +215,12 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
     const TPixmap& pix = *img->frames[frame];
     if (pix.Width() <= 0 || pix.Height() <= 0 || int64_t{pix.Width()} * pix.Height() > kMaxTriangleSource) return false;
-    SDL_Renderer* r = PlatformRenderer();
-    SDL_Rect view;
-    SDL_RenderGetViewport(r, &view);
-    if (view.x != 0 || view.y != 0) return false;
     Uint32 format = 0;
-    int tw = 0, th = 0;
-    if (!TargetFormat(r, format, tw, th)) return false;
+    SDL_Rect clip;
+    if (!ScreenPatchClip(format, clip)) return false;
     if (RendererSeesRectangle(v, idx)) return false;
     // Every vertex carries the drawing colour; the picture's blend decides.
-    TMix mix;
+    TPixelMix mix;
     SDL_GetTextureBlendMode(tex, &mix.blend);
     if (mix.blend != SDL_BLENDMODE_NONE && mix.blend != SDL_BLENDMODE_BLEND && mix.blend != SDL_BLENDMODE_ADD &&
         mix.blend != SDL_BLENDMODE_MOD)
@@ -292,13 +232,7 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
     mix.fade = c.a != 255;
     mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    // The clip: the target, within the clip rectangle.
-    SDL_Rect clip{0, 0, tw, th};
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_Rect set;
-        SDL_RenderGetClipRect(r, &set);
-        if (!SDL_IntersectRect(&clip, &set, &clip)) return true;
-    }
+    if (clip.w <= 0 || clip.h <= 0) return true;
     // The corners as the renderer keeps them.
     std::vector<TCorner>& corners = gCorners;
     corners.resize(v.size());
@@ -316,15 +250,12 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
         if (triangles[t].drawn) SDL_UnionRect(&area, &triangles[t].box, &area);
     }
     if (area.w <= 0 || area.h <= 0) return true;
-    SDL_Texture* buffer = AreaTexture(format, area.w, area.h);
-    if (!buffer) return false;
     // The screen's pixels under the polygon, mixed into, and put back.
-    gArea.pixels.resize(static_cast<size_t>(area.w) * area.h);
-    if (SDL_RenderReadPixels(r, &area, format, gArea.pixels.data(), area.w * 4) != 0) return false;
+    if (!ReadScreenPatch(area, format, gPatch)) return false;
     const uint32_t* texels = pix.Row(0);  // kept on the CPU from now on
     auto walk = [&](auto blend) {
         for (const TTriangle& t : triangles)
-            if (t.drawn) Walk<decltype(blend)::value>(t, texels, pix.Pitch(), mix, gArea.pixels.data(), area.x, area.y, area.w);
+            if (t.drawn) Walk<decltype(blend)::value>(t, texels, pix.Pitch(), mix, gPatch.data(), area.x, area.y, area.w);
     };
     switch (mix.blend) {
         case SDL_BLENDMODE_BLEND: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
@@ -332,8 +263,44 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
         case SDL_BLENDMODE_MOD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
         default: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
     }
-    const SDL_Rect from{0, 0, area.w, area.h};
-    if (SDL_UpdateTexture(buffer, &from, gArea.pixels.data(), area.w * 4) != 0) return false;
-    SDL_RenderCopy(r, buffer, &from, &area);
+    return PutScreenPatch(area, format, gPatch);
+}
+
+// ---- Screen patches ----
+
+bool ScreenPatchClip(Uint32& format, SDL_Rect& clip) {
+    SDL_Renderer* r = PlatformRenderer();
+    if (!r || !DrawsOnWholePixels()) return false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(r, &view);
+    if (view.x != 0 || view.y != 0) return false;
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(r)) {
+        if (SDL_QueryTexture(target, &format, nullptr, &w, &h) != 0) return false;
+    } else {
+        SDL_Window* window = PlatformWindow();
+        SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!surface) return false;
+        format = surface->format->format, w = surface->w, h = surface->h;
+    }
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    clip = SDL_Rect{0, 0, w, h};
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect set;
+        SDL_RenderGetClipRect(r, &set);
+        if (!SDL_IntersectRect(&clip, &set, &clip)) clip.w = clip.h = 0;
+    }
     return true;
+}
+
+bool ReadScreenPatch(const SDL_Rect& area, Uint32 format, std::vector<uint32_t>& pixels) {
+    pixels.resize(static_cast<size_t>(area.w) * area.h);
+    return SDL_RenderReadPixels(PlatformRenderer(), &area, format, pixels.data(), area.w * 4) == 0;
+}
+
+bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint32_t>& pixels) {
+    SDL_Texture* buffer = AreaTexture(format, area.w, area.h);
+    const SDL_Rect from{0, 0, area.w, area.h};
+    if (!buffer || SDL_UpdateTexture(buffer, &from, pixels.data(), area.w * 4) != 0) return false;
+    return SDL_RenderCopy(PlatformRenderer(), buffer, &from, &area) == 0;
 }
