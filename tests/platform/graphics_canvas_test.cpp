@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
+#include "support/test_env.h"
 #include "support/test_screen.h"
 
 namespace {
@@ -304,6 +305,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
             Flip();
         }
         SetTurnedCopies(true);
+        if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
         EXPECT_EQ(turned[0], 0);
         EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
         EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
@@ -455,6 +457,7 @@ TEST_F(CanvasTest, TexturedPolygonsWalkedByUsMatchTheRenderersTriangles) {
             Flip();
         }
         SetOwnTriangles(true);
+        if (std::string(c.what) == "shadow") SavePixmapPNG(shots[1], ArtefactPath("platform_walked_shadow.png"));
         EXPECT_EQ(walked[0], 0);
         EXPECT_EQ(walked[1], c.walked ? 1 : 0);
         EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
