@@ -236,17 +236,18 @@ void PrintSlowestFrames(const std::string& name, const std::vector<double>& tota
     for (size_t k = 0; k < slow; ++k) std::printf(" %zu (%zu)", order[k], (order[k] + 20) % 40);
     std::printf("\n");
     row("all frames", 0, order.size());
-    double longest = 0, longestFrame = 0, turned = 0, triangles = 0;
+    double longest = 0, longestFrame = 0, turned = 0, triangles = 0, ownTriangles = 0;
     for (const TDrawCounters& c : steps) {
         longest = std::max(longest, c.longestUploadMs);
         longestFrame = std::max(longestFrame, c.uploadMs);
         turned += c.turnedCopies;
         triangles += c.triangleDrawings;
+        ownTriangles += c.ownTriangleDrawings;
     }
     const double n = static_cast<double>(std::max<size_t>(1, steps.size()));
-    std::printf("%-9s a frame draws %.1f pictures turned by the drawing layer and %.1f textured polygons as "
-                "triangles\n",
-                name.c_str(), turned / n, triangles / n);
+    std::printf("%-9s a frame draws %.1f pictures turned by the drawing layer, %.1f textured polygons by its own "
+                "triangle walk and %.1f as the renderer's triangles\n",
+                name.c_str(), turned / n, ownTriangles / n, triangles / n);
     std::printf("%-9s uploads (decoding released pixels again included): longest one %.3f ms, most in one frame "
                 "%.3f ms (goal: no frame stalls over 5 ms)\n",
                 name.c_str(), longest, longestFrame);

@@ -179,6 +179,10 @@ void SetScaledCopies(bool on);
 // rather than by the renderer (on by default; the same pixels, tests and
 // benchmarks compare).
 void SetTurnedCopies(bool on);
+// Whether textured polygons are drawn by the drawing layer's own triangle
+// walk rather than by the renderer's on such a renderer (on by default; the
+// same pixels, tests and benchmarks compare).
+void SetOwnTriangles(bool on);
 // Whether a frame drawn at the display's size is stretched to a larger
 // window by the drawing layer itself rather than by the renderer (on by
 // default; the same pixels, tests and benchmarks compare).
@@ -262,7 +266,8 @@ struct TDrawCounters {
     int scaledCopies = 0;
     double scaledMs = 0;
     int turnedCopies = 0;  // kept copies the drawing layer turned itself
-    int triangleDrawings = 0;  // textured polygons drawn as triangles
+    int triangleDrawings = 0;  // textured polygons drawn as triangles by the renderer
+    int ownTriangleDrawings = 0;  // textured polygons drawn by the drawing layer's own triangle walk
 };
 TDrawCounters TakeDrawCounters();
 // The bytes all kept stretched copies take now (they stay under a budget,

@@ -87,11 +87,20 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool turned = static_cast<int>(angle / 90) != angle / 90;
     const auto how = static_cast<SDL_RendererFlip>(flip);
-    if (TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned)) {
+    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned);
+    // Alpha and additive blending weigh the picture by its alpha: faded out
+    // to nothing it leaves the screen as it is (a spent particle), however
+    // the renderer would have turned and stretched it first. (Only after
+    // the kept copies have counted the drawing: when a copy is made must not
+    // depend on it.)
+    const SDL_BlendMode blend = SDLBlend(DrawState().blend);
+    if (DrawColor().a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
+    if (kept) {
         if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
         SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
     }
+    if (turned && DrawStretchedTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
     SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, how);
 }
 
@@ -111,12 +120,10 @@ void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw,
     int flip = SDL_FLIP_NONE;
     if (x1 < x0) flip |= SDL_FLIP_HORIZONTAL;
     if (y1 < y0) flip |= SDL_FLIP_VERTICAL;
-    if (img) {
-        const SDL_Color c = DrawColor();
-        if (RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
-                                           st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
-            return;
-    }
+    const SDL_Color c = DrawColor();
+    if (img && RecordImageDrawing(TDrawnImage{img.get(), frame, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h,
+                                              st.rotation, centre.x, centre.y, flip, c.r, c.g, c.b, c.a, st.blend, {}}))
+        return;
     if (!DrawingPossible()) return;
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
     if (!tex) return;
@@ -346,6 +353,10 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
     }
     const std::vector<int> idx = FanIndices(verts);
     if (idx.empty()) return;
+    if (DrawTexturedTriangles(img, frame, tex, verts, idx)) {
+        ++RunningDrawCounters().ownTriangleDrawings;
+        return;
+    }
     SDL_RenderGeometry(PlatformRenderer(), tex, verts.data(), static_cast<int>(n), idx.data(),
                        static_cast<int>(idx.size()));
     ++RunningDrawCounters().triangleDrawings;

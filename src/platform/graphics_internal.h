@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -108,6 +109,26 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
 // software renderer at its own scale).
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip);
+// Draws the source rectangle of the frame (its texture `tex` prepared) as
+// SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
+// about `centre` with `flip`, pixel for pixel, stretching it to the
+// truncated box and turning it in our own code, for a size that has no kept
+// copy (a particle that grows as it fades); false, drawing nothing, where
+// that path does not apply (see DrawTurnedCopy; a nearest-sampled image, a
+// canvas, a box under 2 x 2, a large frame). The frame's pixels then stay on
+// the CPU.
+bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         double angle, const SDL_FPoint& centre, int flip);
+// Draws the triangles `idx` of the textured vertices `v` (one colour, the
+// frame's texture `tex` prepared) as SDL_RenderGeometry would draw them,
+// pixel for pixel, by our own walk over the screen's pixels; false, drawing
+// nothing, where that path does not apply (not on the software renderer at
+// its own scale, a target that is not 32-bit RGB, triangles the renderer
+// would copy as an upright rectangle, vertices of several colours, a blend
+// other than none, alpha, additive or shade, a canvas or a large frame).
+// The frame's pixels then stay on the CPU.
+bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
+                           const std::vector<int>& idx);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
@@ -128,6 +149,77 @@ SDL_Color DrawColor();
 // current scale and rotation.
 void DrawFrameBox(const TImagePtr& img, int frame, float ax, float ay, float dw, float dh, float hx,
                   float hy, const SDL_Rect& src);
+
+// n / d rounded down (d not 0).
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return (n % d != 0 && (n < 0) != (d < 0)) ? q - 1 : q;
+}
+// Narrows the run of whole x in [from, to) to those where start + x * step
+// lies within [lo, hi]: the pixels of a row whose sample (or edge value),
+// stepping evenly along the row, stays in bounds.
+inline void NarrowRun(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& from, int64_t& to) {
+    if (step == 0) {
+        if (start < lo || start > hi) to = from;
+        return;
+    }
+    const int64_t first = step > 0 ? lo : hi, last = step > 0 ? hi : lo;
+    from = std::max(from, -FloorDiv(start - first, step));  // the ceiling of (first - start) / step
+    to = std::min(to, FloorDiv(last - start, step) + 1);
+}
+
+// x / 255 for x up to 255 * 255, without dividing.
+inline unsigned Div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// How a picture's pixel is mixed into the screen's, as the renderer's
+// blending code mixes it: the picture's blend, its colour as tint and its
+// alpha as fade, and whether the target keeps alpha.
+struct TPixelMix {
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    bool tint = false, fade = false;
+    unsigned r = 255, g = 255, b = 255, a = 255;
+    bool targetAlpha = false;
+
+    // The pixel `under` with the texel mixed in, for the blend B (the
+    // picture's blend, fixed for a whole walk).
+    template <SDL_BlendMode B>
+    uint32_t Apply(uint32_t texel, uint32_t under) const {
+        unsigned sa = texel >> 24, sr = (texel >> 16) & 0xFF, sg = (texel >> 8) & 0xFF, sb = texel & 0xFF;
+        if (fade) sa = Div255(sa * a);
+        // A target without alpha gets its top byte clear, as the renderer writes it.
+        const uint32_t kept = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+        if (B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) {
+            if (sa == 0) return under & kept;  // weighs nothing
+        }
+        if (tint) sr = Div255(sr * r), sg = Div255(sg * g), sb = Div255(sb * b);
+        if (B == SDL_BLENDMODE_BLEND && sa == 255) return (0xFF000000u & kept) | sr << 16 | sg << 8 | sb;
+        unsigned da = targetAlpha ? under >> 24 : 0xFF;
+        unsigned dr = (under >> 16) & 0xFF, dg = (under >> 8) & 0xFF, db = under & 0xFF;
+        if ((B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) && sa < 255)
+            sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+        if (B == SDL_BLENDMODE_BLEND) {
+            dr = sr + Div255((255 - sa) * dr), dg = sg + Div255((255 - sa) * dg), db = sb + Div255((255 - sa) * db);
+            da = sa + Div255((255 - sa) * da);
+        } else if (B == SDL_BLENDMODE_ADD) {
+            dr = std::min(255u, sr + dr), dg = std::min(255u, sg + dg), db = std::min(255u, sb + db);
+        } else if (B == SDL_BLENDMODE_MOD) {
+            dr = Div255(sr * dr), dg = Div255(sg * dg), db = Div255(sb * db);
+        } else {
+            dr = sr, dg = sg, db = sb, da = sa;
+        }
+        return ((da << 24) & kept) | dr << 16 | dg << 8 | db;
+    }
+};
+
+// What is drawn into, where its pixels can be read and put back as they are
+// (32-bit RGB, at the renderer's own scale, no viewport offset): its format
+// and the clip (the target within the clip rectangle; empty when nothing is
+// drawn). False where that does not apply.
+bool ScreenPatchClip(Uint32& format, SDL_Rect& clip);
+// The target's pixels under `area` (within the clip), rows area.w apart.
+bool ReadScreenPatch(const SDL_Rect& area, Uint32 format, std::vector<uint32_t>& pixels);
+// Puts them back as they are.
+bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint32_t>& pixels);
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);

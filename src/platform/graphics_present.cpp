@@ -35,8 +35,9 @@ struct TStretchAxis {
     std::vector<int32_t> pair;    // 128 - weight, and weight in the upper half
 };
 
-TStretchAxis MakeAxis(int source, int shown) {
-    TStretchAxis a;
+// Fills `a` with the grid of `source` pixels stretched to `shown`, reusing
+// its storage.
+void MakeAxis(int source, int shown, TStretchAxis& a) {
     a.index.resize(static_cast<size_t>(shown));
     a.weight.resize(static_cast<size_t>(shown));
     a.pair.resize(static_cast<size_t>(shown));
@@ -56,8 +57,32 @@ TStretchAxis MakeAxis(int source, int shown) {
         a.weight[static_cast<size_t>(i)] = static_cast<int16_t>(weight);
         a.pair[static_cast<size_t>(i)] = (weight << 16) | (128 - weight);
     }
-    return a;
 }
+
+// The grids of the last few sizes stretched: the frame shown each frame
+// keeps its own while pictures of changing sizes are stretched in between.
+struct TAxisCache {
+    struct TEntry {
+        int source = 0, shown = 0;
+        uint64_t lastUse = 0;
+        TStretchAxis axis;
+    };
+    TEntry entries[4];
+    uint64_t uses = 0;
+    const TStretchAxis& Get(int source, int shown) {
+        TEntry* oldest = &entries[0];
+        for (TEntry& e : entries) {
+            if (e.source == source && e.shown == shown) {
+                e.lastUse = ++uses;
+                return e.axis;
+            }
+            if (e.lastUse < oldest->lastUse) oldest = &e;
+        }
+        MakeAxis(source, shown, oldest->axis);
+        oldest->source = source, oldest->shown = shown, oldest->lastUse = ++uses;
+        return oldest->axis;
+    }
+};
 
 #if defined(LUMO_WIDE_STRETCH)
 // The same mixes eight lanes wide, on processors that have them (AVX2):
@@ -173,8 +198,7 @@ struct TPresentBuffers {
     std::vector<uint32_t> frame;
     std::vector<int16_t> mixed[2];
     int mixedRow[2] = {-1, -1};
-    TStretchAxis across, down;
-    int sourceW = 0, sourceH = 0, shownW = 0, shownH = 0;
+    TAxisCache axes;
 };
 TPresentBuffers gBuffers;
 
@@ -244,9 +268,8 @@ bool UseWideStretch(bool on) {
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch) {
     TPresentBuffers& b = gBuffers;
-    if (b.sourceW != sw || b.shownW != dw) b.across = MakeAxis(sw, dw);
-    if (b.sourceH != sh || b.shownH != dh) b.down = MakeAxis(sh, dh);
-    b.sourceW = sw, b.sourceH = sh, b.shownW = dw, b.shownH = dh;
+    const TStretchAxis& across = b.axes.Get(sw, dw);
+    const TStretchAxis& down = b.axes.Get(sh, dh);  // the same grid for a square stretch
     for (auto& m : b.mixed) m.resize(static_cast<size_t>(dw) * 4);
     b.mixedRow[0] = b.mixedRow[1] = -1;
     // The two source rows mixed across, each kept while the rows below use it.
@@ -254,13 +277,13 @@ void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint3
         for (int k = 0; k < 2; ++k)
             if (b.mixedRow[k] == row) return b.mixed[k].data();
         const int k = b.mixedRow[0] < b.mixedRow[1] ? 0 : 1;  // the upper one is done with
-        MixRow(reinterpret_cast<const uint8_t*>(source) + static_cast<ptrdiff_t>(row) * sourcePitch, b.across,
+        MixRow(reinterpret_cast<const uint8_t*>(source) + static_cast<ptrdiff_t>(row) * sourcePitch, across,
                b.mixed[k].data());
         b.mixedRow[k] = row;
         return b.mixed[k].data();
     };
     for (int y = 0; y < dh; ++y) {
-        const int row = b.down.index[static_cast<size_t>(y)], weight = b.down.weight[static_cast<size_t>(y)];
+        const int row = down.index[static_cast<size_t>(y)], weight = down.weight[static_cast<size_t>(y)];
         const int16_t* upper = mixed(row);
         const int16_t* lower = mixed(row + 1);  // rows only go down: `upper` stays
         MixRows(upper, lower, weight, dw * 4,

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +24,8 @@ namespace {
 
 // Turned boxes larger than this go through the renderer's own path.
 constexpr int kMaxTurnedSide = 512;
+// Rows of the turned picture copied to the screen at a time.
+constexpr int kBandRows = 16;
 
 // The reused streaming texture the turned pixels are written into.
 struct TTurnBuffer {
@@ -30,6 +35,13 @@ struct TTurnBuffer {
 };
 TTurnBuffer gTurn;
 bool gTurnedCopies = true;
+
+// Frames larger than this (in source pixels) are not stretched by us for a
+// single turned drawing: their pixels would have to stay on the CPU.
+constexpr int64_t kMaxStretchedSource = 256 * 256;
+// The stretched pixels of the last picture drawn turned at a size it has no
+// kept copy for: reused, so a cloud of particles allocates nothing per draw.
+TScaledCopy gStretched;
 
 SDL_Texture* TurnTexture(int w, int h) {
     if (gTurn.texture && gTurn.serial != RendererSerial()) gTurn.texture = nullptr;  // gone with its renderer
@@ -115,8 +127,12 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
 // Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
 // source at its centre turned back about `centre`, bilinear when `smooth`,
 // mirrored by the flips; pixels whose sample falls outside stay clear.
+// Each row's run of pixels written, [first, second).
+std::vector<std::pair<int, int>> gRuns;
+
 void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_FPoint& centre, bool smooth,
                 bool flipX, bool flipY, uint32_t* out, int outPitch) {
+    gRuns.resize(static_cast<size_t>(t.h));
     const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
     const int fpHalf = 1 << 15;
     for (int y = 0; y < t.h; ++y) {
@@ -126,12 +142,22 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
         const double srcY = static_cast<double>(t.y) + y + 0.5 - centre.y;
         int sdx = static_cast<int>((t.icos * srcX - t.isin * srcY) + cx - fpHalf);
         int sdy = static_cast<int>((t.isin * srcX + t.icos * srcY) + cy - fpHalf);
+        // The run of pixels whose sample falls inside: both samples step
+        // evenly along the row, and a pixel is drawn when its sample's whole
+        // part (with the mirrors) is a source pixel that has a neighbour
+        // right and below (bilinear) or is one at all (nearest).
+        int64_t from = 0, to = t.w;
+        const int64_t fx = flipX && smooth ? 1 : 0, fy = flipY && smooth ? 1 : 0;
+        const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
+        NarrowRun(sdx, t.icos, fx * 65536, (fx + spanX) * 65536 + 0xFFFF, from, to);
+        NarrowRun(sdy, t.isin, fy * 65536, (fy + spanY) * 65536 + 0xFFFF, from, to);
+        gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
+        sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
         if (smooth) {
-            for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
+            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
-                if (dx <= -1 || dy <= -1 || dx >= sw - 1 || dy >= sh - 1) continue;
                 const uint32_t* p = src + static_cast<ptrdiff_t>(dy) * sw + dx;
                 uint32_t c00 = p[0], c01 = p[1], c10 = p[sw], c11 = p[sw + 1];
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
@@ -140,11 +166,8 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
                 row[x] = Mix(c00, c01, c10, c11, ex, ey);
             }
         } else {
-            for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
+            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
-                if (static_cast<unsigned>(dx) >= static_cast<unsigned>(sw) ||
-                    static_cast<unsigned>(dy) >= static_cast<unsigned>(sh))
-                    continue;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
                 row[x] = src[static_cast<ptrdiff_t>(dy) * sw + dx];
@@ -153,9 +176,70 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
     }
 }
 
+// The turned picture, tinted or faded, mixed straight into the screen's
+// pixels under it by the renderer's own blending for tinted and faded
+// copies (the same integers), instead of the renderer's copy of a turned
+// picture through its general-purpose blending code. False where the
+// screen's pixels cannot be read.
+std::vector<uint32_t> gTurned, gUnder;
+bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoint& centre, bool smooth, int flip,
+                         SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
+    Uint32 format = 0;
+    SDL_Rect clip, area;
+    if (!ScreenPatchClip(format, clip)) return false;
+    const SDL_Rect box{x0, y0, t.w, t.h};
+    if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
+    gTurned.resize(static_cast<size_t>(t.w) * t.h);
+    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
+               (flip & SDL_FLIP_VERTICAL) != 0, gTurned.data(), t.w * 4);
+    if (!ReadScreenPatch(area, format, gUnder)) return false;
+    TPixelMix mix;
+    mix.blend = blend;
+    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
+    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
+    mix.fade = c.a != 255;
+    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    auto mixRuns = [&](auto kind) {
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const auto& run = gRuns[static_cast<size_t>(y - y0)];
+            const int from = std::max(run.first, area.x - x0), to = std::min(run.second, area.x + area.w - x0);
+            const uint32_t* turned = gTurned.data() + static_cast<ptrdiff_t>(y - y0) * t.w;
+            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (x0 - area.x);
+            for (int x = from; x < to; ++x) under[x] = mix.Apply<decltype(kind)::value>(turned[x], under[x]);
+        }
+    };
+    if (blend == SDL_BLENDMODE_ADD) mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{});
+    else mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{});
+    return PutScreenPatch(area, format, gUnder);
+}
+
 }  // namespace
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
+
+bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         double angle, const SDL_FPoint& centre, int flip) {
+    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
+    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
+    const TPixmap& pix = *img->frames[frame];
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 2 || h < 2 || src.w < 2 || src.h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
+    // The renderer stretches the source rectangle to the truncated box (a
+    // plain copy at its own size), then turns that: the same here.
+    gStretched.width = w, gStretched.height = h;
+    gStretched.pixels.resize(static_cast<size_t>(w) * h);
+    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    if (w == src.w && h == src.h) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * pix.Pitch(),
+                        static_cast<size_t>(w) * 4);
+    } else {
+        StretchFrame(corner, src.w, src.h, pix.Pitch() * 4, gStretched.pixels.data(), w, h, w * 4);
+    }
+    return DrawTurnedCopy(tex, gStretched, dst, angle, centre, flip);
+}
 
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip) {
@@ -171,27 +255,48 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
     const TTurn t = MeasureTurn(w, h, angle, centre);
     if (t.w <= 0 || t.h <= 0 || t.w > kMaxTurnedSide || t.h > kMaxTurnedSide) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex, &mode);
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    // The renderer drops the fraction of the box's corner before turning.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    if (r != 255 || g != 255 || b != 255 || a != 255) {
+        if (MixTurnedIntoScreen(copy, t, centre, mode != SDL_ScaleModeNearest, flip, blend, SDL_Color{r, g, b, a}, x0,
+                                y0)) {
+            ++RunningDrawCounters().turnedCopies;
+            return true;
+        }
+    }
     SDL_Texture* buffer = TurnTexture(t.w, t.h);
     if (!buffer) return false;
     const SDL_Rect area{0, 0, t.w, t.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    SDL_ScaleMode mode = SDL_ScaleModeLinear;
-    SDL_GetTextureScaleMode(tex, &mode);
     TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, mode != SDL_ScaleModeNearest,
                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels),
                pitch);
     SDL_UnlockTexture(buffer);
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
     SDL_SetTextureColorMod(buffer, r, g, b);
     SDL_SetTextureAlphaMod(buffer, a);
     SDL_SetTextureBlendMode(buffer, blend);
-    // The renderer drops the fraction of the box's corner before turning.
-    const SDL_Rect to{static_cast<int>(dst.x) + t.x, static_cast<int>(dst.y) + t.y, t.w, t.h};
-    SDL_RenderCopy(PlatformRenderer(), buffer, &area, &to);
+    // Its pixels outside the turned picture are clear, and blending them
+    // leaves the screen as it is: each band of rows is copied across only
+    // the runs its rows were written in.
+    for (int top = 0; top < t.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, t.h - top);
+        int first = t.w, last = 0;
+        for (int y = top; y < top + rows; ++y) {
+            const auto& run = gRuns[static_cast<size_t>(y)];
+            if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
+        }
+        if (first >= last) continue;
+        const SDL_Rect from{first, top, last - first, rows};
+        const SDL_Rect to{x0 + first, y0 + top, last - first, rows};
+        SDL_RenderCopy(PlatformRenderer(), buffer, &from, &to);
+    }
     ++RunningDrawCounters().turnedCopies;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
+#include "support/test_env.h"
 #include "support/test_screen.h"
 
 namespace {
@@ -230,6 +231,240 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
         EXPECT_EQ(turned[0], 0);
         EXPECT_EQ(turned[1], 1) << "the kept copy was turned by the drawing layer";
         EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+    }
+}
+
+// A picture drawn turned at a size it has no kept copy for (a particle that
+// grows as it fades) is stretched and turned by the drawing layer; the screen
+// gets exactly the renderer's own pixels: shrunk and grown, unscaled, a
+// source rectangle, a frame that is a window into a wider sheet, mirrors,
+// tints, fades, additive blending, boxes off the screen's edge or clipped.
+TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
+    const struct {
+        int w, h;
+        float sx, sy, angle, alpha;
+        int blend, r, g, b;
+        float x, y;
+        bool clip, part, window;
+    } cases[] = {
+        {64, 64, 0.853f, 0.853f, 21.5f, 0.45f, ALPHABLEND, 190, 180, 170, 300.4f, 200.7f, false, false, false},
+        {64, 64, 0.41f, 0.41f, -6.1f, 0.6f, ALPHABLEND, 255, 255, 255, 120.6f, 80.2f, false, false, false},
+        {37, 23, 1.73f, 1.21f, 123.4f, 1, ALPHABLEND, 255, 255, 255, 500.5f, 300.25f, false, false, false},
+        {32, 32, 1, 1, 259, 0.8f, ALPHABLEND, 255, 255, 255, 400, 400, false, false, false},
+        {32, 32, 0.62f, 0.62f, -66.6f, 0.7f, LIGHTBLEND, 255, 200, 100, 250.3f, 330.9f, false, false, false},
+        {48, 40, -0.9f, 0.8f, 37, 1, ALPHABLEND, 255, 255, 255, 3.2f, 597.1f, false, false, false},
+        {64, 40, 0.75f, -0.75f, 301.2f, 0.5f, ALPHABLEND, 100, 255, 200, 230.6f, 130.3f, true, false, false},
+        {64, 64, 0.8f, 0.7f, 14.2f, 1, ALPHABLEND, 255, 255, 255, 610.2f, 150.8f, false, true, false},
+        {40, 30, 1.3f, 1.3f, 48.9f, 0.9f, ALPHABLEND, 255, 255, 255, 700.7f, 450.1f, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
+                                        << (c.part ? " part" : "") << (c.window ? " window" : ""));
+        TPixmapPtr shots[2];
+        int turned[2] = {0, 0};
+        for (int ours = 0; ours < 2; ++ours) {
+            SetTurnedCopies(ours == 1);
+            // A picture of its own each time: one whose sizes were asked for
+            // before would get kept copies.
+            TImagePtr pic = SoftPicture(c.w, c.h);
+            if (c.window) {  // the frame's rows sit inside a wider sheet
+                TPixmapPtr sheet = std::make_shared<TPixmap>(c.w + 23, c.h + 5);
+                TPixmapPtr cell = sheet->Window(11, 3, c.w, c.h);
+                TPixmapPtr own = LockImage(pic, 0);
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) cell->WritePixel(x, y, own->ReadPixel(x, y));
+                UnlockImage(pic, 0);
+                pic->frames[0] = cell;
+            }
+            Cls();
+            for (int i = 0; i < 8; ++i) {  // stripes to blend over
+                SetColor(40 * i, 255 - 30 * i, 90);
+                DrawRect(0, 75.0f * i, 800, 40);
+            }
+            SetColor(c.r, c.g, c.b);
+            SetBlend(c.blend);
+            SetAlpha(c.alpha);
+            if (c.clip) SetViewport(200, 100, 60, 60);
+            SetScale(c.sx, c.sy);
+            SetRotation(c.angle);
+            TakeDrawCounters();
+            // Sizes that never come back: no kept copy is ever made.
+            for (int k = 0; k < 3; ++k) {
+                SetScale(c.sx + 0.013f * k, c.sy + 0.011f * k);
+                if (c.part) DrawSubImageRect(pic, c.x, c.y + 70 * k, 41, 29, 13, 17, 41, 29);
+                else DrawImage(pic, c.x, c.y + 70 * k);
+            }
+            turned[ours] = TakeDrawCounters().turnedCopies;
+            SetViewport(0, 0, 800, 600);
+            SetScale(1, 1);
+            SetRotation(0);
+            SetAlpha(1);
+            SetBlend(ALPHABLEND);
+            SetColor(255, 255, 255);
+            shots[ours] = GrabScreen();
+            Flip();
+        }
+        SetTurnedCopies(true);
+        if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
+        EXPECT_EQ(turned[0], 0);
+        EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
+        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+    }
+}
+
+// A picture faded out to nothing leaves the screen as it was under alpha
+// and additive blending, upright or turned, as the renderer leaves it; a
+// shade still darkens whatever its alpha.
+TEST_F(CanvasTest, PicturesFadedToNothingLeaveTheScreenAsItWas) {
+    const struct {
+        int blend;
+        float angle;
+        bool changes;
+    } cases[] = {{ALPHABLEND, 0, false}, {ALPHABLEND, 33.3f, false}, {MASKBLEND, 0, false},
+                 {LIGHTBLEND, 0, false}, {LIGHTBLEND, 71.5f, false}, {SHADEBLEND, 0, true}};
+    TImagePtr pic = SoftPicture(64, 40);
+    auto stripes = [] {
+        Cls();
+        for (int i = 0; i < 8; ++i) {
+            SetColor(40 * i, 255 - 30 * i, 90);
+            DrawRect(0, 75.0f * i, 800, 40);
+        }
+        SetColor(255, 255, 255);
+    };
+    stripes();
+    const TPixmapPtr bare = GrabScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << c.blend << " angle " << c.angle);
+        stripes();
+        SetBlend(c.blend);
+        SetAlpha(0);
+        SetRotation(c.angle);
+        SetScale(1.37f, 1.37f);
+        DrawImage(pic, 300.5f, 70.2f);
+        SetScale(1, 1);
+        SetRotation(0);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+        EXPECT_EQ(MaxChannelDiff(bare, GrabScreen()) != 0, c.changes);
+        Flip();
+    }
+}
+
+// A box a little out of square: the corners of a w x h rectangle turned by
+// `angle` degrees about (cx, cy), each moved by up to `skew` pixels, with
+// the texture corners (u0, v0)..(u1, v1); `mirror` lists them the other way round.
+std::vector<float> SkewedBox(float cx, float cy, float w, float h, float angle, float skew, bool mirror = false,
+                             float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    const float a = angle * 3.14159265f / 180, ux = std::cos(a), uy = std::sin(a);
+    const float corner[4][4] = {{-1, -1, u0, v0}, {1, -1, u1, v0}, {1, 1, u1, v1}, {-1, 1, u0, v1}};
+    const float nudge[4][2] = {{0.3f, -0.8f}, {-1, 0.45f}, {0.7f, 1}, {-0.55f, -0.2f}};
+    std::vector<float> q;
+    for (int i = 0; i < 4; ++i) {
+        const int k = mirror ? 3 - i : i;
+        const float lx = corner[k][0] * w / 2 + nudge[k][0] * skew, ly = corner[k][1] * h / 2 + nudge[k][1] * skew;
+        q.insert(q.end(), {cx + lx * ux - ly * uy, cy + lx * uy + ly * ux, corner[k][2], corner[k][3]});
+    }
+    return q;
+}
+
+// Textured polygons are drawn by the drawing layer's own triangle walk;
+// the screen gets exactly the renderer's own pixels: boxes a little out of
+// square at many angles and sizes, either way round, faded, tinted, every
+// blend, part of the texture, a fan of several triangles, boxes off the
+// screen's edge or clipped, and a polygon drawn into a canvas (whose alpha
+// then shows where the canvas is drawn). An upright rectangle the renderer
+// copies instead keeps the renderer's path.
+TEST_F(CanvasTest, TexturedPolygonsWalkedByUsMatchTheRenderersTriangles) {
+    const std::vector<float> fan = {400, 300, 0.5f, 0.5f, 460, 280, 1, 0.3f, 470, 330, 1, 0.8f, 420, 371, 0.6f, 1,
+                                    350, 352, 0, 0.9f, 341.5f, 290.2f, 0, 0.2f, 380.7f, 240.3f, 0.4f, 0};
+    const struct {
+        const char* what;
+        std::vector<float> xyuv;
+        int w, h, flags, blend;
+        float alpha;
+        int r, g, b;
+        bool clip, canvas, walked;
+    } cases[] = {
+        {"box", SkewedBox(300.3f, 200.6f, 55, 55, 7.5f, 1.5f), 64, 64, FILTEREDIMAGE, ALPHABLEND, 1, 255, 255, 255,
+         false, false, true},
+        {"shadow", SkewedBox(310.8f, 215.1f, 54, 56, -23, 2), 64, 64, FILTEREDIMAGE, ALPHABLEND, 0.8f, 20, 30, 60,
+         false, false, true},
+        {"mirrored", SkewedBox(500.5f, 120.2f, 80, 40, 123, 1, true), 64, 64, FILTEREDIMAGE, ALPHABLEND, 1, 255, 255,
+         255, false, false, true},
+        {"nearly upright", SkewedBox(150, 450, 64, 64, 0, 0.6f), 64, 64, 0, ALPHABLEND, 0.55f, 255, 255, 255, false,
+         false, true},
+        {"light", SkewedBox(600.2f, 400.7f, 30, 90, 61, 1), 64, 64, FILTEREDIMAGE, LIGHTBLEND, 0.6f, 255, 200, 100,
+         false, false, true},
+        {"shade", SkewedBox(250, 350, 70, 70, 45, 0.5f), 64, 64, FILTEREDIMAGE, SHADEBLEND, 1, 200, 220, 255, false,
+         false, true},
+        {"solid", SkewedBox(650, 200, 50, 60, -80, 1), 64, 64, FILTEREDIMAGE, SOLIDBLEND, 1, 255, 255, 255, false,
+         false, true},
+        {"part of the texture", SkewedBox(400, 500, 90, 50, 12, 1, false, 0.25f, 0.125f, 0.75f, 0.875f), 37, 23,
+         FILTEREDIMAGE, ALPHABLEND, 1, 255, 255, 255, false, false, true},
+        {"fan", fan, 64, 64, FILTEREDIMAGE, ALPHABLEND, 0.9f, 255, 255, 255, false, false, true},
+        {"off the edge", SkewedBox(795.5f, 3.5f, 60, 60, 33, 2), 64, 64, FILTEREDIMAGE, ALPHABLEND, 1, 255, 255, 255,
+         false, false, true},
+        {"off the left", SkewedBox(-10.4f, 580.3f, 60, 60, -33, 2), 64, 64, FILTEREDIMAGE, ALPHABLEND, 1, 255, 255,
+         255, false, false, true},
+        {"clipped", SkewedBox(230.6f, 130.3f, 64, 64, 17, 1), 64, 64, FILTEREDIMAGE, ALPHABLEND, 0.7f, 255, 255, 255,
+         true, false, true},
+        {"into a canvas", SkewedBox(120.2f, 90.9f, 60, 50, 27, 1.5f), 64, 64, FILTEREDIMAGE, ALPHABLEND, 0.75f, 255,
+         255, 255, false, true, true},
+        {"upright rectangle", {100, 100, 0, 0, 164, 100, 1, 0, 164, 150, 1, 1, 100, 150, 0, 1}, 64, 64,
+         FILTEREDIMAGE, ALPHABLEND, 0.7f, 255, 255, 255, false, false, false},
+    };
+    TImagePtr canvas = CreateCanvas(240, 180);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TImagePtr pic = SoftPicture(c.w, c.h);
+        pic->flags = c.flags;
+        TPixmapPtr shots[2];
+        int walked[2] = {0, 0};
+        for (int ours = 0; ours < 2; ++ours) {
+            SetOwnTriangles(ours == 1);
+            Cls();
+            for (int i = 0; i < 8; ++i) {  // stripes to blend over
+                SetColor(40 * i, 255 - 30 * i, 90);
+                DrawRect(0, 75.0f * i, 800, 40);
+            }
+            if (c.canvas) {
+                ASSERT_TRUE(BeginCanvas(canvas));
+                SetBlend(SOLIDBLEND);
+                SetColor(0, 0, 0);
+                SetAlpha(0);
+                DrawRect(0, 0, 240, 180);  // clear, then half a veil to draw over
+                SetBlend(ALPHABLEND);
+                SetColor(200, 40, 40);
+                SetAlpha(0.5f);
+                DrawRect(0, 0, 120, 180);
+            }
+            SetColor(c.r, c.g, c.b);
+            SetBlend(c.blend);
+            SetAlpha(c.alpha);
+            if (c.clip) SetViewport(200, 100, 60, 60);
+            TakeDrawCounters();
+            DrawImagePoly(pic, c.xyuv);
+            walked[ours] = TakeDrawCounters().ownTriangleDrawings;
+            SetViewport(0, 0, 800, 600);
+            SetAlpha(1);
+            SetBlend(ALPHABLEND);
+            SetColor(255, 255, 255);
+            if (c.canvas) {
+                EndCanvas();
+                DrawImage(canvas, 300, 200);
+            }
+            shots[ours] = GrabScreen();
+            Flip();
+        }
+        SetOwnTriangles(true);
+        if (std::string(c.what) == "shadow") SavePixmapPNG(shots[1], ArtefactPath("platform_walked_shadow.png"));
+        EXPECT_EQ(walked[0], 0);
+        EXPECT_EQ(walked[1], c.walked ? 1 : 0);
+        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+        if (c.walked && !c.canvas) {  // something was drawn at all
+            Cls();
+            EXPECT_GT(MaxChannelDiff(shots[1], GrabScreen()), 20);
+        }
     }
 }
 
