@@ -9,7 +9,7 @@
 #include "village/scenes/gate.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::vector<int32_t> IdsOf(const TList<TVillageCreature>& list) {
 
 TVillageRecord TLiveVillageStore::Capture(int now) {
     TVillageRecord out;
-    out.ParaziteDamage = gVillagerWorld.ParaziteDamage;
+    out.ParaziteDamage = VillageState().ParaziteDamage;
     if (gCreatureList) {
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             TVillagerRecord r;
@@ -62,7 +62,7 @@ TVillageRecord TLiveVillageStore::Capture(int now) {
     }
     if (gVillage) {
         out.Portal_state = gVillage->Portal_state;
-        out.GateState = gVillage->Gate ? gVillage->Gate->state : 0;
+        out.GateState = gVillage->State.Gate ? gVillage->State.Gate->state : 0;
     }
     return out;
 }
@@ -72,7 +72,7 @@ void TLiveVillageStore::LoadClear() {
 }
 
 void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
-    gVillagerWorld.ParaziteDamage = village.ParaziteDamage;
+    VillageState().ParaziteDamage = village.ParaziteDamage;
     for (const TVillagerRecord& r : village.villagers) {
         const TVillageCreaturePtr c = TVillageCreature::Create(static_cast<float>(r.x), static_cast<float>(r.y),
                                                                r.speed, r.creature_color);
@@ -95,12 +95,12 @@ void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
             else c->settled = 0;
         }
     }
-    std::fill(std::begin(gVillagerWorld.Buildings), std::end(gVillagerWorld.Buildings), 0);
+    std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0);
     for (const TBuildingRecord& r : village.buildings) {
         const TUpgradePtr b = TUpgrade::FindUpgrade(r.upgrade_name);
         if (!b) continue;
         b->built = 1;
-        if (const int flag = BuiltVillageFlag(b->Class); flag >= 0) gVillagerWorld.Buildings[flag] = 1;
+        if (const int flag = BuiltVillageFlag(b->Class); flag >= 0) VillageState().Buildings[flag] = 1;
         b->Hide = r.Hide;
         for (int32_t id : r.inside)
             if (TVillageCreaturePtr c = TVillageCreature::SearchByID(id)) c->IntoHouse(b);
@@ -112,10 +112,10 @@ void TLiveVillageStore::Restore(const TVillageRecord& village, int now) {
             c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
     // The offers, and the panel's BUILD with them, follow the restored
     // buildings and coins.
-    if (gVillagerWorld.UpgradeDialog) gVillagerWorld.UpgradeDialog->PrepareUpgrades();
+    if (VillageState().UpgradeDialog) VillageState().UpgradeDialog->PrepareUpgrades();
     if (!gVillage) return;
     gVillage->Portal_state = village.Portal_state;
-    gVillage->Gate = TGate::FromSaved(village.GateState);
+    gVillage->State.Gate = TGate::FromSaved(village.GateState);
 }
 
 void TLiveVillageStore::Erase() {
@@ -133,11 +133,11 @@ void TLiveVillageStore::Erase() {
 // Before a village screen has set the day (a new player's first save) the
 // phase is the morning, so the save never holds a phase its reader refuses.
 int TLiveVillageStore::DayPhase() const {
-    const int phase = gVillagerWorld.DayTime;
+    const int phase = VillageState().DayTime;
     return phase >= 1 && phase <= 6 ? phase : 1;
 }
 
-void TLiveVillageStore::SetDayPhase(int phase) { gVillagerWorld.DayTime = phase; }
+void TLiveVillageStore::SetDayPhase(int phase) { VillageState().DayTime = phase; }
 
 bool TLiveVillageStore::HasBuilding(const std::string& upgradeName) const {
     return TUpgrade::FindUpgrade(upgradeName) != nullptr;
