@@ -70,7 +70,8 @@ protected:
         if (VillageState().Zeppelin->state) add("zeppelin takes off");
         if (VillageState().Closing) add("closing");
         if (VillageState().GameComplete) add("game complete");
-        if (VillageState().Scroll_speed != 0) add("scroll speed " + std::to_string(VillageState().Scroll_speed).substr(0, 3));
+        if (VillageState().Scroll_speed != 0)
+            add("scroll speed " + std::to_string(VillageState().Scroll_speed).substr(0, 3));
         const std::pair<const char*, TVillageCreaturePtr> who[] = {
             {"Ello", ello}, {"Redrice", red}, {"nameless", nameless}, {"Orbus", orbus}, {"parasite", parazite}};
         for (const auto& [name, c] : who) {

@@ -133,9 +133,10 @@ bool PanelReady() {
 // sign, a walk, a zoom, a scripted scroll or a fade.
 bool StoryBusy() {
     const TVillageMode& v = *gVillage;
-    return OpenDialog() || gVillageDialogActive || (v.State.UpgradeDialog && v.State.UpgradeDialog->Visible) || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
-           (v.State.QuakeEffect && !v.State.QuakeEffect->Death) || v.State.Closing || v.State.Showing || v.new_scroll || OpenMessageBox() ||
-           (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
+    return OpenDialog() || gVillageDialogActive || (v.State.UpgradeDialog && v.State.UpgradeDialog->Visible) ||
+           ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
+           (v.State.QuakeEffect && !v.State.QuakeEffect->Death) || v.State.Closing || v.State.Showing || v.new_scroll ||
+           OpenMessageBox() || (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
 
 }  // namespace
@@ -178,10 +179,11 @@ bool InView(float vx, int& sx) {
 std::string Describe() {
     if (!gVillage) return "no village";
     const TVillageMode& v = *gVillage;
-    std::string s = "input " + std::to_string(v.State.UserInputEnable) + ", closing " + std::to_string(v.State.Closing) +
-                    ", showing " + std::to_string(v.State.Showing) + ", zoom " + std::to_string(v.Closing_scale) +
-                    ", scroll " + std::to_string(static_cast<int>(v.Scroll_x)) + ", raid " +
-                    std::to_string(v.State.ParaziteMode) + ", dialog active " + std::to_string(gVillageDialogActive);
+    std::string s = "input " + std::to_string(v.State.UserInputEnable) + ", closing " +
+                    std::to_string(v.State.Closing) + ", showing " + std::to_string(v.State.Showing) + ", zoom " +
+                    std::to_string(v.Closing_scale) + ", scroll " + std::to_string(static_cast<int>(v.Scroll_x)) +
+                    ", raid " + std::to_string(v.State.ParaziteMode) + ", dialog active " +
+                    std::to_string(gVillageDialogActive);
     if (v.Panel)
         s += ", panel x " + std::to_string(static_cast<int>(v.Panel->_x)) + " visible " +
              std::to_string(v.Panel->Visible) + " PLAY locked " + std::to_string(v.Panel->Button_PLAY->locked) +
@@ -338,8 +340,8 @@ void TChainVisitStep::Step() {
     // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
     // The flight holds the village until it has landed; the wreck that
     // lies in the snow afterwards holds nothing.
-    const bool flying = v.State.Zeppelin && !v.State.Zeppelin->Crushed && v.State.Zeppelin->state > TZeppelin::WAITING &&
-                        v.State.Zeppelin->state < TZeppelin::LANDED;
+    const bool flying = v.State.Zeppelin && !v.State.Zeppelin->Crushed &&
+                        v.State.Zeppelin->state > TZeppelin::WAITING && v.State.Zeppelin->state < TZeppelin::LANDED;
     const bool busy = StoryBusy() || (visit == 17 && flying);
 
     if (!v.State.UserInputEnable && !busy) {

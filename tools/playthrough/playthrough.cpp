@@ -212,12 +212,14 @@ private:
             auto state = [](const TButtonWidgetPtr& b) {
                 return !b ? "none" : !b->Visible ? "hidden" : b->locked ? "locked" : "open";
             };
-            std::printf("  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
-                        "offers %d; last dialogs:",
-                        gVillage->State.UserInputEnable, gVillage->State.ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
-                        gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
-                        panel ? state(panel->Button_PLAY) : "-",
-                        gVillage->State.UpgradeDialog ? static_cast<int>(gVillage->State.UpgradeDialog->AvailUpgrades.Count()) : -1);
+            std::printf(
+                "  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
+                "offers %d; last dialogs:",
+                gVillage->State.UserInputEnable, gVillage->State.ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
+                gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
+                panel ? state(panel->Button_PLAY) : "-",
+                gVillage->State.UpgradeDialog ? static_cast<int>(gVillage->State.UpgradeDialog->AvailUpgrades.Count())
+                                              : -1);
             const size_t n = gDialogVillageRequests.size();
             for (size_t i = n > 4 ? n - 4 : 0; i < n; ++i) std::printf(" %d", gDialogVillageRequests[i].id);
             std::printf("\n");

@@ -243,7 +243,8 @@ int THurry::Update(float dt) {
         }
         break;
     case 2: {
-        const bool timeUp = gVillage && gVillage->State.ParaziteMode && gTime > gVillage->State.ParaziteModeTime + HURRY_SIGN_HOLD;
+        const bool timeUp =
+            gVillage && gVillage->State.ParaziteMode && gTime > gVillage->State.ParaziteModeTime + HURRY_SIGN_HOLD;
         const bool clicked = gMouse && (gMouse->Bt1Hit || gMouse->Bt2Hit);
         if (timeUp || clicked) state = 3;
         break;

@@ -589,7 +589,9 @@ void TVillageMode::BindVillageState() {
         auto v = self();
         return v && v->Scroll_dx != 0;
     };
-    u.ClearVillageFlags = [] { std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0); };
+    u.ClearVillageFlags = [] {
+        std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0);
+    };
 }
 
 void TVillageMode::SharePanel() {

@@ -33,7 +33,8 @@ void Default() {
 
 void LockButtons(int locked) {
     if (!VillageState().LockPanelButton) return;
-    for (int b : {PANEL_BUTTON_BUILD, PANEL_BUTTON_PLAY, PANEL_BUTTON_TROPHY}) VillageState().LockPanelButton(b, locked);
+    for (int b : {PANEL_BUTTON_BUILD, PANEL_BUTTON_PLAY, PANEL_BUTTON_TROPHY})
+        VillageState().LockPanelButton(b, locked);
 }
 
 void ScrollTo(float x, float speed) {
