@@ -18,7 +18,7 @@
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 namespace {
@@ -30,7 +30,7 @@ double FrameMs(int frames) {
         TVisuals::UpdateVisuals(1.0f);
         TUpgrade::UpdateUpgrades(1.0f);
         TVillageCreature::UpdateCreatures(1.0f);
-        gVillagerWorld.UpdateEmitters(1.0f);
+        VillageState().UpdateEmitters(1.0f);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
 }
@@ -61,7 +61,7 @@ int main() {
     for (const char* name : {"hut01", "hut02", "hut03", "hut04", "square", "tavern"})
         if (TUpgradePtr u = TUpgrade::FindUpgrade(name)) u->BuildFinish();
     for (int i = 0; i < 16; ++i) TVillageCreature::CreateRandom(0, "");
-    gVillagerWorld.DayTime = DAYTIME_NIGHT;
+    VillageState().DayTime = DAYTIME_NIGHT;
     FrameMs(200);  // lights on, villagers under way
     const double rest = FrameMs(300);
     for (const char* name : {"hut05", "hut06", "hut01b"})
@@ -70,6 +70,6 @@ int main() {
     const double busy = FrameMs(150);
     std::printf("%-32s %8.3f ms\n", "night, at rest", rest);
     std::printf("%-32s %8.3f ms\n", "night, three constructions", busy);
-    std::printf("%-32s %8zu\n", "emitters while building", gVillagerWorld.Emitters.Count());
+    std::printf("%-32s %8zu\n", "emitters while building", VillageState().Emitters.Count());
     return 0;
 }

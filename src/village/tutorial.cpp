@@ -14,7 +14,7 @@
 #include "shell/app/resource_binding.h"
 #include "shell/text/language.h"
 #include "village/buildings/build_dialog.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 std::shared_ptr<TTutorial> gTutorial;
 
@@ -234,15 +234,15 @@ int TTutorial::Update(float) {
     switch (id) {
     case TUTORIAL_PLAY:
         textId = 18;
-        control = gVillagerWorld.Button_PLAY;
+        control = VillageState().Button_PLAY;
         break;
     case TUTORIAL_BUILD:
         textId = 21;
-        control = gVillagerWorld.Button_BUILD;
+        control = VillageState().Button_BUILD;
         break;
     case TUTORIAL_UPGRADE:
         textId = 22;
-        if (gVillagerWorld.UpgradeDialog) control = gVillagerWorld.UpgradeDialog->Build;
+        if (VillageState().UpgradeDialog) control = VillageState().UpgradeDialog->Build;
         break;
     case TUTORIAL_TROPHY:
         textId = 26;

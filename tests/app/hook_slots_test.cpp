@@ -27,7 +27,7 @@
 #include "village/buildings/upgrades.h"
 #include "village/story/story_hooks.h"
 #include "village/village_hooks.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
@@ -91,11 +91,11 @@ std::vector<TSlot> Slots() {
         SLOT(gUpgradeHooks.RaidRunning), SLOT(gUpgradeHooks.CreatureHovered), SLOT(gUpgradeHooks.BuildDialogShown),
         SLOT(gUpgradeHooks.InputOff), SLOT(gUpgradeHooks.Scrolling), SLOT(gUpgradeHooks.ClearVillageFlags),
 
-        SLOT(gVillagerWorld.ParaziteModeEnd), SLOT(gVillagerWorld.ShowPanel), SLOT(gVillagerWorld.ScrollTo),
-        SLOT(gVillagerWorld.PanelStartShow), SLOT(gVillagerWorld.PanelStartHiding),
-        SLOT(gVillagerWorld.CreateZeppelin), SLOT(gVillagerWorld.HidePanel), SLOT(gVillagerWorld.LockPanelButton),
-        SLOT(gVillagerWorld.StartSalute), SLOT(gVillagerWorld.HideFrames), SLOT(gVillagerWorld.UpgradeDialogShown),
-        SLOT(gVillagerWorld.SetPanelPoints), SLOT(gVillagerWorld.StartRaid),
+        SLOT(VillageState().ParaziteModeEnd), SLOT(VillageState().ShowPanel), SLOT(VillageState().ScrollTo),
+        SLOT(VillageState().PanelStartShow), SLOT(VillageState().PanelStartHiding),
+        SLOT(VillageState().CreateZeppelin), SLOT(VillageState().HidePanel), SLOT(VillageState().LockPanelButton),
+        SLOT(VillageState().StartSalute), SLOT(VillageState().HideFrames), SLOT(VillageState().UpgradeDialogShown),
+        SLOT(VillageState().SetPanelPoints), SLOT(VillageState().StartRaid),
 
         // The shell's InstallLoopHooks, which the start-up calls.
         SLOT(gFrameHook), SLOT(gIdleHook), SLOT(gTerminateHook), SLOT(gPlaySoundHook),

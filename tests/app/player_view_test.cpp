@@ -34,7 +34,7 @@
 #include "village/buildings/build_dialog.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
@@ -385,7 +385,7 @@ TEST_F(player_view, TheVillagePointersAndTheirHints) {
                                     std::max(0, static_cast<int>(hint->_x)),
                                 24},
                                0x32DC32, 40);
-                if (auto dialog = gVillagerWorld.UpgradeDialog; dialog && id == 4) {
+                if (auto dialog = VillageState().UpgradeDialog; dialog && id == 4) {
                     const int x = static_cast<int>(dialog->_x), y = static_cast<int>(dialog->_y);
                     ExpectReadable(frame, "the coin line", {x + 50, y + 86, 80, 24}, 0xFFC850, 40);
                 }

@@ -107,7 +107,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
     LoopFrames(150);
-    ASSERT_EQ(gVillage->UserInputEnable, 1);
+    ASSERT_EQ(gVillage->State.UserInputEnable, 1);
     const int panelLeft = static_cast<int>(gVillage->Panel->_x);
 
     // Three buildings and the square hovered in turn, then open ground.

@@ -57,8 +57,8 @@ protected:
     }
     void Open() {
         panel->StartShow();
-        for (int i = 0; i < 300 && !gVillage->UserInputEnable; ++i) Step();
-        ASSERT_EQ(gVillage->UserInputEnable, 1);
+        for (int i = 0; i < 300 && !gVillage->State.UserInputEnable; ++i) Step();
+        ASSERT_EQ(gVillage->State.UserInputEnable, 1);
         panel->DePress(panel->Button_TROPHY_ID);
         ASSERT_EQ(room->Visible, 1);
     }
@@ -82,9 +82,9 @@ TEST_F(trophy_room, TrophyOpensItAndBackGivesTheVillageBackAsItWas) {
     Open();
     EXPECT_EQ(gVillage->Visible, 0) << "out of sight";
     EXPECT_EQ(gVillage->Enable, 1) << "but still running";
-    EXPECT_EQ(gVillage->UserInputEnable, 0);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0);
     EXPECT_EQ(panel->Visible, 0);
-    EXPECT_EQ(gVillage->UpgradeDialog->Visible, 0);
+    EXPECT_EQ(gVillage->State.UpgradeDialog->Visible, 0);
     EXPECT_EQ(gTutorial->state, 2) << "pointer 5 is sent away";
     ASSERT_LT(room->Frame->_x, 0);
     // Back rides on the frame both ways.
@@ -98,7 +98,7 @@ TEST_F(trophy_room, TrophyOpensItAndBackGivesTheVillageBackAsItWas) {
     }
     EXPECT_GT(moving, 5);
     EXPECT_EQ(room->Frame->_x, 0);
-    EXPECT_EQ(gVillage->UserInputEnable, 0) << "the room keeps the village's input off";
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0) << "the room keeps the village's input off";
     room->DePress(room->Back_ID);
     moving = 0;
     for (int i = 0; i < 200 && room->Visible; ++i) {
@@ -111,7 +111,7 @@ TEST_F(trophy_room, TrophyOpensItAndBackGivesTheVillageBackAsItWas) {
     ASSERT_EQ(room->Visible, 0);
     EXPECT_EQ(room->Back->Visible, 0);
     EXPECT_EQ(gVillage->Visible, 1);
-    EXPECT_EQ(gVillage->UserInputEnable, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1);
     EXPECT_EQ(panel->Visible, 1);
     EXPECT_EQ(panel->Button_PLAY->Visible, 1);
 }
@@ -171,17 +171,17 @@ TEST_F(trophy_room, StraightFromOneTrophyToAnotherThenAwayFadesInAbout20Frames) 
 TEST_F(trophy_room, ANightThatBeginsInTheRoomGoesOnInTheVillage) {
     Open();
     Step(5);
-    gVillage->DayTime = TVillageMode::EVENING2;
+    gVillage->State.DayTime = TVillageMode::EVENING2;
     gVillage->TimeStop = 0;
     gVillage->SetDayColor();
     gVillage->StartTime = gTime - (gVillage->DayLength / 12 - 40);
     Step(5);
-    EXPECT_EQ(gVillage->DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
     room->DePress(room->Back_ID);
     for (int i = 0; i < 200 && room->Visible; ++i) Step();
     ASSERT_EQ(gVillage->Visible, 1);
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
 }
 
 // The village runs its frame while the room is open: the fade, the clouds

@@ -77,7 +77,7 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
         SCOPED_TRACE(c.image);
         gGame->Stage = c.stage;
         gVillage->Portal_state = 0;
-        gVillage->UserInputEnable = 1;
+        gVillage->State.UserInputEnable = 1;
         gVillage->Panel->Updater = nullptr;
         gDialogVillageRequests.clear();
         const TTrophyWidgetPtr popup = ShowTrophyWidget(c.image);
@@ -98,7 +98,7 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
         EXPECT_EQ(gVillage->Portal_state, c.portal);
         EXPECT_EQ(FindListed<TPortalEffect>() != nullptr, c.scene);
         EXPECT_EQ(gVillage->Panel->Updater && gVillage->Panel->Updater->IsHiding(), c.panelOut);
-        if (c.stage == 17) { EXPECT_EQ(gVillage->UserInputEnable, 0); }
+        if (c.stage == 17) { EXPECT_EQ(gVillage->State.UserInputEnable, 0); }
         EXPECT_EQ(Count1015(), c.dialog1015 ? 1 : 0);
         EXPECT_NE(gVillage->Panel->Button_TROPHY->blink, 0) << "TROPHY blinks from the fall on";
         // The portal scene lists a particle layer of its own; the picture's is gone.

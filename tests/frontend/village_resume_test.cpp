@@ -29,7 +29,7 @@
 #include "village/buildings/upgrades.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ struct TVillageState {
         }
         for (const TTrophyPtr& t : gTrophyList)
             if (t->enabled) s.trophies.push_back(t->name);
-        s.flags.assign(std::begin(gVillagerWorld.Buildings), std::end(gVillagerWorld.Buildings));
+        s.flags.assign(std::begin(VillageState().Buildings), std::end(VillageState().Buildings));
         s.money = gPlayer ? gPlayer->money : -1;
         s.scores = gPlayer ? gPlayer->scores : -1;
         s.type = gVillageType;
@@ -141,8 +141,8 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     // the build dialog offers no paving again.
     EXPECT_EQ(resumed.flags, saved.flags);
     EXPECT_EQ(resumed.flags[UPGRADE_FLAG_ROADS], 1);
-    ASSERT_TRUE(gVillage->UpgradeDialog);
-    for (const TUpgradePtr& u : gVillage->UpgradeDialog->AvailUpgrades) EXPECT_NE(u->Class, "road2");
+    ASSERT_TRUE(gVillage->State.UpgradeDialog);
+    for (const TUpgradePtr& u : gVillage->State.UpgradeDialog->AvailUpgrades) EXPECT_NE(u->Class, "road2");
     EXPECT_EQ(resumed.money, 777);
     EXPECT_EQ(resumed.scores, 43210);
 

@@ -16,7 +16,7 @@
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gUpgradeList.AddLast(u);
     }
     TNode::UpdateGraph();
-    for (int& b : gVillagerWorld.Buildings) b = data[size - 1] & 1;
-    gVillagerWorld.ParaziteMode = data[size - 1] & 2;
-    gVillagerWorld.ParaziteModeEnd = [](const TVillageCreaturePtr& prey) {
+    for (int& b : VillageState().Buildings) b = data[size - 1] & 1;
+    VillageState().ParaziteMode = data[size - 1] & 2;
+    VillageState().ParaziteModeEnd = [](const TVillageCreaturePtr& prey) {
         prey->Remove();
         gHunterTarget = nullptr;
     };
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int f = 0; f < 200; ++f) {
         gTime += 250;  // long frames: many decisions
-        gVillagerWorld.DayTime = f / 50 % 7;
+        VillageState().DayTime = f / 50 % 7;
         TVillageCreature::UpdateCreatures(1.0f + (f % 3));
         TVillageCreature::SortCreatureList();
     }

@@ -15,7 +15,7 @@
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 // Empties the village, then loads the graph and the building list of the
@@ -39,7 +39,7 @@ inline bool SetUpVillageScene(int type, int stage) {
     for (const TUpgradePtr& u : gUpgradeList)
         if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
     for (const TUpgradePtr& u : gUpgradeList)
-        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) gVillagerWorld.Buildings[flag] = 1;
+        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) VillageState().Buildings[flag] = 1;
     TNode::UpdateGraph();
     LoadWalkability(type);
     return true;

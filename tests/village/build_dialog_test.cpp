@@ -156,7 +156,7 @@ TEST_F(build_dialog, BuildingsIgnoreTheMouseWhileItIsUp) {
         for (int x = 0; x < 10; ++x) pix->WritePixel(x, y, 0xFF808080u);
     hut->Image->width = hut->Image->height = 10;
     hut->Image->frames.push_back(pix);
-    gVillagerWorld.UpgradeDialog = dialog;
+    VillageState().UpgradeDialog = dialog;
     for (int visible : {1, 0}) {
         dialog->Visible = visible;
         gHoveredUpgrade = nullptr;
@@ -242,7 +242,7 @@ TEST_F(build_dialog_data, ShownDialogWithNothingToBuySlidesOut) {
     EXPECT_EQ(dialog->CurrentUpgrade, nullptr);
     dialog->DePress(TUpgradeDialog::Build_ID);
     int shows = 0;
-    gVillagerWorld.PanelStartShow = [&] { ++shows; };
+    VillageState().PanelStartShow = [&] { ++shows; };
     for (int i = 0; i < 300 && dialog->Visible; ++i) dialog->Update(1.0f);
     EXPECT_EQ(dialog->Visible, 0);
     EXPECT_EQ(shows, 1);

@@ -76,7 +76,7 @@ protected:
         if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
         TUpgrade::DrawUpgrades();
         TUpgrade::DrawUpgradesShadows();
-        for (const auto& e : gVillagerWorld.Emitters) e->Draw();
+        for (const auto& e : VillageState().Emitters) e->Draw();
         TUpgrade::DrawOver();
         TVisuals::DrawVisuals_Over();
         SetOrigin(0, 0);
@@ -86,14 +86,14 @@ protected:
             gTime += 18;
             TVisuals::UpdateVisuals(1.0f);
             for (const TUpgradePtr& u : gUpgradeList) u->Update(1.0f);
-            gVillagerWorld.UpdateEmitters(1.0f);
+            VillageState().UpdateEmitters(1.0f);
             gWidgetManager->Update(1.0f);
             gTutorial->Update(1.0f);
         }
     }
     std::shared_ptr<TUpgradeDialog> OpenDialog() {
         auto d = std::make_shared<TUpgradeDialog>();
-        gVillagerWorld.UpgradeDialog = d;
+        VillageState().UpgradeDialog = d;
         gWidgetManager->AddWidget(d);
         d->SetHided(0);
         d->StartShow();

@@ -95,10 +95,10 @@ TEST_F(construction, HutTimeline) {
     TNode::UpdateGraph();
     ASSERT_EQ(door->Unwalkable, 1);
     gTutorial->id = 4;
-    gVillagerWorld.Button_PLAY = std::make_shared<TButtonWidget>();
+    VillageState().Button_PLAY = std::make_shared<TButtonWidget>();
     int hides = 0, shows = 0;
-    gVillagerWorld.PanelStartHiding = [&] { ++hides; };
-    gVillagerWorld.PanelStartShow = [&] { ++shows; };
+    VillageState().PanelStartHiding = [&] { ++hides; };
+    VillageState().PanelStartShow = [&] { ++shows; };
     gPlayer->money = 500;
 
     hut->BuildStart();
@@ -133,7 +133,7 @@ TEST_F(construction, HutTimeline) {
     ASSERT_EQ(gDialogVillageRequests.size(), 1u);
     EXPECT_EQ(gDialogVillageRequests[0].id, 1008);
     EXPECT_EQ(gDialogVillageRequests[0].delay, 3000);
-    EXPECT_EQ(gVillagerWorld.Button_PLAY->locked, 1);
+    EXPECT_EQ(VillageState().Button_PLAY->locked, 1);
 }
 
 TEST_F(construction, RoadsNeitherScoreNorMoveTheCamera) {
@@ -146,7 +146,7 @@ TEST_F(construction, RoadsNeitherScoreNorMoveTheCamera) {
         SCOPED_TRACE(c.cls);
         gPlayer->scores = 0;
         float cameraX = -1;
-        gVillagerWorld.ScrollTo = [&](float x, float) { cameraX = x; };
+        VillageState().ScrollTo = [&](float x, float) { cameraX = x; };
         TUpgradePtr u = Unbuilt(std::string("b_") + c.cls, c.cls, 300);
         u->BuildStart();
         EXPECT_EQ(gPlayer->scores, c.scores ? 300 : 0);
@@ -232,10 +232,10 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
         TVillageCreature::Init();
         gVillageType = static_cast<uint8_t>(c.village);
         gTutorial = std::make_shared<TTutorial>();
-        gCampFire = TCampFire::Create();
-        TCampFirePtr fire = gCampFire;
-        gVillagerWorld.Salute = std::make_shared<TEmitter>();
-        gVillagerWorld.Salute->Pause = 1;
+        VillageState().CampFire = TCampFire::Create();
+        TCampFirePtr fire = VillageState().CampFire;
+        VillageState().Salute = std::make_shared<TEmitter>();
+        VillageState().Salute->Pause = 1;
         TNodePtr n = Node(0, 0);
         TUpgradePtr home = Building("home", "hut");
         TVillageCreaturePtr homed = Villager(n), homeless = Villager(n), parasite = Villager(n, 8);
@@ -244,11 +244,11 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
 
         TUpgradePtr u = Unbuilt("b", c.cls);
         u->BuildFinish();
-        for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(gVillagerWorld.Buildings[f], f == c.flag ? 1 : 0);
+        for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(VillageState().Buildings[f], f == c.flag ? 1 : 0);
         const bool centre = std::string(c.cls) == "center";
-        EXPECT_EQ(gCampFire == nullptr, centre);
+        EXPECT_EQ(VillageState().CampFire == nullptr, centre);
         EXPECT_EQ(fire->Death, centre ? 1 : 0);
-        EXPECT_EQ(gVillagerWorld.Salute->Pause, c.celebrates ? 0 : 1);
+        EXPECT_EQ(VillageState().Salute->Pause, c.celebrates ? 0 : 1);
         EXPECT_EQ(HasNeed(homed, TActivity::EMPTY), c.celebrates);
         EXPECT_EQ(HasNeed(homeless, TActivity::EMPTY), c.celebrates || c.homelessRethink);
         EXPECT_FALSE(HasNeed(parasite, TActivity::EMPTY));
@@ -268,13 +268,13 @@ TEST_F(construction, BuyingPavingPaysFirstAndStartsEachPieceOnce) {
 
     gPlayer->money = 100;
     dialog->BuildUpgrade(street);
-    EXPECT_EQ(gVillagerWorld.Buildings[UPGRADE_FLAG_ROADS], 0);  // not paid, not flagged
+    EXPECT_EQ(VillageState().Buildings[UPGRADE_FLAG_ROADS], 0);  // not paid, not flagged
     EXPECT_EQ(street->building, 0);
 
     gPlayer->money = 150;  // exactly the price
     dialog->BuildUpgrade(street);
     EXPECT_EQ(gPlayer->money, 0);
-    EXPECT_EQ(gVillagerWorld.Buildings[UPGRADE_FLAG_ROADS], 1);
+    EXPECT_EQ(VillageState().Buildings[UPGRADE_FLAG_ROADS], 1);
     EXPECT_EQ(street->building, 1);
     EXPECT_EQ(BlinkersOf(street), 1);
     EXPECT_EQ(street->Blinker->count, 9);
@@ -319,12 +319,12 @@ TEST_F(construction, WindowLightsWaitOnlyTheFirstTime) {
     hut->Light = std::make_shared<TImage>();
     hut->Light_speed = 0.008f;
     AddCreature(Villager(Node(0, 0)), hut);
-    gVillagerWorld.DayTime = DAYTIME_NIGHT;
+    VillageState().DayTime = DAYTIME_NIGHT;
     const int dusk = gTime;
     while (hut->Light_state == 0 && gTime < dusk + 5000) Frame();
     EXPECT_GT(gTime, dusk + 1000);
     EXPECT_LE(gTime, dusk + 1000 + 2 * 18);
-    gVillagerWorld.DayTime = 1;  // morning: off at once
+    VillageState().DayTime = 1;  // morning: off at once
     Frame();
     EXPECT_EQ(hut->Light_state, 3);
 
@@ -333,7 +333,7 @@ TEST_F(construction, WindowLightsWaitOnlyTheFirstTime) {
     centre->Light = std::make_shared<TImage>();
     centre->Light_speed = 0.008f;
     centre->Light_timeout = 1;  // its first evening is over
-    gVillagerWorld.DayTime = 5;
+    VillageState().DayTime = 5;
     Frame();
     EXPECT_EQ(centre->Light_state, 1);
 }
@@ -424,12 +424,12 @@ TEST_F(construction, InfoScrollUnrollsWhileHoveredAndRollsUpWhenLeft) {
 
 TEST_F(construction, EmittersAddedDuringTheWalkAreVisited) {
     // A construction ending inside the emitter walk hands over new emitters.
-    gVillagerWorld.AddEmitter(std::make_shared<TEmitter>());
+    VillageState().AddEmitter(std::make_shared<TEmitter>());
     TUpgradePtr hut = Unbuilt("hut01", "hut");
     int visited = 0;
-    for ([[maybe_unused]] const auto& e : gVillagerWorld.Emitters) {
+    for ([[maybe_unused]] const auto& e : VillageState().Emitters) {
         if (visited++ == 0) {
-            gVillagerWorld.AddEmitter(std::make_shared<TEmitter>());
+            VillageState().AddEmitter(std::make_shared<TEmitter>());
             hut->BuildFinish();
         }
     }

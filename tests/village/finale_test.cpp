@@ -168,9 +168,9 @@ TEST_F(finale_hurry_sign, OutsideARaidItWaitsForAClickThenGivesInputBackWithThre
     progress = {true, true, 5, 7};
     Show(5);
     Frames(200);
-    gVillage->ParaziteMode = 0;
+    gVillage->State.ParaziteMode = 0;
     THurry::Create();
-    EXPECT_EQ(gVillage->UserInputEnable, 0);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0);
     for (int i = 0; i < 600; ++i) {
         gTime += 100;
         gVillage->Update(1.0f);
@@ -182,9 +182,9 @@ TEST_F(finale_hurry_sign, OutsideARaidItWaitsForAClickThenGivesInputBackWithThre
     gMouse->Bt1Hit = 0;
     Frames(40);
     EXPECT_EQ(CountHurrySigns(), 0);
-    EXPECT_EQ(gVillage->UserInputEnable, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1);
     EXPECT_EQ(gVillage->Hurry, 0);
-    EXPECT_GT(gVillage->ParaziteModeTime, clickTime) << "the raid's 30 s start again when it goes";
+    EXPECT_GT(gVillage->State.ParaziteModeTime, clickTime) << "the raid's 30 s start again when it goes";
     EXPECT_TRUE(gVillage->Panel->Button_BUILD->locked);
     EXPECT_TRUE(gVillage->Panel->Button_PLAY->locked);
     EXPECT_TRUE(gVillage->Panel->Button_TROPHY->locked);

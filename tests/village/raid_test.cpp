@@ -54,15 +54,15 @@ protected:
 };
 
 TEST_F(raid, TheStartSendsTheSwarmAndGivesThePanelBackLocked) {
-    gVillage->ParaziteDamage = 4;  // from an earlier raid
+    gVillage->State.ParaziteDamage = 4;  // from an earlier raid
     const int before = V::ParaziteCount();
     gVillage->ParaziteModeStart(10);
     EXPECT_EQ(V::ParaziteCount() - before, 10);
-    EXPECT_EQ(gVillage->ParaziteMode, 1);
-    EXPECT_EQ(gVillage->ParaziteDamage, 0) << "only this raid's losses bring newcomers";
+    EXPECT_EQ(gVillage->State.ParaziteMode, 1);
+    EXPECT_EQ(gVillage->State.ParaziteDamage, 0) << "only this raid's losses bring newcomers";
     EXPECT_EQ(gVillage->Hurry, 1);
     EXPECT_EQ(CountHurrySigns(), 1);
-    EXPECT_EQ(gVillage->UserInputEnable, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1);
     ASSERT_TRUE(gVillage->Panel);
     EXPECT_TRUE(gVillage->Panel->Button_BUILD->locked);
     EXPECT_EQ(gVillage->Panel->Button_BUILD->blink, 0);
@@ -82,10 +82,10 @@ TEST_F(raid, HurryTimelineSignThenSignThenFailureAndAClickResets) {
     EXPECT_EQ(State(), "hurry 1, count 0, signs 1, box 0") << "the first sign holds 10 s";
     Steps(4500);  // and shrinks for 25 frames
     EXPECT_EQ(State(), "hurry 0, count 0, signs 0, box 0") << "then it shrinks away and the timer runs";
-    EXPECT_EQ(gVillage->UserInputEnable, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1);
     // A click on a parasite 25 s in starts the 30 s again.
     Steps(25000);
-    gVillagerWorld.ParaziteModeTime = gTime;
+    VillageState().ParaziteModeTime = gTime;
     Steps(29000);
     EXPECT_EQ(State(), "hurry 0, count 0, signs 0, box 0");
     Steps(1500);
@@ -111,7 +111,7 @@ TEST_F(raid, TheFailureBoxsOkFadesToBlackAndReplaysTheStageFromItsSave) {
     Steps(5000);
     EXPECT_EQ(gVillage->Restart, 0);
     EXPECT_EQ(loads, loadsBefore + 1) << "the stage's save was read back";
-    EXPECT_EQ(gVillage->ParaziteMode, 0);
+    EXPECT_EQ(gVillage->State.ParaziteMode, 0);
     EXPECT_EQ(V::ParaziteCount(), 0) << "the swarm is gone with the old villagers";
     EXPECT_TRUE(gVillage->Visible);
     ASSERT_GT(gDialogVillageRequests.size(), dialogsBefore);
@@ -133,8 +133,8 @@ TEST_F(raid, TheLastParasiteEndsTheRaidByStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        gVillage->ParaziteMode = 1;
-        gVillage->UserInputEnable = 1;
+        gVillage->State.ParaziteMode = 1;
+        gVillage->State.UserInputEnable = 1;
         gVillage->new_scroll = 0;
         gVillage->Panel->Button_PLAY->locked = gVillage->Panel->Button_TROPHY->locked = 1;
         gGame->Stage = c.stage;
@@ -142,7 +142,7 @@ TEST_F(raid, TheLastParasiteEndsTheRaidByStage) {
         auto other = Parasite(280), last = Parasite(320);
         gVillage->ParaziteModeEnd(other);
         EXPECT_EQ(V::SearchByID(other->ID), nullptr) << "not the last: always destroyed";
-        EXPECT_EQ(gVillage->ParaziteMode, 1);
+        EXPECT_EQ(gVillage->State.ParaziteMode, 1);
         EXPECT_TRUE(gDialogVillageRequests.empty());
         gVillage->ParaziteModeEnd(last);
         EXPECT_EQ(V::SearchByID(last->ID) == nullptr, c.destroyed);
@@ -154,9 +154,9 @@ TEST_F(raid, TheLastParasiteEndsTheRaidByStage) {
         } else {
             EXPECT_TRUE(gDialogVillageRequests.empty());
         }
-        if (c.destroyed) { EXPECT_EQ(gVillage->UserInputEnable, 0); }
+        if (c.destroyed) { EXPECT_EQ(gVillage->State.UserInputEnable, 0); }
         EXPECT_EQ(gVillage->new_scroll == 1 && gVillage->new_scroll_x == 500, c.scroll);
-        EXPECT_EQ(gVillage->ParaziteMode, 0);
+        EXPECT_EQ(gVillage->State.ParaziteMode, 0);
         EXPECT_FALSE(gVillage->Panel->Button_PLAY->locked);
         EXPECT_FALSE(gVillage->Panel->Button_TROPHY->locked);
         if (!c.destroyed) last->Remove();
@@ -165,7 +165,7 @@ TEST_F(raid, TheLastParasiteEndsTheRaidByStage) {
 
 TEST_F(raid, CaptivesAreLetGoAndTheGuidesWakeAtTheEnd) {
     gGame->Stage = 28;
-    gVillage->ParaziteMode = 1;
+    gVillage->State.ParaziteMode = 1;
     auto victim = V::Create(400, 250, 2.0f, V::GREEN);
     auto rider = Parasite(400), last = Parasite(200);
     victim->AddParazite(rider);
@@ -194,7 +194,7 @@ TEST_F(raid, TheVeilMovesOneStepPerWholeFrameUnit) {
         {0, 1.0f, 0.003f, 0.0f},
     };
     for (const auto& c : cases) {
-        gVillage->ParaziteMode = c.mode;
+        gVillage->State.ParaziteMode = c.mode;
         gVillage->Hurry = 1;  // no hurry expiry in the way
         gVillage->RedScreenAlpha = c.from;
         gVillage->Update(c.dt);
@@ -211,10 +211,10 @@ TEST_F(raid, LeavingMidRaidEndsItAndTheReplayedEntryStartsItAgain) {
     ASSERT_FALSE(gDialogVillageRequests.empty());
     EXPECT_EQ(gDialogVillageRequests.back().id, 1041);
     RunDialogEnd(1041);
-    EXPECT_EQ(gVillage->ParaziteMode, 1);
+    EXPECT_EQ(gVillage->State.ParaziteMode, 1);
     Steps(20000);
     gVillage->SetHided(1);  // the panel's MENU in the middle of the raid
-    EXPECT_EQ(gVillage->ParaziteMode, 0);
+    EXPECT_EQ(gVillage->State.ParaziteMode, 0);
     gDialogVillageRequests.clear();
     Show(16);
     Steps(70000);
@@ -223,7 +223,7 @@ TEST_F(raid, LeavingMidRaidEndsItAndTheReplayedEntryStartsItAgain) {
     ASSERT_FALSE(gDialogVillageRequests.empty());
     EXPECT_EQ(gDialogVillageRequests.back().id, 1041);
     RunDialogEnd(1041);
-    EXPECT_EQ(gVillage->ParaziteMode, 1) << "the raid is fought again";
+    EXPECT_EQ(gVillage->State.ParaziteMode, 1) << "the raid is fought again";
     EXPECT_EQ(CountHurrySigns(), 1);
 }
 

@@ -172,7 +172,7 @@ TEST_F(story_dialog, LockedCloseDoesNothingOpenCloseEndsOnceWithTheStep) {
     d->Update(1.0f);
     d->DePress(TDialogVillage::ButtonClose_ID);
     EXPECT_EQ(log, (std::vector<std::string>{"panel away", "panel back"})) << "the end step ran exactly once";
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+    EXPECT_EQ(VillageState().UserInputEnable, 1);
 }
 
 TEST_F(story_dialog, BeforeBirthInvisibleButActiveAtBirthDropsTheCarriedVillager) {
@@ -194,7 +194,7 @@ TEST_F(story_dialog, BeforeBirthInvisibleButActiveAtBirthDropsTheCarriedVillager
     EXPECT_EQ(d->Started, 1);
     EXPECT_FALSE(gDraggedCreature);
     EXPECT_EQ(carried->jump_state, 1);
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 0);
+    EXPECT_EQ(VillageState().UserInputEnable, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"panel away"}));
 }
 
@@ -208,7 +208,7 @@ TEST_F(story_dialog, UnknownIdOrBodyWithoutPhrasesEndsAtOnceWithItsStep) {
         Frames(1);
         EXPECT_TRUE(Gone(d));
         EXPECT_EQ(log.back(), "panel back");
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+        EXPECT_EQ(VillageState().UserInputEnable, 1);
     }
     EXPECT_TRUE(tutorial->shown.empty());
 }

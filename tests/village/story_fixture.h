@@ -26,7 +26,7 @@
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 // A tutorial that writes down each pointer it is asked for.
@@ -65,19 +65,19 @@ protected:
         SeedTestRandom();
         tutorial = std::make_shared<TRecordingTutorial>();
         gTutorial = tutorial;
-        gVillagerWorld.ShowPanel = [this] { log.push_back("panel back"); };
-        gVillagerWorld.HidePanel = [this] { log.push_back("panel away"); };
-        gVillagerWorld.LockPanelButton = [this](int b, int locked) {
+        VillageState().ShowPanel = [this] { log.push_back("panel back"); };
+        VillageState().HidePanel = [this] { log.push_back("panel away"); };
+        VillageState().LockPanelButton = [this](int b, int locked) {
             log.push_back("button " + std::to_string(b) + (locked ? " locked" : " unlocked"));
         };
-        gVillagerWorld.ScrollTo = [this](float x, float s) {
+        VillageState().ScrollTo = [this](float x, float s) {
             log.push_back("scroll " + std::to_string(static_cast<int>(x)) + " at " + std::to_string(s).substr(0, 3));
         };
-        gVillagerWorld.StartSalute = [this] { log.push_back("salute"); };
-        gVillagerWorld.HideFrames = [this] { log.push_back("frames hidden"); };
+        VillageState().StartSalute = [this] { log.push_back("salute"); };
+        VillageState().HideFrames = [this] { log.push_back("frames hidden"); };
         raids.clear();
         TVisuals::ClearVisuals();  // no skip sign of an earlier step
-        gVillagerWorld.StartRaid = [this](int n) { raids.push_back(n); };
+        VillageState().StartRaid = [this](int n) { raids.push_back(n); };
         gStoryHooks.TrophyEnable = [this](const std::string& name) { trophies.push_back(name); };
     }
     void TearDown() override {

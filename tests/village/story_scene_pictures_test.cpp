@@ -53,7 +53,7 @@ TEST(story_scene_pictures, PortalGateAndZeppelin) {
     snow.type = VILLAGE_SNOW;
     snow.dayPhase = TVillageMode::DAY;
     OpenVillageStage(snow);
-    gVillage->Gate = TGate::FromSaved(TGate::OPEN);
+    gVillage->State.Gate = TGate::FromSaved(TGate::OPEN);
     LoopFrames(150, false);
     gVillage->Scroll_x = 110;
     LoopFrames(1, false);
@@ -64,9 +64,9 @@ TEST(story_scene_pictures, PortalGateAndZeppelin) {
     flight.dayPhase = TVillageMode::DAY;
     OpenVillageStage(flight);
     LoopFrames(100, false);
-    ASSERT_TRUE(gVillage->Zeppelin);
-    gVillage->Zeppelin->state = TZeppelin::DEPARTURE;
-    for (int i = 0; i < 5000 && gVillage->Zeppelin->width > 460; ++i) LoopFrames(1, false);
+    ASSERT_TRUE(gVillage->State.Zeppelin);
+    gVillage->State.Zeppelin->state = TZeppelin::DEPARTURE;
+    for (int i = 0; i < 5000 && gVillage->State.Zeppelin->width > 460; ++i) LoopFrames(1, false);
     ASSERT_TRUE(SaveLoopFrame("story_zeppelin_band.png"));
     TPixmapPtr band = LoadPixmap(ArtefactPath("story_zeppelin_band.png"));
     ASSERT_TRUE(band);

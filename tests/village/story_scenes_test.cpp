@@ -89,7 +89,7 @@ TEST_F(story_scenes_portal, PhasesRunOnTheClockAndTheFadesToDialog1032) {
     EXPECT_GE(Request(1032)->time - entered[9], 333 * 18) << "after the black has faded at 0.003 a frame";
     ASSERT_TRUE(gVillage->Portal_Smoke);
     EXPECT_EQ(h.EffectId(gVillage->Portal_Smoke->Config), "EFFECT_PORTAL_SMOKE");
-    EXPECT_TRUE(gVillage->Emitters.Contains(gVillage->Portal_Smoke));
+    EXPECT_TRUE(gVillage->State.Emitters.Contains(gVillage->Portal_Smoke));
     EXPECT_FALSE(portal->Effects) << "its particle layer left with it";
     EXPECT_FLOAT_EQ(gFade->alpha, 0) << "the village's veil is lifted";
 }
@@ -166,7 +166,7 @@ protected:
     TQuakeEffectPtr quake;
     void Start(float dt = 1) {
         Show(33, VILLAGE_SNOW);
-        quake = gVillage->QuakeEffect;
+        quake = gVillage->State.QuakeEffect;
         ASSERT_TRUE(quake);
         dt_ = dt;
     }
@@ -183,7 +183,7 @@ protected:
 
 TEST_F(story_scenes_quake, TheStoryMovesItOnAndItWaitsForTheStory) {
     Start();
-    EXPECT_EQ(gVillage->Gate->state, TGate::OPEN) << "stage 33 brings an open gate";
+    EXPECT_EQ(gVillage->State.Gate->state, TGate::OPEN) << "stage 33 brings an open gate";
     ASSERT_TRUE(Until(4));
     EXPECT_EQ(Requests(2024), 1);
     Wait(20000);
@@ -193,9 +193,9 @@ TEST_F(story_scenes_quake, TheStoryMovesItOnAndItWaitsForTheStory) {
     const int moved = gTime;
     ASSERT_TRUE(Until(6));
     EXPECT_NEAR(gTime - moved, 2000, 40);
-    EXPECT_EQ(gVillage->Gate->state, TGate::BROKEN);
-    EXPECT_FLOAT_EQ(gVillage->Gate->x, 300);
-    EXPECT_FLOAT_EQ(gVillage->Gate->y, 140);
+    EXPECT_EQ(gVillage->State.Gate->state, TGate::BROKEN);
+    EXPECT_FLOAT_EQ(gVillage->State.Gate->x, 300);
+    EXPECT_FLOAT_EQ(gVillage->State.Gate->y, 140);
     ASSERT_TRUE(Until(8));
     EXPECT_EQ(Requests(2025), 1);
     Wait(20000);
@@ -257,11 +257,11 @@ TEST_F(story_scenes_quake, TheDarkeningEndsAtAnyFrameFactor) {
 
 TEST_F(story_scenes, ANewGateDropsInOnlyOnceTheScrollHasStopped) {
     Show(29, VILLAGE_SNOW);
-    gVillage->Gate = TGate::Create();
-    const TGatePtr gate = gVillage->Gate;
+    gVillage->State.Gate = TGate::Create();
+    const TGatePtr gate = gVillage->State.Gate;
     gVillage->ScrollTo(300, 0.5f);
     ASSERT_EQ(gVillage->new_scroll, 1);
-    const int emitters = gVillage->Emitters.Count();
+    const int emitters = gVillage->State.Emitters.Count();
     int frames = 0;
     while (gVillage->new_scroll && frames++ < 5000) {
         EXPECT_EQ(gate->state, TGate::HIDDEN);
@@ -270,11 +270,11 @@ TEST_F(story_scenes, ANewGateDropsInOnlyOnceTheScrollHasStopped) {
     }
     Frames(1);
     EXPECT_EQ(gate->state, TGate::CLOSED);
-    const auto ids = h.EmitterIds(gVillage->Emitters);
+    const auto ids = h.EmitterIds(gVillage->State.Emitters);
     EXPECT_EQ(h.CountOf(ids, "EFFECT_UPGRADE_BRICKS"), 1);
     EXPECT_EQ(h.CountOf(ids, "EFFECT_UPGRADE_BUILD"), 1);
-    EXPECT_GE(gVillage->Emitters.Count(), emitters + 2);
-    for (const auto& e : gVillage->Emitters)
+    EXPECT_GE(gVillage->State.Emitters.Count(), emitters + 2);
+    for (const auto& e : gVillage->State.Emitters)
         if (h.EffectId(e->Config) == "EFFECT_UPGRADE_BRICKS") { EXPECT_FLOAT_EQ(e->y, 135); }
 }
 
@@ -297,13 +297,13 @@ TEST_F(story_scenes, AnOpenGateClosesTenSecondsLaterAndABrokenOneNeverOpens) {
 TEST_F(story_scenes, ShowingTheVillageOpensItsGateButLeavesABrokenOneBroken) {
     for (int saved : {TGate::CLOSED, TGate::BROKEN}) {
         gVillage->SetHided(1);
-        gVillage->Gate = TGate::Create();
+        gVillage->State.Gate = TGate::Create();
         if (saved == TGate::BROKEN)
-            gVillage->Gate->Broken();
+            gVillage->State.Gate->Broken();
         else
-            gVillage->Gate->Close();
+            gVillage->State.Gate->Close();
         Show(30, VILLAGE_SNOW);
-        EXPECT_EQ(gVillage->Gate->state, saved == TGate::BROKEN ? TGate::BROKEN : TGate::OPEN) << saved;
+        EXPECT_EQ(gVillage->State.Gate->state, saved == TGate::BROKEN ? TGate::BROKEN : TGate::OPEN) << saved;
     }
 }
 
@@ -333,12 +333,12 @@ TEST_F(story_scenes, ASavedStateBringsTheGateBack) {
 
 TEST_F(story_scenes, TheStoryAndTheScreenHoldTheSameScenes) {
     RunDialogEnd(2020);  // the story builds the gate
-    ASSERT_TRUE(gVillage->Gate);
-    EXPECT_EQ(gVillage->Gate, gVillagerWorld.Gate);
+    ASSERT_TRUE(gVillage->State.Gate);
+    EXPECT_EQ(gVillage->State.Gate, VillageState().Gate);
     Show(33, VILLAGE_SNOW);
-    EXPECT_EQ(gVillage->QuakeEffect, gVillagerWorld.QuakeEffect);
+    EXPECT_EQ(gVillage->State.QuakeEffect, VillageState().QuakeEffect);
     gVillage->SetHided(1);
-    EXPECT_FALSE(gVillagerWorld.QuakeEffect) << "hiding drops the quake for both";
+    EXPECT_FALSE(VillageState().QuakeEffect) << "hiding drops the quake for both";
 }
 
 // The dust and bricks of the gate's arrival and breaking are bursts that

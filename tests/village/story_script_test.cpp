@@ -33,9 +33,9 @@ protected:
             c->AddNeed(TActivity::QUEST, 5000, 1);
             c->AddNeed(TActivity::SLEEP, 5000, 1);  // the quest is not first
         }
-        gVillagerWorld.QuakeEffect = std::make_shared<TQuakeEffect>();
-        gVillagerWorld.Zeppelin = std::make_shared<TZeppelin>();
-        gVillagerWorld.UserInputEnable = 0;
+        VillageState().QuakeEffect = std::make_shared<TQuakeEffect>();
+        VillageState().Zeppelin = std::make_shared<TZeppelin>();
+        VillageState().UserInputEnable = 0;
         gQuestPending = 0;
         tutorial->id = 99;
         startX.clear();
@@ -60,17 +60,18 @@ protected:
         std::string out;
         auto add = [&](const std::string& s) { out += (out.empty() ? "" : "; ") + s; };
         for (const auto& e : log) add(e);
-        add(std::string("input ") + (gVillagerWorld.UserInputEnable ? "on" : "off"));
+        add(std::string("input ") + (VillageState().UserInputEnable ? "on" : "off"));
         for (const auto& t : tutorial->shown) add("pointer " + t);
         if (tutorial->id == 0) add("pointer forgotten");
         for (int n : raids) add("raid " + std::to_string(n));
         if (CountSkipSigns()) add("skip sign");
-        if (gVillagerWorld.Gate) add("gate");
-        if (gVillagerWorld.QuakeEffect->state) add("quake " + std::to_string(gVillagerWorld.QuakeEffect->state));
-        if (gVillagerWorld.Zeppelin->state) add("zeppelin takes off");
-        if (gVillagerWorld.Closing) add("closing");
-        if (gVillagerWorld.GameComplete) add("game complete");
-        if (gVillagerWorld.Scroll_speed != 0) add("scroll speed " + std::to_string(gVillagerWorld.Scroll_speed).substr(0, 3));
+        if (VillageState().Gate) add("gate");
+        if (VillageState().QuakeEffect->state) add("quake " + std::to_string(VillageState().QuakeEffect->state));
+        if (VillageState().Zeppelin->state) add("zeppelin takes off");
+        if (VillageState().Closing) add("closing");
+        if (VillageState().GameComplete) add("game complete");
+        if (VillageState().Scroll_speed != 0)
+            add("scroll speed " + std::to_string(VillageState().Scroll_speed).substr(0, 3));
         const std::pair<const char*, TVillageCreaturePtr> who[] = {
             {"Ello", ello}, {"Redrice", red}, {"nameless", nameless}, {"Orbus", orbus}, {"parasite", parazite}};
         for (const auto& [name, c] : who) {
@@ -155,27 +156,27 @@ TEST_F(story_script_table, TheDefaultPointerOfPlayWithoutBuildingIsForStageTwoOn
 
 TEST_F(story_script_table, AStepMissingItsCharactersGivesControlBack) {
     for (const auto& c : {ello, red, parazite}) c->Remove();
-    gVillagerWorld.QuakeEffect = std::make_shared<TQuakeEffect>();
+    VillageState().QuakeEffect = std::make_shared<TQuakeEffect>();
     for (int id : {1001, 1002, 1043, 1047, 2001}) {
         log.clear();
-        gVillagerWorld.UserInputEnable = 0;
+        VillageState().UserInputEnable = 0;
         RunDialogEnd(id);
         EXPECT_EQ(log, (std::vector<std::string>{"panel back"})) << id;
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, 1) << id;
+        EXPECT_EQ(VillageState().UserInputEnable, 1) << id;
     }
     for (int id : {1048, 2024}) {
         SCOPED_TRACE(id);
-        gVillagerWorld.Zeppelin = nullptr;
-        gVillagerWorld.QuakeEffect = nullptr;
-        gVillagerWorld.UserInputEnable = 0;
+        VillageState().Zeppelin = nullptr;
+        VillageState().QuakeEffect = nullptr;
+        VillageState().UserInputEnable = 0;
         RunDialogEnd(id);
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+        EXPECT_EQ(VillageState().UserInputEnable, 1);
     }
 }
 
 TEST_F(story_script_table, StageSixQuestOpensTheLockedCloverDialogAndItsEndAnswersIt) {
     gGame->Stage = 6;
-    gVillagerWorld.UserInputEnable = 1;
+    VillageState().UserInputEnable = 1;
     gQuestPending = 1;
     QuestClick();
     ASSERT_EQ(LiveDialogs().size(), 1u);
@@ -183,23 +184,23 @@ TEST_F(story_script_table, StageSixQuestOpensTheLockedCloverDialogAndItsEndAnswe
     EXPECT_EQ(d->id, 1020);
     EXPECT_EQ(d->ButtonClose->locked, 1);
     EXPECT_EQ(gQuestPending, 0);
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 0);
+    EXPECT_EQ(VillageState().UserInputEnable, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"panel away"}));
     Frames(1);  // no body in the script: it ends at once with its step
     EXPECT_TRUE(Gone(d));
     EXPECT_FALSE(HasQuest(nameless));
     EXPECT_EQ(nameless->needs.First()->id, TActivity::SLEEP) << "only the quest went";
     EXPECT_EQ(nameless->Emotion, static_cast<int>(TActivity::HAPPY));
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+    EXPECT_EQ(VillageState().UserInputEnable, 1);
 }
 
 TEST_F(story_script_table, SnowQuestCountsThreeClicksThenStartsOverWithoutLockingInput) {
     gGame->Stage = 19;
     const int want[] = {2003, 2004, 2005};
     for (int i = 0; i < 3; ++i) {
-        gVillagerWorld.UserInputEnable = 1;
+        VillageState().UserInputEnable = 1;
         QuestClick();
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, 0);
+        EXPECT_EQ(VillageState().UserInputEnable, 0);
         ASSERT_EQ(gDialogVillageRequests.size(), static_cast<size_t>(i + 1));
         EXPECT_EQ(gDialogVillageRequests.back().id, want[i]);
         EXPECT_EQ(gDialogVillageRequests.back().locked, 0);
@@ -210,7 +211,7 @@ TEST_F(story_script_table, SnowQuestCountsThreeClicksThenStartsOverWithoutLockin
     QuestClick();
     EXPECT_EQ(gDialogVillageRequests.size(), 3u);
     EXPECT_EQ(gQuestClicks, 0);
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+    EXPECT_EQ(VillageState().UserInputEnable, 1);
     gQuestClicks = 3;
     RunDialogEnd(2005);
     EXPECT_EQ(gQuestClicks, 0);
@@ -220,12 +221,12 @@ TEST_F(story_script_table, SnowQuestChainThroughRealDialogs) {
     gGame->Stage = 19;
     for (int id : {2003, 2004, 2005}) Script(id, "<Orbus>Help.</Orbus>");
     for (int click = 1; click <= 3; ++click) {
-        gVillagerWorld.UserInputEnable = 1;
+        VillageState().UserInputEnable = 1;
         QuestClick();
         TDialogVillagePtr d = LiveDialogs().back();
         for (int i = 0; i < 2000 && !Gone(d); ++i) Frames(1);
         ASSERT_TRUE(Gone(d)) << click;
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, 1) << click;
+        EXPECT_EQ(VillageState().UserInputEnable, 1) << click;
     }
     EXPECT_FALSE(HasQuest(orbus));
     EXPECT_EQ(gQuestClicks, 0);
@@ -253,7 +254,7 @@ TEST_F(story_script, FirstVisitRunsToThePointerWithRealVillagers) {
         c->Brainless = 1;
         c->CurrentNode = NearestNodeFirst(c->x, c->y);
     }
-    gVillagerWorld.UserInputEnable = 0;
+    VillageState().UserInputEnable = 0;
     TDialogVillage::Create(1001, 0, 0);
     std::vector<int> opened;
     for (int i = 0; i < 20000 && tutorial->shown.empty(); ++i) {
@@ -267,7 +268,7 @@ TEST_F(story_script, FirstVisitRunsToThePointerWithRealVillagers) {
     }
     EXPECT_EQ(opened, (std::vector<int>{1001, 1002}));
     EXPECT_EQ(tutorial->shown, (std::vector<std::string>{"1@650,520/0"}));
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 1);
+    EXPECT_EQ(VillageState().UserInputEnable, 1);
     EXPECT_EQ(ello->hided, 1);
 }
 

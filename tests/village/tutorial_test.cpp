@@ -50,15 +50,15 @@ TEST_F(tutorial, EachPointerSetsItsHintAndBlinksItsControl) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         // Without the panel and the dialog a village pointer waits.
-        gVillagerWorld.Button_PLAY = gVillagerWorld.Button_BUILD = nullptr;
-        gVillagerWorld.UpgradeDialog = nullptr;
+        VillageState().Button_PLAY = VillageState().Button_BUILD = nullptr;
+        VillageState().UpgradeDialog = nullptr;
         gTutorial->Create(c.id, 650, 355, 0);
         gTutorial->Update(1.0f);
         EXPECT_EQ(gTutorial->state, c.control ? 0 : 1);
 
-        gVillagerWorld.Button_PLAY = play;
-        gVillagerWorld.Button_BUILD = build;
-        gVillagerWorld.UpgradeDialog = dialog;
+        VillageState().Button_PLAY = play;
+        VillageState().Button_BUILD = build;
+        VillageState().UpgradeDialog = dialog;
         gTutorial->Update(1.0f);
         EXPECT_EQ(gTutorial->state, 1);
         EXPECT_EQ(gTutorial->Arrow->text, c.text);
@@ -72,8 +72,8 @@ TEST_F(tutorial, EachPointerSetsItsHintAndBlinksItsControl) {
         for (const auto& b : {play, build, dialog->Build}) b->blink = 0;
         gTutorial->SetHided(1);
     }
-    gVillagerWorld.Button_PLAY = gVillagerWorld.Button_BUILD = nullptr;
-    gVillagerWorld.UpgradeDialog = nullptr;
+    VillageState().Button_PLAY = VillageState().Button_BUILD = nullptr;
+    VillageState().UpgradeDialog = nullptr;
 }
 
 TEST_F(tutorial, PointerLeftOfTheScreenIsMirrored) {

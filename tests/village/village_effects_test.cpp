@@ -166,7 +166,7 @@ TEST_F(village_effects_data, GeyserBurstsOncePerEruption) {
     const int created = gTime, firstRest = g->GenTime;
     auto bursts = [] {
         int n = 0;
-        for (const auto& e : gVillagerWorld.Emitters)
+        for (const auto& e : VillageState().Emitters)
             if (e->Config && e->Config == gResManager->GetEffect("EFFECT_GEYSIR_02")) ++n;
         return n;
     };

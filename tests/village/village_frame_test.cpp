@@ -22,24 +22,24 @@ TEST_F(village_frame, PhaseLengthsAndTheChangeInTheFrameAPhaseEnds) {
     const int lengths[7] = {0, 20000, 20000, 100000, 20000, 20000, 60000};
     for (int phase = 1; phase <= 6; ++phase) {
         EXPECT_EQ(DayPhaseLength(phase, 240000), lengths[phase]);
-        gVillage->DayTime = phase;
+        gVillage->State.DayTime = phase;
         gVillage->NextDayTime();  // into the next phase, starting now
-        const int next = gVillage->DayTime;
+        const int next = gVillage->State.DayTime;
         gTime += lengths[next] - 1;
         gVillage->AdvanceDay();
-        EXPECT_EQ(gVillage->DayTime, next) << "phase " << next << " one ms before its end";
+        EXPECT_EQ(gVillage->State.DayTime, next) << "phase " << next << " one ms before its end";
         gTime += 1;
         gVillage->AdvanceDay();
-        EXPECT_EQ(gVillage->DayTime, next % 6 + 1) << "phase " << next << " ends in its last frame";
+        EXPECT_EQ(gVillage->State.DayTime, next % 6 + 1) << "phase " << next << " ends in its last frame";
     }
 }
 
 TEST_F(village_frame, APhaseThatRanOutWhileHiddenEndsOnceInTheFirstFrame) {
-    gVillage->DayTime = TVillageMode::EVENING1;
+    gVillage->State.DayTime = TVillageMode::EVENING1;
     gVillage->NextDayTime();  // EVENING2, 20 s
     gTime += 500000;
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->DayTime, TVillageMode::NIGHT) << "at most one phase per frame";
+    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT) << "at most one phase per frame";
 }
 
 TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
@@ -56,12 +56,12 @@ TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
     };
     for (const auto& c : cases) {
         gVillage->Load(c.type);
-        gVillage->DayTime = c.phase == 1 ? 6 : c.phase - 1;
+        gVillage->State.DayTime = c.phase == 1 ? 6 : c.phase - 1;
         gVillage->NextDayTime();
         gTime += c.at;
         gVillage->AdvanceDay();
         const TColor& s = *gVillage->DayColor;
-        const TColor& v = *gVillage->VillageColor;
+        const TColor& v = *gVillage->State.VillageColor;
         EXPECT_NEAR(s.r, c.sky[0], 1) << c.type << "/" << c.phase << " at " << c.at;
         EXPECT_NEAR(s.g, c.sky[1], 1);
         EXPECT_NEAR(s.b, c.sky[2], 1);
@@ -72,12 +72,12 @@ TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
 }
 
 TEST_F(village_frame, AFrozenDayKeepsItsStartColours) {
-    gVillage->DayTime = TVillageMode::EVENING1;
+    gVillage->State.DayTime = TVillageMode::EVENING1;
     gVillage->TimeStop = 1;
     gVillage->NextDayTime();
     gTime += 1000000;
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->DayTime, TVillageMode::EVENING2);
+    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::EVENING2);
     EXPECT_EQ(gVillage->DayColor->r, 255);
     EXPECT_EQ(gVillage->DayColor->g, 100);
 }
@@ -91,7 +91,7 @@ TEST_F(village_frame, StarsFadeInOverTheEveningAndOutInTheMorning) {
         {1, 15000, 0, 0.5f}, {2, 40000, 0, 0.0f}, {3, 0, 0, -1.0f},    {5, 0, 1, 1.0f},     {1, 0, 1, 0.0f},
     };
     for (const auto& c : cases) {
-        gVillage->DayTime = c.phase;
+        gVillage->State.DayTime = c.phase;
         gVillage->TimeStop = c.stop;
         gVillage->StarsTime = gTime - c.since;
         const float a = gVillage->StarsAlpha();
@@ -115,7 +115,7 @@ TEST_F(village_frame, AShowerStartsWithScriptedTimers) {
     ASSERT_TRUE(gVillage->RainEffect);
     EXPECT_EQ(gVillage->RainLifeTime, 30000);
     EXPECT_EQ(gVillage->RainStartTime, 90000);
-    EXPECT_TRUE(gVillage->Emitters.Contains(gVillage->RainEffect));
+    EXPECT_TRUE(gVillage->State.Emitters.Contains(gVillage->RainEffect));
     gTime += 30001;
     gVillage->RainUpdate(1);
     EXPECT_EQ(gVillage->RainEffect->GenerationStop, 1) << "the shower's life is over";
@@ -175,7 +175,7 @@ TEST_F(village_frame, TheWindTargetStaysWithin35) {
 }
 
 TEST_F(village_frame, ScrollFrictionAndTheSoftBrake) {
-    gVillage->UserInputEnable = 1;
+    gVillage->State.UserInputEnable = 1;
     gVillage->max_scroll_x = 250;
     gVillage->min_scroll_x = -250;
     struct {
@@ -218,10 +218,10 @@ TEST_F(village_frame, ZoomInFadesAtTheTypesThresholdAndStartsTheLevelOnce) {
         gGame = game;
         gVillage->Load(type);
         Show(13, type);
-        gVillage->Showing = 0;
+        gVillage->State.Showing = 0;
         gVillage->Closing_scale = 1.0f;
         gVillage->Closing_speed = 0.006f;
-        gVillage->Closing = 1;
+        gVillage->State.Closing = 1;
         gFade->Init(0, 0, 0);
         gFade->set = 0;
         float scaleAtFade = 0;
@@ -237,7 +237,7 @@ TEST_F(village_frame, ZoomInFadesAtTheTypesThresholdAndStartsTheLevelOnce) {
         EXPECT_LT(scaleAtFade, threshold + 0.05f) << "type " << type;
         EXPECT_EQ(gVillage->Visible, 0);
         EXPECT_EQ(game->starts, 1) << "type " << type;
-        EXPECT_EQ(gVillage->Closing, 0);
+        EXPECT_EQ(gVillage->State.Closing, 0);
         EXPECT_EQ(gVillage->Closing_scale, 1.0f);
     }
 }
@@ -246,8 +246,8 @@ TEST_F(village_frame, PlayDuringTheZoomOutStillZoomsIn) {
     auto game = std::make_shared<CountingGame>();
     gGame = game;
     Show(13);
-    ASSERT_EQ(gVillage->Showing, 1);
-    gVillage->Closing = 1;
+    ASSERT_EQ(gVillage->State.Showing, 1);
+    gVillage->State.Closing = 1;
     for (int i = 0; i < 3000 && gVillage->Visible; ++i) {
         gTime += 18;
         gVillage->UpdateZooms(1);
@@ -275,9 +275,9 @@ TEST_F(village_frame, OneFireworkBurstPerFlaggedParticle) {
     }
     gVillage->AddEmitter(show);
     gVillage->UpdateEmitters(1);
-    EXPECT_EQ(gVillage->Emitters.Count(), 3) << "two bursts beside the show";
+    EXPECT_EQ(gVillage->State.Emitters.Count(), 3) << "two bursts beside the show";
     gVillage->UpdateEmitters(1);
-    EXPECT_EQ(gVillage->Emitters.Count(), 3) << "a particle bursts once";
+    EXPECT_EQ(gVillage->State.Emitters.Count(), 3) << "a particle bursts once";
 }
 
 TEST_F(village_frame, ABurstOfAMissingEffectMakesNoEmitter) {
@@ -292,7 +292,7 @@ TEST_F(village_frame, ABurstOfAMissingEffectMakesNoEmitter) {
     gVillage->AddEmitter(show);
     gVillage->UpdateEmitters(1);
     gVillage->UpdateEmitters(1);
-    EXPECT_EQ(gVillage->Emitters.Count(), 1);
+    EXPECT_EQ(gVillage->State.Emitters.Count(), 1);
     const std::string log = h.LogText();
     const auto first = log.find("EFFECT_NOWHERE");
     ASSERT_NE(first, std::string::npos);
@@ -301,9 +301,9 @@ TEST_F(village_frame, ABurstOfAMissingEffectMakesNoEmitter) {
 
 TEST_F(village_frame, HidingFromInsideItsOwnUpdateIsSafe) {
     Show(13);
-    gVillage->Salute->Pause = 0;
-    gVillage->SaluteUpdTime = gTime - 6000;
-    gVillage->GameComplete = 1;
+    gVillage->State.Salute->Pause = 0;
+    gVillage->State.SaluteUpdTime = gTime - 6000;
+    gVillage->State.GameComplete = 1;
     int completes = 0;
     gVillageHooks.ShowGameComplete = [&] { ++completes; };
     {

@@ -23,7 +23,7 @@ protected:
     bool Arrive(int limit = 300) {
         panel->StartShow();
         for (int i = 0; i < limit; ++i) {
-            if (gVillage->UserInputEnable) return true;
+            if (gVillage->State.UserInputEnable) return true;
             Frames(1);
         }
         return false;
@@ -87,9 +87,9 @@ TEST_F(village_panel, PlaySlidesOutThenScrollsTo90AndCloses) {
     ShowAt(13);
     ASSERT_TRUE(Arrive());
     panel->DePress(panel->Button_PLAY_ID);
-    EXPECT_EQ(gVillage->UserInputEnable, 0) << "input off as the slide starts";
-    for (int i = 0; i < 300 && !gVillage->Closing; ++i) Frames(1);
-    EXPECT_EQ(gVillage->Closing, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0) << "input off as the slide starts";
+    for (int i = 0; i < 300 && !gVillage->State.Closing; ++i) Frames(1);
+    EXPECT_EQ(gVillage->State.Closing, 1);
     EXPECT_EQ(gVillage->new_scroll_x, 90);
     EXPECT_EQ(panel->Visible, 0);
 }
@@ -100,7 +100,7 @@ TEST_F(village_panel, LockedButtonsDoNothing) {
     for (const auto& b : {panel->Button_PLAY, panel->Button_BUILD, panel->Button_TROPHY}) b->locked = 1;
     for (int id : {panel->Button_PLAY_ID, panel->Button_BUILD_ID, panel->Button_TROPHY_ID}) panel->DePress(id);
     EXPECT_EQ(panel->PressedID, 0);
-    EXPECT_EQ(gVillage->UpgradeDialog->Visible, 0);
+    EXPECT_EQ(gVillage->State.UpgradeDialog->Visible, 0);
     EXPECT_EQ(trophyRooms, 0);
     EXPECT_TRUE(gDialogVillageRequests.empty());
     for (const auto& b : {panel->Button_BUILD, panel->Button_TROPHY}) b->locked = 0;
@@ -110,16 +110,16 @@ TEST_F(village_panel, LockedButtonsDoNothing) {
     auto savedPlayer = gPlayer;
     gPlayer = std::make_shared<TPlayer>();
     gPlayer->money = 100000;
-    gVillage->UpgradeDialog->PrepareUpgrades();
+    gVillage->State.UpgradeDialog->PrepareUpgrades();
     panel->DePress(panel->Button_BUILD_ID);
     gPlayer = savedPlayer;
-    EXPECT_EQ(gVillage->UpgradeDialog->Visible, 1);
+    EXPECT_EQ(gVillage->State.UpgradeDialog->Visible, 1);
     EXPECT_EQ(panel->Updater->IsHiding(), 1);
 }
 
 TEST_F(village_panel, MenuAndEscapeOpenTheSameQuitBoxEvenDuringARaid) {
     ShowAt(13);
-    gVillage->ParaziteMode = 1;
+    gVillage->State.ParaziteMode = 1;
     panel->DePress(panel->Button_MENU_ID);
     TMessageBoxPtr box = QuitBox();
     ASSERT_TRUE(box) << "MENU is never locked";
@@ -153,26 +153,26 @@ TEST_F(village_panel, NoUnpausesYesReturnsToTheMainMenu) {
 
 TEST_F(village_panel, InputComesOnOnlyOnceThePanelHasArrived) {
     ShowAt(13);
-    gVillage->UserInputEnable = 0;
+    gVillage->State.UserInputEnable = 0;
     panel->StartShow();
     int frames = 0;
-    while (!gVillage->UserInputEnable && frames < 300) {
+    while (!gVillage->State.UserInputEnable && frames < 300) {
         EXPECT_FALSE(panel->Updater->Accel->Stopped) << "input is off while the panel slides";
         gTime += 18;
         panel->Update(1);
         ++frames;
     }
     EXPECT_GT(frames, 5);
-    EXPECT_EQ(gVillage->UserInputEnable, 1);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1);
     EXPECT_EQ(panel->_x, TPanel::SHOWN_X);
     panel->StartHiding();
-    EXPECT_EQ(gVillage->UserInputEnable, 0);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0);
 }
 
 TEST_F(village_panel, ArrowsPushTheScrollAndHidePastTheLimit) {
     ShowAt(13);
     ASSERT_TRUE(Arrive());
-    gVillage->Showing = 0;
+    gVillage->State.Showing = 0;
     struct {
         float x;
         int over, down;

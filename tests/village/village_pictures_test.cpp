@@ -37,7 +37,7 @@ TEST(village_pictures, DesertDaySnowNightAndTheZoom) {
     OpenVillageStage(desert);
     LoopFrames(150);
     EXPECT_EQ(gVillage->Closing_scale, 1.0f) << "the zoom-out is over";
-    EXPECT_EQ(gVillage->UserInputEnable, 1) << "the panel has arrived";
+    EXPECT_EQ(gVillage->State.UserInputEnable, 1) << "the panel has arrived";
     EXPECT_TRUE(SaveLoopFrame("village_desert_day.png"));
 
     gBuiltThisVisit = 1;

@@ -58,20 +58,20 @@ TEST_F(village_wiring, NoBuildingIsHoveredWhileTheVillageSaysNo) {
     auto villager = gCreatureList && !gCreatureList->IsEmpty() ? gCreatureList->First() : nullptr;
     ASSERT_TRUE(villager);
     auto calm = [] {
-        gVillage->ParaziteMode = 0;
+        gVillage->State.ParaziteMode = 0;
         gHoveredCreature = nullptr;
-        gVillage->UserInputEnable = 1;
+        gVillage->State.UserInputEnable = 1;
         gVillage->Scroll_dx = 0;
-        if (gVillage->UpgradeDialog) gVillage->UpgradeDialog->Visible = 0;
+        if (gVillage->State.UpgradeDialog) gVillage->State.UpgradeDialog->Visible = 0;
     };
     struct {
         const char* why;
         std::function<void()> set;
     } const cases[] = {
-        {"a raid runs", [] { gVillage->ParaziteMode = 1; }},
+        {"a raid runs", [] { gVillage->State.ParaziteMode = 1; }},
         {"a villager is hovered", [&] { gHoveredCreature = villager; }},
-        {"the build dialog shows", [] { gVillage->UpgradeDialog->Visible = 1; }},
-        {"input is off", [] { gVillage->UserInputEnable = 0; }},
+        {"the build dialog shows", [] { gVillage->State.UpgradeDialog->Visible = 1; }},
+        {"input is off", [] { gVillage->State.UserInputEnable = 0; }},
         {"the view scrolls", [] { gVillage->Scroll_dx = 0.5f; }},
     };
     for (const auto& c : cases) {
@@ -91,14 +91,14 @@ TEST_F(village_wiring, NoBuildingIsHoveredWhileTheVillageSaysNo) {
 
 TEST_F(village_wiring, ClearingTheBuildingListClearsTheVillagesFlags) {
     Show(5);
-    std::fill(std::begin(gVillage->Buildings), std::end(gVillage->Buildings), 1);
+    std::fill(std::begin(gVillage->State.Buildings), std::end(gVillage->State.Buildings), 1);
     TUpgrade::Clear();
-    for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(gVillage->Buildings[f], 0) << "flag " << f;
+    for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(gVillage->State.Buildings[f], 0) << "flag " << f;
 }
 
 TEST_F(village_wiring, TheFinishedCentrePutsOutTheScreensCampFire) {
     Show(5);
-    const TCampFirePtr fire = gVillage->CampFire;
+    const TCampFirePtr fire = gVillage->State.CampFire;
     ASSERT_TRUE(fire) << "the stage set-up lights one while the centre is not built";
     TUpgradePtr centre;
     for (const TUpgradePtr& u : gUpgradeList)
@@ -106,9 +106,9 @@ TEST_F(village_wiring, TheFinishedCentrePutsOutTheScreensCampFire) {
     ASSERT_TRUE(centre);
     centre->BuildFinish();
     EXPECT_EQ(fire->Death, 1);
-    EXPECT_FALSE(gVillage->CampFire);
+    EXPECT_FALSE(gVillage->State.CampFire);
     Frames(3);
-    EXPECT_FALSE(gVillage->CampFire) << "the screen keeps no dead fire";
+    EXPECT_FALSE(gVillage->State.CampFire) << "the screen keeps no dead fire";
 }
 
 // On a visit's first frame BUILD is unlocked and blinks exactly when an
@@ -116,7 +116,7 @@ TEST_F(village_wiring, TheFinishedCentrePutsOutTheScreensCampFire) {
 TEST_F(village_wiring, BuildOnTheFirstFrameFollowsWhatTheCoinsPay) {
     Show(5);
     int cheapest = 1 << 30;
-    for (const TUpgradePtr& u : gVillage->UpgradeDialog->AvailUpgrades)
+    for (const TUpgradePtr& u : gVillage->State.UpgradeDialog->AvailUpgrades)
         if (!u->locked) cheapest = std::min(cheapest, u->cost);
     ASSERT_LT(cheapest, 1 << 30) << "stage 5 offers something";
     for (const int coins : {cheapest - 1, cheapest, cheapest - 1}) {
@@ -127,7 +127,7 @@ TEST_F(village_wiring, BuildOnTheFirstFrameFollowsWhatTheCoinsPay) {
         Frames(1);
         const TButtonWidgetPtr build = gVillage->Panel->Button_BUILD;
         ASSERT_TRUE(build);
-        EXPECT_EQ(gVillagerWorld.Button_BUILD, build);
+        EXPECT_EQ(VillageState().Button_BUILD, build);
         const bool affordable = coins >= cheapest;
         EXPECT_EQ(build->locked, affordable ? 0 : 1);
         EXPECT_EQ(build->blink, affordable ? 1 : 0);

@@ -17,7 +17,7 @@
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 class VillagerTest : public ::testing::Test {

@@ -25,7 +25,7 @@ protected:
         gPlayer = std::make_shared<TPlayer>();
         gVisualsList.Clear();
         for (int t : {39, 40, 45}) gStringText.Set(t, "text " + std::to_string(t));
-        gVillagerWorld.ParaziteModeEnd = [this](const TVillageCreaturePtr& p) { killed.push_back(p); };
+        VillageState().ParaziteModeEnd = [this](const TVillageCreaturePtr& p) { killed.push_back(p); };
     }
     void TearDown() override {
         gVisualsList.Clear();
@@ -135,7 +135,7 @@ TEST_F(villager_input, ThreeQuickClicksKillAParasite) {
         }
         EXPECT_EQ(killed.size(), c.dies ? 1u : 0u);
         EXPECT_EQ(p->Target.expired(), c.dies);
-        EXPECT_EQ(gVillagerWorld.ParaziteModeTime, gTime);
+        EXPECT_EQ(VillageState().ParaziteModeTime, gTime);
         EXPECT_FALSE(gDraggedCreature) << "a parasite is never picked up";
     }
 }
@@ -201,7 +201,7 @@ TEST_F(villager_input, DropNeedsWalkableGroundForceDropDoesNot) {
 }
 
 TEST_F(villager_input, ARaidLeavesOnlyParasitesToThePlayer) {
-    gVillagerWorld.ParaziteMode = 1;
+    VillageState().ParaziteMode = 1;
     TVillageCreaturePtr v = Villager(nullptr);
     v->x = 100;
     v->y = 200;
@@ -258,9 +258,9 @@ TEST_F(villager_input, QuestClickTalksInsteadOfPickingUp) {
     EXPECT_FALSE(gDraggedCreature);
     ASSERT_EQ(gDialogVillageRequests.size(), 1u);
     EXPECT_EQ(gDialogVillageRequests[0].id, 1020);
-    EXPECT_EQ(gVillagerWorld.UserInputEnable, 0);
+    EXPECT_EQ(VillageState().UserInputEnable, 0);
     // A villager ridden by a parasite cannot be taken.
-    gVillagerWorld.UserInputEnable = 1;
+    VillageState().UserInputEnable = 1;
     TVillageCreaturePtr ridden = Villager(nullptr);
     ridden->x = 300;
     ridden->y = 200;

@@ -51,11 +51,11 @@ TSimResult RunDesert(uint32_t seed) {
     std::map<int, int> wasInside;
     for (int t = 0; t < 600000; t += 18) {
         gTime += 18;
-        gVillagerWorld.DayTime = (t / 100000) % 6 + 1;  // a day phase every 100 s, night included
+        VillageState().DayTime = (t / 100000) % 6 + 1;  // a day phase every 100 s, night included
         TVillageCreature::UpdateCreatures(dt);
-        gVillagerWorld.UpdateEmitters(dt);
+        VillageState().UpdateEmitters(dt);
         TVillageCreature::SortCreatureList();  // what drawing does
-        r.mostEmitters = std::max(r.mostEmitters, gVillagerWorld.Emitters.Count());
+        r.mostEmitters = std::max(r.mostEmitters, VillageState().Emitters.Count());
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             auto& s = seen[c->ID];
             if (c->in_da_house || c->CurrentNode.get() != s.first || s.second == 0) s = {c->CurrentNode.get(), gTime};
@@ -104,22 +104,22 @@ TEST(villager_sim, SnowTrailsByDayOnlyOutdoorsAndTheyFade) {
         for (int f = 0; f < frames; ++f) {
             gTime += 18;
             TVillageCreature::UpdateCreatures(1);
-            gVillagerWorld.UpdateEmitters(1);
-            most = std::max(most, gVillagerWorld.Emitters.Count());
+            VillageState().UpdateEmitters(1);
+            most = std::max(most, VillageState().Emitters.Count());
         }
         return most;
     };
     // The effect is not loaded: hops leave nothing and nothing breaks.
-    gVillagerWorld.DayTime = DAYTIME_TRAILS;
+    VillageState().DayTime = DAYTIME_TRAILS;
     EXPECT_EQ(run(200), 0u);
     gResManager->LoadScope("Init");
-    gVillagerWorld.DayTime = 1;
+    VillageState().DayTime = 1;
     EXPECT_EQ(run(200), 0u);
-    gVillagerWorld.DayTime = DAYTIME_TRAILS;
+    VillageState().DayTime = DAYTIME_TRAILS;
     const size_t most = run(3000);
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, 30u);  // one per hop, each ending by itself
-    gVillagerWorld.DayTime = 4;
+    VillageState().DayTime = 4;
     run(2000);
-    EXPECT_EQ(gVillagerWorld.Emitters.Count(), 0u);
+    EXPECT_EQ(VillageState().Emitters.Count(), 0u);
 }

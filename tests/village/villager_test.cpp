@@ -284,7 +284,7 @@ TEST_F(villager_raid, PairingOncePerFiveSecondsAndOnlyWhileNoneIsPaired) {
     Link(b, p);
     TVillageCreaturePtr first = Villager(a), second = Villager(b, 2);
     TVillageCreaturePtr parasite = Villager(p, TVillageCreature::PARAZITE);
-    gVillagerWorld.ParaziteMode = 1;
+    VillageState().ParaziteMode = 1;
     gLastPairingTime = gTime;
     Frames(1);
     EXPECT_TRUE(gParaziteList->IsEmpty());  // not 5 s since the raid began
@@ -324,7 +324,7 @@ TEST_F(villager_raid, CaptureAfterFiveSeconds) {
         TNode::Init();
         TVillageCreature::Init();
         gGame->Stage = k.stage;
-        gVillagerWorld.ParaziteMode = 1;
+        VillageState().ParaziteMode = 1;
         gLastPairingTime = gTime + 1000000;  // no pairing in this test
         TNodePtr n = Node(100, 300);
         TUpgradePtr hut = Building("hut1", "hut");
@@ -345,7 +345,7 @@ TEST_F(villager_raid, CaptureAfterFiveSeconds) {
             EXPECT_EQ(v->creature_color, 1);
             Frames(1);
             EXPECT_EQ(v->creature_color, TVillageCreature::PARAZITE);
-            EXPECT_EQ(gVillagerWorld.ParaziteDamage, i + 1);
+            EXPECT_EQ(VillageState().ParaziteDamage, i + 1);
             EXPECT_FALSE(v->ParaziteOnBoard);
             EXPECT_EQ(v->Brainless, 0);
             EXPECT_EQ(v->HighLighted, 1);
@@ -438,7 +438,7 @@ TEST_F(villager_list, DepthSortIsStableAndAscending) {
 TEST_F(villager_list, RemovedAndCreatedDuringTheUpdate) {
     TNodePtr a = Node(100, 300), b = Node(140, 300);
     Link(a, b);
-    gVillagerWorld.ParaziteMode = 1;
+    VillageState().ParaziteMode = 1;
     gLastPairingTime = gTime + 1000000;
     // The hunter reaches its prey's node: the raid ends with a newcomer.
     TVillageCreaturePtr hunter = Villager(a, TVillageCreature::YETI);
@@ -448,7 +448,7 @@ TEST_F(villager_list, RemovedAndCreatedDuringTheUpdate) {
     TVillageCreaturePtr last = Villager(b);
     TVillageCreaturePtr newcomer;
     gHunterTarget = prey;
-    gVillagerWorld.ParaziteModeEnd = [&](const TVillageCreaturePtr& p) {
+    VillageState().ParaziteModeEnd = [&](const TVillageCreaturePtr& p) {
         p->Remove();
         newcomer = TVillageCreature::Create(300, 300, 2.0f, 3);
     };
@@ -543,9 +543,9 @@ TEST_F(villager_walk, WalkEndCodes) {
         ell->OnStopCode = 8;
         int panels = 0;
         TVillageCreaturePtr ended;
-        gVillagerWorld.UserInputEnable = 0;
-        gVillagerWorld.ShowPanel = [&] { ++panels; };
-        gVillagerWorld.ParaziteModeEnd = [&](const TVillageCreaturePtr& p) { ended = p; };
+        VillageState().UserInputEnable = 0;
+        VillageState().ShowPanel = [&] { ++panels; };
+        VillageState().ParaziteModeEnd = [&](const TVillageCreaturePtr& p) { ended = p; };
         gHunterTarget = ell;
         red->OnStopCode = k.code;
         red->StopMoving();
@@ -572,7 +572,7 @@ TEST_F(villager_walk, WalkEndCodes) {
         EXPECT_EQ(red->hided, k.code == 2 || k.code == 3 || k.code == 5 ? 1 : 0) << k.code;
         EXPECT_EQ(gCreatureList->Contains(red), k.code != 5) << k.code;
         EXPECT_EQ(panels, k.code == 3 ? 1 : 0) << k.code;
-        EXPECT_EQ(gVillagerWorld.UserInputEnable, k.code == 3 ? 1 : 0) << k.code;
+        EXPECT_EQ(VillageState().UserInputEnable, k.code == 3 ? 1 : 0) << k.code;
         EXPECT_EQ(ended, k.code == 9 ? ell : nullptr) << k.code;
     }
 }

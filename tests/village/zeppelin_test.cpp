@@ -26,10 +26,10 @@ protected:
     // dialog 1048 orders the departure.
     void Depart() {
         Show(17);
-        z = gVillage->Zeppelin;
+        z = gVillage->State.Zeppelin;
         ASSERT_TRUE(z);
         gPlayer->money = 1234;
-        gVillage->UserInputEnable = 1;
+        gVillage->State.UserInputEnable = 1;
         z->state = TZeppelin::DEPARTURE;
     }
     // Frames until the flight reaches `state`; false after `limit` frames.
@@ -43,7 +43,7 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     Depart();
     Frames(1);
     EXPECT_EQ(z->state, TZeppelin::FLYING_OFF) << "the departure takes one frame";
-    EXPECT_EQ(gVillage->UserInputEnable, 0);
+    EXPECT_EQ(gVillage->State.UserInputEnable, 0);
     EXPECT_EQ(gVillage->Panel->Updater->IsHiding(), 1);
     // Fly off: the black starts only past x 1500, and the change is ordered
     // in the first frame that finds the screen fully black, with the band
@@ -79,7 +79,7 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     ASSERT_TRUE(tower);
     EXPECT_EQ(orbus->sweet_home.lock(), tower);
     EXPECT_TRUE(tower->LivingCreatureList.Contains(orbus));
-    EXPECT_EQ(gVillage->Buildings[TVillageMode::TOWER], 1);
+    EXPECT_EQ(gVillage->State.Buildings[TVillageMode::TOWER], 1);
     for (int id : {V::Ell_id, V::Red_id}) {
         auto c = V::SearchByID(id);
         ASSERT_TRUE(c) << id;
@@ -103,9 +103,9 @@ TEST_F(zeppelin, TheChangeOfVillageLetsGoOfTheDesert) {
     ASSERT_TRUE(gUpgradeList.Count() > 0);
     const TUpgradePtr old = gUpgradeList.First();
     gHoveredUpgrade = old;
-    gVillage->UpgradeDialog->PrepareUpgrades();
-    gVillage->UpgradeDialog->AvailUpgrades.AddLast(old);
-    gVillage->UpgradeDialog->CurrentUpgrade = old;
+    gVillage->State.UpgradeDialog->PrepareUpgrades();
+    gVillage->State.UpgradeDialog->AvailUpgrades.AddLast(old);
+    gVillage->State.UpgradeDialog->CurrentUpgrade = old;
     const auto scroll = TScroll::Create(old);
     old->scroll = scroll;
     gHunterTarget = gCreatureList->First();
@@ -113,8 +113,8 @@ TEST_F(zeppelin, TheChangeOfVillageLetsGoOfTheDesert) {
     ASSERT_TRUE(Until(TZeppelin::ARRIVING));
     EXPECT_FALSE(gHoveredUpgrade);
     EXPECT_FALSE(gHunterTarget);
-    for (const auto& u : gVillage->UpgradeDialog->AvailUpgrades) EXPECT_NE(u, old);
-    EXPECT_NE(gVillage->UpgradeDialog->CurrentUpgrade, old);
+    for (const auto& u : gVillage->State.UpgradeDialog->AvailUpgrades) EXPECT_NE(u, old);
+    EXPECT_NE(gVillage->State.UpgradeDialog->CurrentUpgrade, old);
     EXPECT_FALSE(old->scroll);
     EXPECT_TRUE(scroll->Death == 1 || !gVisualsList.Contains(scroll)) << "no scroll of the old village stays open";
 }
@@ -125,14 +125,14 @@ TEST_F(zeppelin, OrbusHasAHomeOnlyWhenTheTowerExists) {
         gVillage->SetHided(1);
         Show(20, VILLAGE_SNOW);
         if (!tower) TUpgrade::FindUpgrade("tower01")->upgrade_name = "tower99";
-        gVillage->Buildings[TVillageMode::TOWER] = 0;
+        gVillage->State.Buildings[TVillageMode::TOWER] = 0;
         z = TZeppelin::Create();
         z->state = TZeppelin::CHANGE;
         z->Update(1);
         auto orbus = V::SearchByID(V::Orbus_id);
         ASSERT_TRUE(orbus);
         EXPECT_EQ(orbus->sweet_home.lock() != nullptr, tower);
-        EXPECT_EQ(gVillage->Buildings[TVillageMode::TOWER], tower ? 1 : 0);
+        EXPECT_EQ(gVillage->State.Buildings[TVillageMode::TOWER], tower ? 1 : 0);
         EXPECT_FLOAT_EQ(orbus->x, 115);
         EXPECT_EQ(z->state, TZeppelin::ARRIVING);
         z->Remove();
@@ -169,10 +169,10 @@ TEST_F(zeppelin, TheShadowFadesByVillageSide) {
 
 TEST_F(zeppelin, AWreckIgnoresTheFlight) {
     Show(18, VILLAGE_SNOW);
-    z = gVillage->Zeppelin;
+    z = gVillage->State.Zeppelin;
     ASSERT_TRUE(z);
     EXPECT_EQ(z->Crushed, 1);
-    gVillage->UserInputEnable = 1;
+    gVillage->State.UserInputEnable = 1;
     z->state = TZeppelin::DEPARTURE;
     Frames(50);
     EXPECT_EQ(z->state, TZeppelin::DEPARTURE);
@@ -185,12 +185,12 @@ TEST_F(zeppelin, AWreckIgnoresTheFlight) {
 
 TEST_F(zeppelin, TheStoryOrdersTheDepartureOfTheScreensAirship) {
     Show(17);
-    ASSERT_TRUE(gVillage->Zeppelin);
-    EXPECT_EQ(gVillage->Zeppelin, gVillagerWorld.Zeppelin);
+    ASSERT_TRUE(gVillage->State.Zeppelin);
+    EXPECT_EQ(gVillage->State.Zeppelin, VillageState().Zeppelin);
     RunDialogEnd(1048);
-    EXPECT_EQ(gVillage->Zeppelin->state, TZeppelin::DEPARTURE);
+    EXPECT_EQ(gVillage->State.Zeppelin->state, TZeppelin::DEPARTURE);
     gVillage->SetHided(1);
-    EXPECT_FALSE(gVillagerWorld.Zeppelin) << "it does not survive the hiding";
+    EXPECT_FALSE(VillageState().Zeppelin) << "it does not survive the hiding";
 }
 
 }  // namespace

@@ -133,9 +133,10 @@ bool PanelReady() {
 // sign, a walk, a zoom, a scripted scroll or a fade.
 bool StoryBusy() {
     const TVillageMode& v = *gVillage;
-    return OpenDialog() || gVillageDialogActive || (v.UpgradeDialog && v.UpgradeDialog->Visible) || ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
-           (v.QuakeEffect && !v.QuakeEffect->Death) || v.Closing || v.Showing || v.new_scroll || OpenMessageBox() ||
-           (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
+    return OpenDialog() || gVillageDialogActive || (v.State.UpgradeDialog && v.State.UpgradeDialog->Visible) ||
+           ScriptedWalkUnderWay() || CountSkipSigns() || CountHurrySigns() ||
+           (v.State.QuakeEffect && !v.State.QuakeEffect->Death) || v.State.Closing || v.State.Showing || v.new_scroll ||
+           OpenMessageBox() || (gFade && gFade->set && gFade->alpha > 0 && gFade->alpha < gFade->max_alpha);
 }
 
 }  // namespace
@@ -178,10 +179,11 @@ bool InView(float vx, int& sx) {
 std::string Describe() {
     if (!gVillage) return "no village";
     const TVillageMode& v = *gVillage;
-    std::string s = "input " + std::to_string(v.UserInputEnable) + ", closing " + std::to_string(v.Closing) +
-                    ", showing " + std::to_string(v.Showing) + ", zoom " + std::to_string(v.Closing_scale) +
-                    ", scroll " + std::to_string(static_cast<int>(v.Scroll_x)) + ", raid " +
-                    std::to_string(v.ParaziteMode) + ", dialog active " + std::to_string(gVillageDialogActive);
+    std::string s = "input " + std::to_string(v.State.UserInputEnable) + ", closing " +
+                    std::to_string(v.State.Closing) + ", showing " + std::to_string(v.State.Showing) + ", zoom " +
+                    std::to_string(v.Closing_scale) + ", scroll " + std::to_string(static_cast<int>(v.Scroll_x)) +
+                    ", raid " + std::to_string(v.State.ParaziteMode) + ", dialog active " +
+                    std::to_string(gVillageDialogActive);
     if (v.Panel)
         s += ", panel x " + std::to_string(static_cast<int>(v.Panel->_x)) + " visible " +
              std::to_string(v.Panel->Visible) + " PLAY locked " + std::to_string(v.Panel->Button_PLAY->locked) +
@@ -255,7 +257,7 @@ bool TVillageChain::BeginAt(int visit) {
             u->built = 1;
             u->Hide = 0;
             if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
-            if (const int flag = BuiltVillageFlag(u->Class); flag >= 0) gVillage->Buildings[flag] = 1;
+            if (const int flag = BuiltVillageFlag(u->Class); flag >= 0) gVillage->State.Buildings[flag] = 1;
         }
     }
     TNode::UpdateGraph();
@@ -338,11 +340,11 @@ void TChainVisitStep::Step() {
     // The zeppelin stays moored from the bridge on; its flight is visit 17's scene.
     // The flight holds the village until it has landed; the wreck that
     // lies in the snow afterwards holds nothing.
-    const bool flying = v.Zeppelin && !v.Zeppelin->Crushed && v.Zeppelin->state > TZeppelin::WAITING &&
-                        v.Zeppelin->state < TZeppelin::LANDED;
+    const bool flying = v.State.Zeppelin && !v.State.Zeppelin->Crushed &&
+                        v.State.Zeppelin->state > TZeppelin::WAITING && v.State.Zeppelin->state < TZeppelin::LANDED;
     const bool busy = StoryBusy() || (visit == 17 && flying);
 
-    if (!v.UserInputEnable && !busy) {
+    if (!v.State.UserInputEnable && !busy) {
         if (idleSince_ < 0) idleSince_ = gTime;
         r_.longestIdleInputOff = std::max(r_.longestIdleInputOff, gTime - idleSince_);
     } else {
@@ -365,7 +367,7 @@ void TChainVisitStep::Step() {
         End();
         return;
     }
-    const bool zoomed = v.Closing || v.Showing || v.Closing_scale != 1.0f;
+    const bool zoomed = v.State.Closing || v.State.Showing || v.Closing_scale != 1.0f;
     // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
     // (at a reader's pace, once the village has zoomed out).
     if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed) {
@@ -379,7 +381,7 @@ void TChainVisitStep::Step() {
     // The skip sign: one click anywhere ends every scripted walk.
     if (CountSkipSigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 4);
     // A raid: three clicks on each parasite in turn.
-    if (v.ParaziteMode && v.UserInputEnable && !zoomed && hand.Ready(frame_) && gCreatureList) {
+    if (v.State.ParaziteMode && v.State.UserInputEnable && !zoomed && hand.Ready(frame_) && gCreatureList) {
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             if (c->creature_color != V::PARAZITE || c->hided) continue;
             int sx = 0;
@@ -392,9 +394,9 @@ void TChainVisitStep::Step() {
         }
     }
     // A hurry sign outside a raid waits for a click.
-    if (!v.ParaziteMode && CountHurrySigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 20);
+    if (!v.State.ParaziteMode && CountHurrySigns() && hand.Ready(frame_)) hand.Click(400, 40, frame_, 20);
     // Quest villagers: a click on the bubble.
-    if (v.UserInputEnable && !busy && !zoomed && hand.Ready(frame_) && gCreatureList) {
+    if (v.State.UserInputEnable && !busy && !zoomed && hand.Ready(frame_) && gCreatureList) {
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             if (c->Emotion != static_cast<int>(TActivity::QUEST) || c->hided || c->in_da_house) continue;
             int sx = 0;
@@ -405,8 +407,8 @@ void TChainVisitStep::Step() {
         }
     }
     // The reference purchases, through BUILD and the build dialog.
-    const bool calm = v.UserInputEnable && !busy && !zoomed && !v.ParaziteMode && PanelReady();
-    const TUpgradeDialogPtr& dialog = v.UpgradeDialog;
+    const bool calm = v.State.UserInputEnable && !busy && !zoomed && !v.State.ParaziteMode && PanelReady();
+    const TUpgradeDialogPtr& dialog = v.State.UpgradeDialog;
     // Visit 17's purchases are the snow village's: wait for the landing.
     const bool listHere = !(visit == 17 && gVillageType != VILLAGE_SNOW);
     if (next_ < list_.size() && dialog && listHere) {
@@ -482,8 +484,8 @@ void TChainVisitStep::Step() {
         }
     }
     // The last visit's picture: the fireworks.
-    if (!pictureTaken_ && pictures_ && v.GameComplete && v.Salute && !v.Salute->Pause &&
-        gTime > v.SaluteUpdTime + 2000) {
+    if (!pictureTaken_ && pictures_ && v.State.GameComplete && v.State.Salute && !v.State.Salute->Pause &&
+        gTime > v.State.SaluteUpdTime + 2000) {
         picture_ = "";
         pictureTaken_ = true;
     }

@@ -106,7 +106,7 @@ std::string ScreenName() {
     if (Topmost<TScores>()) return "scores";
     if (gTrophyRoom && gTrophyRoom->Visible) return "trophy_room";
     if (Shown(gVillage)) {
-        if (gVillage->UpgradeDialog && gVillage->UpgradeDialog->Visible) return "build_dialog";
+        if (gVillage->State.UpgradeDialog && gVillage->State.UpgradeDialog->Visible) return "build_dialog";
         if (Topmost<TDialogVillage>()) return "story_dialog";
         return gVillageType == VILLAGE_SNOW ? "village_snow" : "village_desert";
     }
@@ -212,12 +212,14 @@ private:
             auto state = [](const TButtonWidgetPtr& b) {
                 return !b ? "none" : !b->Visible ? "hidden" : b->locked ? "locked" : "open";
             };
-            std::printf("  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
-                        "offers %d; last dialogs:",
-                        gVillage->UserInputEnable, gVillage->ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
-                        gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
-                        panel ? state(panel->Button_PLAY) : "-",
-                        gVillage->UpgradeDialog ? static_cast<int>(gVillage->UpgradeDialog->AvailUpgrades.Count()) : -1);
+            std::printf(
+                "  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
+                "offers %d; last dialogs:",
+                gVillage->State.UserInputEnable, gVillage->State.ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
+                gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
+                panel ? state(panel->Button_PLAY) : "-",
+                gVillage->State.UpgradeDialog ? static_cast<int>(gVillage->State.UpgradeDialog->AvailUpgrades.Count())
+                                              : -1);
             const size_t n = gDialogVillageRequests.size();
             for (size_t i = n > 4 ? n - 4 : 0; i < n; ++i) std::printf(" %d", gDialogVillageRequests[i].id);
             std::printf("\n");
@@ -525,7 +527,7 @@ private:
         if (trophy_ == 0) {
             const TPanelPtr panel = gVillage ? gVillage->Panel : nullptr;
             if (!visit_->PictureTaken() || visit_->PictureNext() || !panel || !Usable(panel->Button_TROPHY) ||
-                !gVillage->UserInputEnable || pointer_.Busy())
+                !gVillage->State.UserInputEnable || pointer_.Busy())
                 return false;
             visit_->ReleaseHand();
             trophy_ = 1;

@@ -1,7 +1,7 @@
-// The village store of the running game: takes the villagers
-// (gCreatureList), the built buildings (gUpgradeList) and the village
-// screen's saved fields out as a record, and rebuilds them from one.
-// `src/app` installs it with SetVillageStore at start-up.
+// The village store of the running game: asks the village for its record
+// and hands records back to it (village/village_record.h), which captures
+// and restores the villagers, the built buildings and the screen's saved
+// fields. `src/app` installs it with SetVillageStore at start-up.
 #pragma once
 
 #include "frontend/persistence/village_store.h"

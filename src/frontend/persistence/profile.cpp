@@ -14,6 +14,7 @@
 #include "shell/app/startup.h"
 #include "shell/village_type.h"
 #include "village/screen/village_screen.h"
+#include "village/village_record.h"
 
 TList<TProfile> gProfileList;
 
@@ -26,7 +27,7 @@ void SetCurrent(const TProfilePtr& profile) {
 // The village of the current profile's type (0 counts as 1).
 void LoadProfileVillage(TGameData& data) {
     if (data.Island == VILLAGE_NONE) data.Island = VILLAGE_DESERT;
-    if (gVillage) gVillage->Load(data.Island);
+    SwitchVillage(data.Island);
 }
 
 enum class TDecoded { Whole, OtherVersion, Damaged };
@@ -191,7 +192,7 @@ int TGameData::EraseData() {
     Stage = 0;
     Level = 0;
     Island = VILLAGE_DESERT;
-    if (gVillage) gVillage->Load(VILLAGE_DESERT);
+    SwitchVillage(VILLAGE_DESERT);
     Scores = Money = DayTime = Time = 0;
     Skill = 0;
     GameMode = 0;

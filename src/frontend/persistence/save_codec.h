@@ -1,6 +1,7 @@
 // The save file's layout on plain structs, with no tie to the running game:
-// the profile code fills and reads these, the village store turns them into
-// the live village and back. Little-endian throughout.
+// the profile code fills and reads these; the village's block is the
+// village's own record (village/village_record.h), which the village
+// captures and restores itself. Little-endian throughout.
 //
 //   head     u8 length + version text, u8 length + name, u8 data flag
 //   header   37 bytes (TSaveHeader), only when the data flag is 1
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/stream.h"
+#include "village/village_record.h"
 
 // A save file is at most this long; a longer file is taken as damaged
 // without being read into memory.
@@ -35,48 +37,6 @@ struct TSaveHeader {
     int32_t DayTime = 0;  // the village's day phase as stored, see StoredDayTime
     int32_t GameCompleted = 0;
     uint8_t Skips = 3;
-};
-
-// One villager: story characters and parasites are villagers too.
-struct TVillagerRecord {
-    int32_t ID = 0;
-    int32_t x = 0, y = 0;  // the position truncated toward zero
-    float speed = 0;
-    std::string name;
-    int32_t creature_color = 0;
-    int32_t Sex = 0;
-    int32_t Brainless = 0;
-    int32_t hided = 0;
-    int32_t unhide_flag = 0;
-    int32_t unhide_time = 0;  // as stored: the time still to wait, negative once passed
-    int32_t settled = 0;
-    int32_t in_da_house = 0;
-    std::string house;       // upgrade_name of the building it is in, "" for none
-    std::string sweet_home;  // upgrade_name of its home, "" for none
-};
-
-// One built building.
-struct TBuildingRecord {
-    std::string upgrade_name;
-    int32_t Hide = 0;
-    std::vector<int32_t> inside;     // IDs of the villagers in it now
-    std::vector<int32_t> residents;  // IDs of the villagers who live there
-};
-
-struct TTrophyRecord {
-    std::string name;
-    int32_t enabled = 0;
-    int32_t hide = 0;
-};
-
-// Everything after the header.
-struct TVillageRecord {
-    int32_t ParaziteDamage = 0;
-    std::vector<TVillagerRecord> villagers;
-    std::vector<TBuildingRecord> buildings;
-    std::vector<TTrophyRecord> trophies;
-    int32_t Portal_state = 0;
-    int32_t GateState = 0;  // 0 when the village has no gate
 };
 
 struct TSaveFile {

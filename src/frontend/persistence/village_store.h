@@ -26,14 +26,8 @@ public:
     virtual void LoadClear() = 0;
     // Rebuilds the village from a record that CheckLoadedVillage has passed
     // (every name and ID in it exists); unhide times are relative to `now`.
-    // The village's own store, in the file's order: the raid damage; each
-    // villager made with its position, speed and colour, then its fields,
-    // house and home; each building built, its class's building flag set
-    // (tavern 0, center 1, road2 2, market 3, school 4, telescope 5, tower 6),
-    // Hide restored, occupants sent in through IntoHouse and residents
-    // appended; every villager on the walk-graph node at its position; the
-    // build dialog's offer recomputed; Portal_state; and a gate for a state
-    // other than 0 (opened for 1 and 2, broken for 3).
+    // The running village's store hands it to the village's RestoreVillage
+    // (village/village_record.h), which gives the order.
     virtual void Restore(const TVillageRecord& village, int now) = 0;
     // The village of a new game: villagers dropped and their list started
     // anew, every building unbuilt and hidden with no occupants, the screen

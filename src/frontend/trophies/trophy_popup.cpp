@@ -210,7 +210,7 @@ void TTrophyImage::FlightEnded() {
         if (v->Panel) v->Panel->StartHiding();
     } else if (stage == 17) {
         if (v->Panel) v->Panel->StartHiding();
-        v->UserInputEnable = 0;
+        v->State.UserInputEnable = 0;
     }
 }
 

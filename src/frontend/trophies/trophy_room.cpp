@@ -124,10 +124,10 @@ int TTrophyRoom::SetUpScreen() {
     const int n = Rand(10, 14);
     for (int i = 0; i <= n; ++i) TCloud::Create(static_cast<float>(Rand(-150, 800)), 0, 0, 0);
     if (v) {
-        v->UserInputEnable = 0;
+        v->State.UserInputEnable = 0;
         v->SetVisible(0);
         if (v->Panel) v->Panel->SetHided(1);
-        if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
+        if (v->State.UpgradeDialog) v->State.UpgradeDialog->SetHided(1);
     }
     if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
     else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
@@ -141,7 +141,7 @@ int TTrophyRoom::LeaveScreen() {
     shown_ = false;
     if (v) {
         v->SetVisible(1);
-        v->UserInputEnable = 1;
+        v->State.UserInputEnable = 1;
         if (v->Panel) v->Panel->SetHided(0);
     }
     return 0;
@@ -233,11 +233,11 @@ int TTrophyRoom::Draw() {
         SetAlpha(1);
         SetBlend(ALPHABLEND);
         // The village is not drawn while the room is open: its day goes on here.
-        if (v->DayColor && v->VillageColor) v->AdvanceDay();
-        TCloud::SetCloudsColor(v->VillageColor);
+        if (v->DayColor && v->State.VillageColor) v->AdvanceDay();
+        TCloud::SetCloudsColor(v->State.VillageColor);
     }
     TCloud::DrawClouds(0);
-    if (v && v->VillageColor) v->VillageColor->Set();
+    if (v && v->State.VillageColor) v->State.VillageColor->Set();
     DrawImage(TrophyBack, 440, 189);
     if (v && v->DayColor) {
         const TColor& d = *v->DayColor;

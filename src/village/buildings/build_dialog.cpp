@@ -13,7 +13,7 @@
 #include "shell/visuals/count.h"
 #include "village/tutorial.h"
 #include "village/screen/village_screen.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ int TUpgradeDialog::PrepareUpgrades() {
     TUpgrade::FindParents();
     AvailUpgrades.Clear();
     PrevUpgrade = CurrentUpgrade = NextUpgrade = nullptr;
-    const bool paved = gVillagerWorld.Built(UPGRADE_FLAG_ROADS);
+    const bool paved = VillageState().Built(UPGRADE_FLAG_ROADS);
     auto offered = [this](const std::string& cls) {
         for (const TUpgradePtr& a : AvailUpgrades)
             if (a->Class == cls) return true;
@@ -117,7 +117,7 @@ int TUpgradeDialog::PrepareUpgrades() {
             u->locked = 1;
             AvailUpgrades.AddLast(u);
         }
-    const auto& panelBuild = gVillagerWorld.Button_BUILD;
+    const auto& panelBuild = VillageState().Button_BUILD;
     if (!CheckUpgrades()) {
         if (panelBuild) {
             panelBuild->locked = 1;
@@ -221,13 +221,13 @@ int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& offer) {
     // Paid first: paving is flagged only once it has been paid for.
     if (gPlayer) {
         gPlayer->money -= bought->cost;
-        if (const auto& counter = gVillagerWorld.Money) {
+        if (const auto& counter = VillageState().Money) {
             if (counter->TargetAmmount == gPlayer->money) counter->StartAmmount = gPlayer->money;
             counter->TargetAmmount = gPlayer->money;
         }
     }
     if (bought->Class == "road2") {
-        gVillagerWorld.Buildings[UPGRADE_FLAG_ROADS] = 1;
+        VillageState().Buildings[UPGRADE_FLAG_ROADS] = 1;
         for (const TUpgradePtr& road : gUpgradeList) {
             if (road->Hide || road->Class != "road") continue;
             for (const TUpgradePtr& piece : gUpgradeList)
@@ -365,11 +365,11 @@ int TUpgradeDialog::Update(float dt) {
             if (PressedID == Build_ID) {
                 SetHelpText(nullptr);
                 if (CurrentUpgrade && !CurrentUpgrade->building) BuildUpgrade(CurrentUpgrade);
-                else if (gVillagerWorld.PanelStartShow) gVillagerWorld.PanelStartShow();
+                else if (VillageState().PanelStartShow) VillageState().PanelStartShow();
                 SetHided(1);
             } else {
                 SetHided(1);
-                if (gVillagerWorld.PanelStartShow) gVillagerWorld.PanelStartShow();
+                if (VillageState().PanelStartShow) VillageState().PanelStartShow();
             }
             PressedID = 0;
         }

@@ -6,12 +6,12 @@
 #include "village/buildings/upgrades.h"
 #include "village/effects/village_emitter.h"
 #include "village/village_view.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
 void VillageTint() {
-    if (const TColorPtr& c = gVillagerWorld.VillageColor) SetColor(c->r, c->g, c->b);
+    if (const TColorPtr& c = VillageState().VillageColor) SetColor(c->r, c->g, c->b);
     else SetColor(255, 255, 255);
 }
 

@@ -25,7 +25,7 @@
 #include "village/tutorial.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 int gBuiltThisVisit = 0;
@@ -39,7 +39,7 @@ void Call(const std::function<void()>& f) {
 }
 
 void ScrollTo(float x, float speed) {
-    if (gVillagerWorld.ScrollTo) gVillagerWorld.ScrollTo(x, speed);
+    if (VillageState().ScrollTo) VillageState().ScrollTo(x, speed);
 }
 
 // Stops the villager and lets it decide anew in 4 s, cheering meanwhile.
@@ -69,13 +69,13 @@ int TUpgrade::BuildStart() {
                                             0.4f, 0.9f, 0.008f);
         if (gPlayer) {
             gPlayer->scores += cost;
-            if (gVillagerWorld.Points) gVillagerWorld.Points->TargetAmmount = gPlayer->scores;
+            if (VillageState().Points) VillageState().Points->TargetAmmount = gPlayer->scores;
         }
         ScrollTo(259 - x, 0.5f);
     } else if (Kind() == KIND_BRIDGE) {
         ScrollTo(300, 0.5f);
     }
-    Call(gVillagerWorld.PanelStartHiding);
+    Call(VillageState().PanelStartHiding);
     building = 1;
     Blinker = TBlinker::Create(Class, ix, iy, 1, 10, 0.02f);
     if (Kind() == KIND_ROAD2) {
@@ -123,25 +123,25 @@ int TUpgrade::BuildFinish() {
     if (Kind() != KIND_ROAD) LogWrite(Class + " has been constructed", LOG_MESSAGE, "");
     if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE && gBuiltThisVisit == 1) {
         TDialogVillage::Create(1008, 3000, 0);
-        if (gVillagerWorld.Button_PLAY) gVillagerWorld.Button_PLAY->locked = 1;
+        if (VillageState().Button_PLAY) VillageState().Button_PLAY->locked = 1;
     }
     if (gVillageType == VILLAGE_DESERT && Kind() == KIND_TAVERN) TDialogVillage::Create(1029, 3000, 0);
-    Call(gVillagerWorld.PanelStartShow);
+    Call(VillageState().PanelStartShow);
     BuildingEndTime = gTime;
     if (Emitter03) Emitter03->Pause = 1;
     Ambient = nullptr;
     RentTime = gTime;
     TScreenShake::CreateScreenShake(2, 0.5f);
-    if (Kind() == KIND_BRIDGE) Call(gVillagerWorld.CreateZeppelin);
+    if (Kind() == KIND_BRIDGE) Call(VillageState().CreateZeppelin);
     if (const TUpgradeKind* kind = FindUpgradeKind(Class); kind && kind->VillageFlag >= 0)
-        gVillagerWorld.Buildings[kind->VillageFlag] = 1;
-    if (Kind() == KIND_CENTER && gCampFire) {
-        gCampFire->Kill();
-        gCampFire = nullptr;
+        VillageState().Buildings[kind->VillageFlag] = 1;
+    if (Kind() == KIND_CENTER && VillageState().CampFire) {
+        VillageState().CampFire->Kill();
+        VillageState().CampFire = nullptr;
     }
     if (Kind() == KIND_CENTER || Kind() == KIND_TAVERN) {
-        if (gVillagerWorld.Salute) gVillagerWorld.Salute->Pause = 0;
-        gVillagerWorld.SaluteUpdTime = gTime;
+        if (VillageState().Salute) VillageState().Salute->Pause = 0;
+        VillageState().SaluteUpdTime = gTime;
         ScrollTo(0, 0.1f);
         if (gCreatureList)
             for (const TVillageCreaturePtr& v : *gCreatureList)
@@ -167,7 +167,7 @@ int TUpgrade::BuildFinish() {
         if (auto effect = gResManager ? gResManager->GetEffect("EFFECT_UPGRADE_BUILD_UNDER") : nullptr) {
             effect->UserDraw = 1;
             building_effect = TEmitter::Create(mx, my, effect);
-            gVillagerWorld.AddEmitter(building_effect);
+            VillageState().AddEmitter(building_effect);
         }
     }
     TNode::UpdateGraph();
@@ -192,12 +192,12 @@ int TUpgrade::BuildFinish() {
         }
     }
     CountBuilt();
-    if (gVillagerWorld.Built(UPGRADE_FLAG_ROADS) && Kind() == KIND_ROAD)
+    if (VillageState().Built(UPGRADE_FLAG_ROADS) && Kind() == KIND_ROAD)
         for (const TUpgradePtr& u : gUpgradeList)
             if (u->parent.lock() == self) u->BuildStart();
-    if (const auto& dialog = gVillagerWorld.UpgradeDialog) {
+    if (const auto& dialog = VillageState().UpgradeDialog) {
         dialog->PrepareUpgrades();
-        if (const auto& button = gVillagerWorld.Button_BUILD) {
+        if (const auto& button = VillageState().Button_BUILD) {
             const bool can = dialog->CheckUpgrades() != 0;
             button->locked = can ? 0 : 1;
             if (!can) button->blink = 0;
@@ -228,7 +228,7 @@ int TUpgrade::Update(float dt) {
 
     // The info scroll opens once the hover glow has reached its top.
     const bool hovered = gHoveredUpgrade == self;
-    if (!gVillagerWorld.Closing && !gVillagerWorld.Showing && hovered && !scroll && !gDraggedCreature &&
+    if (!VillageState().Closing && !VillageState().Showing && hovered && !scroll && !gDraggedCreature &&
         gHoverGlow >= HOVER_GLOW_MAX) {
         scroll = TScroll::Create(self);
         scroll->state = SCROLL_OPENING;
@@ -272,7 +272,7 @@ int TUpgrade::Update(float dt) {
 
     // Window lights: the first change waits a little, later ones follow at once.
     if (Light || Light2) {
-        const bool evening = gVillagerWorld.DayTime == 5 || gVillagerWorld.DayTime == DAYTIME_NIGHT;
+        const bool evening = VillageState().DayTime == 5 || VillageState().DayTime == DAYTIME_NIGHT;
         const bool wanted = evening && (!CreatureList.IsEmpty() || Kind() == KIND_CENTER);
         if ((Light_state == 1 || Light_state == 2) && !wanted) {
             if (Light_timeout == 0) {

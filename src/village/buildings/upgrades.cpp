@@ -13,7 +13,7 @@
 #include "puzzle/level/tag_line.h"
 #include "village/buildings/build_dialog.h"
 #include "village/screen/village_screen.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 #include "village/walk/walk_numbers.h"
 
@@ -47,7 +47,7 @@ bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
 
 // While the build dialog is up the buildings ignore the mouse.
 bool BuildDialogShown() {
-    const auto& d = gVillagerWorld.UpgradeDialog;
+    const auto& d = VillageState().UpgradeDialog;
     return (d && d->Visible) || Ask(gUpgradeHooks.BuildDialogShown);
 }
 

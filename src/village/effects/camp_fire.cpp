@@ -6,9 +6,7 @@
 #include "shell/visuals/zoom.h"
 #include "village/effects/village_emitter.h"
 #include "village/screen/village_screen.h"
-#include "village/villagers/villager_world.h"
-
-TCampFirePtr gCampFire;
+#include "village/village_state.h"
 
 namespace {
 TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
@@ -97,7 +95,7 @@ int TCampFire::Draw() {
         if (Image) DrawImage(Image, x * k, y * k);
         if (state == 1 && Light) Light->Draw(0.2f);
     } else {
-        if (const TColorPtr& c = gVillagerWorld.VillageColor) SetColor(c->r, c->g, c->b);
+        if (const TColorPtr& c = VillageState().VillageColor) SetColor(c->r, c->g, c->b);
         if (Image) DrawImage(Image, (x - 5) * k, (y - 10) * k);
     }
     if (Image3) {

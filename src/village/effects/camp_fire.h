@@ -30,6 +30,3 @@ public:
     int Kill();
 };
 using TCampFirePtr = std::shared_ptr<TCampFire>;
-
-// The current village's camp fire; null while the village has none.
-extern TCampFirePtr gCampFire;

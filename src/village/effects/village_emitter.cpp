@@ -3,13 +3,13 @@
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
 #include "village/screen/village_screen.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y, int drawUnder) {
     auto effect = gResManager ? gResManager->GetEffect(id) : nullptr;
     if (!effect) return nullptr;
     auto e = TEmitter::Create(x, y, effect, drawUnder);
-    gVillagerWorld.AddEmitter(e);
+    VillageState().AddEmitter(e);
     return e;
 }
 

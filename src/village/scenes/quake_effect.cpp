@@ -77,7 +77,7 @@ int TQuakeEffect::Update(float dt) {
     case 5:
         Tremble();
         if (gTime <= BirthTime + 2000) break;
-        if (gVillage && gVillage->Gate) gVillage->Gate->Broke();
+        if (gVillage && gVillage->State.Gate) gVillage->State.Gate->Broke();
         state = 6;
         break;
     case 6:

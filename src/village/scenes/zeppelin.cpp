@@ -129,8 +129,8 @@ int TZeppelin::Update(float dt) {
 void TZeppelin::Depart() {
     gCloudEndX = 2000;
     if (Smoke) Smoke->Pause = 0;
-    if (gVillagerWorld.PanelStartHiding) gVillagerWorld.PanelStartHiding();
-    gVillagerWorld.UserInputEnable = 0;
+    if (VillageState().PanelStartHiding) VillageState().PanelStartHiding();
+    VillageState().UserInputEnable = 0;
     state = FLYING_OFF;
     ScrollTo(300, 0.5f);
     if (gVillage) gVillage->CloudGenTime = gTime + gVillage->CloudGenSpeed;
@@ -155,7 +155,7 @@ void TZeppelin::FlyOff(float dt) {
             daytime_flag = 1;
             if (gVillage) {
                 if (gVillage->RainEffect) gVillage->RainEffect->GenerationStop = 1;
-                gVillage->DayTime = TVillageMode::NIGHT;
+                gVillage->State.DayTime = TVillageMode::NIGHT;
                 gVillage->NextDayTime();
                 gVillage->TimeStop = 0;
             }
@@ -172,11 +172,11 @@ void TZeppelin::FlyOff(float dt) {
 void TZeppelin::ChangeVillage() {
     TVillageMode* v = gVillage.get();
     if (v) {
-        v->DayTime = TVillageMode::MORNING2;
+        v->State.DayTime = TVillageMode::MORNING2;
         v->NextDayTime();
         v->Load(VILLAGE_SNOW);
         v->LoadSnow();
-        if (!v->CampFire) v->CampFire = TCampFire::Create();
+        if (!v->State.CampFire) v->State.CampFire = TCampFire::Create();
     }
     V::Clear();
     V::Init();
@@ -191,7 +191,7 @@ void TZeppelin::ChangeVillage() {
             tower->LivingCreatureList.AddLast(orbus);
             tower->built = 1;
             tower->Hide = 0;
-            gVillagerWorld.Buildings[TVillageMode::TOWER] = 1;
+            VillageState().Buildings[TVillageMode::TOWER] = 1;
             orbus->sweet_home = tower;
             orbus->settled = 1;
         }
@@ -250,7 +250,7 @@ void TZeppelin::Widen(float dt) {
     state = LANDED;
     CreateCreatures();
     if (gVillage) {
-        if (gVillage->UpgradeDialog) gVillage->UpgradeDialog->PrepareUpgrades();
+        if (gVillage->State.UpgradeDialog) gVillage->State.UpgradeDialog->PrepareUpgrades();
         if (const auto& p = gVillage->Panel) {
             if (p->Button_TROPHY) p->Button_TROPHY->locked = 0;
             if (p->Button_PLAY) p->Button_PLAY->locked = 0;
@@ -258,7 +258,7 @@ void TZeppelin::Widen(float dt) {
     }
     // The new village starts with a purse of its own, whatever was left.
     if (gPlayer) gPlayer->money = 500;
-    if (const auto& money = gVillagerWorld.Money) {
+    if (const auto& money = VillageState().Money) {
         money->StartAmmount = money->TargetAmmount = 500;
         money->Ammount = 500;
     }

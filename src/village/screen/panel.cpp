@@ -136,7 +136,7 @@ int TPanel::Draw() {
 }
 
 int TPanel::StartShow() {
-    if (gVillage && gVillage->UpgradeDialog) gVillage->UpgradeDialog->PrepareUpgrades();
+    if (gVillage && gVillage->State.UpgradeDialog) gVillage->State.UpgradeDialog->PrepareUpgrades();
     Updater = Slide(shared_from_this(), HIDDEN_X, SHOWN_X, 0.2f, -1);
     Updater->StartShow(0, 0.6f, 0.15f);
     FlushKeys();
@@ -144,7 +144,7 @@ int TPanel::StartShow() {
 }
 
 int TPanel::StartHiding() {
-    if (gVillage) gVillage->UserInputEnable = 0;
+    if (gVillage) gVillage->State.UserInputEnable = 0;
     StartHidingScroll();
     Updater = Slide(shared_from_this(), HIDDEN_X, SHOWN_X, 0.2f, -1);
     Updater->StartHiding();
@@ -199,7 +199,7 @@ int TPanel::Update(float dt) {
     if (gTutorial) gTutorial->Update(dt);
     PlaceButtons();
     TVillageMode* v = gVillage.get();
-    if (v && v->UserInputEnable && Visible && !v->new_scroll && !v->Closing) {
+    if (v && v->State.UserInputEnable && Visible && !v->new_scroll && !v->State.Closing) {
         const float step = v->Scroll_speed / 2;
         if (Button_SCROLL_LEFT && v->Scroll_x <= v->max_scroll_x) {
             if (Button_SCROLL_LEFT->IsOver) v->Scroll_dx += step;
@@ -223,7 +223,7 @@ int TPanel::Update(float dt) {
         }
     }
     if (Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped) {
-        if (v) v->UserInputEnable = 1;
+        if (v) v->State.UserInputEnable = 1;
         // The arrows are held in: a new slide only when they are not already showing.
         if (!ScrollLeftUpdater || !ScrollLeftUpdater->IsShowing()) StartShowScroll();
     }
@@ -231,8 +231,8 @@ int TPanel::Update(float dt) {
         PressedID = 0;
         if (v) {
             if (v->TrophyDialog) v->TrophyDialog->SetHided(1);
-            if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
-            v->Closing = 1;
+            if (v->State.UpgradeDialog) v->State.UpgradeDialog->SetHided(1);
+            v->State.Closing = 1;
             v->ScrollTo(90, 0.5f);
         }
         if (gFade) {
@@ -266,7 +266,7 @@ void TPanel::Play() {
         TDialogVillage::Create(dialog, 0, 0);
         return;
     }
-    if (v && v->UpgradeDialog && v->UpgradeDialog->Visible) return;
+    if (v && v->State.UpgradeDialog && v->State.UpgradeDialog->Visible) return;
     PressedID = Button_PLAY_ID;
     DropCarried();
     if (gMouse) gMouse->Hide();
@@ -283,8 +283,8 @@ int TPanel::DePress(int id) {
         Button_TROPHY->blink = 0;
         RequestScreen(kScreenTrophyRoom, kScreenVillage);
     } else if (id == Button_BUILD_ID) {
-        if (Button_BUILD->locked || !v || !v->UpgradeDialog) return 0;
-        if (v->UpgradeDialog->Visible || !v->UpgradeDialog->CheckUpgrades()) return 0;
+        if (Button_BUILD->locked || !v || !v->State.UpgradeDialog) return 0;
+        if (v->State.UpgradeDialog->Visible || !v->State.UpgradeDialog->CheckUpgrades()) return 0;
         if (gTutorial && gTutorial->id == TUTORIAL_BUILD) {
             gTutorial->StartHiding2();
             Button_BUILD->blink = 0;
@@ -294,8 +294,8 @@ int TPanel::DePress(int id) {
         }
         StartHiding();
         if (v->TrophyDialog) v->TrophyDialog->SetHided(1);
-        v->UpgradeDialog->SetHided(0);
-        v->UpgradeDialog->StartShow();
+        v->State.UpgradeDialog->SetHided(0);
+        v->State.UpgradeDialog->StartShow();
         PlaySound("SOUND_SLIDE_IN", 0, 1);
     } else if (id == Button_MENU_ID) {
         ShowQuitBox(keep);

@@ -89,9 +89,9 @@ int TVillageMode::ParaziteModeStart(int count) {
     THurry::Create();
     gLastHuntTime = gLastPairingTime = gTime;
     StopMusic();
-    ParaziteMode = 1;
-    ParaziteModeTime = gTime;
-    ParaziteDamage = 0;
+    State.ParaziteMode = 1;
+    State.ParaziteModeTime = gTime;
+    State.ParaziteDamage = 0;
     for (int i = 1; i <= count; ++i) {
         TVillageCreaturePtr p = V::CreateRandom(V::PARAZITE, "Dark Orb");
         if (!p) continue;
@@ -108,14 +108,14 @@ int TVillageMode::ParaziteModeStart(int count) {
         p->CurrentNode = TNode::Find(static_cast<int>(p->x), static_cast<int>(p->y));
     }
     if (Stage() == 16 && gFade) gFade->Init(0.3f, -0.002f, 0.5f);
-    UserInputEnable = 1;
+    State.UserInputEnable = 1;
     PanelBackLocked();
     LogWrite("A raid of " + std::to_string(count) + " parasites", LOG_MESSAGE, "");
     return 0;
 }
 
 int TVillageMode::ParaziteModeUpdate(int dt) {
-    if (ParaziteMode && !Hurry && gTime > ParaziteModeTime + RAID_HURRY_PERIOD) {
+    if (State.ParaziteMode && !Hurry && gTime > State.ParaziteModeTime + RAID_HURRY_PERIOD) {
         Hurry = 1;
         HurryCount += 1;
         if (HurryCount == 1) {
@@ -138,8 +138,8 @@ int TVillageMode::ParaziteModeUpdate(int dt) {
             RequestScreen(kScreenVillage, kScreenVillage);
         }
     }
-    if (ParaziteMode && RedScreenAlpha < 1) RedScreenAlpha += RED_VEIL_STEP * static_cast<float>(dt);
-    if (!ParaziteMode && RedScreenAlpha > 0) RedScreenAlpha -= RED_VEIL_STEP * static_cast<float>(dt);
+    if (State.ParaziteMode && RedScreenAlpha < 1) RedScreenAlpha += RED_VEIL_STEP * static_cast<float>(dt);
+    if (!State.ParaziteMode && RedScreenAlpha > 0) RedScreenAlpha -= RED_VEIL_STEP * static_cast<float>(dt);
     RedScreenAlpha = std::min(1.0f, std::max(0.0f, RedScreenAlpha));
     return 0;
 }
@@ -174,16 +174,16 @@ int TVillageMode::ParaziteModeEnd(const std::shared_ptr<TVillageCreature>& p) {
     if (const TRaidEnding* e = EndingOf(Stage())) {
         if (e->destroyed) Burst(keep, true);
         TDialogVillage::Create(e->dialog, e->delay, e->locked);
-        if (e->inputOff) UserInputEnable = 0;
+        if (e->inputOff) State.UserInputEnable = 0;
         PanelAway();
         if (e->scrollTo != 0) ScrollTo(e->scrollTo, 0.5f);
     }
-    if (UpgradeDialog) UpgradeDialog->PrepareUpgrades();
+    if (State.UpgradeDialog) State.UpgradeDialog->PrepareUpgrades();
     if (Panel) {
         if (Panel->Button_PLAY) Panel->Button_PLAY->locked = 0;
         if (Panel->Button_TROPHY) Panel->Button_TROPHY->locked = 0;
     }
-    ParaziteMode = 0;
+    State.ParaziteMode = 0;
     // Captives are let go at once. RemoveParazite also wakes them and takes
     // them off the ridden list, so none stands still for good.
     if (gCreatureList)
@@ -219,8 +219,8 @@ int THurry::Init() {
     Impulse = TImpulse::CreateImpulse(0.05f, 0.3f, 0.2f, 0);
     PanelAway();
     if (gVillage) {
-        gVillage->UserInputEnable = 0;
-        gVillage->ParaziteModeTime = gTime;
+        gVillage->State.UserInputEnable = 0;
+        gVillage->State.ParaziteModeTime = gTime;
     }
     return 0;
 }
@@ -243,7 +243,8 @@ int THurry::Update(float dt) {
         }
         break;
     case 2: {
-        const bool timeUp = gVillage && gVillage->ParaziteMode && gTime > gVillage->ParaziteModeTime + HURRY_SIGN_HOLD;
+        const bool timeUp =
+            gVillage && gVillage->State.ParaziteMode && gTime > gVillage->State.ParaziteModeTime + HURRY_SIGN_HOLD;
         const bool clicked = gMouse && (gMouse->Bt1Hit || gMouse->Bt2Hit);
         if (timeUp || clicked) state = 3;
         break;
@@ -258,8 +259,8 @@ int THurry::Update(float dt) {
     default:
         Death = 1;
         if (gVillage) {
-            gVillage->UserInputEnable = 1;
-            gVillage->ParaziteModeTime = gTime;
+            gVillage->State.UserInputEnable = 1;
+            gVillage->State.ParaziteModeTime = gTime;
             gVillage->Hurry = 0;
         }
         PanelBackLocked();

@@ -34,12 +34,12 @@ TVillageCreaturePtr CharacterWhenAbsent(int colour, int text, int id) {
 }
 
 void Zeppelin(TVillageMode& v, int flight) {
-    if (!v.Zeppelin) v.Zeppelin = TZeppelin::Create();
-    v.Zeppelin->Set(flight);
+    if (!v.State.Zeppelin) v.State.Zeppelin = TZeppelin::Create();
+    v.State.Zeppelin->Set(flight);
 }
 
 void Stage1(TVillageMode& v) {
-    if (v.CampFire) v.CampFire->state = 0;
+    if (v.State.CampFire) v.State.CampFire->state = 0;
     if (gCreatureList)
         for (const TVillageCreaturePtr& c : *gCreatureList)
             if (c->ID > 1) gCreatureList->Remove(c);
@@ -106,13 +106,13 @@ void Stage11(TVillageMode& v) {
 
 void Stage16(TVillageMode& v) {
     if (gFade) gFade->Init(0, 0.003f, 0.3f);
-    v.DayTime = TVillageMode::MORNING2;
+    v.State.DayTime = TVillageMode::MORNING2;
     v.NextDayTime();
     Zeppelin(v, 1);
 }
 
 void Stage17Before(TVillageMode& v) {
-    v.DayTime = TVillageMode::EVENING2;
+    v.State.DayTime = TVillageMode::EVENING2;
     v.TimeStop = 1;
     v.NextDayTime();
 }
@@ -131,7 +131,7 @@ void Stage18Before(TVillageMode& v) {
     if (tower) {
         tower->built = 1;
         tower->Hide = 0;
-        v.Buildings[TVillageMode::TOWER] = 1;
+        v.State.Buildings[TVillageMode::TOWER] = 1;
     }
     TVillageCreaturePtr orbus = CharacterWhenAbsent(C::ORBUS, 36, C::Orbus_id);
     if (orbus && tower && !orbus->sweet_home.lock()) {
@@ -143,7 +143,7 @@ void Stage18Before(TVillageMode& v) {
 
 void Stage18After(TVillageMode& v) {
     Zeppelin(v, 3);
-    v.DayTime = TVillageMode::DAY;
+    v.State.DayTime = TVillageMode::DAY;
 }
 
 void Stage19Before(TVillageMode&) {
@@ -159,8 +159,8 @@ void Stage19Before(TVillageMode&) {
 }
 
 void Stage19After(TVillageMode& v) {
-    if (v.Zeppelin) v.Zeppelin->Remove();
-    v.Zeppelin = nullptr;
+    if (v.State.Zeppelin) v.State.Zeppelin->Remove();
+    v.State.Zeppelin = nullptr;
 }
 
 void Yeti(TVillageMode&) { MakeCharacter(C::YETI, 38, C::Yeti_id); }
@@ -168,11 +168,11 @@ void YetiWhenAbsent(TVillageMode&) { CharacterWhenAbsent(C::YETI, 38, C::Yeti_id
 
 void Stage33(TVillageMode& v) {
     CharacterWhenAbsent(C::YETI, 38, C::Yeti_id);
-    if (!v.Gate) {
-        v.Gate = TGate::Create();
-        v.Gate->Open();
+    if (!v.State.Gate) {
+        v.State.Gate = TGate::Create();
+        v.State.Gate->Open();
     }
-    v.QuakeEffect = TQuakeEffect::Create();
+    v.State.QuakeEffect = TQuakeEffect::Create();
 }
 
 void Stage35(TVillageMode& v) {

@@ -48,8 +48,8 @@ int TVillageMode::Update(float dt) {
     auto keep = shared_from_this();  // a hide from inside this frame is applied after it
     SharePanel();
     RainUpdate(dt);
-    if (Gate) Gate->Update(static_cast<int>(dt));
-    if (Zeppelin) Zeppelin->Update(dt);
+    if (State.Gate) State.Gate->Update(static_cast<int>(dt));
+    if (State.Zeppelin) State.Zeppelin->Update(dt);
     UpdateMusic(dt);
     UserInput();
     TPolyAnim::UpdateAnim(dt);
@@ -59,9 +59,9 @@ int TVillageMode::Update(float dt) {
     ParaziteModeUpdate(static_cast<int>(dt));
     UpdateZooms(dt);
     UpdateEmitters(dt);
-    if (Salute && !Salute->Pause && gTime > SaluteUpdTime + SaluteTime) {
-        Salute->Pause = 1;
-        if (GameComplete) {
+    if (State.Salute && !State.Salute->Pause && gTime > State.SaluteUpdTime + SaluteTime) {
+        State.Salute->Pause = 1;
+        if (State.GameComplete) {
             RequestScreen(kScreenNone, kScreenVillage);
             gVillageHooks.ShowGameComplete();
         }
@@ -78,13 +78,13 @@ int TVillageMode::Update(float dt) {
 int TVillageMode::UpdateZooms(float dt) {
     // PLAY pressed before the zoom-out has ended: the zoom-in takes over, as
     // the two moving one scale in turn would hold it still.
-    if (Closing && Showing) {
-        Showing = 0;
+    if (State.Closing && State.Showing) {
+        State.Showing = 0;
         Scroll_delta = 0;
         Scroll_delta_flag = 0;
     }
-    if (Closing && !new_scroll) {
-        UserInputEnable = 0;
+    if (State.Closing && !new_scroll) {
+        State.UserInputEnable = 0;
         if (!Scroll_delta_flag) {
             Scroll_delta = -2.0f;
             Scroll_delta_flag = 1;
@@ -96,7 +96,7 @@ int TVillageMode::UpdateZooms(float dt) {
         if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
         if (gFade && gFade->set && FadeIsBlack(*gFade)) {
             Closing_scale = 1.0f;
-            Closing = 0;
+            State.Closing = 0;
             Closing_speed = 0.004f;
             gFade->set = 0;
             RequestScreen(kScreenGame, kScreenVillage);
@@ -109,8 +109,8 @@ int TVillageMode::UpdateZooms(float dt) {
             new_scroll = Scroll_delta_flag = 0;
         }
     }
-    if (Showing && !new_scroll) {
-        UserInputEnable = 0;
+    if (State.Showing && !new_scroll) {
+        State.UserInputEnable = 0;
         Scroll_delta = std::max(0.0f, Scroll_delta - 0.008f * dt);
         Closing_scale -= Closing_speed * dt;
         Closing_speed = std::max(0.005f, Closing_speed - 0.0001f * dt);
@@ -120,7 +120,7 @@ int TVillageMode::UpdateZooms(float dt) {
             if (gFade) gFade->set = 0;
             new_scroll = Scroll_delta_flag = 0;
             Scroll_delta = 0;
-            Showing = 0;
+            State.Showing = 0;
             if (Stage() == 11) ScrollTo(-160, 0.05f);
         }
     }
@@ -128,7 +128,7 @@ int TVillageMode::UpdateZooms(float dt) {
 }
 
 int TVillageMode::UpdateEmitters(float dt) {
-    for (const auto& e : Emitters) {
+    for (const auto& e : State.Emitters) {
         for (const auto& p : e->Particles) {
             if (!p->Salute || p->Hidden || gTime <= p->TimeStart + p->Lifetime) continue;
             p->Salute = 0;  // one burst per particle
@@ -145,7 +145,7 @@ int TVillageMode::UpdateEmitters(float dt) {
         }
         if (Paused) e->OldTime = gTime;
         e->Update(dt);
-        if (e->Death) Emitters.Remove(e);
+        if (e->Death) State.Emitters.Remove(e);
     }
     return 0;
 }
@@ -154,33 +154,33 @@ int TVillageMode::UpdateEmitters(float dt) {
 
 int TVillageMode::NextDayTime() {
     static const int kFire[7] = {-1, 2, 0, 0, 1, 1, 1};  // the camp fire's state entering phase n+1
-    const int old = DayTime;
+    const int old = State.DayTime;
     if (old >= MORNING1 && old <= NIGHT) {
-        DayTime = FollowingDayPhase(old);
+        State.DayTime = FollowingDayPhase(old);
         if (old == MORNING2) StarsTime = 0;
         if (old == DAY || old == NIGHT) StarsTime = gTime;
-        if (CampFire) CampFire->state = kFire[old];
+        if (State.CampFire) State.CampFire->state = kFire[old];
     }
-    if (Stage() == 1 && CampFire) CampFire->state = 0;
+    if (Stage() == 1 && State.CampFire) State.CampFire->state = 0;
     SetDayColor();
     StartTime = gTime;
     DayColor->CalcColor(0, 1);
-    VillageColor->CalcColor(0, 1);
+    State.VillageColor->CalcColor(0, 1);
     return 0;
 }
 
 int TVillageMode::SetDayColor() {
-    SetDayPhaseColors(gVillageType, DayTime, *DayColor, *VillageColor);
+    SetDayPhaseColors(gVillageType, State.DayTime, *DayColor, *State.VillageColor);
     return 0;
 }
 
 int TVillageMode::AdvanceDay() {
-    TDayClock clock{DayTime, StartTime, StarsTime, TimeStop, DayLength};
-    if (AdvanceDayClock(clock, gTime, gVillageType, *DayColor, *VillageColor)) NextDayTime();
+    TDayClock clock{State.DayTime, StartTime, StarsTime, TimeStop, DayLength};
+    if (AdvanceDayClock(clock, gTime, gVillageType, *DayColor, *State.VillageColor)) NextDayTime();
     return 0;
 }
 
-float TVillageMode::StarsAlpha() const { return DayStarsAlpha(DayTime, gTime, StarsTime, DayLength, TimeStop); }
+float TVillageMode::StarsAlpha() const { return DayStarsAlpha(State.DayTime, gTime, StarsTime, DayLength, TimeStop); }
 
 // ---- the weather ----
 
@@ -255,7 +255,7 @@ int TVillageMode::Scroll(float dt) {
             const float s = std::min(std::max(d / 800, 0.05f), new_scroll_max_speed);
             Scroll_dx += Scroll_x < new_scroll_x ? s : -s;
         }
-    } else if (!Closing && UserInputEnable) {
+    } else if (!State.Closing && State.UserInputEnable) {
         if ((Scroll_x > max_scroll_x && Scroll_dx > 0) || (Scroll_x < min_scroll_x && Scroll_dx < 0)) Scroll_dx *= 0.9f;
     }
     Scroll_dx *= 0.92f;
@@ -270,7 +270,7 @@ int TVillageMode::Scroll(float dt) {
 
 int TVillageMode::UserInput() {
     if (!gMouse) return 0;
-    if (!UserInputEnable) {
+    if (!State.UserInputEnable) {
         gMouse->Init(32512, "IMAGE_GUI_CURSOR_01", 1);
         return 0;
     }
@@ -293,7 +293,7 @@ namespace {
 // The village's own origin: the scroll at the zoom, in whole pixels while
 // the zoom stands still.
 void VillageOrigin(const TVillageMode& v) {
-    const float ox = (v.Closing || v.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x);
+    const float ox = (v.State.Closing || v.State.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x);
     SetOrigin((ox + gWidgetOffsetX) * v.Closing_scale, gWidgetOffsetY);
 }
 
@@ -330,8 +330,8 @@ bool Opaque(const TImagePtr& img) {
 // behind it would be painted over and are not drawn at all.
 bool SceneryCoversView(const TVillageMode& v) {
     if (gVillagePlainDrawing || v.Closing_scale != 1.0f) return false;
-    if (v.VillageColor && v.VillageColor->UseAlpha == 1 && v.VillageColor->a < 1) return false;
-    const float ox = ((v.Closing || v.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x)) + gWidgetOffsetX;
+    if (v.State.VillageColor && v.State.VillageColor->UseAlpha == 1 && v.State.VillageColor->a < 1) return false;
+    const float ox = ((v.State.Closing || v.State.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x)) + gWidgetOffsetX;
     const float oy = gWidgetOffsetY;
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
@@ -404,7 +404,7 @@ void DrawClouds(int layer) {
 }
 
 void DrawBackClouds(TVillageMode& v) {
-    TCloud::SetCloudsColor(v.VillageColor);
+    TCloud::SetCloudsColor(v.State.VillageColor);
     if (SceneryCoversView(v)) return;
     PassState(v, v.DayColor, v.Closing_scale);
     DrawClouds(0);
@@ -412,70 +412,70 @@ void DrawBackClouds(TVillageMode& v) {
 
 void DrawScenery(TVillageMode& v) {
     const float cs = v.Closing_scale;
-    PassState(v, v.VillageColor, cs);
+    PassState(v, v.State.VillageColor, cs);
     const int backs = gVillageType == VILLAGE_SNOW ? 3 : 1;
     for (int i = 0; i < backs; ++i)
         if (v.Back[i]) DrawImage(v.Back[i], v.back_x[i] * cs, v.back_y[i] * cs);
 }
 
 void DrawAnimsUnder(TVillageMode& v) {
-    PassState(v, v.VillageColor, v.Closing_scale);
+    PassState(v, v.State.VillageColor, v.Closing_scale);
     TPolyAnim::DrawAnim(0);
 }
 
 void DrawBuildings(TVillageMode& v) {
-    PassState(v, v.VillageColor, v.Closing_scale);
+    PassState(v, v.State.VillageColor, v.Closing_scale);
     TUpgrade::DrawUpgrades();
 }
 
 void DrawPortal(TVillageMode& v) {
     const float cs = v.Closing_scale;
-    PassState(v, v.VillageColor, cs);
+    PassState(v, v.State.VillageColor, cs);
     const TImagePtr portal[5] = {nullptr, v.portal_stone_1, v.portal_stone_2, v.portal_stone_3, v.portal_broken};
     if (v.Portal_state >= 1 && v.Portal_state <= 4 && portal[v.Portal_state]) {
         const float px = v.Portal_state == 4 ? 468.0f : 517.0f, py = v.Portal_state == 4 ? 455.0f : 450.0f;
         DrawImage(portal[v.Portal_state], px * cs, py * cs);
     }
-    if (v.Gate) v.Gate->Draw();
+    if (v.State.Gate) v.State.Gate->Draw();
 }
 
 void DrawVillagers(TVillageMode& v) {
-    PassState(v, v.VillageColor, v.Closing_scale);
+    PassState(v, v.State.VillageColor, v.Closing_scale);
     TVillageCreature::DrawCreatures();
 }
 
 void DrawShadows(TVillageMode& v) {
     const float cs = v.Closing_scale;
-    PassState(v, v.VillageColor, cs);
+    PassState(v, v.State.VillageColor, cs);
     TUpgrade::DrawUpgradesShadows();
     if (gVillageType == VILLAGE_SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
 }
 
 void DrawAnimsOver(TVillageMode& v) {
-    PassState(v, v.VillageColor, v.Closing_scale);
+    PassState(v, v.State.VillageColor, v.Closing_scale);
     TPolyAnim::DrawAnim(1);
 }
 
 void DrawRoofs(TVillageMode& v) {
-    PassState(v, v.VillageColor, v.Closing_scale);
+    PassState(v, v.State.VillageColor, v.Closing_scale);
     TUpgrade::DrawOver();
     TUpgrade::DrawRents();
 }
 
 void DrawEmittersUnder(TVillageMode& v) {
-    PassState(v, v.VillageColor, 1);
-    for (const auto& e : v.Emitters)
+    PassState(v, v.State.VillageColor, 1);
+    for (const auto& e : v.State.Emitters)
         if (e->DrawUnder) e->Draw(v.Closing_scale);
 }
 
 void DrawZeppelin(TVillageMode& v) {
-    if (!v.Zeppelin) return;
-    PassState(v, v.VillageColor, 1);
-    v.Zeppelin->Draw();
+    if (!v.State.Zeppelin) return;
+    PassState(v, v.State.VillageColor, 1);
+    v.State.Zeppelin->Draw();
 }
 
 void DrawFrontClouds(TVillageMode& v) {
-    PassState(v, v.VillageColor, 1);
+    PassState(v, v.State.VillageColor, 1);
     DrawClouds(1);
 }
 
@@ -487,7 +487,7 @@ void DrawVisualsPass(TVillageMode& v) {
 
 void DrawEmittersOver(TVillageMode& v) {
     PassState(v, nullptr, 1);
-    for (const auto& e : v.Emitters)
+    for (const auto& e : v.State.Emitters)
         if (!e->DrawUnder) e->Draw(v.Closing_scale);
 }
 
@@ -530,8 +530,8 @@ const std::vector<TVillageDrawPass>& VillageDrawPasses() {
 }
 
 int TVillageMode::Draw() {
-    if (Zeppelin) {
-        const int w = static_cast<int>(Zeppelin->width);
+    if (State.Zeppelin) {
+        const int w = static_cast<int>(State.Zeppelin->width);
         SetViewport(0, 300 - w / 2, 800, w);
     } else {
         SetViewport(0, 0, 800, 600);

@@ -107,45 +107,27 @@ void ComeOutOfCave(const std::shared_ptr<TVillageCreature>& c, int delay, int ca
 }
 }  // namespace
 
-TVillageMode::TVillageMode()
-    : QuakeEffect(gVillagerWorld.QuakeEffect),
-      Gate(gVillagerWorld.Gate),
-      Zeppelin(gVillagerWorld.Zeppelin),
-      ParaziteMode(gVillagerWorld.ParaziteMode),
-      ParaziteModeTime(gVillagerWorld.ParaziteModeTime),
-      ParaziteDamage(gVillagerWorld.ParaziteDamage),
-      GameComplete(gVillagerWorld.GameComplete),
-      Buildings(gVillagerWorld.Buildings),
-      CampFire(gCampFire),
-      Emitters(gVillagerWorld.Emitters),
-      UpgradeDialog(gVillagerWorld.UpgradeDialog),
-      Closing(gVillagerWorld.Closing),
-      Showing(gVillagerWorld.Showing),
-      UserInputEnable(gVillagerWorld.UserInputEnable),
-      VillageColor(gVillagerWorld.VillageColor),
-      DayTime(gVillagerWorld.DayTime),
-      Salute(gVillagerWorld.Salute),
-      SaluteUpdTime(gVillagerWorld.SaluteUpdTime) {
-    BindVillagerWorld();
+TVillageMode::TVillageMode() {
+    BindVillageState();
     RainGenTime = gTime;
-    UserInputEnable = 0;
-    DayTime = DAY_MORNING2;
+    State.UserInputEnable = 0;
+    State.DayTime = DAY_MORNING2;
     DayColor = MakeColor(255, 255, 255);
-    VillageColor = MakeColor(255, 255, 255);
+    State.VillageColor = MakeColor(255, 255, 255);
 }
 
 int TVillageMode::Clear() {
-    for (int& b : Buildings) b = 0;
+    for (int& b : State.Buildings) b = 0;
     RainEffect = nullptr;
     if (Geysir1) Geysir1->Remove();
     if (Geysir2) Geysir2->Remove();
     Geysir1 = Geysir2 = nullptr;
     Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
-    Gate = nullptr;
-    Portal_state = ParaziteMode = PlayTime = ParaziteDamage = 0;
+    State.Gate = nullptr;
+    Portal_state = State.ParaziteMode = PlayTime = State.ParaziteDamage = 0;
     RedScreen = nullptr;
     RedScreenAlpha = 0;
-    Emitters.Clear();
+    State.Emitters.Clear();
     return 0;
 }
 
@@ -159,13 +141,13 @@ int TVillageMode::LoadClear() {
         u->CreatureList.Clear();
         u->LivingCreatureList.Clear();
     }
-    for (int& b : Buildings) b = 0;
+    for (int& b : State.Buildings) b = 0;
     return 0;
 }
 
 int TVillageMode::Load(int type) {
     if (type == 0 || type == gVillageType) return 0;
-    ForgetOldVillage(UpgradeDialog.get());
+    ForgetOldVillage(State.UpgradeDialog.get());
     gVillageType = static_cast<uint8_t>(type);
     const char* nodes = type == VILLAGE_SNOW ? SNOW_NODES_PATH : DESERT_NODES_PATH;
     if (TNode::Load(OpenResourceStream(nodes)) != 1)
@@ -264,22 +246,22 @@ int TVillageMode::AddedToManager() {
 int TVillageMode::RemovedFromManager() { return 0; }
 
 int TVillageMode::AddEmitter(const std::shared_ptr<TEmitter>& e) {
-    if (e) Emitters.AddLast(e);
+    if (e) State.Emitters.AddLast(e);
     return 0;
 }
 
 int TVillageMode::RemoveEmitter(const std::shared_ptr<TEmitter>& e) {
-    Emitters.Remove(e);
+    State.Emitters.Remove(e);
     return 0;
 }
 
 int TVillageMode::Pause(int paused) {
     Paused = paused;
-    for (const auto& e : Emitters) e->OldTime = gTime;
+    for (const auto& e : State.Emitters) e->OldTime = gTime;
     return 0;
 }
 
-void TVillageMode::DropCampFire() { CampFire = nullptr; }
+void TVillageMode::DropCampFire() { State.CampFire = nullptr; }
 
 int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
@@ -290,15 +272,15 @@ int TVillageMode::SetHided(int hidden) {
 int TVillageMode::LeaveScreen() {
     // Leaving ends a raid: the next showing restores the stage's save and
     // replays its entry, which starts the raid again.
-    ParaziteMode = Hurry = HurryCount = 0;
+    State.ParaziteMode = Hurry = HurryCount = 0;
     RedScreenAlpha = 0;
-    Emitters.Clear();
+    State.Emitters.Clear();
     TUpgrade::SettleAllCreatures();
     Pause(1);
     StopEmitter(Portal_Smoke);
     if (RainEffect) RainEffect->Pause = 1;
     DropScreenWidgets();
-    StopEmitter(Salute);
+    StopEmitter(State.Salute);
     SharePanel();
     DropCampFire();
     Scroll_x = 0;
@@ -319,10 +301,10 @@ void TVillageMode::DropScreenWidgets() {
         w->SetHided(1);
         if (gWidgetManager) gWidgetManager->RemoveWidget(w);
     };
-    removeWidget(UpgradeDialog);
+    removeWidget(State.UpgradeDialog);
     removeWidget(TrophyDialog);
     removeWidget(Panel);
-    UpgradeDialog = nullptr;
+    State.UpgradeDialog = nullptr;
     TrophyDialog = nullptr;
     Panel = nullptr;
 }
@@ -344,15 +326,15 @@ void TVillageMode::DropScenery() {
     Geysir1 = Geysir2 = nullptr;
     Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
     TPortalEffect::RemoveRunning();
-    if (QuakeEffect) QuakeEffect->Death = 1;
-    QuakeEffect = nullptr;
-    if (Zeppelin) Zeppelin->Remove();
-    Zeppelin = nullptr;
+    if (State.QuakeEffect) State.QuakeEffect->Death = 1;
+    State.QuakeEffect = nullptr;
+    if (State.Zeppelin) State.Zeppelin->Remove();
+    State.Zeppelin = nullptr;
 }
 
 int TVillageMode::SetUpScreen() {
     Pause(0);
-    if (Gate) Gate->Open();
+    if (State.Gate) State.Gate->Open();
     if (RainEffect) RainEffect->Pause = 0;
     PlayTime = gTime;
     shown_ = true;
@@ -393,8 +375,8 @@ void TVillageMode::StartPipeSmoke() {
 
 void TVillageMode::StartZoomOut() {
     Closing_scale = 2.0f;
-    GameComplete = 0;
-    Showing = 1;
+    State.GameComplete = 0;
+    State.Showing = 1;
     if (gFade) gFade->Init(1.0f, -0.015f, 1.0f);
     Closing_speed = 0.015f;
     Scroll_delta = 2.0f;
@@ -405,22 +387,22 @@ void TVillageMode::StartZoomOut() {
 }
 
 void TVillageMode::MakeSalute() {
-    Salute = MakeEmitter(0, 600, gEffectSalute, "EFFECT_SALUTE");
-    if (!Salute) return;
+    State.Salute = MakeEmitter(0, 600, gEffectSalute, "EFFECT_SALUTE");
+    if (!State.Salute) return;
     const TColorPtr& c = gEffectSalute->Color;
     const float a0 = gEffectSalute->alpha[0], a1 = gEffectSalute->alpha[1];
     c->StartColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a0);
     c->EndColor(Rand(40, 255), Rand(40, 255), Rand(40, 255), a1);
-    Salute->Pause = 1;
-    AddEmitter(Salute);
+    State.Salute->Pause = 1;
+    AddEmitter(State.Salute);
 }
 
 void TVillageMode::MakeScreenWidgets() {
-    if (!UpgradeDialog) {
-        UpgradeDialog = std::make_shared<TUpgradeDialog>();
-        if (gWidgetManager) gWidgetManager->AddWidget(UpgradeDialog);
+    if (!State.UpgradeDialog) {
+        State.UpgradeDialog = std::make_shared<TUpgradeDialog>();
+        if (gWidgetManager) gWidgetManager->AddWidget(State.UpgradeDialog);
     }
-    UpgradeDialog->SetHided(1);
+    State.UpgradeDialog->SetHided(1);
     if (!TrophyDialog) {
         TrophyDialog = std::make_shared<TTrophyDialog>();
         if (gWidgetManager) gWidgetManager->AddWidget(TrophyDialog);
@@ -439,7 +421,7 @@ void TVillageMode::MakeScreenWidgets() {
 // ---- LoadVillage ----
 
 int TVillageMode::LoadVillage() {
-    if (!CampFire && !Buildings[CENTER]) CampFire = std::make_shared<TCampFire>();
+    if (!State.CampFire && !State.Buildings[CENTER]) State.CampFire = std::make_shared<TCampFire>();
     const int stage = gGame ? gGame->Stage : 0;
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
@@ -468,23 +450,23 @@ void TVillageMode::Resume() {
     if (Panel && gPlayer) Panel->JumpCounters(gPlayer->money, gPlayer->scores);
     TNode::UpdateGraph();
     TimeStop = 0;
-    if (Buildings[CENTER] && CampFire) DropCampFire();
+    if (State.Buildings[CENTER] && State.CampFire) DropCampFire();
     NextDayTime();
 }
 
 void TVillageMode::NewStage() {
     const int stage = gGame ? gGame->Stage : 0;
     if (stage == 1) {
-        DayTime = EVENING2;
+        State.DayTime = EVENING2;
         TimeStop = 1;
         NextDayTime();
-        if (CampFire) CampFire->state = 0;
+        if (State.CampFire) State.CampFire->state = 0;
     } else {
         TimeStop = 0;
     }
     if (stage != 1) {
         if (stage == 2) {
-            DayTime = MORNING1;
+            State.DayTime = MORNING1;
             NextDayTime();
         }
         if (stage >= 3) {
@@ -496,9 +478,9 @@ void TVillageMode::NewStage() {
         if ((gVillageType == VILLAGE_DESERT && stage >= 3 && stage <= 9) || (gVillageType == VILLAGE_SNOW && stage >= 19 && stage <= 22))
             n = 2;
         if (gVillageType == VILLAGE_SNOW && stage == 36) n = 0;
-        if (ParaziteDamage > 1) {
-            n += ParaziteDamage - 1;
-            ParaziteDamage = 0;
+        if (State.ParaziteDamage > 1) {
+            n += State.ParaziteDamage - 1;
+            State.ParaziteDamage = 0;
         }
         const bool early = stage == 2;
         for (int i = 0; i < n; ++i) {
@@ -538,10 +520,10 @@ void ResetVillageModeGlobals() {
     gBuiltThisVisit = 0;
 }
 
-void TVillageMode::BindVillagerWorld() {
-    TVillagerWorld& w = gVillagerWorld;
-    GameComplete = Closing = Showing = 0;
-    SaluteUpdTime = ParaziteModeTime = 0;
+void TVillageMode::BindVillageState() {
+    TVillageState& w = State;
+    State.GameComplete = State.Closing = State.Showing = 0;
+    State.SaluteUpdTime = State.ParaziteModeTime = 0;
     // The slots hold the screen weakly: a screen thrown away leaves them idle.
     auto self = [] { return gVillage; };
     auto panel = [self]() -> std::shared_ptr<TPanel> {
@@ -570,19 +552,19 @@ void TVillageMode::BindVillagerWorld() {
     };
     w.StartSalute = [self] {
         auto v = self();
-        if (!v || !v->Salute) return;
-        v->Salute->Pause = 0;
-        v->SaluteUpdTime = gTime;
+        if (!v || !v->State.Salute) return;
+        v->State.Salute->Pause = 0;
+        v->State.SaluteUpdTime = gTime;
     };
     w.HideFrames = [self] {
         auto v = self();
         if (!v) return;
         if (v->TrophyDialog) v->TrophyDialog->SetHided(1);
-        if (v->UpgradeDialog) v->UpgradeDialog->SetHided(1);
+        if (v->State.UpgradeDialog) v->State.UpgradeDialog->SetHided(1);
     };
     w.UpgradeDialogShown = [self] {
         auto v = self();
-        return v && v->UpgradeDialog && v->UpgradeDialog->Visible;
+        return v && v->State.UpgradeDialog && v->State.UpgradeDialog->Visible;
     };
     w.SetPanelPoints = [panel](int points) {
         if (auto p = panel(); p && p->Points) p->Points->TargetAmmount = points;
@@ -591,27 +573,29 @@ void TVillageMode::BindVillagerWorld() {
         if (auto v = self()) v->ParaziteModeStart(n);
     };
     w.CreateZeppelin = [self] {
-        if (auto v = self(); v && !v->Zeppelin) v->Zeppelin = TZeppelin::Create();
+        if (auto v = self(); v && !v->State.Zeppelin) v->State.Zeppelin = TZeppelin::Create();
     };
 
     // What the buildings' hover test and their Clear ask of the village.
     TUpgradeHooks& u = gUpgradeHooks;
-    u.RaidRunning = [] { return gVillagerWorld.ParaziteMode != 0; };
+    u.RaidRunning = [] { return VillageState().ParaziteMode != 0; };
     u.CreatureHovered = [] { return gHoveredCreature != nullptr; };
     u.BuildDialogShown = [self] {
         auto v = self();
-        return v && v->UpgradeDialog && v->UpgradeDialog->Visible;
+        return v && v->State.UpgradeDialog && v->State.UpgradeDialog->Visible;
     };
-    u.InputOff = [] { return gVillagerWorld.UserInputEnable == 0; };
+    u.InputOff = [] { return VillageState().UserInputEnable == 0; };
     u.Scrolling = [self] {
         auto v = self();
         return v && v->Scroll_dx != 0;
     };
-    u.ClearVillageFlags = [] { std::fill(std::begin(gVillagerWorld.Buildings), std::end(gVillagerWorld.Buildings), 0); };
+    u.ClearVillageFlags = [] {
+        std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0);
+    };
 }
 
 void TVillageMode::SharePanel() {
-    TVillagerWorld& w = gVillagerWorld;
+    TVillageState& w = State;
     w.Button_PLAY = Panel ? Panel->Button_PLAY : nullptr;
     w.Button_BUILD = Panel ? Panel->Button_BUILD : nullptr;
     w.Money = Panel ? Panel->Money : nullptr;

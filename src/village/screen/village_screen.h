@@ -4,9 +4,10 @@
 // (resume a saved visit or start a new one, then the stage's entry); each
 // frame runs the weather, the scroll, the zooms, the emitters and the day.
 //
-// The fields the villagers share (raid state, input switch, day phase, tint,
-// building flags, emitters) live in gVillagerWorld; the screen's members of
-// those names refer to them, so either name reaches the same value.
+// What the villagers, the buildings, the story and the effects share with
+// the screen (raid state, input switch, day phase, tint, building flags,
+// emitters, zooms, the story's scenes) is the screen's `State`, which they
+// reach through VillageState() (village_state.h).
 //
 // Files: village_screen.cpp (loading, showing, hiding, LoadVillage),
 // village_frame.cpp (Update, Draw, weather, scroll, pointer), stage_table.cpp
@@ -22,7 +23,7 @@
 #include "framework/widgets/widget.h"
 #include "platform/graphics.h"
 #include "platform/list.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 class TEmitter;
 class TPanel;
@@ -40,6 +41,10 @@ public:
     static constexpr int TAVERN = 0, CENTER = 1, ROADS = 2, MARKET = 3, SCHOOL = 4, TELESCOPE = 5, TOWER = 6;
     static constexpr int MORNING1 = 1, MORNING2 = 2, DAY = 3, EVENING1 = 4, EVENING2 = 5, NIGHT = 6;
 
+    // The village's state (ParaziteMode, Buildings, Closing, DayTime, Gate,
+    // ...), owned here; everything else reaches it through VillageState().
+    TVillageState State;
+
     std::shared_ptr<TEmitter> RainEffect;
     int RainUpdTime = 0;
     int RainTime = 5000;
@@ -50,22 +55,11 @@ public:
     int RainLifeTime = 20000;
     std::shared_ptr<TGeysir> Geysir1, Geysir2;
     TImagePtr Bridge;
-    std::shared_ptr<TQuakeEffect>& QuakeEffect;
-    std::shared_ptr<TGate>& Gate;
-    std::shared_ptr<TZeppelin>& Zeppelin;
     int Portal_state = 0;  // 0 none, 1..3 the stones, 4 broken
     std::shared_ptr<TEmitter> Portal_Smoke;
     TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;
-    int& ParaziteMode;
-    int& ParaziteModeTime;
-    int& ParaziteDamage;
     int Hurry = 0, HurryCount = 0, Restart = 0;
     int PlayTime = 0;  // gTime when shown; the visit's length once hidden
-    int& GameComplete;
-    int (&Buildings)[UPGRADE_FLAG_COUNT];
-    std::shared_ptr<TCampFire>& CampFire;  // gCampFire: the centre's completion puts it out there
-    TList<TEmitter>& Emitters;
-    std::shared_ptr<TUpgradeDialog>& UpgradeDialog;
     std::shared_ptr<TTrophyDialog> TrophyDialog;
     std::shared_ptr<TPanel> Panel;
     TImagePtr Back[3];
@@ -74,16 +68,11 @@ public:
     TImagePtr Sky, Night_Sky;
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
-    int& Closing;
     float Closing_scale = 1.0f;
     float Closing_speed = 0.006f;
-    int& Showing;
-    int& UserInputEnable;
     int StarsTime = 0;
     TColorPtr DayColor;
     int DayLength = 240000;
-    TColorPtr& VillageColor;
-    int& DayTime;
     int TimeStop = 0;
     float Scroll_x = 0;
     float Scroll_dx = 0;
@@ -94,8 +83,6 @@ public:
     int new_scroll = 0;
     float new_scroll_speed = 0, new_scroll_max_speed = 0;
     int min_scroll_x = 0, max_scroll_x = 0;
-    std::shared_ptr<TEmitter>& Salute;
-    int& SaluteUpdTime;
     int SaluteTime = 5000;
     int Paused = 0;
     TImagePtr RedScreen;
@@ -166,10 +153,10 @@ private:
     void NewStage();
     void Resume();
     void DropCampFire();
-    // Fills the slots through which the villagers, the buildings, the build
-    // dialog and the story reach the screen (gVillagerWorld), and hands
-    // them the panel's current buttons and counters.
-    void BindVillagerWorld();
+    // Fills the slots of State through which the villagers, the buildings,
+    // the build dialog and the story reach the screen, and hands them the
+    // panel's current buttons and counters.
+    void BindVillageState();
     void SharePanel();
 };
 

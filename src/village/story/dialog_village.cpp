@@ -16,7 +16,7 @@
 #include "village/story/story_hooks.h"
 #include "village/story/story_script.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 int gVillageDialogActive = 0;
 TDialogVillageListener* gDialogVillageListener = nullptr;
@@ -614,8 +614,8 @@ int TDialogVillage::Update(float dt) {
     if (!Visible) SetVisible(1);
     if (gDraggedCreature) gDraggedCreature->ForceDrop();
     if (!panel) {
-        if (gVillagerWorld.HidePanel) gVillagerWorld.HidePanel();
-        gVillagerWorld.UserInputEnable = 0;
+        if (VillageState().HidePanel) VillageState().HidePanel();
+        VillageState().UserInputEnable = 0;
         panel = 1;
     }
     if (!Started && Phrases.IsEmpty()) {
@@ -629,7 +629,7 @@ int TDialogVillage::Update(float dt) {
         StartShow();
         Fadeable = 1;
         fade_state = 1;
-        gVillagerWorld.UserInputEnable = 0;
+        VillageState().UserInputEnable = 0;
     }
     Updater->Update(dt);
     if (Updater->IsHiding() && Updater->IsDeath()) {

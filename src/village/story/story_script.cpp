@@ -13,17 +13,17 @@
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 
 using V = TVillageCreature;
 
-void InputOn() { gVillagerWorld.UserInputEnable = 1; }
-void InputOff() { gVillagerWorld.UserInputEnable = 0; }
+void InputOn() { VillageState().UserInputEnable = 1; }
+void InputOff() { VillageState().UserInputEnable = 0; }
 
 void PanelBack() {
-    if (gVillagerWorld.ShowPanel) gVillagerWorld.ShowPanel();
+    if (VillageState().ShowPanel) VillageState().ShowPanel();
 }
 
 void Default() {
@@ -32,12 +32,13 @@ void Default() {
 }
 
 void LockButtons(int locked) {
-    if (!gVillagerWorld.LockPanelButton) return;
-    for (int b : {PANEL_BUTTON_BUILD, PANEL_BUTTON_PLAY, PANEL_BUTTON_TROPHY}) gVillagerWorld.LockPanelButton(b, locked);
+    if (!VillageState().LockPanelButton) return;
+    for (int b : {PANEL_BUTTON_BUILD, PANEL_BUTTON_PLAY, PANEL_BUTTON_TROPHY})
+        VillageState().LockPanelButton(b, locked);
 }
 
 void ScrollTo(float x, float speed) {
-    if (gVillagerWorld.ScrollTo) gVillagerWorld.ScrollTo(x, speed);
+    if (VillageState().ScrollTo) VillageState().ScrollTo(x, speed);
 }
 
 void Tutorial(int i, int x, int y) {
@@ -47,8 +48,8 @@ void Tutorial(int i, int x, int y) {
 void SkipHint() { TSkipMove::Create(); }
 
 void StartRaid(int n) {
-    if (gVillagerWorld.StartRaid)
-        gVillagerWorld.StartRaid(n);
+    if (VillageState().StartRaid)
+        VillageState().StartRaid(n);
     else
         LogWrite("A raid of " + std::to_string(n) + " parasites is asked for with no village screen", LOG_ERROR, "");
 }
@@ -87,12 +88,12 @@ void AnswerQuest(const TVillageCreaturePtr& v) {
 }
 
 void SetQuake(int dialog, int state) {
-    if (!gVillagerWorld.QuakeEffect) {
+    if (!VillageState().QuakeEffect) {
         LogWrite("Story step of dialog " + std::to_string(dialog) + " finds no quake scene", LOG_ERROR, "");
         Default();
         return;
     }
-    gVillagerWorld.QuakeEffect->state = state;
+    VillageState().QuakeEffect->state = state;
 }
 
 void Wake(const TVillageCreaturePtr& v, int lo, int hi) {
@@ -134,7 +135,7 @@ void End1007() {
 void End1008() {
     if (gTutorial) gTutorial->id = TUTORIAL_NONE;
     Default();
-    if (gVillagerWorld.LockPanelButton) gVillagerWorld.LockPanelButton(PANEL_BUTTON_PLAY, 0);
+    if (VillageState().LockPanelButton) VillageState().LockPanelButton(PANEL_BUTTON_PLAY, 0);
 }
 
 void End1015() {
@@ -163,7 +164,7 @@ void End1032() {
     if (!ello || !red) LogWrite("Story step of dialog 1032 misses a story character", LOG_ERROR, "");
     LockButtons(0);
     Default();
-    gVillagerWorld.Scroll_speed = 0.5f;
+    VillageState().Scroll_speed = 0.5f;
 }
 
 void End1041() { StartRaid(10); }
@@ -205,7 +206,7 @@ void End1047() {
 
 void End1048() {
     auto ello = V::SearchByID(V::Ell_id), red = V::SearchByID(V::Red_id);
-    if (!gVillagerWorld.Zeppelin) {
+    if (!VillageState().Zeppelin) {
         LogWrite("Story step of dialog 1048 finds no zeppelin; control goes back", LOG_ERROR, "");
         Default();
         return;
@@ -213,7 +214,7 @@ void End1048() {
     if (!Present(1048, {ello, red})) return;
     ello->Hide(100);
     red->Hide(500);
-    gVillagerWorld.Zeppelin->state = 1;
+    VillageState().Zeppelin->state = 1;
 }
 
 void End2001() {
@@ -253,13 +254,13 @@ void End2025() { RaidWithInput(18); }
 
 void End2020() {
     Default();
-    gVillagerWorld.Gate = TGate::Create();
+    VillageState().Gate = TGate::Create();
     ScrollTo(100, 0.5f);
 }
 
 void End2021() {
-    if (gVillagerWorld.HideFrames) gVillagerWorld.HideFrames();
-    gVillagerWorld.Closing = 1;
+    if (VillageState().HideFrames) VillageState().HideFrames();
+    VillageState().Closing = 1;
     ScrollTo(90, 0.5f);
     if (gFade) {
         gFade->alpha = 0;
@@ -277,7 +278,7 @@ void End2026() {
 void End2027() { SetQuake(2027, 11); }
 
 void End2040() {
-    if (gVillagerWorld.StartSalute) gVillagerWorld.StartSalute();
+    if (VillageState().StartSalute) VillageState().StartSalute();
     ScrollTo(0, 0.1f);
     if (gCreatureList) {
         for (const auto& v : *gCreatureList) {
@@ -288,7 +289,7 @@ void End2040() {
             v->SetEmotion(TActivity::HAPPY);
         }
     }
-    gVillagerWorld.GameComplete = 1;
+    VillageState().GameComplete = 1;
 }
 
 struct TDialogEnd {
@@ -334,7 +335,7 @@ const int* VillageDialogIds(int& count) {
 }
 
 void QuestClick() {
-    if (gVillagerWorld.HidePanel) gVillagerWorld.HidePanel();
+    if (VillageState().HidePanel) VillageState().HidePanel();
     InputOff();
     gHoveredCreature = nullptr;
     if (CurrentStage() == 6) {

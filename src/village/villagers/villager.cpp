@@ -17,7 +17,7 @@
 #include "village/story/dialog_village.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager_nodes.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 std::shared_ptr<TList<TVillageCreature>> gCreatureList;
@@ -180,7 +180,7 @@ int TVillageCreature::UpdateCreatures(float dt) {
     for (const TVillageCreaturePtr& c : *list) {
         const TVillageCreaturePtr self = c;
         self->Update(dt);
-        if (!gVillagerWorld.UserInputEnable && self->scroll) self->scroll->state = 3;
+        if (!VillageState().UserInputEnable && self->scroll) self->scroll->state = 3;
     }
     return 0;
 }
@@ -200,16 +200,16 @@ int TVillageCreature::Update(float dt) {
     }
     if (hided) return 0;
 
-    if (CurrentStage() == 1 && ID == Ell_id && TargetNode && CurrentNode == TargetNode && gCampFire &&
-        gCampFire->state == 0)
-        gCampFire->state = 1;
+    if (CurrentStage() == 1 && ID == Ell_id && TargetNode && CurrentNode == TargetNode && VillageState().CampFire &&
+        VillageState().CampFire->state == 0)
+        VillageState().CampFire->state = 1;
     if (Parazite_effect) Parazite_effect->Update2();
     if (click_effect) {
         click_effect->x = x;
         click_effect->y = y + jump_h - 5;
         click_effect->PositionParticles(click_effect->x, click_effect->y);
     }
-    if (gVillagerWorld.ParaziteMode) {
+    if (VillageState().ParaziteMode) {
         PairParazite();
         Capture();
     }
@@ -243,9 +243,9 @@ void TVillageCreature::Hop(float dt) {
         jump_state = 1;
         jump_h = 0;
         jump_scale = 0.82f * scale;
-        if (gVillageType == VILLAGE_SNOW && gVillagerWorld.DayTime == DAYTIME_TRAILS && !in_da_house && gResManager)
+        if (gVillageType == VILLAGE_SNOW && VillageState().DayTime == DAYTIME_TRAILS && !in_da_house && gResManager)
             if (auto effect = gResManager->GetEffect("EFFECT_PATH"))
-                gVillagerWorld.AddEmitter(TEmitter::Create(x, y, effect));
+                VillageState().AddEmitter(TEmitter::Create(x, y, effect));
     } else if (jump_state == 1) {
         jump_h += jump_impulse;
         jump_impulse += g_force * dt;
@@ -326,8 +326,7 @@ void ResetVillagerGlobals() {
     gHoveredCreature = nullptr;
     gHunterTarget = nullptr;
     gLastHuntTime = 0;
-    ResetVillagerWorld();
+    ResetVillageState();
     ResetNodeDrawLog();
     ResetDialogVillageGlobals();
-    gCampFire = nullptr;
 }

@@ -8,7 +8,7 @@
 #include "village/screen/village_screen.h"
 #include "village/village_view.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 int TVillageCreature::SortCreatures(const TVillageCreaturePtr& a, const TVillageCreaturePtr& b) {
     return a->y > b->y ? 1 : 0;
@@ -74,7 +74,7 @@ int TVillageCreature::Draw() {
         SetColor(20, 20, 20);
         SetAlpha(0.4f);
         DrawImage(body, (x + 2) * cs, (y - 3) * cs, f);
-        if (gVillagerWorld.VillageColor) gVillagerWorld.VillageColor->Set();
+        if (VillageState().VillageColor) VillageState().VillageColor->Set();
         else SetColor(255, 255, 255);
         SetScale(scale * cs, jump_scale * cs);
         SetAlpha(1);

@@ -20,7 +20,7 @@
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 namespace {
@@ -56,7 +56,7 @@ void PutIntoHouse(const TVillageCreaturePtr& v) {
         Label(40, tx, ty);
         if (gPlayer) {
             gPlayer->scores += kHomeScore;
-            if (gVillagerWorld.SetPanelPoints) gVillagerWorld.SetPanelPoints(gPlayer->scores);
+            if (VillageState().SetPanelPoints) VillageState().SetPanelPoints(gPlayer->scores);
         }
     }
 }
@@ -69,20 +69,20 @@ int ClickParazite(float px, float py) {
         const auto effect = gResManager ? gResManager->GetEffect("EFFECT_PARAZITE_CLICK") : nullptr;
         if (effect) {
             p->click_effect = TEmitter::Create(p->x, p->y - p->jump_h - 5, effect);
-            gVillagerWorld.AddEmitter(p->click_effect);
+            VillageState().AddEmitter(p->click_effect);
         }
         TFlash::CreateFlash(static_cast<int>(p->x), static_cast<int>(p->y - p->jump_h - 10), 1.0f, 0.3f, gColorCream,
                             2.0f, 0);
         ++p->Clicks;
         PlaySound("SOUND_PARAZITE_CLICK");
-        gVillagerWorld.ParaziteModeTime = gTime;
+        VillageState().ParaziteModeTime = gTime;
         p->LastClickTime = gTime;
         if (p->Clicks >= kKillClicks) {
             if (auto victim = p->Target.lock()) {
                 victim->RemoveParazite();
                 p->Target.reset();
             }
-            if (gVillagerWorld.ParaziteModeEnd) gVillagerWorld.ParaziteModeEnd(p);
+            if (VillageState().ParaziteModeEnd) VillageState().ParaziteModeEnd(p);
         }
         return 1;
     }
@@ -135,7 +135,7 @@ void Hover(float px, float py) {
             ResumeWalk(previous);
             return;
         }
-        if (gVillagerWorld.ParaziteMode) {
+        if (VillageState().ParaziteMode) {
             ResumeWalk(previous);
             return;
         }
@@ -169,8 +169,8 @@ void Carry(float px, float py) {
 }  // namespace
 
 int TVillageCreature::UserInput() {
-    if (!gVillagerWorld.UserInputEnable || !gCreatureList || !gMouse) return 0;
-    if (gVillagerWorld.UpgradeDialogShown && gVillagerWorld.UpgradeDialogShown()) return 0;
+    if (!VillageState().UserInputEnable || !gCreatureList || !gMouse) return 0;
+    if (VillageState().UpgradeDialogShown && VillageState().UpgradeDialogShown()) return 0;
     const float px = gMouse->x - (gVillage ? gVillage->Scroll_x : 0.0f);
     const float py = gMouse->y;
     const bool click = gMouse->Bt1Hit > 0;
@@ -182,7 +182,7 @@ int TVillageCreature::UserInput() {
         }
     } else if (click) {
         if (ClickParazite(px, py)) return 0;
-        if (!gVillagerWorld.ParaziteMode && ClickVillager(px, py) && !gDraggedCreature) return 0;
+        if (!VillageState().ParaziteMode && ClickVillager(px, py) && !gDraggedCreature) return 0;
     } else if (!gDraggedCreature) {
         Hover(px, py);
         return 0;

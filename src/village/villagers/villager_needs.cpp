@@ -15,7 +15,7 @@
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 namespace {
@@ -123,7 +123,7 @@ void TVillageCreature::ChangeNeedLevels(float dt) {
         const TUpgradePtr b = house.lock();
         const std::string cls = b ? b->Class : "";
         for (const TFacility& f : kFacilities)
-            if (gVillagerWorld.Built(f.flag) && cls != f.cls) change(f.need, 1);
+            if (VillageState().Built(f.flag) && cls != f.cls) change(f.need, 1);
         change(ENTERTAIN_NEED, 1);
         for (const TFacility& f : kFacilities)
             if (cls == f.cls) change(f.need, -4);
@@ -134,9 +134,9 @@ void TVillageCreature::ChangeNeedLevels(float dt) {
         return;
     }
     for (const TFacility& f : kFacilities)
-        if (gVillagerWorld.Built(f.flag)) change(f.need, 1);
+        if (VillageState().Built(f.flag)) change(f.need, 1);
     change(HOME_NEED, 1);
-    change(SLEEP_NEED, gVillagerWorld.DayTime == DAYTIME_NIGHT ? 1 : -1);
+    change(SLEEP_NEED, VillageState().DayTime == DAYTIME_NIGHT ? 1 : -1);
     if (!needs.IsEmpty()) change(ENTERTAIN_NEED, needs.First()->id == TActivity::TREES ? -4 : 1);
 }
 
@@ -166,7 +166,7 @@ int TVillageCreature::ProceedNeeds(float) {
         if (level(HOME_NEED) > kNeedThreshold && home_impossible == 0) want(TActivity::HOME);
         if (!sweet_home.expired()) {
             for (const TFacility& f : kFacilities)
-                if (gVillagerWorld.Built(f.flag) && level(f.need) > kNeedThreshold) want(f.activity);
+                if (VillageState().Built(f.flag) && level(f.need) > kNeedThreshold) want(f.activity);
             if (level(SLEEP_NEED) > kNeedThreshold) want(TActivity::SLEEP);
             if (level(ENTERTAIN_NEED) > kNeedThreshold) want(TActivity::TREES);
         }
@@ -297,7 +297,7 @@ int TVillageCreature::BuildingProceed(const TCreatureNeedPtr& need, const std::s
 
 int TVillageCreature::EmptyProceed(const TCreatureNeedPtr&) {
     OuttaHouse();
-    const bool hunting = creature_color == YETI && gVillagerWorld.ParaziteMode && !gHunterTarget &&
+    const bool hunting = creature_color == YETI && VillageState().ParaziteMode && !gHunterTarget &&
                          gTime > gLastHuntTime + 4000;
     if (hunting) StopMoving();
     if (Moving) return 0;
@@ -398,7 +398,7 @@ int TVillageCreature::IntoHouse(const TUpgradePtr& b) {
             const char* id = Rand(0, 1) ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE";
             if (auto effect = gResManager ? gResManager->GetEffect(id) : nullptr) {
                 b->smoke_effect = TEmitter::Create(b->x + b->px, b->y + b->py, effect);
-                gVillagerWorld.AddEmitter(b->smoke_effect);
+                VillageState().AddEmitter(b->smoke_effect);
             }
         } else {
             b->smoke_effect->Pause = 0;

@@ -8,7 +8,7 @@
 #include "village/effects/evil_smoke.h"
 #include "village/story/dialog_village.h"
 #include "village/villagers/villager.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 
 namespace {
 constexpr int kPairingPause = 5000;   // ms between two pairings
@@ -93,6 +93,6 @@ void TVillageCreature::Capture() {
     if (Parazite_effect) Parazite_effect->Kill();
     Parazite_effect = nullptr;
     SetEmotion(TActivity::UNHAPPY);
-    gVillagerWorld.ParaziteDamage += 1;
+    VillageState().ParaziteDamage += 1;
     if (gParaziteList) gParaziteList->Remove(self);
 }

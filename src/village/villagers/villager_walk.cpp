@@ -10,7 +10,7 @@
 #include "village/tutorial.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
-#include "village/villagers/villager_world.h"
+#include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
 namespace {
@@ -141,8 +141,8 @@ int TVillageCreature::OnStopMoving() {
         break;
     case 3:
         Hide(0);
-        gVillagerWorld.UserInputEnable = 1;
-        if (gVillagerWorld.ShowPanel) gVillagerWorld.ShowPanel();
+        VillageState().UserInputEnable = 1;
+        if (VillageState().ShowPanel) VillageState().ShowPanel();
         if (gTutorial) gTutorial->Create(TUTORIAL_PLAY, 650, 520, 0);
         break;
     case 4:
@@ -186,9 +186,9 @@ int TVillageCreature::OnStopMoving() {
         }
         break;
     case 9:
-        if (gHunterTarget && gVillagerWorld.ParaziteModeEnd) {
+        if (gHunterTarget && VillageState().ParaziteModeEnd) {
             const TVillageCreaturePtr prey = gHunterTarget;  // the raid's end may let go of the global
-            gVillagerWorld.ParaziteModeEnd(prey);
+            VillageState().ParaziteModeEnd(prey);
         }
         break;
     default:

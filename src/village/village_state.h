@@ -1,10 +1,11 @@
-// What the villagers, the buildings, the build dialog and the story read of
-// the village screen and ask of it: raid state, damage, input switch, day
-// phase, tint, building flags, emitters, zoom, fireworks, the panel's
-// buttons and counters, and the screen's actions as slots. The village
-// screen (screen/village_screen.h) shares its fields with this struct by
-// reference and fills the slots when it is made; tests and tools set them
-// here without a screen, and an empty slot does nothing.
+// The village's state: raid state, damage, input switch, day phase, tint,
+// building flags, emitters, zoom, fireworks, the panel's buttons and
+// counters, the story's scenes, and the screen's actions as slots. The
+// village screen (screen/village_screen.h) owns it as its `State` and fills
+// the slots when it is made; the villagers, the buildings, the build dialog,
+// the story and the effects work on it through VillageState(). Without a
+// screen (headless tests and tools) VillageState() is a stand-alone state,
+// and an empty slot does nothing.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "village/buildings/upgrades.h"
 
 class TButtonWidget;
+class TCampFire;
 class TCount;
 class TEmitter;
 class TGate;
@@ -33,7 +35,11 @@ enum { DAYTIME_TRAILS = 3, DAYTIME_NIGHT = 6 };
 // The panel buttons the story locks.
 enum { PANEL_BUTTON_PLAY = 1, PANEL_BUTTON_BUILD = 2, PANEL_BUTTON_TROPHY = 3 };
 
-struct TVillagerWorld {
+struct TVillageState {
+    TVillageState() = default;
+    TVillageState(const TVillageState&) = delete;
+    TVillageState& operator=(const TVillageState&) = delete;
+
     int ParaziteMode = 0;     // non-zero while a parasite raid runs
     int ParaziteDamage = 0;   // villagers captured in this raid
     int ParaziteModeTime = 0; // gTime of the last click on a parasite (the raid's hurry timer)
@@ -65,6 +71,9 @@ struct TVillagerWorld {
     std::shared_ptr<TGate> Gate;
     std::shared_ptr<TQuakeEffect> QuakeEffect;
     std::shared_ptr<TZeppelin> Zeppelin;
+    // The village's camp fire; null while the village has none (the
+    // centre's completion puts it out for good).
+    std::shared_ptr<TCampFire> CampFire;
     // What the story asks of the screen (story/story_script.cpp): the panel
     // sent away, a panel button locked or unlocked, a scroll of the view to
     // x at a speed, the fireworks started, the trophy room frame and the
@@ -89,9 +98,13 @@ struct TVillagerWorld {
     // Steps every emitter and drops the dead ones (the screen's frame does
     // this; headless runs call it themselves).
     void UpdateEmitters(float dt);
+    // Back to a fresh state: no raid, input on, no emitters, empty slots.
+    void Reset();
 };
 
-extern TVillagerWorld gVillagerWorld;
+// The current village's state: the village screen's own when gVillage
+// exists, else the stand-alone state of headless runs.
+TVillageState& VillageState();
 
 // The walkability map of the current village: a pixel is walkable when it
 // is not zero and its red + green + blue exceed 60. Null: nothing is.
@@ -105,5 +118,6 @@ int LoadWalkability(int villageType);
 // Where newcomers come out of the hill: the cave point of the village type.
 void CavePoint(int villageType, float& x, float& y);
 
-// Back to an empty world: no raid, input on, no emitters, no map, no hooks.
-void ResetVillagerWorld();
+// Both states (the screen's and the stand-alone one) reset, and no
+// walkability map.
+void ResetVillageState();
