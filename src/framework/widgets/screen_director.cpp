@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/text/log.h"
+#include "framework/widgets/screen_switch.h"
 
 namespace {
 
@@ -12,35 +13,35 @@ constexpr TScreenId N = kScreenNone;
 // its arriving one; a screen hidden twice on the way (the map before level
 // select and again at its start) is hidden twice, as the screens expect.
 const TScreenChange kScreenTable[] = {
-    // from, to, {leave, in order}, {set up}
+    // from, to, {leave, in order}, {set up}, covered, uncovered
     // The start-up: the screens that never come first, before the profiles load; then the first one.
-    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}},
-    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
-    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}},
+    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}, N, N},
+    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}, N, N},
     // The main menu: START with a saved game; a new game's comics, LEVEL, the credits.
-    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}},
-    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}},
+    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}, N, N},
+    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}, N, N},
     // The map: CONTINUE, MAIN MENU; NEW GAME's comics or level select; a level its level select picked.
-    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}},
-    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}},
-    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}},
-    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}},
+    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}, N, N},
+    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}, N, N},
+    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}, N, N},
     // A dialog on its own hands over: the credits, level select, the comics.
-    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}},
-    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}},
-    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}},
-    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}},
+    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}, N, N},
+    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}, N, N},
+    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}, N, N},
     // The game: a stage's end or "to the island"; the way back to the menu.
-    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}},
-    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}, N, N},
+    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}, N, N},
     // The village: PLAY; the panel's quit; the end picture; a failed raid restarts the visit.
-    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}},
-    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}},
-    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}},
-    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}},
+    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}, N, N},
+    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}, N, N},
+    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}, N, N},
+    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}, N, N},
     // The trophy room is drawn over the village, which stays beneath it.
-    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}},
-    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}},
+    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}, kScreenVillage, N},
+    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}, N, kScreenVillage},
 };
 
 TScreenLookup& Lookup(TScreenId id) {
@@ -53,6 +54,14 @@ TScreenLookup& Lookup(TScreenId id) {
 void SetHidedIfThere(TScreenId id, int hidden) {
     if (id == kScreenNone) return;
     if (TWidgetPtr screen = BoundScreen(id)) screen->SetHided(hidden);
+}
+
+// After the row's set-up and leaves, in the same queue.
+void SetCoveredIfThere(TScreenId id, int covered) {
+    if (id == kScreenNone) return;
+    RunAfterScreenChanges([id, covered] {
+        if (TWidgetPtr screen = BoundScreen(id)) screen->SetCovered(covered);
+    });
 }
 
 }  // namespace
@@ -88,7 +97,10 @@ bool RequestScreen(TScreenId to, TScreenId from) {
                  LOG_ERROR, "screens");
         return false;
     }
+    if (TWidgetPtr leaving = BoundScreen(from)) leaving->LeavingFor(to);
     for (TScreenId id : row->leave) SetHidedIfThere(id, 1);
     for (TScreenId id : row->setUp) SetHidedIfThere(id, 0);
+    SetCoveredIfThere(row->covered, 1);
+    SetCoveredIfThere(row->uncovered, 0);
     return true;
 }

@@ -47,6 +47,11 @@ struct TScreenChange {
     TScreenId to;
     TScreenId leave[4];  // kScreenNone ends the list
     TScreenId setUp[1];
+    // A screen drawn over another (the trophy room over the village) leaves
+    // it in place: the one beneath is covered after the set-up, and
+    // uncovered after the leave.
+    TScreenId covered;
+    TScreenId uncovered;
 };
 const TScreenChange* FindScreenChange(TScreenId to, TScreenId from);
 const char* ScreenName(TScreenId id);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/color.h"
@@ -111,6 +112,15 @@ public:
     int AddedToManager() override;
     int RemovedFromManager() override;
     int SetHided(int hidden) override;
+    // Under the trophy room the village neither shows nor takes input, and
+    // its panel and build dialog hide; uncovered, it shows and takes input
+    // with its panel again.
+    int SetCovered(int covered) override;
+    // Quitting to the main menu enters the game's score in the table.
+    int LeavingFor(int to) override;
+    // A trophy's flight into the village ended: a portal stone lights the
+    // portal, and the stages that end with a trophy close the panel.
+    void TrophyLanded(const std::string& trophy);
 
     virtual int Clear();
     virtual int LoadClear();
