@@ -1,12 +1,15 @@
 // The screen director: a change named by its two ends hides and shows the
 // screens its table row lists, in that order; a change the table does not
-// know shows and hides nothing; a screen not there is left out.
+// know shows and hides nothing; a screen not there is left out; a fading
+// change waits for its veil's black and applies at that frame's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/widgets/screen_director.h"
+#include "framework/widgets/screen_switch.h"
 
 namespace {
 
@@ -73,6 +76,68 @@ TEST_F(ScreenDirectorTest, AScreenThatIsNotThereIsLeftOut) {
     BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(); });
     EXPECT_TRUE(RequestScreen(kScreenMainMenu, kScreenVillage));
     EXPECT_EQ(log, (std::vector<std::string>{"village leaves", "game leaves", "main menu sets up"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A veil that darkens by its step each frame and writes down what the
+// director does to it.
+struct TStepVeil {
+    float alpha = 0, step = 0;
+    int starts = 0, settles = 0;
+};
+
+class ScreenDirectorFadeTest : public ScreenDirectorTest {
+protected:
+    void SetUp() override {
+        ScreenDirectorTest::SetUp();
+        BindScreenVeil({[this](float s) { veil.alpha = 0, veil.step = s, ++veil.starts; },
+                        [this] { return veil.alpha >= 1.0f; }, [this] { ++veil.settles; }});
+    }
+    void TearDown() override {
+        ResetScreenDirectorGlobals();
+        BindScreenVeil({});
+        ScreenDirectorTest::TearDown();
+    }
+    // One frame: the veil steps inside it, as the screens step the fade.
+    void Frame() {
+        TScreenFrameScope frame;
+        veil.alpha = std::min(1.0f, veil.alpha + veil.step);
+    }
+    TStepVeil veil;
+};
+
+TEST_F(ScreenDirectorFadeTest, AFadingChangeAppliesAtTheEndOfTheFrameItsVeilTurnsBlack) {
+    int blackAt = 0, frames = 0;
+    ASSERT_TRUE(RequestScreen(kScreenVillage, kScreenGame, {0.25f}, [&] { blackAt = frames; }));
+    EXPECT_EQ(veil.starts, 1);
+    for (frames = 1; frames <= 3; ++frames) Frame();
+    EXPECT_TRUE(log.empty()) << "nothing changes before black";
+    EXPECT_TRUE(ScreenChangeFading());
+    Frame();  // the fourth step makes it black
+    EXPECT_EQ(log, (std::vector<std::string>{"game leaves", "village sets up"}));
+    EXPECT_EQ(blackAt, 4) << "the asker's step runs in the frame the veil turned black";
+    EXPECT_EQ(veil.settles, 1);
+    EXPECT_FALSE(ScreenChangeFading());
+    Frame();
+    EXPECT_EQ(log.size(), 2u) << "applied once";
+}
+
+TEST_F(ScreenDirectorFadeTest, AVeilBlackAlreadyAsksForTheChangeAtOnce) {
+    veil.alpha = 1.0f;
+    int whenBlack = 0;
+    ASSERT_TRUE(RequestScreen(kScreenGame, kScreenVillage, {0.25f}, [&] { ++whenBlack; }));
+    EXPECT_EQ(veil.starts, 0) << "no new fade";
+    EXPECT_EQ(whenBlack, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"village leaves", "game sets up"}));
+}
+
+TEST_F(ScreenDirectorFadeTest, AChangeTheTableDoesNotKnowStartsNoFade) {
+    EXPECT_FALSE(RequestScreen(kScreenGame, kScreenTrophyRoom, {0.25f}));
+    EXPECT_EQ(veil.starts, 0);
+    EXPECT_FALSE(ScreenChangeFading());
 }
 
 }  // namespace

@@ -44,6 +44,20 @@ const TScreenChange kScreenTable[] = {
     {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}, N, kScreenVillage},
 };
 
+TScreenVeil& Veil() {
+    static TScreenVeil veil;  // bound during static start-up by the shell
+    return veil;
+}
+
+// The change waiting for black.
+struct TFadingChange {
+    bool waiting = false;
+    TScreenId to = kScreenNone;
+    TScreenId from = kScreenNone;
+    std::function<void()> whenBlack;
+};
+TFadingChange gFading;
+
 TScreenLookup& Lookup(TScreenId id) {
     // Filled during static start-up by the screens' files: a function-local
     // table exists before the first of them binds.
@@ -90,13 +104,52 @@ const char* ScreenName(TScreenId id) {
     return id >= 0 && id < kScreenCount ? names[id] : "?";
 }
 
-bool RequestScreen(TScreenId to, TScreenId from) {
+namespace {
+
+const TScreenChange* RowOrLog(TScreenId to, TScreenId from) {
     const TScreenChange* row = FindScreenChange(to, from);
-    if (!row) {
+    if (!row)
         LogWrite(std::string("no screen change from the ") + ScreenName(from) + " to the " + ScreenName(to),
                  LOG_ERROR, "screens");
-        return false;
-    }
+    return row;
+}
+
+bool VeilIsBlack() { return !Veil().IsBlack || Veil().IsBlack(); }
+
+// The fading change's veil is black: its row and the asker's step for that
+// moment.
+void ChangeBehindBlack() {
+    TFadingChange change = std::move(gFading);
+    gFading = {};
+    if (Veil().Settle) Veil().Settle();
+    RequestScreen(change.to, change.from);
+    if (change.whenBlack) change.whenBlack();
+}
+
+}  // namespace
+
+void BindScreenVeil(TScreenVeil veil) { Veil() = std::move(veil); }
+
+bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack) {
+    if (!RowOrLog(to, from)) return false;
+    gFading = {true, to, from, std::move(whenBlack)};
+    // A veil still black (from a showing) needs no fade: the change is asked now.
+    if (Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
+    else if (Veil().FadeOut) Veil().FadeOut(fade.out);
+    return true;
+}
+
+bool ScreenChangeFading() { return gFading.waiting; }
+
+void StepScreenDirector() {
+    if (gFading.waiting && VeilIsBlack()) ChangeBehindBlack();
+}
+
+void ResetScreenDirectorGlobals() { gFading = {}; }
+
+bool RequestScreen(TScreenId to, TScreenId from) {
+    const TScreenChange* row = RowOrLog(to, from);
+    if (!row) return false;
     if (TWidgetPtr leaving = BoundScreen(from)) leaving->LeavingFor(to);
     for (TScreenId id : row->leave) SetHidedIfThere(id, 1);
     for (TScreenId id : row->setUp) SetHidedIfThere(id, 0);

@@ -156,6 +156,8 @@ public:
     int UpdateEmitters(float dt);
     // The zoom toward the puzzle and the zoom out after showing.
     int UpdateZooms(float dt);
+    // The zoom toward the puzzle has gone black: the game starts once shown.
+    void ZoomedIn();
 
 private:
     bool shown_ = false;  // SetHided(0) ran since the last hide
