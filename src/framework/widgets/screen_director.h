@@ -60,10 +60,12 @@ void BindScreenVeil(TScreenVeil veil);
 struct TScreenFade {
     float out;
 };
-// Asks for the change once the veil is black: starts the fade now (again
-// when asked again while it runs); a veil black already asks for it now and, in the frame it turns black, runs
-// `whenBlack` (what the asker does at that moment) after asking for the
-// row. False, with a log line and no fade, when the table has no such change.
+// Asks for the change once the veil is black, in place of a change still
+// waiting: starts the fade now (again when asked again while it runs), and
+// in the frame the veil turns black asks for the row and then runs
+// `whenBlack` (what the asker does at that moment). A veil already black
+// asks for the row at once. False, with a log line and no fade, when the
+// table has no such change.
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack = nullptr);
 // True while a fading change waits for black.
 bool ScreenChangeFading();

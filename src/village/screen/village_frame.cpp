@@ -95,8 +95,12 @@ int TVillageMode::UpdateZooms(float dt) {
         const float threshold = gVillageType == VILLAGE_SNOW ? 1.3f : 2.0f;
         // PLAY while the showing's veil is still black goes in at once.
         const bool fadeDue = gFade && ((Closing_scale > threshold && !gFade->set) || (gFade->set && FadeIsBlack(*gFade)));
-        if (fadeDue && !ScreenChangeFading())
-            RequestScreen(kScreenGame, kScreenVillage, {0.012f}, [this] { ZoomedIn(); });
+        if (fadeDue && !ScreenChangeFading()) {
+            std::weak_ptr<TWidget> self = weak_from_this();
+            RequestScreen(kScreenGame, kScreenVillage, {0.012f}, [self] {
+                if (auto village = std::dynamic_pointer_cast<TVillageMode>(self.lock())) village->ZoomedIn();
+            });
+        }
     }
     if (Showing && !new_scroll) {
         UserInputEnable = 0;
