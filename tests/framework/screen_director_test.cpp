@@ -22,7 +22,7 @@ public:
         return 0;
     }
 
-private:
+protected:
     std::string name_;
     std::vector<std::string>& log_;
 };
@@ -138,6 +138,54 @@ TEST_F(ScreenDirectorFadeTest, AChangeTheTableDoesNotKnowStartsNoFade) {
     EXPECT_FALSE(RequestScreen(kScreenGame, kScreenTrophyRoom, {0.25f}));
     EXPECT_EQ(veil.starts, 0);
     EXPECT_FALSE(ScreenChangeFading());
+}
+
+}  // namespace
+
+namespace {
+
+// Notes also where a screen is told it leaves for, and its covering.
+class TCoverNotedScreen : public TNotedScreen {
+public:
+    using TNotedScreen::TNotedScreen;
+    int LeavingFor(int to) override {
+        log_.push_back(name_ + " leaves for the " + ScreenName(static_cast<TScreenId>(to)));
+        return 0;
+    }
+    int SetCovered(int covered) override {
+        log_.push_back(name_ + (covered ? " covered" : " uncovered"));
+        return 0;
+    }
+};
+
+class ScreenDirectorCoverTest : public ScreenDirectorTest {
+protected:
+    void SetUp() override {
+        ScreenDirectorTest::SetUp();
+        for (int id = kScreenMainMenu; id < kScreenCount; ++id) {
+            const auto screenId = static_cast<TScreenId>(id);
+            TWidgetPtr screen = screens[id] = std::make_shared<TCoverNotedScreen>(ScreenName(screenId), log);
+            BindScreen(screenId, [screen] { return screen; });
+        }
+    }
+};
+
+TEST_F(ScreenDirectorCoverTest, TheScreenBeneathTheRoomIsCoveredAndTheLeavingOneToldWhereItGoes) {
+    const struct {
+        TScreenId from, to;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {kScreenVillage, kScreenTrophyRoom, {"village leaves for the trophy room", "trophy room sets up", "village covered"}},
+        {kScreenTrophyRoom, kScreenVillage, {"trophy room leaves for the village", "trophy room leaves", "village uncovered"}},
+        {kScreenVillage, kScreenMainMenu,
+         {"village leaves for the main menu", "trophy room leaves", "village leaves", "game leaves", "main menu sets up"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ScreenName(c.from)) + " to " + ScreenName(c.to));
+        log.clear();
+        EXPECT_TRUE(RequestScreen(c.to, c.from));
+        EXPECT_EQ(log, c.expected);
+    }
 }
 
 }  // namespace
