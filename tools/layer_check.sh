@@ -60,6 +60,12 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
       printf "layer check: %d files, every include points down\n", files
     }' || status=1
 
+# The end of a pass that counts its faults in `bad`: the count on stderr and
+# exit 1, or the all-clear.
+verdict() {
+  printf ' END { if (bad > 0) { printf "layer check: %%d %s\\n", bad > "/dev/stderr"; exit 1 }; print "layer check: %s" }' "$1" "$2"
+}
+
 # Screen changes outside the director. A member function of a screen class
 # runs from its definition at column 0 to the closing brace at column 0; its
 # own SetHided is where the screen shows or hides itself when the director
@@ -85,13 +91,7 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
         bad++
       }
     }
-    END {
-      if (bad > 0) {
-        printf "layer check: %d screen change(s) outside the director\n", bad > "/dev/stderr"
-        exit 1
-      }
-      print "layer check: every screen change goes through the director"
-    }' || status=1
+  '"$(verdict 'screen change(s) outside the director' 'every screen change goes through the director')" || status=1
 # Files that may start the global fade, and why.
 FADE_OWNERS='
 shell/visuals/visuals.cpp        the veil the director binds
@@ -125,11 +125,5 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
         bad++
       }
     }
-    END {
-      if (bad > 0) {
-        printf "layer check: %d fade(s) started outside their owners\n", bad > "/dev/stderr"
-        exit 1
-      }
-      print "layer check: every fade has its owner"
-    }' || status=1
+  '"$(verdict 'fade(s) started outside their owners' 'every fade has its owner')" || status=1
 exit "$status"
