@@ -10,6 +10,10 @@
 # anywhere else (gVillage->SetHided(0), or a screen's member function hiding
 # its own screen) is refused too; screens ask RequestScreen instead.
 #
+# The director also owns the fade that leads into a screen change: starting
+# the global fade (gFade->Init, InitOut) is refused outside the files listed
+# below, each with the fade it keeps and why it is not the director's.
+#
 # Usage: tools/layer_check.sh [SRC_DIR]   (default: the src folder beside tools)
 # Prints every include that points into a higher folder and every screen
 # change outside the director, as file:line, and exits 1 when there is one;
@@ -56,6 +60,12 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
       printf "layer check: %d files, every include points down\n", files
     }' || status=1
 
+# The end of a pass that counts its faults in `bad`: the count on stderr and
+# exit 1, or the all-clear.
+verdict() {
+  printf ' END { if (bad > 0) { printf "layer check: %%d %s\\n", bad > "/dev/stderr"; exit 1 }; print "layer check: %s" }' "$1" "$2"
+}
+
 # Screen changes outside the director. A member function of a screen class
 # runs from its definition at column 0 to the closing brace at column 0; its
 # own SetHided is where the screen shows or hides itself when the director
@@ -81,11 +91,39 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
         bad++
       }
     }
-    END {
-      if (bad > 0) {
-        printf "layer check: %d screen change(s) outside the director\n", bad > "/dev/stderr"
-        exit 1
+  '"$(verdict 'screen change(s) outside the director' 'every screen change goes through the director')" || status=1
+# Files that may start the global fade, and why.
+FADE_OWNERS='
+shell/visuals/visuals.cpp        the veil the director binds
+shell/app/startup.cpp            the pause and exit veils over a held frame
+puzzle/game/game.cpp             the round opening and the game-over and level-end veils; at black the game picks the next level or the village
+puzzle/puzzle_hooks.cpp          the level-end veil of a layer test without the front end
+village/screen/village_screen.cpp the zoom-out fade-in, part of the visit set-up (its stage entry may lift it)
+village/screen/raid.cpp          the dusk veil, and a failed raid whose restart clears the villagers before their update in the frame it sees black
+village/screen/stage_table.cpp   a stage entry dimming
+village/scenes/portal_effect.cpp the portal scene veil within the visit
+village/scenes/zeppelin.cpp      the airship scene veil within the visit
+frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its leave, which acts in the frame after black
+frontend/map/map_mode.cpp        the fade-in of its set-up and the fade beside its slide-out; the slide decides the change
+frontend/trophies/trophy_room.cpp the room veil beside its slide; the slide decides the change
+frontend/level_select/level_select.cpp a dialog; its change waits for the last icon as well as for black
+frontend/comics/comics.cpp       a dialog; its close stops the page mini-level in the update that sees black
+frontend/credits/credits.cpp     the fade-in on opening
+frontend/game_over/game_complete.cpp a dialog handing over to the credits, no screen change
+frontend/tally/level_complete.cpp the level-end veil the game acts on
+'
+owners=$(printf '%s\n' "$FADE_OWNERS" | awk 'NF { print $1 }')
+find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z |
+  xargs -0 -r awk -v owners="$owners" '
+    BEGIN { n = split(owners, list, "\n"); for (i = 1; i <= n; i++) allowed[list[i]] = 1; bad = 0 }
+    FNR == 1 { file = substr(FILENAME, 3) }
+    {
+      line = $0
+      sub(/\/\/.*/, "", line)
+      if (!(file in allowed) && line ~ /(^|[^A-Za-z_0-9])gFade[ \t]*->[ \t]*Init(Out)?[ \t]*\(/) {
+        printf "%s:%d: starts the global fade outside its owners (ask RequestScreen with a fade)\n", file, FNR
+        bad++
       }
-      print "layer check: every screen change goes through the director"
-    }' || status=1
+    }
+  '"$(verdict 'fade(s) started outside their owners' 'every fade has its owner')" || status=1
 exit "$status"

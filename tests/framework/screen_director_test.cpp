@@ -1,12 +1,15 @@
 // The screen director: a change named by its two ends hides and shows the
 // screens its table row lists, in that order; a change the table does not
-// know shows and hides nothing; a screen not there is left out.
+// know shows and hides nothing; a screen not there is left out; a fading
+// change waits for its veil's black and applies at that frame's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/widgets/screen_director.h"
+#include "framework/widgets/screen_switch.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ public:
         return 0;
     }
 
-private:
+protected:
     std::string name_;
     std::vector<std::string>& log_;
 };
@@ -73,6 +76,116 @@ TEST_F(ScreenDirectorTest, AScreenThatIsNotThereIsLeftOut) {
     BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(); });
     EXPECT_TRUE(RequestScreen(kScreenMainMenu, kScreenVillage));
     EXPECT_EQ(log, (std::vector<std::string>{"village leaves", "game leaves", "main menu sets up"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A veil that darkens by its step each frame and writes down what the
+// director does to it.
+struct TStepVeil {
+    float alpha = 0, step = 0;
+    int starts = 0, settles = 0;
+};
+
+class ScreenDirectorFadeTest : public ScreenDirectorTest {
+protected:
+    void SetUp() override {
+        ScreenDirectorTest::SetUp();
+        BindScreenVeil({[this](float s) { veil.alpha = 0, veil.step = s, ++veil.starts; },
+                        [this] { return veil.alpha >= 1.0f; }, [this] { ++veil.settles; }});
+    }
+    void TearDown() override {
+        ResetScreenDirectorGlobals();
+        BindScreenVeil({});
+        ScreenDirectorTest::TearDown();
+    }
+    // One frame: the veil steps inside it, as the screens step the fade.
+    void Frame() {
+        TScreenFrameScope frame;
+        veil.alpha = std::min(1.0f, veil.alpha + veil.step);
+    }
+    TStepVeil veil;
+};
+
+TEST_F(ScreenDirectorFadeTest, AFadingChangeAppliesAtTheEndOfTheFrameItsVeilTurnsBlack) {
+    int blackAt = 0, frames = 0;
+    ASSERT_TRUE(RequestScreen(kScreenVillage, kScreenGame, {0.25f}, [&] { blackAt = frames; }));
+    EXPECT_EQ(veil.starts, 1);
+    for (frames = 1; frames <= 3; ++frames) Frame();
+    EXPECT_TRUE(log.empty()) << "nothing changes before black";
+    EXPECT_TRUE(ScreenChangeFading());
+    Frame();  // the fourth step makes it black
+    EXPECT_EQ(log, (std::vector<std::string>{"game leaves", "village sets up"}));
+    EXPECT_EQ(blackAt, 4) << "the asker's step runs in the frame the veil turned black";
+    EXPECT_EQ(veil.settles, 1);
+    EXPECT_FALSE(ScreenChangeFading());
+    Frame();
+    EXPECT_EQ(log.size(), 2u) << "applied once";
+}
+
+TEST_F(ScreenDirectorFadeTest, AVeilBlackAlreadyAsksForTheChangeAtOnce) {
+    veil.alpha = 1.0f;
+    int whenBlack = 0;
+    ASSERT_TRUE(RequestScreen(kScreenGame, kScreenVillage, {0.25f}, [&] { ++whenBlack; }));
+    EXPECT_EQ(veil.starts, 0) << "no new fade";
+    EXPECT_EQ(whenBlack, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"village leaves", "game sets up"}));
+}
+
+TEST_F(ScreenDirectorFadeTest, AChangeTheTableDoesNotKnowStartsNoFade) {
+    EXPECT_FALSE(RequestScreen(kScreenGame, kScreenTrophyRoom, {0.25f}));
+    EXPECT_EQ(veil.starts, 0);
+    EXPECT_FALSE(ScreenChangeFading());
+}
+
+}  // namespace
+
+namespace {
+
+// Notes also where a screen is told it leaves for, and its covering.
+class TCoverNotedScreen : public TNotedScreen {
+public:
+    using TNotedScreen::TNotedScreen;
+    int LeavingFor(int to) override {
+        log_.push_back(name_ + " leaves for the " + ScreenName(static_cast<TScreenId>(to)));
+        return 0;
+    }
+    int SetCovered(int covered) override {
+        log_.push_back(name_ + (covered ? " covered" : " uncovered"));
+        return 0;
+    }
+};
+
+class ScreenDirectorCoverTest : public ScreenDirectorTest {
+protected:
+    void SetUp() override {
+        ScreenDirectorTest::SetUp();
+        for (int id = kScreenMainMenu; id < kScreenCount; ++id) {
+            const auto screenId = static_cast<TScreenId>(id);
+            TWidgetPtr screen = screens[id] = std::make_shared<TCoverNotedScreen>(ScreenName(screenId), log);
+            BindScreen(screenId, [screen] { return screen; });
+        }
+    }
+};
+
+TEST_F(ScreenDirectorCoverTest, TheScreenBeneathTheRoomIsCoveredAndTheLeavingOneToldWhereItGoes) {
+    const struct {
+        TScreenId from, to;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {kScreenVillage, kScreenTrophyRoom, {"village leaves for the trophy room", "trophy room sets up", "village covered"}},
+        {kScreenTrophyRoom, kScreenVillage, {"trophy room leaves for the village", "trophy room leaves", "village uncovered"}},
+        {kScreenVillage, kScreenMainMenu,
+         {"village leaves for the main menu", "trophy room leaves", "village leaves", "game leaves", "main menu sets up"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ScreenName(c.from)) + " to " + ScreenName(c.to));
+        log.clear();
+        EXPECT_TRUE(RequestScreen(c.to, c.from));
+        EXPECT_EQ(log, c.expected);
+    }
 }
 
 }  // namespace

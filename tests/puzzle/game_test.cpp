@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/game_over/game_over.h"
 #include "puzzle/blocks/block.h"
@@ -314,6 +315,7 @@ TEST_F(GameScreen, AStageEndShowsTheVillageWhosePlayStartsTheNextLevel) {
     gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
     for (int frame = 0; frame < 2000 && gVillage->Visible; ++frame) {
         gTime += 18;
+        TScreenFrameScope scope;  // the director watches the zoom's fade at the frame's end
         if (gVillage->Panel) gVillage->Panel->Update(1);
         gVillage->Update(1);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/widgets/screen_director.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "app/app_reset.h"
 #include "shell/visuals/chain_lights.h"
@@ -219,6 +221,37 @@ TEST_F(VisualsTest, FreeStandingFadeKeepsTheSameContract) {
     }
     EXPECT_EQ(n, 27);
     EXPECT_EQ(fade->set, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A main menu that counts its showings.
+class TCountedScreen : public TWidget {
+public:
+    int shown = 0;
+    int SetHided(int hidden) override {
+        if (!hidden) ++shown;
+        return 0;
+    }
+};
+
+TEST_F(VisualsTest, TheDirectorsFadeIsTheGlobalFade) {
+    auto menu = std::make_shared<TCountedScreen>();
+    TScreenLookup bound = BindScreen(kScreenMainMenu, [menu] { return menu; });
+    ASSERT_TRUE(RequestScreen(kScreenMainMenu, kScreenNone, {0.25f}));
+    EXPECT_EQ(gFade->set, 1);
+    EXPECT_FLOAT_EQ(gFade->alpha, 0);
+    EXPECT_FLOAT_EQ(gFade->speed, 0.25f);
+    for (int frame = 1; frame <= 4; ++frame) {
+        TScreenFrameScope scope;
+        gFade->Update(1);
+        EXPECT_EQ(menu->shown, 0) << "frame " << frame << ": shown at the frame's end, not before";
+    }
+    EXPECT_EQ(menu->shown, 1) << "shown at the end of the frame the fade turned black";
+    EXPECT_EQ(gFade->set, 0) << "the director has acted on the fade";
+    BindScreen(kScreenMainMenu, bound);
 }
 
 }  // namespace

@@ -227,6 +227,7 @@ TEST_F(village_frame, ZoomInFadesAtTheTypesThresholdAndStartsTheLevelOnce) {
         float scaleAtFade = 0;
         for (int i = 0; i < 3000 && gVillage->Visible; ++i) {
             gTime += 18;
+            TScreenFrameScope frame;  // the director watches the fade at the frame's end
             const bool before = gFade->set;
             gVillage->UpdateZooms(1);
             if (!before && gFade->set) scaleAtFade = gVillage->Closing_scale;
@@ -250,6 +251,7 @@ TEST_F(village_frame, PlayDuringTheZoomOutStillZoomsIn) {
     gVillage->State.Closing = 1;
     for (int i = 0; i < 3000 && gVillage->Visible; ++i) {
         gTime += 18;
+        TScreenFrameScope frame;
         gVillage->UpdateZooms(1);
         gFade->Update(1);
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/text/log.h"
+#include "framework/widgets/screen_switch.h"
 
 namespace {
 
@@ -12,36 +13,50 @@ constexpr TScreenId N = kScreenNone;
 // its arriving one; a screen hidden twice on the way (the map before level
 // select and again at its start) is hidden twice, as the screens expect.
 const TScreenChange kScreenTable[] = {
-    // from, to, {leave, in order}, {set up}
+    // from, to, {leave, in order}, {set up}, covered, uncovered
     // The start-up: the screens that never come first, before the profiles load; then the first one.
-    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}},
-    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
-    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}},
+    {kScreenStartUp, kScreenNone, {kScreenMap, kScreenTrophyRoom, kScreenVillage, N}, {N}, N, N},
+    {kScreenStartUp, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenStartUp, kScreenGame, {kScreenMainMenu, N, N, N}, {kScreenGame}, N, N},
     // The main menu: START with a saved game; a new game's comics, LEVEL, the credits.
-    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}},
-    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}},
+    {kScreenMainMenu, kScreenMap, {kScreenMainMenu, N, N, N}, {kScreenMap}, N, N},
+    {kScreenMainMenu, kScreenNone, {kScreenMainMenu, N, N, N}, {N}, N, N},
     // The map: CONTINUE, MAIN MENU; NEW GAME's comics or level select; a level its level select picked.
-    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}},
-    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}},
-    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}},
-    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}},
+    {kScreenMap, kScreenVillage, {kScreenMap, N, N, N}, {kScreenVillage}, N, N},
+    {kScreenMap, kScreenMainMenu, {kScreenMap, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenMap, kScreenNone, {kScreenMap, N, N, N}, {N}, N, N},
+    {kScreenMap, kScreenGame, {kScreenMap, N, N, N}, {kScreenGame}, N, N},
     // A dialog on its own hands over: the credits, level select, the comics.
-    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}},
-    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}},
-    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}},
-    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}},
+    {kScreenNone, kScreenMainMenu, {N, N, N, N}, {kScreenMainMenu}, N, N},
+    {kScreenNone, kScreenMap, {N, N, N, N}, {kScreenMap}, N, N},
+    {kScreenNone, kScreenGame, {N, N, N, N}, {kScreenGame}, N, N},
+    {kScreenNone, kScreenVillage, {N, N, N, N}, {kScreenVillage}, N, N},
     // The game: a stage's end or "to the island"; the way back to the menu.
-    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}},
-    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}},
+    {kScreenGame, kScreenVillage, {kScreenGame, N, N, N}, {kScreenVillage}, N, N},
+    {kScreenGame, kScreenMainMenu, {kScreenGame, N, N, N}, {kScreenMainMenu}, N, N},
     // The village: PLAY; the panel's quit; the end picture; a failed raid restarts the visit.
-    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}},
-    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}},
-    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}},
-    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}},
+    {kScreenVillage, kScreenGame, {kScreenVillage, N, N, N}, {kScreenGame}, N, N},
+    {kScreenVillage, kScreenMainMenu, {kScreenTrophyRoom, kScreenVillage, kScreenGame, N}, {kScreenMainMenu}, N, N},
+    {kScreenVillage, kScreenNone, {kScreenVillage, N, N, N}, {N}, N, N},
+    {kScreenVillage, kScreenVillage, {kScreenVillage, N, N, N}, {kScreenVillage}, N, N},
     // The trophy room is drawn over the village, which stays beneath it.
-    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}},
-    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}},
+    {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}, kScreenVillage, N},
+    {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}, N, kScreenVillage},
 };
+
+TScreenVeil& Veil() {
+    static TScreenVeil veil;  // bound during static start-up by the shell
+    return veil;
+}
+
+// The change waiting for black.
+struct TFadingChange {
+    bool waiting = false;
+    TScreenId to = kScreenNone;
+    TScreenId from = kScreenNone;
+    std::function<void()> whenBlack;
+};
+TFadingChange gFading;
 
 TScreenLookup& Lookup(TScreenId id) {
     // Filled during static start-up by the screens' files: a function-local
@@ -53,6 +68,14 @@ TScreenLookup& Lookup(TScreenId id) {
 void SetHidedIfThere(TScreenId id, int hidden) {
     if (id == kScreenNone) return;
     if (TWidgetPtr screen = BoundScreen(id)) screen->SetHided(hidden);
+}
+
+// After the row's set-up and leaves, in the same queue.
+void SetCoveredIfThere(TScreenId id, int covered) {
+    if (id == kScreenNone) return;
+    RunAfterScreenChanges([id, covered] {
+        if (TWidgetPtr screen = BoundScreen(id)) screen->SetCovered(covered);
+    });
 }
 
 }  // namespace
@@ -81,14 +104,56 @@ const char* ScreenName(TScreenId id) {
     return id >= 0 && id < kScreenCount ? names[id] : "?";
 }
 
-bool RequestScreen(TScreenId to, TScreenId from) {
+namespace {
+
+const TScreenChange* RowOrLog(TScreenId to, TScreenId from) {
     const TScreenChange* row = FindScreenChange(to, from);
-    if (!row) {
+    if (!row)
         LogWrite(std::string("no screen change from the ") + ScreenName(from) + " to the " + ScreenName(to),
                  LOG_ERROR, "screens");
-        return false;
-    }
+    return row;
+}
+
+bool VeilIsBlack() { return !Veil().IsBlack || Veil().IsBlack(); }
+
+// The fading change's veil is black: its row and the asker's step for that
+// moment.
+void ChangeBehindBlack() {
+    TFadingChange change = std::move(gFading);
+    gFading = {};
+    if (Veil().Settle) Veil().Settle();
+    RequestScreen(change.to, change.from);
+    if (change.whenBlack) change.whenBlack();
+}
+
+}  // namespace
+
+void BindScreenVeil(TScreenVeil veil) { Veil() = std::move(veil); }
+
+bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack) {
+    if (!RowOrLog(to, from)) return false;
+    gFading = {true, to, from, std::move(whenBlack)};
+    // A veil still black (from a showing) needs no fade: the change is asked now.
+    if (Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
+    else if (Veil().FadeOut) Veil().FadeOut(fade.out);
+    return true;
+}
+
+bool ScreenChangeFading() { return gFading.waiting; }
+
+void StepScreenDirector() {
+    if (gFading.waiting && VeilIsBlack()) ChangeBehindBlack();
+}
+
+void ResetScreenDirectorGlobals() { gFading = {}; }
+
+bool RequestScreen(TScreenId to, TScreenId from) {
+    const TScreenChange* row = RowOrLog(to, from);
+    if (!row) return false;
+    if (TWidgetPtr leaving = BoundScreen(from)) leaving->LeavingFor(to);
     for (TScreenId id : row->leave) SetHidedIfThere(id, 1);
     for (TScreenId id : row->setUp) SetHidedIfThere(id, 0);
+    SetCoveredIfThere(row->covered, 1);
+    SetCoveredIfThere(row->uncovered, 0);
     return true;
 }

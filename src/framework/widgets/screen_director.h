@@ -8,6 +8,12 @@
 // made during a frame is applied between frames through the screen switch.
 // Nothing else shows or hides a screen; tools/layer_check.sh refuses a call
 // that does.
+//
+// The director owns the fade that leads into a change: a request with a
+// fade starts the veil towards black, the director watches it once each
+// frame's widgets are done, and in the frame it turns black runs the row
+// (and the asker's step for that moment). The arriving screen's set-up
+// starts the fade back in.
 #pragma once
 
 #include <functional>
@@ -40,6 +46,35 @@ TWidgetPtr BoundScreen(TScreenId id);
 // not there (not made yet, or not in this program) is left out.
 bool RequestScreen(TScreenId to, TScreenId from);
 
+// The veil a fading change passes through: the shell's global fade binds
+// itself as it is made. Unbound (a layer's tests without the shell), a
+// fading change applies in the first frame's end.
+struct TScreenVeil {
+    std::function<void(float step)> FadeOut;  // clear towards black, by step a frame
+    std::function<bool()> IsBlack;
+    std::function<void()> Settle;  // the fade has been acted on
+};
+void BindScreenVeil(TScreenVeil veil);
+
+// How a change fades out: the veil's step a frame towards black.
+struct TScreenFade {
+    float out;
+};
+// Asks for the change once the veil is black, in place of a change still
+// waiting: starts the fade now (again when asked again while it runs), and
+// in the frame the veil turns black asks for the row and then runs
+// `whenBlack` (what the asker does at that moment). A veil already black
+// asks for the row at once. False, with a log line and no fade, when the
+// table has no such change.
+bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack = nullptr);
+// True while a fading change waits for black.
+bool ScreenChangeFading();
+// The director's step, once a frame's widgets are done (the screen switch
+// runs it): a change whose veil has turned black is asked for.
+void StepScreenDirector();
+// Drops a waiting change; the bindings stay.
+void ResetScreenDirectorGlobals();
+
 // The table's rows, for the README and the tests: what leaves and what is
 // set up, in order, for one change; null when there is no such row.
 struct TScreenChange {
@@ -47,6 +82,11 @@ struct TScreenChange {
     TScreenId to;
     TScreenId leave[4];  // kScreenNone ends the list
     TScreenId setUp[1];
+    // A screen drawn over another (the trophy room over the village) leaves
+    // it in place: the one beneath is covered after the set-up, and
+    // uncovered after the leave.
+    TScreenId covered;
+    TScreenId uncovered;
 };
 const TScreenChange* FindScreenChange(TScreenId to, TScreenId from);
 const char* ScreenName(TScreenId id);

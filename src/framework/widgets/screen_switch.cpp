@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "framework/widgets/screen_director.h"
 #include "platform/system.h"
 
 namespace {
@@ -39,6 +40,9 @@ void RunAfterScreenChanges(std::function<void()> step) {
 TScreenFrameScope::TScreenFrameScope() { ++gFrameDepth; }
 
 TScreenFrameScope::~TScreenFrameScope() {
+    // The director's fades are watched once the outermost frame's widgets
+    // are done; what it asks for joins the queue behind the frame's own.
+    if (gFrameDepth == 1) StepScreenDirector();
     if (gFrameDepth > 0) --gFrameDepth;
     if (gFrameDepth == 0) ApplyScreenChanges();
 }

@@ -68,4 +68,10 @@ public:
     virtual int SetVisible(int on);
     // hidden 1: disabled and invisible; 0: enabled and visible.
     virtual int SetHided(int hidden);
+    // A whole screen another one is drawn over: 1 covered, 0 uncovered. The
+    // screen director calls it for the screen that stays beneath.
+    virtual int SetCovered(int) { return 0; }
+    // A whole screen is asked to leave for another (a TScreenId): what the
+    // screen does for that change alone, before any screen hides.
+    virtual int LeavingFor(int) { return 0; }
 };

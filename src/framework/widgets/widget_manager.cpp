@@ -5,6 +5,7 @@
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/mouse.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/screen_switch.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -247,4 +248,5 @@ void ResetWidgetGlobals() {
     gWidgetManager = std::make_shared<TWidgetManager>();
     gWidgetOffsetX = gWidgetOffsetY = 0;
     ResetScreenSwitchGlobals();
+    ResetScreenDirectorGlobals();
 }

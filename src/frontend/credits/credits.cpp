@@ -50,7 +50,10 @@ int TCredits::StartShow() {
 
 int TCredits::StartHiding() {
     PlayMusic("MUSIC_MENU", 1);
-    if (gFade) gFade->Init(0.0f, 0.04f, 1.0f);
+    std::weak_ptr<TWidget> self = weak_from_this();
+    RequestScreen(kScreenMainMenu, kScreenNone, {0.04f}, [self] {
+        if (auto credits = std::dynamic_pointer_cast<TCredits>(self.lock())) credits->Close();
+    });
     hiding = 1;
     return 0;
 }
@@ -62,7 +65,6 @@ int TCredits::Close() {
     closed_ = true;
     TWidgetPtr self = shared_from_this();
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
-    RequestScreen(kScreenMainMenu, kScreenNone);
     return 0;
 }
 
@@ -76,10 +78,6 @@ int TCredits::Update(float dt) {
     if (gFade) gFade->Update(dt);
     y += dy * dt;
     if (Text && y < -static_cast<float>(Text->height)) y = kTextStartY;
-    if (hiding && gFade && FadeIsBlack(*gFade)) {
-        Close();
-        return 0;
-    }
     if (alpha_state == 0) {
         alpha += alpha_speed * dt;
         if (alpha > 1) {

@@ -28,8 +28,10 @@ public:
     int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
+    // Takes the credits off the screen, once.
     virtual int Close();
     virtual int StartShow();
+    // Asks the director for the main menu behind a fade to black.
     virtual int StartHiding();
 
 private:

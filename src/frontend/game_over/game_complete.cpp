@@ -54,7 +54,7 @@ int TGameComplete::Update(float dt) {
     UpdateMusic(dt);
     if (gFade && FadeIsClear(*gFade) && gMouse && (gMouse->Bt1Hit || gMouse->Bt2Hit)) StartHiding();
     if (gFade) gFade->Update(dt);
-    if (done_ || !hiding || !gFade || gFade->alpha != 1.0f) return 0;
+    if (done_ || !hiding || !gFade || !FadeIsBlack(*gFade)) return 0;
     done_ = true;
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
     if (gPlayer && gPlayer->Profile) {

@@ -438,7 +438,7 @@ int TLevelSelect::Start() {
     // The saved game keeps its own mode: the level is played outside it, and
     // a later score submission goes to the saved game's table.
     if (!gGame) return 0;
-    gGame->CustomLevel = 1;
+    gGame->BeginCustomLevel();
     TLevel::SetLevel(SelectedID);
     if (gPlayer) {
         gPlayer->scores = gPlayer->old_scores = 0;
@@ -448,8 +448,7 @@ int TLevelSelect::Start() {
         gGameInterface->Points->Ammount = 0;
         gGameInterface->Points->StartAmmount = gGameInterface->Points->TargetAmmount = 0;
     }
-    gGame->PlayTime = 0;
-    gGame->PausedTime = 0;
+    gGame->ResetPlayClock();
     RequestScreen(kScreenGame, MainMenu ? kScreenNone : kScreenMap);
     gGame->Start();
     return 0;

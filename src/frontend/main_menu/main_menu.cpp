@@ -276,6 +276,11 @@ int TMainMenu::GiveInputBack() {
     return 0;
 }
 
+int TMainMenu::HoldInput() {
+    UserInputEnabled = 0;
+    return 0;
+}
+
 int TMainMenu::SetHided(int hided) {
     if (QueueScreenChange(shared_from_this(), hided)) return 0;
     TWidget::SetHided(hided);

@@ -154,6 +154,8 @@ public:
     // boards, the help line, the player line and the link answer again (the
     // player line keeps its text).
     int GiveInputBack();
+    // A dialog opens over the menu: the boards stop answering.
+    int HoldInput();
 
 private:
     // What the director's SetHided runs besides the lines' showing.

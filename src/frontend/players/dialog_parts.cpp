@@ -34,7 +34,7 @@ void MenuTakesInput(int on) {
     if (on)
         gMainMenu->GiveInputBack();
     else
-        gMainMenu->UserInputEnabled = 0;
+        gMainMenu->HoldInput();
 }
 
 void GreetCurrentPlayer(int fade) {

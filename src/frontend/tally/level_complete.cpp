@@ -101,10 +101,7 @@ int TLevelComplete::AddedToManager() {
     BonusScore = s.BonusScore;
     Stars = s.Stars;
     GameMode = f.GameMode;
-    if (gGame) {
-        gGame->BonusTime = s.BonusTime;
-        gGame->OrbicsReleased = 0;
-    }
+    if (gGame) gGame->TakeTally(s.BonusTime);
     if (gPlayer) gPlayer->scores += BonusScore;
     // The record needs a name: without a current player the figures are
     // shown and nothing is stored.

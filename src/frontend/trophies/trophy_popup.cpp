@@ -199,19 +199,7 @@ int TTrophyImage::Update(float dt) {
 }
 
 void TTrophyImage::FlightEnded() {
-    TVillageMode* v = gVillage.get();
-    if (!v) return;
-    if (name == "TROPHY_STONE_01") v->Portal_state = 1;
-    if (name == "TROPHY_STONE_02_2") v->Portal_state = 2;
-    const int stage = CurrentStage();
-    if (stage == 11) {
-        v->Portal_state = 3;
-        TPortalEffect::Create();
-        if (v->Panel) v->Panel->StartHiding();
-    } else if (stage == 17) {
-        if (v->Panel) v->Panel->StartHiding();
-        v->State.UserInputEnable = 0;
-    }
+    if (gVillage) gVillage->TrophyLanded(name);
 }
 
 int TTrophyImage::Draw() {

@@ -114,8 +114,6 @@ int TTrophyRoom::SetHided(int hidden) {
 }
 
 int TTrophyRoom::SetUpScreen() {
-    TVillageMode* v = gVillage.get();
-    shown_ = true;
     StartShow();
     TEffectPtr effect = gResManager ? gResManager->GetEffect("EFFECT_TROPHY_01") : nullptr;
     if (!effect) LogWrite("Trophy room effect missing: EFFECT_TROPHY_01", LOG_WARNING, "trophies");
@@ -123,27 +121,13 @@ int TTrophyRoom::SetUpScreen() {
     CloudGenTime = gTime + 3000;
     const int n = Rand(10, 14);
     for (int i = 0; i <= n; ++i) TCloud::Create(static_cast<float>(Rand(-150, 800)), 0, 0, 0);
-    if (v) {
-        v->State.UserInputEnable = 0;
-        v->SetVisible(0);
-        if (v->Panel) v->Panel->SetHided(1);
-        if (v->State.UpgradeDialog) v->State.UpgradeDialog->SetHided(1);
-    }
     if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
     else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
     return 0;
 }
 
 int TTrophyRoom::LeaveScreen() {
-    TVillageMode* v = gVillage.get();
     if (Emitter) Emitter->Death = 1;
-    if (!shown_) return 0;
-    shown_ = false;
-    if (v) {
-        v->SetVisible(1);
-        v->State.UserInputEnable = 1;
-        if (v->Panel) v->Panel->SetHided(0);
-    }
     return 0;
 }
 

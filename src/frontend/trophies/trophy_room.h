@@ -64,7 +64,6 @@ private:
     // What the director's SetHided runs besides the back button's showing.
     int SetUpScreen();
     int LeaveScreen();
-    bool shown_ = false;
     void UpdateHover(float dt);
     std::shared_ptr<TWidgetUpdater> FrameSlide();
 };

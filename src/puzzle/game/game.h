@@ -70,6 +70,17 @@ public:
     // progress): a level-select level first gives the player back the saved
     // progress and island; the score is entered.
     void LeaveToMainMenu();
+    // The level set next is played outside the saved game (level select):
+    // its score goes to no saved progress.
+    void BeginCustomLevel() { CustomLevel = 1; }
+    // The level's clock and its paused time start from nothing.
+    void ResetPlayClock() { PlayTime = PausedTime = 0; }
+    // The tally has read the round: the time bonus it settled on stays for
+    // the score, and the count of released creatures starts again.
+    void TakeTally(float bonusTime) {
+        BonusTime = bonusTime;
+        OrbicsReleased = 0;
+    }
 
 private:
     // What the director's SetHided runs besides the interface's showing.

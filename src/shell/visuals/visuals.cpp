@@ -2,10 +2,12 @@
 
 #include "framework/core/graphics_state.h"
 #include "framework/core/screen_size.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/graphics.h"
 #include "shell/visuals/chain_lights.h"
 #include "shell/visuals/electro.h"
+#include "shell/visuals/fade_ends.h"
 
 TList<TVisuals> gVisualsList;
 int gFadeWidth = 0;
@@ -52,6 +54,22 @@ int DrawLayer(Pick pick) {
 }  // namespace
 
 TFadePtr gFade = MakeGlobalFade();
+
+namespace {
+
+// The director's fading changes pass through the global fade.
+const bool kVeilBound = [] {
+    BindScreenVeil({[](float step) {
+                        if (gFade) gFade->Init(0, step, 1.0f);
+                    },
+                    [] { return !gFade || FadeIsBlack(*gFade); },
+                    [] {
+                        if (gFade) gFade->set = 0;
+                    }});
+    return true;
+}();
+
+}  // namespace
 
 int TVisuals::UpdateVisuals(float delta) {
     TChainLights::UpdateLights();

@@ -302,7 +302,6 @@ int TPanel::DePress(int id) {
     } else if (id == ANSWER_YES) {
         RequestScreen(kScreenMainMenu, kScreenVillage);
         SetHided(1);
-        gVillageHooks.SubmitScore();
     } else if (id == ANSWER_NO) {
         if (v) v->Pause(0);
     } else if (id == Button_PLAY_ID) {

@@ -93,20 +93,13 @@ int TVillageMode::UpdateZooms(float dt) {
         Closing_scale += Closing_speed * dt;
         Closing_speed += 0.00008f * dt;
         const float threshold = gVillageType == VILLAGE_SNOW ? 1.3f : 2.0f;
-        if (gFade && Closing_scale > threshold && !gFade->set) gFade->Init(0, 0.012f, 1.0f);
-        if (gFade && gFade->set && FadeIsBlack(*gFade)) {
-            Closing_scale = 1.0f;
-            State.Closing = 0;
-            Closing_speed = 0.004f;
-            gFade->set = 0;
-            RequestScreen(kScreenGame, kScreenVillage);
-            if (gGame) {
-                RunAfterScreenChanges([] {
-                    if (gGame) gGame->Start();
-                });
-            }
-            Scroll_dx = Scroll_delta = 0;
-            new_scroll = Scroll_delta_flag = 0;
+        // PLAY while the showing's veil is still black goes in at once.
+        const bool fadeDue = gFade && ((Closing_scale > threshold && !gFade->set) || (gFade->set && FadeIsBlack(*gFade)));
+        if (fadeDue && !ScreenChangeFading()) {
+            std::weak_ptr<TWidget> self = weak_from_this();
+            RequestScreen(kScreenGame, kScreenVillage, {0.012f}, [self] {
+                if (auto village = std::dynamic_pointer_cast<TVillageMode>(self.lock())) village->ZoomedIn();
+            });
         }
     }
     if (State.Showing && !new_scroll) {
@@ -125,6 +118,19 @@ int TVillageMode::UpdateZooms(float dt) {
         }
     }
     return 0;
+}
+
+void TVillageMode::ZoomedIn() {
+    Closing_scale = 1.0f;
+    State.Closing = 0;
+    Closing_speed = 0.004f;
+    if (gGame) {
+        RunAfterScreenChanges([] {
+            if (gGame) gGame->Start();
+        });
+    }
+    Scroll_dx = Scroll_delta = 0;
+    new_scroll = Scroll_delta_flag = 0;
 }
 
 int TVillageMode::UpdateEmitters(float dt) {

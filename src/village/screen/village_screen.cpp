@@ -295,6 +295,39 @@ int TVillageMode::LeaveScreen() {
     return 0;
 }
 
+int TVillageMode::LeavingFor(int to) {
+    if (to == kScreenMainMenu) gVillageHooks.SubmitScore();
+    return 0;
+}
+
+int TVillageMode::SetCovered(int covered) {
+    if (covered) {
+        State.UserInputEnable = 0;
+        SetVisible(0);
+        if (Panel) Panel->SetHided(1);
+        if (State.UpgradeDialog) State.UpgradeDialog->SetHided(1);
+    } else {
+        SetVisible(1);
+        State.UserInputEnable = 1;
+        if (Panel) Panel->SetHided(0);
+    }
+    return 0;
+}
+
+void TVillageMode::TrophyLanded(const std::string& trophy) {
+    if (trophy == "TROPHY_STONE_01") Portal_state = 1;
+    if (trophy == "TROPHY_STONE_02_2") Portal_state = 2;
+    const int stage = gGame ? gGame->Stage : 0;
+    if (stage == 11) {
+        Portal_state = 3;
+        TPortalEffect::Create();
+        if (Panel) Panel->StartHiding();
+    } else if (stage == 17) {
+        if (Panel) Panel->StartHiding();
+        State.UserInputEnable = 0;
+    }
+}
+
 void TVillageMode::DropScreenWidgets() {
     auto removeWidget = [](const TWidgetPtr& w) {
         if (!w) return;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/color.h"
@@ -98,6 +99,15 @@ public:
     int AddedToManager() override;
     int RemovedFromManager() override;
     int SetHided(int hidden) override;
+    // Under the trophy room the village neither shows nor takes input, and
+    // its panel and build dialog hide; uncovered, it shows and takes input
+    // with its panel again.
+    int SetCovered(int covered) override;
+    // Quitting to the main menu enters the game's score in the table.
+    int LeavingFor(int to) override;
+    // A trophy's flight into the village ended: a portal stone lights the
+    // portal, and the stages that end with a trophy close the panel.
+    void TrophyLanded(const std::string& trophy);
 
     virtual int Clear();
     virtual int LoadClear();
@@ -133,6 +143,8 @@ public:
     int UpdateEmitters(float dt);
     // The zoom toward the puzzle and the zoom out after showing.
     int UpdateZooms(float dt);
+    // The zoom toward the puzzle has gone black: the game starts once shown.
+    void ZoomedIn();
 
 private:
     bool shown_ = false;  // SetHided(0) ran since the last hide
