@@ -231,7 +231,7 @@ TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     gLoopFrameObserver = [&](const char* loop) {
         const int n = ++frames[loop];
         if (std::string(loop) == "splash" && n == 60) SaveScreenPNG(art + "/startup_splash.png");
-        if (std::string(loop) == "loading" && n == 80) SaveScreenPNG(art + "/startup_loading.png");
+        if (std::string(loop) == "loading" && n == 5) SaveScreenPNG(art + "/startup_loading.png");
         if (std::string(loop) == "pause" && n == 9) {
             SaveScreenPNG(art + "/startup_paused.png");
             CreateDir(art + "/player_view", true);
@@ -302,7 +302,9 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     std::istringstream lines(ReadText(report));
     for (std::string key; lines >> key;) lines >> r[key];
     EXPECT_GT(r["splash"], 100);  // two fades of 50 frames and the hold
-    EXPECT_GT(r["loading"], 80);  // one frame per resource of the five groups
+    // The clock stands still while loading, so the bar is redrawn at the
+    // first and last resource of each scope of the five groups.
+    EXPECT_GE(r["loading"], 10);
     EXPECT_EQ(r["menu"], 1);
     EXPECT_EQ(r["played"], 1) << "Play leaves the menu for the opening comics";
     EXPECT_EQ(r["paused"], 1);
