@@ -58,13 +58,13 @@ int THelp::DePress(int id) {
 
 int THelp::StartShow() {
     FlushPointerAndKeys();
-    Updater = StartDialogShow(shared_from_this(), 1);
+    TSlidingDialog::StartShow();
     return 0;
 }
 
 int THelp::StartHiding() {
     FlushPointerAndKeys();
-    Updater = StartDialogHiding(shared_from_this(), 1);
+    TSlidingDialog::StartHiding();
     return 0;
 }
 

@@ -58,18 +58,6 @@ int TGameSelect::SetHided(int hided) {
     return 0;
 }
 
-int TGameSelect::Draw() { return TDialogStatic::Draw(); }
-
-int TGameSelect::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TGameSelect::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
-    return 0;
-}
-
 int TGameSelect::DePress(int id) {
     PressedID = id;
     if (id == BUTTON_NORMAL_ID || id == BUTTON_RELAXED_ID) {

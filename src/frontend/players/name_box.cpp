@@ -79,16 +79,6 @@ void TNameEntryBox::PlaceButtons(int x, int y) {
     if (Button_OK) Button_OK->SetPosition(x + 70, y + 127);
 }
 
-int TNameEntryBox::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 0);
-    return 0;
-}
-
-int TNameEntryBox::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 0);
-    return 0;
-}
-
 int TNameEntryBox::DePress(int id) {
     if (Name.empty() && !TakesEmptyName()) return 0;
     PressedID = id;

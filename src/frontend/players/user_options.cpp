@@ -68,15 +68,8 @@ int TUserOptions::Resize(int x, int y, int width, int height) {
 
 int TUserOptions::SetPosition(int x, int y) { return Resize(x, y, _width, _height); }
 
-int TUserOptions::Draw() { return TDialogStatic::Draw(); }
-
-int TUserOptions::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 0);
-    return 0;
-}
-
 int TUserOptions::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 0);
+    TSlidingDialog::StartHiding();
     acted_ = false;
     return 0;
 }

@@ -161,18 +161,12 @@ float TLevelComplete::ClockDrawAngle() const { return std::min(ClockAngle, 360.0
 
 int TLevelComplete::StartShow() {
     PlayMusic("MUSIC_LEVEL_COMPLETE", 0);
-    Updater = TWidgetUpdater::Create(shared_from_this(), 0);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartShow(4, 0.6f, 0.15f);
-    fade_state = 1;
+    Updater = StartDialogShow(shared_from_this(), 0);
     return 0;
 }
 
 int TLevelComplete::StartHiding() {
-    Updater = TWidgetUpdater::Create(shared_from_this(), 0);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartHiding();
-    fade_state = 2;
+    Updater = StartDialogHiding(shared_from_this(), 0);
     return 0;
 }
 

@@ -77,8 +77,6 @@ int TGameMenu::Update(float dt) {
     return 0;
 }
 
-int TGameMenu::Draw() { return TDialogStatic::Draw(); }
-
 int TGameMenu::DePress(int id) {
     if (id == Button_TOISLAND_ID && Button_TOISLAND && Button_TOISLAND->locked) return 0;
     PressedID = id;
@@ -88,13 +86,13 @@ int TGameMenu::DePress(int id) {
 
 int TGameMenu::StartShow() {
     if (gGame && gGame->Dialog) gGame->Dialog->Pause(1);
-    Updater = StartDialogShow(shared_from_this(), 1);
+    TSlidingDialog::StartShow();
     return 0;
 }
 
 int TGameMenu::StartHiding() {
     if (gGame && gGame->Dialog) gGame->Dialog->Pause(0);
-    Updater = StartDialogHiding(shared_from_this(), 1);
+    TSlidingDialog::StartHiding();
     return 0;
 }
 

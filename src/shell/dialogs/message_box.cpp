@@ -115,16 +115,6 @@ int TMessageBox::DePress(int id) {
     return 0;
 }
 
-int TMessageBox::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TMessageBox::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
-    return 0;
-}
-
 TMessageBoxPtr ShowMessageBox(int id, const std::shared_ptr<TWidget>& listener, const std::string& text,
                               int buttonCount, const std::string& button1Id, const std::string& button2Id,
                               int options) {

@@ -52,7 +52,7 @@ void SelectPointer(int custom) {
 
 }  // namespace
 
-TOptions::TOptions() {
+TOptions::TOptions() : TSlidingDialog(1) {
     Fadeable = 1;
     Clip = 1;
 }
@@ -114,8 +114,6 @@ int TOptions::SetPosition(int x, int y) {
     CB_CustomCursor->SetPosition(x + 50, y + 350);
     return 0;
 }
-
-int TOptions::Draw() { return TDialogStatic::Draw(); }
 
 int TOptions::Update(float dt) {
     if (KeyHit(KEY_ENTER)) DePress(Button_OK_ID);
@@ -204,16 +202,6 @@ int TOptions::ScrollBarChanged(int id, float value) {
         gMouseSensitivity = value;
         if (gMouse) gMouse->SetSens(value + 0.5f);
     }
-    return 0;
-}
-
-int TOptions::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TOptions::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
     return 0;
 }
 
