@@ -161,13 +161,7 @@ float TLevelComplete::ClockDrawAngle() const { return std::min(ClockAngle, 360.0
 
 int TLevelComplete::StartShow() {
     PlayMusic("MUSIC_LEVEL_COMPLETE", 0);
-    Updater = StartDialogShow(shared_from_this(), 0);
-    return 0;
-}
-
-int TLevelComplete::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 0);
-    return 0;
+    return TSlidingDialog::StartShow();
 }
 
 int TLevelComplete::DePress(int id) {
