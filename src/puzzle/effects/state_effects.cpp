@@ -74,6 +74,13 @@ void ResetStateEffects() { gBlockElectroSoundTime = 0; }
 
 // ---- what the smoke and the vapour share ----
 
+int TBoxEmission::Update(float dt) {
+    if (GamePaused()) return 0;
+    const TEmitterPtr e = Trail();
+    if (e && e->GenSpeed < top_) e->GenSpeed += rise_ * dt;
+    return 0;
+}
+
 int TBoxEmission::Update2() {
     const TBlockRef box = Block.lock();
     if (!box) return 0;
@@ -115,12 +122,6 @@ int TEvilSmoke::Init(const TBlockRef& box) {
 
 std::shared_ptr<TEvilSmoke> TEvilSmoke::Create(const TBlockRef& box) { return ListedOnBox<TEvilSmoke>(box); }
 
-int TEvilSmoke::Update(float dt) {
-    if (GamePaused()) return 0;
-    if (Emitter2 && Emitter2->GenSpeed < 30) Emitter2->GenSpeed += 0.006f * dt;
-    return 0;
-}
-
 int TEvilSmoke::GamePause() {
     ForEachOf<TEvilSmoke>([](TEvilSmoke& e) { FollowGamePause(e); });
     return 0;
@@ -136,12 +137,6 @@ int TFreezeEffect::Init(const TBlockRef& box) {
 }
 
 std::shared_ptr<TFreezeEffect> TFreezeEffect::Create(const TBlockRef& box) { return ListedOnBox<TFreezeEffect>(box); }
-
-int TFreezeEffect::Update(float dt) {
-    if (GamePaused()) return 0;
-    if (Emitter && Emitter->GenSpeed < 100) Emitter->GenSpeed += 0.01f * dt;
-    return 0;
-}
 
 int TFreezeEffect::GamePause() {
     ForEachOf<TFreezeEffect>([](TFreezeEffect& e) { FollowGamePause(e); });

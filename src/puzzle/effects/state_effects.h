@@ -25,6 +25,11 @@ public:
     std::weak_ptr<TBlock> Block;  // the box holds the effect
     int Paused = 0;
 
+    // While the game runs, the rising emitter's rate grows by `rise` per unit
+    // of dt up to `top`.
+    TBoxEmission(float rise, float top) : rise_(rise), top_(top) {}
+
+    int Update(float dt) override;
     int Draw() override { return 0; }
     // Moves the emitters (and the trailing one's particles) to the box.
     virtual int Update2();
@@ -35,8 +40,11 @@ public:
 protected:
     // Its emitters, a null one where it has fewer.
     virtual std::array<TEmitterPtr, 2> Emitters() const = 0;
-    // The emitter whose particles move with the box.
+    // The emitter whose particles move with the box and whose rate rises.
     virtual TEmitterPtr Trail() const = 0;
+
+private:
+    float rise_, top_;
 };
 
 // Smoke rising from a box that touches a parasite.
@@ -45,7 +53,7 @@ public:
     TEmitterPtr Emitter;   // the thick smoke, cutable
     TEmitterPtr Emitter2;  // the thin smoke, whose rate rises
 
-    int Update(float dt) override;
+    TEvilSmoke() : TBoxEmission(0.006f, 30) {}
     // Every smoke follows the game screen's pause.
     static int GamePause();
     virtual int Init(const TBlockRef& box);
@@ -61,7 +69,7 @@ class TFreezeEffect : public TBoxEmission {
 public:
     TEmitterPtr Emitter;
 
-    int Update(float dt) override;
+    TFreezeEffect() : TBoxEmission(0.01f, 100) {}
     static int GamePause();
     virtual int Init(const TBlockRef& box);
     static std::shared_ptr<TFreezeEffect> Create(const TBlockRef& box);
