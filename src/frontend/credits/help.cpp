@@ -75,7 +75,7 @@ int THelp::Update(float dt) {
     // Both keys are read every frame, so neither keeps a stale press.
     const int enter = KeyHit(kKeyReturn), escape = KeyHit(kKeyEscape);
     if (!done_ && (enter || escape)) DePress(BUTTON_OK_ID);
-    if (done_ || !Updater || !Updater->IsHiding() || !Updater->IsDeath()) return 0;
+    if (done_ || !SlidOut()) return 0;
     done_ = true;
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
     if (gGame) ShowGameMenu(gGame);

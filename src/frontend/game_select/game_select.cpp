@@ -78,7 +78,7 @@ int TGameSelect::Update(float dt) {
     if (Updater) Updater->Update(dt);
     SetPosition(static_cast<int>(_x), static_cast<int>(_y));
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_CROSS_ID);
-    if (!done_ && SlidOut(Updater)) {
+    if (!done_ && SlidOut()) {
         done_ = true;
         AfterSlideOut();
     }

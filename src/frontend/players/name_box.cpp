@@ -95,7 +95,7 @@ int TNameEntryBox::Update(float dt) {
     const int enter = KeyHit(KEY_ENTER);
     const int escape = KeyHit(KEY_ESCAPE);
     if (Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped) RestingKeys(enter, escape);
-    if (!finished_ && SlidOut(Updater) && PressedID != 0) {
+    if (!finished_ && SlidOut() && PressedID != 0) {
         finished_ = true;
         SlidOutAfterPress();
         return 0;

@@ -80,7 +80,7 @@ int TUserOptions::Update(float dt) {
     if (KeyHit(KEY_ESCAPE)) DePress(Button_CANCEL_ID);
     if (Updater) Updater->Update(dt);
     SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-    if (!acted_ && SlidOut(Updater)) {
+    if (!acted_ && SlidOut()) {
         acted_ = true;
         AfterSlideOut();
     }

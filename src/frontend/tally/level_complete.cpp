@@ -264,7 +264,7 @@ int TLevelComplete::Update(float dt) {
     if (Updater) {
         Updater->Update(dt);
         SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-        if (Updater->IsHiding() && Updater->IsDeath() && PressedID == Button_OK_ID && !Fade_flag) {
+        if (SlidOut() && PressedID == Button_OK_ID && !Fade_flag) {
             if (gFade) gFade->Init(0, 0.008f, 1.0f);
             Fade_flag = 1;
         }

@@ -68,7 +68,7 @@ int TGameMenu::Update(float dt) {
     if (Updater) Updater->Update(dt);
     PlaceButtons();
     if (KeyHit(KEY_ESCAPE)) DePress(Button_RESUME_ID);
-    if (Updater && Updater->IsHiding() && Updater->IsDeath()) {
+    if (SlidOut()) {
         TWidgetPtr self = shared_from_this();  // alive through its removal and the report
         gWidgetManager->RemoveWidget(self);
         Updater = nullptr;

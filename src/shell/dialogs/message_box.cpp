@@ -101,7 +101,7 @@ int TMessageBox::Update(float dt) {
         }
     }
     PlaceButtons();
-    if (Updater->IsHiding() && Updater->IsDeath()) {
+    if (SlidOut()) {
         TWidgetPtr self = shared_from_this();  // keeps the box alive through its removal
         if (TWidgetPtr l = Listener.lock()) l->DePress(PressedID * ID);
         gWidgetManager->RemoveWidget(self);

@@ -122,7 +122,7 @@ int TOptions::Update(float dt) {
     UpdateMusic(dt);
     if (Updater) Updater->Update(dt);
     SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-    if (acted_ || !Updater || !Updater->IsHiding() || !Updater->IsDeath()) return 0;
+    if (acted_ || !SlidOut()) return 0;
     acted_ = 1;
     TWidgetPtr self = shared_from_this();  // kept alive through its removal
     switch (PressedID) {

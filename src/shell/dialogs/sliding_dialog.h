@@ -17,6 +17,8 @@ public:
     // Each replaces the slide, so a new one starts from where the panel is.
     virtual int StartShow();
     virtual int StartHiding();
+    // True once a slide-out has ended.
+    bool SlidOut() const { return Updater && Updater->IsHiding() && Updater->IsDeath(); }
 
 private:
     int slideSound_;
