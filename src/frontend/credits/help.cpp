@@ -51,11 +51,6 @@ int THelp::SetPosition(int x, int y) {
     return 0;
 }
 
-int THelp::DePress(int id) {
-    PressedID = id;
-    return StartHiding();
-}
-
 int THelp::StartShow() {
     FlushPointerAndKeys();
     TSlidingDialog::StartShow();
@@ -70,8 +65,7 @@ int THelp::StartHiding() {
 
 int THelp::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     // Both keys are read every frame, so neither keeps a stale press.
     const int enter = KeyHit(kKeyReturn), escape = KeyHit(kKeyEscape);
     if (!done_ && (enter || escape)) DePress(BUTTON_OK_ID);

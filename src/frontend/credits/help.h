@@ -20,7 +20,6 @@ public:
     int Update(float dt) override;
     int Resize(int x, int y, int width, int height) override;
     int SetPosition(int x, int y) override;
-    int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
     int StartShow() override;

@@ -75,8 +75,7 @@ int TGameSelect::DePress(int id) {
 
 int TGameSelect::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_CROSS_ID);
     if (!done_ && SlidOut()) {
         done_ = true;

@@ -81,16 +81,13 @@ void TNameEntryBox::PlaceButtons(int x, int y) {
 
 int TNameEntryBox::DePress(int id) {
     if (Name.empty() && !TakesEmptyName()) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TNameEntryBox::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     if (Line) Line->Update(dt);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     // Asked every frame, so a press made while the box slides is dropped.
     const int enter = KeyHit(KEY_ENTER);
     const int escape = KeyHit(KEY_ESCAPE);

@@ -78,8 +78,7 @@ int TUserOptions::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     if (KeyHit(KEY_ENTER)) DePress(Button_OK_ID);
     if (KeyHit(KEY_ESCAPE)) DePress(Button_CANCEL_ID);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     if (!acted_ && SlidOut()) {
         acted_ = true;
         AfterSlideOut();

@@ -79,9 +79,7 @@ int TGameMenu::Update(float dt) {
 
 int TGameMenu::DePress(int id) {
     if (id == Button_TOISLAND_ID && Button_TOISLAND && Button_TOISLAND->locked) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TGameMenu::StartShow() {

@@ -109,12 +109,6 @@ int TMessageBox::Update(float dt) {
     return 0;
 }
 
-int TMessageBox::DePress(int id) {
-    PressedID = id;
-    StartHiding();
-    return 0;
-}
-
 TMessageBoxPtr ShowMessageBox(int id, const std::shared_ptr<TWidget>& listener, const std::string& text,
                               int buttonCount, const std::string& button1Id, const std::string& button2Id,
                               int options) {

@@ -41,7 +41,6 @@ public:
     int Update(float dt) override;
     int Draw() override;
     int Resize(int x, int y, int width, int height) override;
-    int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
 

@@ -120,8 +120,7 @@ int TOptions::Update(float dt) {
     if (KeyHit(KEY_ESCAPE)) DePress(Button_CANCEL_ID);
     // The music fades go on while the dialog holds the screen beneath still.
     UpdateMusic(dt);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     if (acted_ || !SlidOut()) return 0;
     acted_ = 1;
     TWidgetPtr self = shared_from_this();  // kept alive through its removal
@@ -147,9 +146,7 @@ int TOptions::DePress(int id) {
     // A click on the locked CREDITS button counts for nothing, not even as
     // the choice a slide-out already under way acts on.
     if (id == Button_CREDITS_ID && BUTTON_CREDITS && BUTTON_CREDITS->locked) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TOptions::OK() {

@@ -17,6 +17,12 @@ public:
     // Each replaces the slide, so a new one starts from where the panel is.
     virtual int StartShow();
     virtual int StartHiding();
+    // Keeps the press (a later one replaces an earlier one) and starts the
+    // slide-out.
+    int DePress(int id) override;
+    // Moves the panel one step along the slide and places it (and, through
+    // SetPosition, its controls) where the slide has it.
+    void Slide(float dt);
     // True once a slide-out has ended.
     bool SlidOut() const { return Updater && Updater->IsHiding() && Updater->IsDeath(); }
 
