@@ -306,14 +306,7 @@ int TAlarm::Update(float dt) {
 
 int TAlarm::Draw() {
     if (off || alpha <= 0) return 0;
-    PushGraphicsState();
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetBlend(LIGHTBLEND);
-    SetColor(200, 0, 0);
-    SetAlpha(alpha);
-    DrawRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
-    PopGraphicsState();
+    DrawScreenTint(alpha, width, height, LIGHTBLEND, 200, 0, 0);
     return 0;
 }
 
