@@ -12,8 +12,10 @@
 #include "framework/core/screen_size.h"
 #include "framework/resources/res_index.h"
 #include "framework/resources/res_manager.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/stop_signal.h"
 
 struct TDemoRun {
@@ -47,4 +49,31 @@ inline bool StartDemo(int argc, char** argv, int pngFrames, TDemoRun& run) {
     LoadResourceDescriptions("res.xml");
     gResManager->LoadScope("Init");
     return true;
+}
+
+// Runs the demo's frames, 55 a second in a window and as fast as it can for a
+// PNG: each frame moves gTime on by 18 ms and calls frame(n), which updates
+// and draws; the last frame of a PNG run is saved before the flip. Escape,
+// closing the window or a stop signal ends it. Returns the exit code, 1 when
+// the PNG could not be written.
+template <class F>
+int RunDemoFrames(const TDemoRun& run, F frame) {
+    auto timer = CreateTimer(55);
+    gTime = 1;
+    for (int n = 0; run.frames == 0 || n < run.frames; ++n) {
+        if (run.out.empty()) {
+            WaitTimer(*timer);
+            PollSystem();
+            if (AppTerminate() || KeyHit(27)) break;
+        }
+        gTime += 18;
+        frame(n);
+        if (!run.out.empty() && n == run.frames - 1 && !SaveScreenPNG(run.out)) {
+            std::fprintf(stderr, "could not write %s\n", run.out.c_str());
+            return 1;
+        }
+        Flip(0);
+    }
+    if (StopSignal()) EndByStopSignal();
+    return 0;
 }

@@ -225,6 +225,13 @@ TInputState& Polled() {
 bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
 bool ValidButton(int b) { return b > 0 && b < kButtonCount; }
 
+// The presses counted in hits since it was last asked; asking starts the count again.
+int TakeHits(int& hits) {
+    const int n = hits;
+    hits = 0;
+    return n;
+}
+
 }  // namespace
 
 void PollSystem() {
@@ -256,10 +263,7 @@ void EndInputFrame() {
 
 int KeyHit(int key) {
     TInputState& s = Polled();
-    if (!ValidKey(key)) return 0;
-    int n = s.keyHits[key];
-    s.keyHits[key] = 0;
-    return n;
+    return ValidKey(key) ? TakeHits(s.keyHits[key]) : 0;
 }
 
 bool KeyDown(int key) {
@@ -276,10 +280,7 @@ int MouseZ() { return Polled().mouseZ; }
 
 int MouseHit(int button) {
     TInputState& s = Polled();
-    if (!ValidButton(button)) return 0;
-    int n = s.buttonHits[button];
-    s.buttonHits[button] = 0;
-    return n;
+    return ValidButton(button) ? TakeHits(s.buttonHits[button]) : 0;
 }
 
 bool MouseDown(int button) {

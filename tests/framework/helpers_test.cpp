@@ -68,6 +68,27 @@ TEST(Helpers, SmallMaths) {
     EXPECT_EQ(PointInRect(11, 5, 0, 0, 10, 10), 0);
 }
 
+TEST(Helpers, RiseToAndFallToStopAtTheBoundAndSayWhenThere) {
+    struct Case {
+        bool rise;
+        float start, step, bound;
+        float after;
+        bool there;
+    } cases[] = {
+        {true, 0.5f, 0.25f, 1, 0.75f, false},
+        {true, 0.9f, 0.25f, 1, 1, true},  // overshoot stops on the bound
+        {true, 1, 0, 1, 1, true},         // already there
+        {false, 0.5f, 0.25f, 0, 0.25f, false},
+        {false, 0.1f, 0.25f, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        float v = c.start;
+        const bool there = c.rise ? RiseTo(v, c.step, c.bound) : FallTo(v, c.step, c.bound);
+        EXPECT_EQ(there, c.there) << c.start;
+        EXPECT_FLOAT_EQ(v, c.after) << c.start;
+    }
+}
+
 TEST(Helpers, RandomShortcutsStayInRange) {
     SeedTestRandom();
     bool sawPlus = false, sawMinus = false, sawZero = false;

@@ -31,6 +31,7 @@
 
 #include "app/app_reset.h"
 #include "autoplay/autoplay.h"
+#include "driver/arg_number.h"
 #include "driver/scripted_driver.h"
 #include "autoplay/level_overlay.h"
 #include "framework/text/log.h"
@@ -44,12 +45,6 @@ int Usage() {
                  "usage: lumo-autoplay --level N | --all [--mode normal|relaxed] [--cap MINUTES]\n"
                  "                     [--seed S] [--shots DIR [--every S]] [--levels DIR] [--draw] [--follow] [--trace]\n");
     return 2;
-}
-
-bool Number(const char* text, long lo, long hi, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return end != text && *end == 0 && out >= lo && out <= hi;
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -83,13 +78,13 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (a == "--follow") {
             options.follow = true;
-        } else if (a == "--level" && v && Number(v, 1, 999, n)) {
+        } else if (a == "--level" && v && ArgNumber(v, 1, 999, n)) {
             level = static_cast<int>(n), ++i;
-        } else if (a == "--cap" && v && Number(v, 1, 100000, n)) {
+        } else if (a == "--cap" && v && ArgNumber(v, 1, 100000, n)) {
             options.capMinutes = static_cast<int>(n), ++i;
-        } else if (a == "--every" && v && Number(v, 1, 100000, n)) {
+        } else if (a == "--every" && v && ArgNumber(v, 1, 100000, n)) {
             options.shotEvery = static_cast<int>(n), ++i;
-        } else if (a == "--seed" && v && Number(v, 0, 0xffffffffL, n)) {
+        } else if (a == "--seed" && v && ArgNumber(v, 0, 0xffffffffL, n)) {
             options.seed = static_cast<uint32_t>(n), ++i;
         } else if (a == "--mode" && v && (std::strcmp(v, "normal") == 0 || std::strcmp(v, "relaxed") == 0)) {
             options.mode = std::strcmp(v, "relaxed") == 0 ? 1 : 0, ++i;

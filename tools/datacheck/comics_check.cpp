@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "dialog_script_file.h"
 #include "frontend/comics/comics.h"
 #include "frontend/comics/comics_level.h"
 #include "platform/stream.h"
@@ -14,10 +15,8 @@ int CheckComics(const std::string& dir, const std::function<void(const std::stri
         ++found;
         problem(text);
     };
-    TTextStreamPtr in = TextFileReader::CreateStream(dir + "/data/lang/dialogs.dat", 1, 0);
     TTextTable script;
-    if (in) ReadDialogScript(*in, script);
-    else report("comics: the dialog script does not open");
+    if (!ReadDialogScriptFile(dir + "/data/lang/dialogs.dat", script)) report("comics: the dialog script does not open");
     for (int page = 1; page <= 11; ++page) {
         const int id = ComicsDialogId(1, page);
         if (ComicsPhrases(script[id - FIRST_DIALOG_ID]).empty())

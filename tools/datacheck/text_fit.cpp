@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialog_script_file.h"
 #include "framework/text/bmfont.h"
 #include "framework/text/text_box.h"
 #include "platform/text_stream.h"
@@ -117,13 +118,11 @@ int CheckStoryBubbles(const std::string& scriptPath, const std::string& fontPath
         problem(std::string("text fit: the font ") + kStoryBubble.font + " (" + fontPath + ") does not load");
         return 1;
     }
-    TTextStreamPtr in = TextFileReader::CreateStream(scriptPath, 1, 0);
-    if (!in) {
+    TTextTable script;
+    if (!ReadDialogScriptFile(scriptPath, script)) {
         problem("text fit: the dialog script " + scriptPath + " does not open");
         return 1;
     }
-    TTextTable script;
-    ReadDialogScript(*in, script);
     int failures = 0;
     for (int n = 0; n < script.Size(); ++n) {
         const std::string& body = script[n];

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "dialog_script_file.h"
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
@@ -266,13 +267,11 @@ int CheckVillages(const std::string& dir, const std::function<void(const std::st
 }
 
 int CheckVillageDialogs(const std::string& scriptPath, const std::function<void(const std::string&)>& problem) {
-    TTextStreamPtr in = TextFileReader::CreateStream(scriptPath, 1, 0);
-    if (!in) {
+    TTextTable script;
+    if (!ReadDialogScriptFile(scriptPath, script)) {
         problem("village dialogs: the dialog script " + scriptPath + " does not open");
         return 1;
     }
-    TTextTable script;
-    ReadDialogScript(*in, script);
     int found = 0;
     auto report = [&](int id, const std::string& what) {
         ++found;

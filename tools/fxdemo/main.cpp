@@ -22,8 +22,6 @@
 int main(int argc, char** argv) {
     TDemoRun run;
     if (!StartDemo(argc, argv, 120, run)) return 1;
-    const std::string& out = run.out;
-    const int frames = run.frames;
     gParticleImage = gResManager->GetImage("IMAGE_FLASH");
     SeedRnd(5);
     SetBMFont(gResManager->GetBMFont("FONT_POPUP"));
@@ -41,15 +39,7 @@ int main(int argc, char** argv) {
         float x = 100.0f + (i % 4) * 200.0f, y = 120.0f + (i / 4) * 190.0f;
         slots.push_back({ids[i], x, y, nullptr});
     }
-    auto timer = CreateTimer(55);
-    gTime = 1;
-    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-        if (out.empty()) {
-            WaitTimer(*timer);
-            PollSystem();
-            if (AppTerminate() || KeyHit(27)) break;
-        }
-        gTime += 18;
+    return RunDemoFrames(run, [&](int) {
         SetClsColor(24, 28, 52);
         Cls();
         for (auto& s : slots) {
@@ -65,9 +55,5 @@ int main(int argc, char** argv) {
             std::string label = s.id.substr(7);
             BMDrawText(label, s.x - BMTextWidth(label) / 2.0f, s.y + 70);
         }
-        if (!out.empty() && frame == frames - 1) SaveScreenPNG(out);
-        Flip(0);
-    }
-    if (StopSignal()) EndByStopSignal();
-    return 0;
+    });
 }

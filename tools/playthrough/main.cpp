@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <string>
 
+#include "driver/arg_number.h"
 #include "driver/scripted_driver.h"
 #include "platform/stop_signal.h"
 #include "playthrough/playthrough.h"
@@ -37,13 +38,6 @@ int Usage() {
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
                  "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n");
     return 2;
-}
-
-bool Number(const char* text, long lo, long hi, long& out) {
-    if (!text) return false;
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return end != text && *end == 0 && out >= lo && out <= hi;
 }
 
 }  // namespace
@@ -65,19 +59,19 @@ int main(int argc, char** argv) {
             o.lastVisit = 0;
             o.restarts = {12, 20};
             chosen = true;
-        } else if (a == "--to-visit" && Number(v, 1, 36, n)) {
+        } else if (a == "--to-visit" && ArgNumber(v, 1, 36, n)) {
             o.lastVisit = static_cast<int>(n);
             chosen = true;
             ++i;
-        } else if (a == "--restart-at" && Number(v, 2, 36, n)) {
+        } else if (a == "--restart-at" && ArgNumber(v, 2, 36, n)) {
             o.restarts.push_back(static_cast<int>(n));
             ++i;
         } else if (a == "--tour") {
             o.tour = true;
-        } else if (a == "--seed" && Number(v, 0, 1000000, n)) {
+        } else if (a == "--seed" && ArgNumber(v, 0, 1000000, n)) {
             o.seed = static_cast<uint32_t>(n);
             ++i;
-        } else if (a == "--cap" && Number(v, 1, 600, n)) {
+        } else if (a == "--cap" && ArgNumber(v, 1, 600, n)) {
             o.levelCapMinutes = static_cast<int>(n);
             ++i;
         } else if ((a == "--game" || a == "--shots") && v) {

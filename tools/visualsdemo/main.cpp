@@ -155,23 +155,13 @@ void DrawBoard(TBoard& b) {
 int main(int argc, char** argv) {
     TDemoRun run;
     if (!StartDemo(argc, argv, 100, run)) return 1;
-    const std::string& out = run.out;
-    const int frames = run.frames;
     GetInitResources();
     MidHandleImage(gImageLight);  // as the start-up does
     SeedRnd(11);
 
     TBoard board;
     Setup(board);
-    auto timer = CreateTimer(55);
-    gTime = 1;
-    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-        if (out.empty()) {
-            WaitTimer(*timer);
-            PollSystem();
-            if (AppTerminate() || KeyHit(27)) break;
-        }
-        gTime += 18;
+    return RunDemoFrames(run, [&](int frame) {
         Spawn(board, frame);
         TVisuals::UpdateVisuals(1);
         TElectro* styled[4] = {board.arcs[0].get(), board.arcs[1].get(), board.arcs[2].get(), board.arcs[3].get()};
@@ -183,14 +173,5 @@ int main(int argc, char** argv) {
         SetClsColor(0, 0, 0);
         Cls();
         DrawBoard(board);
-        if (!out.empty() && frame == frames - 1) {
-            if (!SaveScreenPNG(out)) {
-                std::fprintf(stderr, "could not write %s\n", out.c_str());
-                return 1;
-            }
-        }
-        Flip(0);
-    }
-    if (StopSignal()) EndByStopSignal();
-    return 0;
+    });
 }

@@ -46,6 +46,24 @@ float Approach(float value, float target, float divisor) {
 
 float Clamp(float value, float lo, float hi) { return std::min(std::max(value, lo), hi); }
 
+bool RiseTo(float& value, float step, float top) {
+    value += step;
+    if (value >= top) {
+        value = top;
+        return true;
+    }
+    return false;
+}
+
+bool FallTo(float& value, float step, float bottom) {
+    value -= step;
+    if (value <= bottom) {
+        value = bottom;
+        return true;
+    }
+    return false;
+}
+
 int IsOutOfBounds(int x, int y, int w, int h) { return x < 0 || x >= w || y < 0 || y >= h ? 1 : 0; }
 
 int PointInRect(int px, int py, int x, int y, int w, int h) {

@@ -35,6 +35,10 @@ float EaseToward(float a, float b, float c);
 // when value is already there.
 float Approach(float value, float target, float divisor);
 float Clamp(float value, float lo, float hi);
+// value raised by step, stopped at top; true once it is there.
+bool RiseTo(float& value, float step, float top);
+// value lowered by step, stopped at bottom; true once it is there.
+bool FallTo(float& value, float step, float bottom);
 
 // 1 when a circle of radius r at (x, y) lies wholly off the display.
 int IsOffScreen(int x, int y, int r);

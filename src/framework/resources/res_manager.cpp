@@ -536,56 +536,64 @@ TResPtr TResManager::GetRes(const std::string& id) {
     return nullptr;
 }
 
+namespace {
+
+// A new record of kind T for the file, id and scope, registered with m.
+template <class T>
+std::shared_ptr<T> Register(TResManager& m, const std::string& file, const std::string& id, const std::string& scope) {
+    auto r = std::make_shared<T>();
+    m.ResAddData(file, id, r, scope);
+    return r;
+}
+
+// The handle and filtering both kinds of picture carry.
+void SetPictureHints(TRes& r, int midhandle, int handlex, int handley, int mipmapped) {
+    r.MidHandle = midhandle;
+    r.HandleX = handlex;
+    r.HandleY = handley;
+    r.Mipmapped = mipmapped;
+}
+
+}  // namespace
+
 int TResManager::ResLoadImage(const std::string& file, const std::string& id, const std::string& scope,
                               int midhandle, int handlex, int handley, const std::string& mask, int mipmapped) {
-    auto r = std::make_shared<TResImage>();
-    ResAddData(file, id, r, scope);
-    r->MidHandle = midhandle;
+    auto r = Register<TResImage>(*this, file, id, scope);
+    SetPictureHints(*r, midhandle, handlex, handley, mipmapped);
     r->Mask = mask;
-    r->HandleX = handlex;
-    r->HandleY = handley;
-    r->Mipmapped = mipmapped;
     return 0;
 }
 
 int TResManager::ResLoadImageFont(const std::string& file, const std::string& id, const std::string& scope,
                                   int size) {
-    auto r = std::make_shared<TResImageFont>();
-    ResAddData(file, id, r, scope);
-    r->Size = size;
+    Register<TResImageFont>(*this, file, id, scope)->Size = size;
     return 0;
 }
 
 int TResManager::ResLoadEffect(const std::string& file, const std::string& id, const std::string& scope) {
-    ResAddData(file, id, std::make_shared<TResEffect>(), scope);
+    Register<TResEffect>(*this, file, id, scope);
     return 0;
 }
 
 int TResManager::ResLoadAnimImage(const std::string& file, const std::string& id, int width, int height,
                                   int frames, int animspeed, int midhandle, const std::string& scope, int handlex,
                                   int handley, int mipmapped) {
-    auto r = std::make_shared<TResAnimImage>();
-    ResAddData(file, id, r, scope);
+    auto r = Register<TResAnimImage>(*this, file, id, scope);
     r->FrameWidth = width;
     r->FrameHeight = height;
     r->FramesNum = frames;
     r->AnimSpeed = animspeed;
-    r->MidHandle = midhandle;
-    r->HandleX = handlex;
-    r->HandleY = handley;
-    r->Mipmapped = mipmapped;
+    SetPictureHints(*r, midhandle, handlex, handley, mipmapped);
     return 0;
 }
 
 int TResManager::ResLoadSound(const std::string& file, const std::string& id, int loop, const std::string& scope) {
-    auto r = std::make_shared<TResSound>();
-    ResAddData(file, id, r, scope);
-    r->Loop = loop;
+    Register<TResSound>(*this, file, id, scope)->Loop = loop;
     return 0;
 }
 
 int TResManager::ResLoadMusic(const std::string& file, const std::string& id, const std::string& scope) {
-    ResAddData(file, id, std::make_shared<TResMusic>(), scope);
+    Register<TResMusic>(*this, file, id, scope);
     return 0;
 }
 

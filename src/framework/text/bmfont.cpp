@@ -94,20 +94,35 @@ void ReadPages(TBMFont& font, const nxXMLnodePtr& node) {
     }
 }
 
-bool ReadChars(TBMFont& font, const nxXMLnodePtr& node) {
-    int count = XMLGetAttrInt(node, "count", 0);
-    if (count < 0 || count > kMaxChars) {
-        FontLog(font.Path, "glyph count " + std::to_string(count) + " out of range");
+// Reads a counted list (the glyphs, the kerning pairs) into `slots`, one slot
+// per entry in file order, each made by read(entry) (null: the entry is
+// left out). `what` names the list's entries in the log ("glyph", "kerning"
+// and "glyphs", "kerning pairs"). False when the count is out of range.
+template <class T, class F>
+bool ReadCountedList(TBMFont& font, const nxXMLnodePtr& node, int limit, const char* what, const char* whats,
+                     int& count, std::vector<std::shared_ptr<T>>& slots, F read) {
+    const int n = XMLGetAttrInt(node, "count", 0);
+    if (n < 0 || n > limit) {
+        FontLog(font.Path, std::string(what) + " count " + std::to_string(n) + " out of range");
         return false;
     }
-    font.CharCount = count;
-    font.Chars.assign(static_cast<size_t>(count), nullptr);
+    count = n;
+    slots.assign(static_cast<size_t>(n), nullptr);
     int slot = 0;
     for (nxXMLnodePtr e = node->firstchild; e; e = XMLNextNode(e), ++slot) {
-        if (slot >= count) {
-            FontLog(font.Path, "more glyphs than the count of " + std::to_string(count) + ", rest ignored");
+        if (slot >= n) {
+            FontLog(font.Path, std::string("more ") + whats + " than the count of " + std::to_string(n) +
+                                   ", rest ignored");
             break;
         }
+        slots[static_cast<size_t>(slot)] = read(e);
+    }
+    return true;
+}
+
+bool ReadChars(TBMFont& font, const nxXMLnodePtr& node) {
+    return ReadCountedList(font, node, kMaxChars, "glyph", "glyphs", font.CharCount, font.Chars,
+                           [&font](const nxXMLnodePtr& e) -> TBMCharPtr {
         auto c = std::make_shared<TBMChar>();
         c->id = XMLGetAttrInt(e, "id", 0);
         c->x = XMLGetAttrInt(e, "x", 0);
@@ -126,33 +141,18 @@ bool ReadChars(TBMFont& font, const nxXMLnodePtr& node) {
             FontLog(font.Path, "glyph " + std::to_string(c->id) +
                                    (pageOk ? " has a rectangle out of range" : " names a missing page") +
                                    ", ignored");
-            continue;
+            return nullptr;
         }
-        font.Chars[static_cast<size_t>(slot)] = c;
-    }
-    return true;
+        return c;
+    });
 }
 
 bool ReadKernings(TBMFont& font, const nxXMLnodePtr& node) {
-    int count = XMLGetAttrInt(node, "count", 0);
-    if (count < 0 || count > kMaxKernings) {
-        FontLog(font.Path, "kerning count " + std::to_string(count) + " out of range");
-        return false;
-    }
-    font.KerningCount = count;
-    font.Kernings.assign(static_cast<size_t>(count), nullptr);
-    int slot = 0;
-    for (nxXMLnodePtr e = node->firstchild; e; e = XMLNextNode(e), ++slot) {
-        if (slot >= count) {
-            FontLog(font.Path, "more kerning pairs than the count of " + std::to_string(count) +
-                                   ", rest ignored");
-            break;
-        }
-        font.Kernings[static_cast<size_t>(slot)] =
-            TKerning::Create(XMLGetAttrInt(e, "first", 0), XMLGetAttrInt(e, "second", 0),
-                             XMLGetAttrInt(e, "amount", 0));
-    }
-    return true;
+    return ReadCountedList(font, node, kMaxKernings, "kerning", "kerning pairs", font.KerningCount, font.Kernings,
+                           [](const nxXMLnodePtr& e) {
+        return TKerning::Create(XMLGetAttrInt(e, "first", 0), XMLGetAttrInt(e, "second", 0),
+                                XMLGetAttrInt(e, "amount", 0));
+    });
 }
 
 // The font of an open description; `path` names it, and its folder holds the pages.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/core/graphics_state.h"
+#include "framework/core/helpers.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/core/string_fields.h"
@@ -292,18 +293,12 @@ void TComicsLevel::Click() {
 
 int TComicsLevel::Update(float dt) {
     if (state == 1) {
-        Alpha += alpha_speed * dt;
-        if (Alpha >= 1) {
-            Alpha = 1;
+        if (RiseTo(Alpha, alpha_speed * dt, 1)) {
             state = 2;
             play_time = gTime;
         }
     } else if (state == 3) {
-        white_alpha += alpha_speed * 4 * dt;
-        if (white_alpha >= 1) {
-            white_alpha = 1;
-            state = 4;
-        }
+        if (RiseTo(white_alpha, alpha_speed * 4 * dt, 1)) state = 4;
     }
 
     const bool open = width == kBandOpen;
@@ -314,25 +309,13 @@ int TComicsLevel::Update(float dt) {
     }
     switch (text_state) {
         case 1:
-            text_alpha += 0.02f * dt;
-            if (text_alpha >= 1) {
-                text_alpha = 1;
-                text_state = 2;
-            }
+            if (RiseTo(text_alpha, 0.02f * dt, 1)) text_state = 2;
             break;
         case 2:
-            text_alpha -= 0.02f * dt;
-            if (text_alpha <= 0) {
-                text_alpha = 0;
-                text_state = 1;
-            }
+            if (FallTo(text_alpha, 0.02f * dt, 0)) text_state = 1;
             break;
         case 3:
-            text_alpha -= 0.02f * dt;
-            if (text_alpha <= 0) {
-                text_alpha = 0;
-                text_state = 4;
-            }
+            if (FallTo(text_alpha, 0.02f * dt, 0)) text_state = 4;
             break;
         default: break;
     }

@@ -51,31 +51,25 @@ int THelp::SetPosition(int x, int y) {
     return 0;
 }
 
-int THelp::DePress(int id) {
-    PressedID = id;
-    return StartHiding();
-}
-
 int THelp::StartShow() {
     FlushPointerAndKeys();
-    Updater = StartDialogShow(shared_from_this(), 1);
+    TSlidingDialog::StartShow();
     return 0;
 }
 
 int THelp::StartHiding() {
     FlushPointerAndKeys();
-    Updater = StartDialogHiding(shared_from_this(), 1);
+    TSlidingDialog::StartHiding();
     return 0;
 }
 
 int THelp::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     // Both keys are read every frame, so neither keeps a stale press.
     const int enter = KeyHit(kKeyReturn), escape = KeyHit(kKeyEscape);
     if (!done_ && (enter || escape)) DePress(BUTTON_OK_ID);
-    if (done_ || !Updater || !Updater->IsHiding() || !Updater->IsDeath()) return 0;
+    if (done_ || !SlidOut()) return 0;
     done_ = true;
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
     if (gGame) ShowGameMenu(gGame);

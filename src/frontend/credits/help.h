@@ -6,26 +6,24 @@
 #include <memory>
 
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 
-class TWidgetUpdater;
 
-class THelp : public TDialogStatic {
+class THelp : public TSlidingDialog {
 public:
     enum { BUTTON_OK_ID = 1 };
 
     TButtonWidgetPtr BUTTON_OK;
-    std::shared_ptr<TWidgetUpdater> Updater;
-    int PressedID = 0;
+
+    THelp() : TSlidingDialog(1) {}
 
     int Update(float dt) override;
     int Resize(int x, int y, int width, int height) override;
     int SetPosition(int x, int y) override;
-    int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
-    virtual int StartShow();
-    virtual int StartHiding();
+    int StartShow() override;
+    int StartHiding() override;
 
 private:
     void PlaceOk();

@@ -58,18 +58,6 @@ int TGameSelect::SetHided(int hided) {
     return 0;
 }
 
-int TGameSelect::Draw() { return TDialogStatic::Draw(); }
-
-int TGameSelect::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TGameSelect::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
-    return 0;
-}
-
 int TGameSelect::DePress(int id) {
     PressedID = id;
     if (id == BUTTON_NORMAL_ID || id == BUTTON_RELAXED_ID) {
@@ -87,10 +75,9 @@ int TGameSelect::DePress(int id) {
 
 int TGameSelect::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_CROSS_ID);
-    if (!done_ && SlidOut(Updater)) {
+    if (!done_ && SlidOut()) {
         done_ = true;
         AfterSlideOut();
     }

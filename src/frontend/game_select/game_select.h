@@ -8,27 +8,23 @@
 #include <memory>
 
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
-#include "shell/dialogs/widget_updater.h"
+#include "shell/dialogs/sliding_dialog.h"
 
-class TGameSelect : public TDialogStatic {
+class TGameSelect : public TSlidingDialog {
 public:
     static constexpr int BUTTON_NORMAL_ID = 1, BUTTON_RELAXED_ID = 2, BUTTON_LEVEL_ID = 3, BUTTON_CROSS_ID = 4;
     TButtonWidgetPtr BUTTON_NORMAL, BUTTON_RELAXED, BUTTON_LEVEL, BUTTON_CROSS;
-    TWidgetUpdaterPtr Updater;
-    int PressedID = 0;  // the last press decides what the end of the slide-out does
     int MainMenu = 0;   // 1 opened from the main menu, 0 from the island map
 
+    TGameSelect() : TSlidingDialog(1) {}
+
     int Update(float dt) override;
-    int Draw() override;
     int SetPosition(int x, int y) override;
     int Resize(int x, int y, int width, int height) override;
     int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
     int SetHided(int hided) override;
-    virtual int StartShow();
-    virtual int StartHiding();
 
 private:
     void AfterSlideOut();

@@ -62,18 +62,12 @@ int TScores::SetHided(int hided) {
 
 int TScores::StartShow() {
     ReadScores();
-    Updater = TWidgetUpdater::Create(shared_from_this(), 1);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartShow(4, 0.6f, 0.15f);
-    fade_state = 1;
+    Updater = StartDialogShow(shared_from_this(), 1);
     return 0;
 }
 
 int TScores::StartHiding() {
-    Updater = TWidgetUpdater::Create(shared_from_this(), 1);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartHiding();
-    fade_state = 2;
+    Updater = StartDialogHiding(shared_from_this(), 1);
     return 0;
 }
 

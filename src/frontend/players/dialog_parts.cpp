@@ -26,8 +26,6 @@ void RemoveOwnWidget(TWidgetPtr widget) {
     if (widget && gWidgetManager) gWidgetManager->RemoveWidget(widget);
 }
 
-bool SlidOut(const TWidgetUpdaterPtr& u) { return u && u->IsHiding() && u->IsDeath(); }
-
 void MenuTakesInput(int on) {
     if (gMouse) gMouse->Bt1Up = 0;
     if (!gMainMenu) return;

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "framework/widgets/button_widget.h"
-#include "shell/dialogs/widget_updater.h"
 
 // A button with a three-frame face reporting `id` to `listener`, added to the
 // widget manager as an entry of its own.
@@ -22,8 +21,6 @@ template <class... W>
 void RemoveOwnWidgets(std::shared_ptr<W>&... widgets) {
     (RemoveOwnWidget(std::move(widgets)), ...);
 }
-// True once `u` has slid its widget out.
-bool SlidOut(const TWidgetUpdaterPtr& u);
 
 // The main menu stops taking input under a panel, or takes it again: the
 // boards, the help line, the player line and the player link. Either way a

@@ -79,33 +79,20 @@ void TNameEntryBox::PlaceButtons(int x, int y) {
     if (Button_OK) Button_OK->SetPosition(x + 70, y + 127);
 }
 
-int TNameEntryBox::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 0);
-    return 0;
-}
-
-int TNameEntryBox::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 0);
-    return 0;
-}
-
 int TNameEntryBox::DePress(int id) {
     if (Name.empty() && !TakesEmptyName()) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TNameEntryBox::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     if (Line) Line->Update(dt);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
+    Slide(dt);
     // Asked every frame, so a press made while the box slides is dropped.
     const int enter = KeyHit(KEY_ENTER);
     const int escape = KeyHit(KEY_ESCAPE);
     if (Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped) RestingKeys(enter, escape);
-    if (!finished_ && SlidOut(Updater) && PressedID != 0) {
+    if (!finished_ && SlidOut() && PressedID != 0) {
         finished_ = true;
         SlidOutAfterPress();
         return 0;

@@ -9,10 +9,9 @@
 
 #include "framework/text/bmfont.h"
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/players/blink_line.h"
-#include "shell/dialogs/widget_updater.h"
 
 // The longest name the box takes: the longest player name.
 constexpr int kMaxNameLength = static_cast<int>(kMaxProfileName);
@@ -25,17 +24,17 @@ constexpr int kMaxNameLength = static_cast<int>(kMaxProfileName);
 std::string NameKeyHit(bool shift);
 
 // What both name boxes share: the typing, the caret, the slide, the drawing.
-class TNameEntryBox : public TDialogStatic {
+class TNameEntryBox : public TSlidingDialog {
 public:
     std::string Name;
     TBlinkLinePtr Line;
     static constexpr int Button_OK_ID = 1;
     TButtonWidgetPtr Button_OK;
     TBMFontPtr Font;
-    TWidgetUpdaterPtr Updater;
-    int PressedID = 0;
     int UpdTime = 0, PauseTime = 100;  // kept with the box; the box does not use them
     std::string add;                   // the character taken in this frame
+
+    TNameEntryBox() : TSlidingDialog(0) {}
 
     int Update(float dt) override;
     int Draw() override;
@@ -43,8 +42,6 @@ public:
     int SetPosition(int x, int y) override;
     int DePress(int id) override;
     int AddedToManager() override;
-    virtual int StartShow();
-    virtual int StartHiding();
 
 protected:
     // Enter (and Escape) once the box has come to rest.

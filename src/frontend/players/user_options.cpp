@@ -68,15 +68,8 @@ int TUserOptions::Resize(int x, int y, int width, int height) {
 
 int TUserOptions::SetPosition(int x, int y) { return Resize(x, y, _width, _height); }
 
-int TUserOptions::Draw() { return TDialogStatic::Draw(); }
-
-int TUserOptions::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 0);
-    return 0;
-}
-
 int TUserOptions::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 0);
+    TSlidingDialog::StartHiding();
     acted_ = false;
     return 0;
 }
@@ -85,9 +78,8 @@ int TUserOptions::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     if (KeyHit(KEY_ENTER)) DePress(Button_OK_ID);
     if (KeyHit(KEY_ESCAPE)) DePress(Button_CANCEL_ID);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-    if (!acted_ && SlidOut(Updater)) {
+    Slide(dt);
+    if (!acted_ && SlidOut()) {
         acted_ = true;
         AfterSlideOut();
     }

@@ -9,26 +9,24 @@
 #include <string>
 
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 #include "framework/widgets/list_box.h"
 #include "shell/dialogs/message_box.h"
-#include "shell/dialogs/widget_updater.h"
 
 // The most players the game keeps.
 constexpr int kMaxProfiles = 5;
 
-class TUserOptions : public TDialogStatic {
+class TUserOptions : public TSlidingDialog {
 public:
     static constexpr int Button_OK_ID = 1, Button_CANCEL_ID = 2, Button_NEW_ID = 3, Button_DELETE_ID = 4,
                          Button_ARROW_UP_ID = 5, Button_ARROW_DOWN_ID = 6;
     TButtonWidgetPtr BUTTON_OK, BUTTON_CANCEL, Button_NEW, Button_DELETE, Button_ARROW_UP, Button_ARROW_DOWN;
     TListboxPtr User_ListBox;  // Selected is also the 1-based place in gProfileList
-    TWidgetUpdaterPtr Updater;
-    int PressedID = 0;
     TMessageBoxPtr DeleteMessageBox;
 
+    TUserOptions() : TSlidingDialog(0) {}
+
     int Update(float dt) override;
-    int Draw() override;
     int Resize(int x, int y, int width, int height) override;
     int SetPosition(int x, int y) override;
     int DePress(int id) override;
@@ -42,8 +40,7 @@ public:
     virtual int OK();
     virtual int CANCEL();
     virtual int RefreshList();
-    virtual int StartShow();
-    virtual int StartHiding();
+    int StartHiding() override;
 
 private:
     void AfterSlideOut();

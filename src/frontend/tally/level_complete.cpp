@@ -158,19 +158,7 @@ float TLevelComplete::ClockDrawAngle() const { return std::min(ClockAngle, 360.0
 
 int TLevelComplete::StartShow() {
     PlayMusic("MUSIC_LEVEL_COMPLETE", 0);
-    Updater = TWidgetUpdater::Create(shared_from_this(), 0);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartShow(4, 0.6f, 0.15f);
-    fade_state = 1;
-    return 0;
-}
-
-int TLevelComplete::StartHiding() {
-    Updater = TWidgetUpdater::Create(shared_from_this(), 0);
-    Updater->Init(0, 1, 0.9f, 1.5f);
-    Updater->StartHiding();
-    fade_state = 2;
-    return 0;
+    return TSlidingDialog::StartShow();
 }
 
 int TLevelComplete::DePress(int id) {
@@ -273,7 +261,7 @@ int TLevelComplete::Update(float dt) {
     if (Updater) {
         Updater->Update(dt);
         SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-        if (Updater->IsHiding() && Updater->IsDeath() && PressedID == Button_OK_ID && !Fade_flag) {
+        if (SlidOut() && PressedID == Button_OK_ID && !Fade_flag) {
             if (gFade) gFade->Init(0, 0.008f, 1.0f);
             Fade_flag = 1;
         }

@@ -13,9 +13,8 @@
 #include "framework/effects/particles.h"
 #include "framework/effects/sector_image.h"
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
 #include "frontend/tally/count2.h"
-#include "shell/dialogs/widget_updater.h"
+#include "shell/dialogs/sliding_dialog.h"
 #include "shell/visuals/effects_widget.h"
 #include "shell/visuals/labels.h"
 
@@ -41,12 +40,10 @@ TTallySettlement SettleTally(const TTallyFigures& f);
 // share (already held at 1) and the stage.
 int TallyStars(int combos, int orbics, int maxCombo, float bonusTime, int stage);
 
-class TLevelComplete : public TDialogStatic {
+class TLevelComplete : public TSlidingDialog {
 public:
     static constexpr int Button_OK_ID = 1;
     TButtonWidgetPtr BUTTON_OK;
-    TWidgetUpdaterPtr Updater;
-    int PressedID = 0;
     TEmitterPtr Salute, TimeBonus;
     TImagePtr ClockPip, ClockArrow;
     TCount2Ptr ScoreCount, CombosCount, MaxComboCount, OrbicsCount, CoinsCount;
@@ -66,7 +63,7 @@ public:
     int BonusScore = 0;
     int GameMode = 0;
 
-    TLevelComplete() { Modal = 0; }
+    TLevelComplete() : TSlidingDialog(0) { Modal = 0; }
     int Update(float dt) override;
     int Draw() override;
     // Also keeps the OK button and the time-bonus sparkle in place.
@@ -75,8 +72,7 @@ public:
     // Settles the figures and makes the effects, the button and the counters.
     int AddedToManager() override;
     int RemovedFromManager() override;
-    virtual int StartShow();
-    virtual int StartHiding();
+    int StartShow() override;
     // The angle the clock is drawn with: the sector and the hand stop at a
     // full turn.
     float ClockDrawAngle() const;

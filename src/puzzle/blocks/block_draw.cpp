@@ -167,20 +167,26 @@ float TBlock::PictureScale() const {
     }
 }
 
-int TBlock::DrawBlockLights() {
+namespace {
+
+// The drawing state a pass over every box starts from.
+void StartBoxPass(float alpha) {
     SetScale(1, 1);
     SetRotation(0);
     SetBlend(ALPHABLEND);
-    SetAlpha(0.8f);
+    SetAlpha(alpha);
+}
+
+}  // namespace
+
+int TBlock::DrawBlockLights() {
+    StartBoxPass(0.8f);
     for (const TBlockPtr& b : gBlockList) b->DrawLight();
     return 0;
 }
 
 int TBlock::DrawBlocks() {
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1);
+    StartBoxPass(1);
     for (const TBlockPtr& b : gBlockList) b->Draw();
     for (const TBlockPtr& b : gBlockList) b->DrawOver();
     return 0;

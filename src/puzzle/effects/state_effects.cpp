@@ -53,6 +53,15 @@ void RemoveFromVisuals(const TVisuals* self) {
         }
 }
 
+// A new smoke or vapour on the box, paused when the game screen is, listed.
+template <class T>
+std::shared_ptr<T> ListedOnBox(const TBlockRef& box) {
+    auto e = std::make_shared<T>();
+    e->Init(box);
+    if (GamePaused()) e->Pause(1);
+    return AddVisual(e);
+}
+
 template <class T>
 void FollowGamePause(T& e) {
     if (GamePaused()) e.Pause(1);
@@ -62,6 +71,42 @@ void FollowGamePause(T& e) {
 }  // namespace
 
 void ResetStateEffects() { gBlockElectroSoundTime = 0; }
+
+// ---- what the smoke and the vapour share ----
+
+int TBoxEmission::Update(float dt) {
+    if (GamePaused()) return 0;
+    const TEmitterPtr e = Trail();
+    if (e && e->GenSpeed < top_) e->GenSpeed += rise_ * dt;
+    return 0;
+}
+
+int TBoxEmission::Update2() {
+    const TBlockRef box = Block.lock();
+    if (!box) return 0;
+    for (const TEmitterPtr& e : Emitters()) {
+        if (!e) continue;
+        e->x = box->RenderX;
+        e->y = box->RenderY;
+    }
+    if (const TEmitterPtr trail = Trail()) trail->PositionParticles(box->RenderX, box->RenderY);
+    return 0;
+}
+
+int TBoxEmission::Pause(int flag) {
+    if (!flag && GamePaused()) return 0;
+    for (const TEmitterPtr& e : Emitters())
+        if (e) e->Pause = flag;
+    Paused = flag;
+    return 0;
+}
+
+int TBoxEmission::Kill() {
+    for (const TEmitterPtr& e : Emitters())
+        if (e) e->Death = 1;
+    Death = 1;
+    return 0;
+}
 
 // ---- parasite smoke ----
 
@@ -75,45 +120,7 @@ int TEvilSmoke::Init(const TBlockRef& box) {
     return 0;
 }
 
-std::shared_ptr<TEvilSmoke> TEvilSmoke::Create(const TBlockRef& box) {
-    auto s = std::make_shared<TEvilSmoke>();
-    s->Init(box);
-    if (GamePaused()) s->Pause(1);
-    return AddVisual(s);
-}
-
-int TEvilSmoke::Update(float dt) {
-    if (GamePaused()) return 0;
-    if (Emitter2 && Emitter2->GenSpeed < 30) Emitter2->GenSpeed += 0.006f * dt;
-    return 0;
-}
-
-int TEvilSmoke::Update2() {
-    const TBlockRef box = Block.lock();
-    if (!box) return 0;
-    for (const TEmitterPtr& e : {Emitter, Emitter2}) {
-        if (!e) continue;
-        e->x = box->RenderX;
-        e->y = box->RenderY;
-    }
-    if (Emitter2) Emitter2->PositionParticles(box->RenderX, box->RenderY);
-    return 0;
-}
-
-int TEvilSmoke::Pause(int flag) {
-    if (!flag && GamePaused()) return 0;
-    if (Emitter) Emitter->Pause = flag;
-    if (Emitter2) Emitter2->Pause = flag;
-    Paused = flag;
-    return 0;
-}
-
-int TEvilSmoke::Kill() {
-    if (Emitter) Emitter->Death = 1;
-    if (Emitter2) Emitter2->Death = 1;
-    Death = 1;
-    return 0;
-}
+std::shared_ptr<TEvilSmoke> TEvilSmoke::Create(const TBlockRef& box) { return ListedOnBox<TEvilSmoke>(box); }
 
 int TEvilSmoke::GamePause() {
     ForEachOf<TEvilSmoke>([](TEvilSmoke& e) { FollowGamePause(e); });
@@ -129,40 +136,7 @@ int TFreezeEffect::Init(const TBlockRef& box) {
     return 0;
 }
 
-std::shared_ptr<TFreezeEffect> TFreezeEffect::Create(const TBlockRef& box) {
-    auto f = std::make_shared<TFreezeEffect>();
-    f->Init(box);
-    if (GamePaused()) f->Pause(1);
-    return AddVisual(f);
-}
-
-int TFreezeEffect::Update(float dt) {
-    if (GamePaused()) return 0;
-    if (Emitter && Emitter->GenSpeed < 100) Emitter->GenSpeed += 0.01f * dt;
-    return 0;
-}
-
-int TFreezeEffect::Update2() {
-    const TBlockRef box = Block.lock();
-    if (!box || !Emitter) return 0;
-    Emitter->x = box->RenderX;
-    Emitter->y = box->RenderY;
-    Emitter->PositionParticles(box->RenderX, box->RenderY);
-    return 0;
-}
-
-int TFreezeEffect::Pause(int flag) {
-    if (!flag && GamePaused()) return 0;
-    if (Emitter) Emitter->Pause = flag;
-    Paused = flag;
-    return 0;
-}
-
-int TFreezeEffect::Kill() {
-    if (Emitter) Emitter->Death = 1;
-    Death = 1;
-    return 0;
-}
+std::shared_ptr<TFreezeEffect> TFreezeEffect::Create(const TBlockRef& box) { return ListedOnBox<TFreezeEffect>(box); }
 
 int TFreezeEffect::GamePause() {
     ForEachOf<TFreezeEffect>([](TFreezeEffect& e) { FollowGamePause(e); });
@@ -332,14 +306,7 @@ int TAlarm::Update(float dt) {
 
 int TAlarm::Draw() {
     if (off || alpha <= 0) return 0;
-    PushGraphicsState();
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetBlend(LIGHTBLEND);
-    SetColor(200, 0, 0);
-    SetAlpha(alpha);
-    DrawRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
-    PopGraphicsState();
+    DrawScreenTint(alpha, width, height, LIGHTBLEND, 200, 0, 0);
     return 0;
 }
 

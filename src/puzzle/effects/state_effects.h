@@ -4,6 +4,7 @@
 // the critical line.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "framework/effects/particles.h"
@@ -16,42 +17,66 @@ using TBlockRef = std::shared_ptr<TBlock>;
 // The effects a box keeps (its smoke, vapour and pulser) point back at it
 // weakly: a box and its effect must not keep each other alive.
 
-// Smoke rising from a box that touches a parasite. Its emitters live in the
-// game interface's emitter list.
-class TEvilSmoke : public TVisuals {
+// What the smoke and the vapour share: emitters, kept in the game
+// interface's emitter list, that follow a box, pause with the game screen and
+// end with the effect.
+class TBoxEmission : public TVisuals {
 public:
-    std::weak_ptr<TBlock> Block;  // the box holds the smoke
-    TEmitterPtr Emitter;   // the thick smoke, cutable
-    TEmitterPtr Emitter2;  // the thin smoke, whose rate rises
+    std::weak_ptr<TBlock> Block;  // the box holds the effect
     int Paused = 0;
+
+    // While the game runs, the rising emitter's rate grows by `rise` per unit
+    // of dt up to `top`.
+    TBoxEmission(float rise, float top) : rise_(rise), top_(top) {}
 
     int Update(float dt) override;
     int Draw() override { return 0; }
+    // Moves the emitters (and the trailing one's particles) to the box.
+    virtual int Update2();
+    virtual int Kill();
+    // Resuming is refused while the game screen is paused.
+    virtual int Pause(int flag);
+
+protected:
+    // Its emitters, a null one where it has fewer.
+    virtual std::array<TEmitterPtr, 2> Emitters() const = 0;
+    // The emitter whose particles move with the box and whose rate rises.
+    virtual TEmitterPtr Trail() const = 0;
+
+private:
+    float rise_, top_;
+};
+
+// Smoke rising from a box that touches a parasite.
+class TEvilSmoke : public TBoxEmission {
+public:
+    TEmitterPtr Emitter;   // the thick smoke, cutable
+    TEmitterPtr Emitter2;  // the thin smoke, whose rate rises
+
+    TEvilSmoke() : TBoxEmission(0.006f, 30) {}
     // Every smoke follows the game screen's pause.
     static int GamePause();
     virtual int Init(const TBlockRef& box);
-    // Moves the emitters (and the thin smoke's particles) to the box.
-    virtual int Update2();
-    virtual int Kill();
-    virtual int Pause(int flag);
     static std::shared_ptr<TEvilSmoke> Create(const TBlockRef& box);
+
+protected:
+    std::array<TEmitterPtr, 2> Emitters() const override { return {Emitter, Emitter2}; }
+    TEmitterPtr Trail() const override { return Emitter2; }
 };
 
 // Ice vapour on a box that touches an ice boss.
-class TFreezeEffect : public TVisuals {
+class TFreezeEffect : public TBoxEmission {
 public:
-    std::weak_ptr<TBlock> Block;  // the box holds the vapour
     TEmitterPtr Emitter;
-    int Paused = 0;
 
-    int Update(float dt) override;
-    int Draw() override { return 0; }
+    TFreezeEffect() : TBoxEmission(0.01f, 100) {}
     static int GamePause();
     virtual int Init(const TBlockRef& box);
-    virtual int Update2();
-    virtual int Kill();
-    virtual int Pause(int flag);
     static std::shared_ptr<TFreezeEffect> Create(const TBlockRef& box);
+
+protected:
+    std::array<TEmitterPtr, 2> Emitters() const override { return {Emitter, nullptr}; }
+    TEmitterPtr Trail() const override { return Emitter; }
 };
 
 // Swells and shrinks a box about to be captured; ended by its owner.

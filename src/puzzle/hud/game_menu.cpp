@@ -68,7 +68,7 @@ int TGameMenu::Update(float dt) {
     if (Updater) Updater->Update(dt);
     PlaceButtons();
     if (KeyHit(KEY_ESCAPE)) DePress(Button_RESUME_ID);
-    if (Updater && Updater->IsHiding() && Updater->IsDeath()) {
+    if (SlidOut()) {
         TWidgetPtr self = shared_from_this();  // alive through its removal and the report
         gWidgetManager->RemoveWidget(self);
         Updater = nullptr;
@@ -77,24 +77,20 @@ int TGameMenu::Update(float dt) {
     return 0;
 }
 
-int TGameMenu::Draw() { return TDialogStatic::Draw(); }
-
 int TGameMenu::DePress(int id) {
     if (id == Button_TOISLAND_ID && Button_TOISLAND && Button_TOISLAND->locked) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TGameMenu::StartShow() {
     if (gGame && gGame->Dialog) gGame->Dialog->Pause(1);
-    Updater = StartDialogShow(shared_from_this(), 1);
+    TSlidingDialog::StartShow();
     return 0;
 }
 
 int TGameMenu::StartHiding() {
     if (gGame && gGame->Dialog) gGame->Dialog->Pause(0);
-    Updater = StartDialogHiding(shared_from_this(), 1);
+    TSlidingDialog::StartHiding();
     return 0;
 }
 

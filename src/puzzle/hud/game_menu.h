@@ -9,11 +9,10 @@
 #include <string>
 
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 
-class TWidgetUpdater;
 
-class TGameMenu : public TDialogStatic {
+class TGameMenu : public TSlidingDialog {
 public:
     // Button ids, also the values reported to the listener.
     static constexpr int Button_RESUME_ID = 1;
@@ -29,14 +28,11 @@ public:
     TButtonWidgetPtr Button_TOISLAND;  // locked for a level started from level select
     TButtonWidgetPtr Button_HELP;
     TButtonWidgetPtr Button_MAINMENU;
-    std::shared_ptr<TWidgetUpdater> Updater;  // the current slide
-    int PressedID = 0;  // the choice, reported when the slide-out ends
 
-    TGameMenu() { Fadeable = 1; }
+    TGameMenu() : TSlidingDialog(1) { Fadeable = 1; }
 
     // Escape is the resume button.
     int Update(float dt) override;
-    int Draw() override;
     int Resize(int x, int y, int w, int h) override;
     // A choice (a later one replaces an earlier one) starts the slide-out;
     // the locked to-island button is ignored.
@@ -44,9 +40,9 @@ public:
     int AddedToManager() override;
     int RemovedFromManager() override;
     // Slides in and holds the level's story dialog.
-    virtual int StartShow();
+    int StartShow() override;
     // Slides out from where the panel is and lets the story dialog go on.
-    virtual int StartHiding();
+    int StartHiding() override;
 
 private:
     void PlaceButtons();

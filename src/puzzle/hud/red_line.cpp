@@ -76,11 +76,7 @@ int TRedLine::Update(float dt) {
         if (RandScaled(1, 6, dt) == 1) alpha_state = 2;
         break;
     case 1:
-        alpha += 0.05f * dt;
-        if (alpha >= 1) {
-            alpha = 1;
-            alpha_state = 0;
-        }
+        if (RiseTo(alpha, 0.05f * dt, 1)) alpha_state = 0;
         break;
     case 2:
         alpha -= 0.05f * dt;

@@ -119,3 +119,19 @@ int TFile::WriteString2(TStream& stream, const std::string& text) {
     WritePakName(stream, text, static_cast<int>(text.size()));
     return 0;
 }
+
+nxXMLnodePtr PakSmallXml(const std::string& url, const std::string& tag, const std::string& who,
+                         const char* logSource) {
+    const TStreamPtr source = TPak::PakSmall(url);
+    if (!source) {
+        LogWrite("[" + who + "] Failed to load the specified path! (" + url + ")", LOG_ERROR, logSource);
+        return nullptr;
+    }
+    nxXMLnodePtr root = XMLLoad(source);
+    CloseStream(source);
+    if (!root || LowerCase(root->Tag) != tag) {
+        LogWrite("[" + who + "] The file does not begin with a " + tag + " tag!", LOG_ERROR, logSource);
+        return nullptr;
+    }
+    return root;
+}

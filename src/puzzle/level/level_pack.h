@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/text/xml.h"
 #include "platform/list.h"
 #include "platform/stream.h"
 
@@ -37,6 +38,12 @@ private:
     std::string pack_;  // the pack the entry was read from
 };
 using TPakPtr = std::shared_ptr<TPak>;
+
+// The root of the level's XML member `url` when it is a <tag> element; null,
+// with an error line "[<who>] ..." in the log under `logSource`, when the member
+// is missing or holds something else.
+nxXMLnodePtr PakSmallXml(const std::string& url, const std::string& tag, const std::string& who,
+                         const char* logSource);
 
 class TFile {
 public:

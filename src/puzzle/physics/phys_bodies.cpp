@@ -30,6 +30,27 @@ bool SplitNumbered(const std::string& name, std::string& base, size_t& number) {
     return true;
 }
 
+// The first of a group's chain (from `first` on) with that name, or null.
+template <class T>
+std::shared_ptr<T> FindInChain(std::shared_ptr<T> first, const std::string& name) {
+    for (; first; first = first->nxt)
+        if (first->name == name) return first;
+    return nullptr;
+}
+
+// Gives a member of a group's chain a new name; in a group, the name moves in
+// the group's index of that chain (`named`: the old name is in it).
+void SetChainName(const TPhysGroupPtr& group, TPhysNameIndex TPhysEngine_Group::*index, bool& named,
+                  std::string& name, const std::string& newName) {
+    if (group) {
+        TPhysNameIndex& names = (*group).*index;
+        if (named) names.Release(name);
+        names.Take(newName);
+        named = true;
+    }
+    name = newName;
+}
+
 }  // namespace
 
 // A group's chains (frstp/nxt, frstc/nxt): appended at the end, unlinked
@@ -157,10 +178,7 @@ TPhysParticlePtr TPhysEngine_Particle::Create(const TPhysGroupPtr& group, float 
 }
 
 TPhysParticlePtr TPhysEngine_Particle::Find(const TPhysGroupPtr& group, const std::string& name) {
-    if (!group) return nullptr;
-    for (TPhysParticlePtr p = group->frstp; p; p = p->nxt)
-        if (p->name == name) return p;
-    return nullptr;
+    return group ? FindInChain(group->frstp, name) : nullptr;
 }
 
 int TPhysEngine_Particle::Rename(const std::string& newName) {
@@ -170,12 +188,7 @@ int TPhysEngine_Particle::Rename(const std::string& newName) {
 }
 
 void TPhysEngine_Particle::SetName(const std::string& newName) {
-    if (TPhysGroupPtr g = grp.lock()) {
-        if (named_) g->pnames_.Release(name);
-        g->pnames_.Take(newName);
-        named_ = true;
-    }
-    name = newName;
+    SetChainName(grp.lock(), &TPhysEngine_Group::pnames_, named_, name, newName);
 }
 
 int TPhysEngine_Particle::Move(float dx, float dy) {
@@ -287,10 +300,7 @@ void TPhysEngine_Particle::DropLink(const TPhysEngine_Constraint* link, bool sti
 }
 
 TPhysConstraintPtr TPhysEngine_Constraint::Find(const TPhysGroupPtr& group, const std::string& name) {
-    if (!group) return nullptr;
-    for (TPhysConstraintPtr c = group->frstc; c; c = c->nxt)
-        if (c->name == name) return c;
-    return nullptr;
+    return group ? FindInChain(group->frstc, name) : nullptr;
 }
 
 int TPhysEngine_Constraint::Rename(const std::string& newName) {
@@ -300,12 +310,7 @@ int TPhysEngine_Constraint::Rename(const std::string& newName) {
 }
 
 void TPhysEngine_Constraint::SetName(const std::string& newName) {
-    if (TPhysGroupPtr g = grp.lock()) {
-        if (named_) g->cnames_.Release(name);
-        g->cnames_.Take(newName);
-        named_ = true;
-    }
-    name = newName;
+    SetChainName(grp.lock(), &TPhysEngine_Group::cnames_, named_, name, newName);
 }
 
 int TPhysEngine_Constraint::Remove() {

@@ -171,17 +171,8 @@ int TBrick::Load(const TStreamPtr& stream) {
 }
 
 int TBrick::LoadNew(const std::string& url) {
-    TStreamPtr s = TPak::PakSmall(url);
-    if (!s) {
-        Report("[TBrick ERROR : LoadNew] Failed to load the specified path! (" + url + ")");
-        return 0;
-    }
-    nxXMLnodePtr root = XMLLoad(s);
-    CloseStream(s);
-    if (!root || LowerCase(root->Tag) != "bricks") {
-        Report("[TBrick ERROR : LoadNew] The file does not begin with a bricks tag!");
-        return 0;
-    }
+    const nxXMLnodePtr root = PakSmallXml(url, "bricks", "TBrick ERROR : LoadNew", "Puzzle");
+    if (!root) return 0;
     gBrickOriginX = 185;
     gBrickOriginY = 210;
     CreateWall(kWallSize, kWallSize);

@@ -179,17 +179,8 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
 }
 
 TFloorPtr TFloor::LoadNew(const std::string& url) {
-    const TStreamPtr source = TPak::PakSmall(url);
-    if (!source) {
-        Report("[TFloor ERROR : Load] Failed to load the specified path!");
-        return nullptr;
-    }
-    nxXMLnodePtr root = XMLLoad(source);
-    CloseStream(source);
-    if (!root || LowerCase(root->Tag) != "floor") {
-        Report("[TFloor ERROR : Load] The file does not begin with a floor tag!");
-        return nullptr;
-    }
+    const nxXMLnodePtr root = PakSmallXml(url, "floor", "TFloor ERROR : Load", "Level");
+    if (!root) return nullptr;
     TFloorPtr floor = Create(0, XMLGetAttrFloat(root, "dy", 0));
     TPhysEngine* engine = WorldPhysics();
     int lines = 0;

@@ -188,25 +188,18 @@ int TTrolley::Reset() {
     return Set(1);
 }
 
-int TTrolley::hide() {
-    for (const auto& s : Static) s->Remove();
-    for (const auto& b : Blocks) {
-        b->hided = 1;
-        if (b->Group) b->Group->Detach();
-    }
-    hided = 1;
-    state = PARKED;
-    return 0;
-}
+int TTrolley::hide() { return SetHidden(1); }
 
-int TTrolley::unhide() {
-    for (const auto& s : Static) s->Add();
+int TTrolley::unhide() { return SetHidden(0); }
+
+int TTrolley::SetHidden(int hide) {
+    for (const auto& s : Static) hide ? s->Remove() : s->Add();
     for (const auto& b : Blocks) {
-        b->hided = 0;
-        if (b->Group) b->Group->Attach();
+        b->hided = hide;
+        if (b->Group) hide ? b->Group->Detach() : b->Group->Attach();
     }
-    hided = 0;
-    state = ARRIVING;
+    hided = hide;
+    state = hide ? PARKED : ARRIVING;
     return 0;
 }
 
@@ -439,17 +432,8 @@ int TTrolley::LoadTrolley(const TStreamPtr& source) {
 }
 
 int TTrolley::LoadTrolleyNew(const std::string& url) {
-    const TStreamPtr source = TPak::PakSmall(url);
-    if (!source) {
-        Report("[TTrolley ERROR : Load] Failed to load the specified path!");
-        return 0;
-    }
-    nxXMLnodePtr root = XMLLoad(source);
-    CloseStream(source);
-    if (!root || LowerCase(root->Tag) != "trolleys") {
-        Report("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!");
-        return 0;
-    }
+    const nxXMLnodePtr root = PakSmallXml(url, "trolleys", "TTrolley ERROR : Load", "Level");
+    if (!root) return 0;
     int count = 0;
     for (nxXMLnodePtr child = root->firstchild; child; child = child->NextNode) {
         if (LowerCase(child->Tag) != "trolley") continue;

@@ -118,6 +118,8 @@ private:
     TVectorPtr clockPos_;  // where the clock shadow's sector is drawn
     int CarryOff();
     int Depart(int emptied);
+    // hide (1) or unhide (0).
+    int SetHidden(int hide);
 };
 
 extern TList<TTrolley> gTrolleyList;

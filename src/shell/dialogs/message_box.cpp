@@ -101,27 +101,11 @@ int TMessageBox::Update(float dt) {
         }
     }
     PlaceButtons();
-    if (Updater->IsHiding() && Updater->IsDeath()) {
+    if (SlidOut()) {
         TWidgetPtr self = shared_from_this();  // keeps the box alive through its removal
         if (TWidgetPtr l = Listener.lock()) l->DePress(PressedID * ID);
         gWidgetManager->RemoveWidget(self);
     }
-    return 0;
-}
-
-int TMessageBox::DePress(int id) {
-    PressedID = id;
-    StartHiding();
-    return 0;
-}
-
-int TMessageBox::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TMessageBox::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
     return 0;
 }
 

@@ -8,14 +8,13 @@
 #include <string>
 
 #include "framework/widgets/button_widget.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 
-class TWidgetUpdater;
 
 // What a message box tells its listener's DePress, times the box's ID.
 enum TMessageBoxAnswer { ANSWER_OK = 15000, ANSWER_YES = 15001, ANSWER_NO = 15002 };
 
-class TMessageBox : public TDialogStatic {
+class TMessageBox : public TSlidingDialog {
 public:
     // Button ids: each button answers with its own id.
     static constexpr int Button_0_ID = ANSWER_OK;   // the single button
@@ -34,21 +33,16 @@ public:
     std::string Text;
     int ButtonsCount = 1;
     std::string ButtonName1, ButtonName2;  // animation ids of the button faces
-    std::shared_ptr<TWidgetUpdater> Updater;
-    int PressedID = 0;
     int options = 0;
     int text_y = 95;  // top of the text inside the panel: 95, or 75 for a long text
 
-    TMessageBox() { Fadeable = 1; }
+    TMessageBox() : TSlidingDialog(1) { Fadeable = 1; }
 
     int Update(float dt) override;
     int Draw() override;
     int Resize(int x, int y, int width, int height) override;
-    int DePress(int id) override;
     int AddedToManager() override;
     int RemovedFromManager() override;
-    virtual int StartShow();
-    virtual int StartHiding();
 
 private:
     void PlaceButtons();

@@ -52,7 +52,7 @@ void SelectPointer(int custom) {
 
 }  // namespace
 
-TOptions::TOptions() {
+TOptions::TOptions() : TSlidingDialog(1) {
     Fadeable = 1;
     Clip = 1;
 }
@@ -115,16 +115,13 @@ int TOptions::SetPosition(int x, int y) {
     return 0;
 }
 
-int TOptions::Draw() { return TDialogStatic::Draw(); }
-
 int TOptions::Update(float dt) {
     if (KeyHit(KEY_ENTER)) DePress(Button_OK_ID);
     if (KeyHit(KEY_ESCAPE)) DePress(Button_CANCEL_ID);
     // The music fades go on while the dialog holds the screen beneath still.
     UpdateMusic(dt);
-    if (Updater) Updater->Update(dt);
-    SetPosition(static_cast<int>(_x), static_cast<int>(_y));
-    if (acted_ || !Updater || !Updater->IsHiding() || !Updater->IsDeath()) return 0;
+    Slide(dt);
+    if (acted_ || !SlidOut()) return 0;
     acted_ = 1;
     TWidgetPtr self = shared_from_this();  // kept alive through its removal
     switch (PressedID) {
@@ -149,9 +146,7 @@ int TOptions::DePress(int id) {
     // A click on the locked CREDITS button counts for nothing, not even as
     // the choice a slide-out already under way acts on.
     if (id == Button_CREDITS_ID && BUTTON_CREDITS && BUTTON_CREDITS->locked) return 0;
-    PressedID = id;
-    StartHiding();
-    return 0;
+    return TSlidingDialog::DePress(id);
 }
 
 int TOptions::OK() {
@@ -204,16 +199,6 @@ int TOptions::ScrollBarChanged(int id, float value) {
         gMouseSensitivity = value;
         if (gMouse) gMouse->SetSens(value + 0.5f);
     }
-    return 0;
-}
-
-int TOptions::StartShow() {
-    Updater = StartDialogShow(shared_from_this(), 1);
-    return 0;
-}
-
-int TOptions::StartHiding() {
-    Updater = StartDialogHiding(shared_from_this(), 1);
     return 0;
 }
 

@@ -15,11 +15,10 @@
 
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/check_box.h"
-#include "framework/widgets/dialog_static.h"
+#include "shell/dialogs/sliding_dialog.h"
 #include "framework/widgets/scroll_bar.h"
 #include "platform/stream.h"
 
-class TWidgetUpdater;
 
 extern float gSoundVolume;       // 0..1, sound effects
 extern float gMusicVolume;       // 0..1, music
@@ -34,7 +33,7 @@ using TDisplayOpener = std::function<bool(int depth, int hertz)>;
 extern TDisplayOpener gDisplayOpener;
 
 // The options dialog, and the settings' file and display functions.
-class TOptions : public TDialogStatic {
+class TOptions : public TSlidingDialog {
 public:
     static constexpr float DefSoundVol = 0.8f;
     static constexpr float DefMusicVol = 0.5f;
@@ -54,8 +53,6 @@ public:
     TButtonWidgetPtr BUTTON_OK, BUTTON_CANCEL, BUTTON_CREDITS;
     TCheckboxPtr CB_FullScreen, CB_CustomCursor;
     TScrollBarHPtr Scroll_Music, Scroll_Sound, Scroll_Sens;
-    std::shared_ptr<TWidgetUpdater> Updater;
-    int PressedID = 0;
     int InGame = 0;  // 1 when opened from the in-game menu
 
     TOptions();
@@ -83,11 +80,7 @@ public:
     static int SetFullScreen();
     static int SetWindowed();
 
-    virtual int StartShow();
-    virtual int StartHiding();
-
     int Update(float dt) override;
-    int Draw() override;
     int Resize(int x, int y, int width, int height) override;
     int SetPosition(int x, int y) override;
     int DePress(int id) override;

@@ -10,30 +10,28 @@ TTextTable gDialogText;
 
 namespace {
 
+// The reader's encoding codes and the encodings they stand for; anything
+// else is Latin-1.
+struct TEncodingCode {
+    int code;
+    TTextEncoding encoding;
+};
+const TEncodingCode kEncodingCodes[] = {
+    {TextFileReader::ENCODING_UTF8, TTextEncoding::Utf8},
+    {TextFileReader::ENCODING_UTF16BE, TTextEncoding::Utf16BE},
+    {TextFileReader::ENCODING_UTF16LE, TTextEncoding::Utf16LE},
+};
+
 TTextEncoding EncodingOfCode(int code) {
-    switch (code) {
-    case TextFileReader::ENCODING_UTF8:
-        return TTextEncoding::Utf8;
-    case TextFileReader::ENCODING_UTF16BE:
-        return TTextEncoding::Utf16BE;
-    case TextFileReader::ENCODING_UTF16LE:
-        return TTextEncoding::Utf16LE;
-    default:
-        return TTextEncoding::Latin1;
-    }
+    for (const TEncodingCode& e : kEncodingCodes)
+        if (e.code == code) return e.encoding;
+    return TTextEncoding::Latin1;
 }
 
-int CodeOfEncoding(TTextEncoding e) {
-    switch (e) {
-    case TTextEncoding::Utf8:
-        return TextFileReader::ENCODING_UTF8;
-    case TTextEncoding::Utf16BE:
-        return TextFileReader::ENCODING_UTF16BE;
-    case TTextEncoding::Utf16LE:
-        return TextFileReader::ENCODING_UTF16LE;
-    default:
-        return TextFileReader::ENCODING_LATIN1;
-    }
+int CodeOfEncoding(TTextEncoding encoding) {
+    for (const TEncodingCode& e : kEncodingCodes)
+        if (e.encoding == encoding) return e.code;
+    return TextFileReader::ENCODING_LATIN1;
 }
 
 const char kDialogsPath[] = "data/lang/dialogs.dat";

@@ -121,39 +121,42 @@ void TStrings::LoadStrings() {
 
 std::string TStrings::GetLoad() { return Pick(gStrings->LoadArray, "load"); }
 
-std::string TStrings::GetThought(int kind) {
-    const TStrings& s = *gStrings;
-    switch (kind) {
-    case 0: return Pick(s.EmptyArray, "empty");
-    case 1: return Pick(s.HappyArray, "happy");
-    case 2: return Pick(s.HomeArray, "home");
-    case 3: return Pick(s.QuestArray, "quest");
-    case 4: return Pick(s.BeerArray, "beer");
-    case 5: return Pick(s.TreesArray, "trees");
-    case 6: return Pick(s.UnhappyArray, "unhappy");
-    case 7: return Pick(s.MarketArray, "market");
-    case 8: return Pick(s.SchoolArray, "school");
-    case 9: return Pick(s.TelescopeArray, "telescope");
-    case 10: return Pick(s.MagicArray, "magic");
-    case 11: return Pick(s.SnowballArray, "yeti");
-    case 12: return Pick(s.SleepArray, "sleep");
-    default: return std::string();
-    }
+namespace {
+
+// A list of TStrings and the file it is read from.
+struct TNamedList {
+    std::vector<std::string> TStrings::*list;
+    const char* name;
+};
+
+// The thoughts by kind (0 to 12) and the names by colour (1 to 7).
+const TNamedList kThoughts[] = {
+    {&TStrings::EmptyArray, "empty"},     {&TStrings::HappyArray, "happy"},   {&TStrings::HomeArray, "home"},
+    {&TStrings::QuestArray, "quest"},     {&TStrings::BeerArray, "beer"},     {&TStrings::TreesArray, "trees"},
+    {&TStrings::UnhappyArray, "unhappy"}, {&TStrings::MarketArray, "market"}, {&TStrings::SchoolArray, "school"},
+    {&TStrings::TelescopeArray, "telescope"}, {&TStrings::MagicArray, "magic"}, {&TStrings::SnowballArray, "yeti"},
+    {&TStrings::SleepArray, "sleep"},
+};
+const TNamedList kColourNames[] = {
+    {&TStrings::RedArray, "reds"},       {&TStrings::GreenArray, "greens"}, {&TStrings::BlueArray, "blues"},
+    {&TStrings::YellowArray, "yellows"}, {&TStrings::PurpleArray, "purples"}, {&TStrings::BrownArray, "browns"},
+    {&TStrings::SkyArray, "skyes"},
+};
+
+// A random line of the list numbered n in a table numbered from `first`, ""
+// when n is outside the table.
+template <size_t N>
+std::string PickListed(const TNamedList (&table)[N], int n, int first) {
+    if (n < first || n - first >= static_cast<int>(N)) return std::string();
+    const TNamedList& e = table[n - first];
+    return Pick((*gStrings).*e.list, e.name);
 }
 
-std::string TStrings::GetName(int colour) {
-    const TStrings& s = *gStrings;
-    switch (colour) {
-    case 1: return Pick(s.RedArray, "reds");
-    case 2: return Pick(s.GreenArray, "greens");
-    case 3: return Pick(s.BlueArray, "blues");
-    case 4: return Pick(s.YellowArray, "yellows");
-    case 5: return Pick(s.PurpleArray, "purples");
-    case 6: return Pick(s.BrownArray, "browns");
-    case 7: return Pick(s.SkyArray, "skyes");
-    default: return std::string();
-    }
-}
+}  // namespace
+
+std::string TStrings::GetThought(int kind) { return PickListed(kThoughts, kind, 0); }
+
+std::string TStrings::GetName(int colour) { return PickListed(kColourNames, colour, 1); }
 
 std::string TStrings::GetScoresName() { return Pick(gStrings->NamesArray, "names"); }
 

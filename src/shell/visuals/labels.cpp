@@ -1,6 +1,7 @@
 #include "shell/visuals/labels.h"
 
 #include "framework/core/graphics_state.h"
+#include "framework/core/helpers.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/text_box.h"
 #include "platform/random.h"
@@ -161,11 +162,7 @@ int TShowImage::Update(float delta) {
     if (Death) return 0;
     switch (state) {
     case 0:
-        scale += scale_speed * delta;
-        if (scale >= 1) {
-            scale = 1;
-            state = 1;
-        }
+        if (RiseTo(scale, scale_speed * delta, 1)) state = 1;
         break;
     case 1:
         Impulse = TImpulse::CreateImpulse(0.03f, 0.1f, 0.12f, 1);

@@ -31,16 +31,7 @@ void StepVeil(float& alpha, float speed, float max_alpha, float delta) {
     if (alpha < 0) alpha = 0;
 }
 
-void DrawVeil(float alpha, int width, int height) {
-    PushGraphicsState();
-    SetOrigin(0, 0);
-    SetScale(1, 1);
-    SetBlend(ALPHABLEND);
-    SetColor(0, 0, 0);
-    SetAlpha(alpha);
-    DrawRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
-    PopGraphicsState();
-}
+void DrawVeil(float alpha, int width, int height) { DrawScreenTint(alpha, width, height, ALPHABLEND, 0, 0, 0); }
 
 template <class Pick>
 int DrawLayer(Pick pick) {
@@ -52,6 +43,17 @@ int DrawLayer(Pick pick) {
 }
 
 }  // namespace
+
+void DrawScreenTint(float alpha, int width, int height, int blend, int r, int g, int b) {
+    PushGraphicsState();
+    SetOrigin(0, 0);
+    SetScale(1, 1);
+    SetBlend(blend);
+    SetColor(r, g, b);
+    SetAlpha(alpha);
+    DrawRect(-10, -10, static_cast<float>(width + 20), static_cast<float>(height + 20));
+    PopGraphicsState();
+}
 
 TFadePtr gFade = MakeGlobalFade();
 

@@ -125,3 +125,7 @@ using TFade2Ptr = std::shared_ptr<TFade2>;
 // Puts the list back to its start: only a fresh gFade in it, the veil sizes
 // 0. The arcs and the lamps have their own resets beside them.
 void ResetVisualsGlobals();
+
+// Covers a width x height screen, and 10 pixels beyond every edge, with the
+// colour (r, g, b) at alpha in the blend mode; the drawing state is kept.
+void DrawScreenTint(float alpha, int width, int height, int blend, int r, int g, int b);

@@ -61,11 +61,7 @@ void Glint(cairo_t* cr, double x, double y, double r, double a = 0.9) {
 
 // A pebble with a highlight.
 void Pebble(cairo_t* cr, double x, double y, double r, TRgb c, TRgb line) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, r, r * 0.68);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, x, y, r, r * 0.68);
     FillRadial(cr, x - r * 0.35, y - r * 0.4, r * 1.3, Lighter(c, 0.35), Darker(c, 0.15), 1, 1, true);
     Stroke(cr, 1.2, line, 0.8);
 }

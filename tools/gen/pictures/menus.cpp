@@ -98,11 +98,7 @@ void AddMainMenuPictures(TPictureTable& t) {
     // Drawn from (713, 542): 32 high, it ends above the version text at y 575.
     t.Anim("IMAGE_MAINMENU_EYE", "eye.png", 56, 32, 8, 70, [](cairo_t* cr, int f, double w, double h) {
         double open = std::fabs(std::cos(f * M_PI / 7));
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w * 0.4, h * 0.4 * std::max(0.08, open));
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, w / 2, h / 2, w * 0.4, h * 0.4 * std::max(0.08, open));
         SetColor(cr, pal::White);
         cairo_fill_preserve(cr);
         Stroke(cr, 2.5, pal::Ink);

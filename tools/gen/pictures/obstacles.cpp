@@ -102,11 +102,7 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
     const TRgb body = snow ? Hex(0x6A4A9A) : Hex(0x7A3C8E), dark = snow ? Hex(0x2A1A4A) : Hex(0x3E1848);
     const TRgb glow = snow ? Hex(0x8AE8FF) : Hex(0xB8F06A), egg = snow ? Hex(0xE4FBFF) : Hex(0xE6FFB0);
     auto mound = [&]() {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h * 0.58);
-        cairo_scale(cr, w * 0.46, h * 0.4);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, w / 2, h * 0.58, w * 0.46, h * 0.4);
     };
     mound();
     FillRadial(cr, w * 0.42, h * 0.45, w * 0.55, Lighter(body, 0.35), dark, 1, 1, true);
@@ -180,11 +176,7 @@ void Nest(cairo_t* cr, double w, double h, int damage, bool snow) {
     if (snow)
         for (int i = 0; i < 5 - damage; ++i) {
             double x = w * (0.2 + 0.15 * i), y = h * (0.84 + 0.02 * (i % 2));
-            cairo_save(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, 6, 2.2);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            EllipsePath(cr, x, y, 6, 2.2);
             SetColor(cr, pal::White, 0.9);
             cairo_fill(cr);
         }

@@ -132,6 +132,14 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_close_path(cr);
 }
 
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double turn) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
@@ -342,19 +350,11 @@ void Eyes(cairo_t* cr, double cx, double cy, double sp, double r, double dx, dou
 
 void Creature(cairo_t* cr, double cx, double cy, double rx, double ry, TRgb body, double dx, double dy, int mood) {
     // Ground shadow.
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy + ry * 0.92);
-    cairo_scale(cr, rx * 0.9, ry * 0.18);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, cy + ry * 0.92, rx * 0.9, ry * 0.18);
     SetColor(cr, {0, 0, 0}, 0.18);
     cairo_fill(cr);
     // Body.
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, cy, rx, ry);
     FillRadial(cr, cx - rx * 0.35, cy - ry * 0.45, std::max(rx, ry) * 1.5, Lighter(body, 0.45), Darker(body, 0.3), 1,
                1, true);
     SetColor(cr, Darker(body, 0.65));

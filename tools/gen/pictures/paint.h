@@ -56,6 +56,8 @@ private:
 };
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// Adds an ellipse centred on (cx, cy) with radii rx and ry to the path.
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 void Star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double turn = 0);
 
 // Fills the current path with the pattern and releases it; `preserve` keeps

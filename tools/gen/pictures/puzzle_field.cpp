@@ -407,11 +407,7 @@ void AddMachineryPictures(TPictureTable& t) {
     });
     fill.hy = 247 - kTubeTop;
     t.Add("IMAGE_PROGRESSBAR_TOP", "gauge_top.png", 40, 8, [](cairo_t* cr, int, double w, double h) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w / 2 - 9, h / 2 - 1);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, w / 2, h / 2, w / 2 - 9, h / 2 - 1);
         SetColor(cr, Hex(0xFF9A80));
         cairo_fill(cr);
     });

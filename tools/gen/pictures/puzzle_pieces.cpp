@@ -200,11 +200,7 @@ void AddCreaturePictures(TPictureTable& t) {
         if (std::find(backs.begin(), backs.end(), n) != backs.end())
             t.Add("IMAGE_CREATURE" + n + "_BACK", "creature" + (n.empty() ? "1" : n) + "_back.png", 48, 48,
                   [c](cairo_t* cr, int, double w, double h) {
-                      cairo_save(cr);
-                      cairo_translate(cr, w / 2, h / 2);
-                      cairo_scale(cr, w * 0.4, h * 0.38);
-                      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-                      cairo_restore(cr);
+                      EllipsePath(cr, w / 2, h / 2, w * 0.4, h * 0.38);
                       FillRadial(cr, w * 0.6, h * 0.3, w * 0.7, Lighter(c, 0.3), Darker(c, 0.35), 1, 1, true);
                       Stroke(cr, 2, Darker(c, 0.65));
                   });
@@ -238,11 +234,7 @@ void AddCreaturePictures(TPictureTable& t) {
         cairo_close_path(cr);
         SetColor(cr, pal::Orange);
         cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.42, h / 2);
-        cairo_scale(cr, w * 0.36, h * 0.36);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, w * 0.42, h / 2, w * 0.36, h * 0.36);
         FillVertical(cr, 0, h, pal::Honey, pal::Orange, 1, true);
         Stroke(cr, 1.5, pal::Terracotta);
         cairo_arc(cr, w * 0.2, h * 0.42, h * 0.09, 0, 2 * M_PI);

@@ -495,11 +495,7 @@ void Symbol(cairo_t* cr, const std::string& n, double cx, double cy, double s, T
         cairo_close_path(cr);
         finish();
     } else if (n == "zeppelin") {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy - h * 0.15);
-        cairo_scale(cr, h * 0.9, h * 0.45);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, cx, cy - h * 0.15, h * 0.9, h * 0.45);
         finish();
         RoundRect(cr, cx - h * 0.25, cy + h * 0.35, h * 0.5, h * 0.22, h * 0.06);
         finish();
@@ -555,11 +551,7 @@ void Cloud(cairo_t* cr, double w, double h, int seed, double alpha) {
     const double cx = w / 2, cy = h / 2, rx = w * 0.34, ry = h * 0.3;
     const int n = 9;
     cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, cx, cy, rx, ry);
     for (int i = 0; i < n; ++i) {
         const double a = (i + 0.3 * Hash01(i, seed, 5)) * 2 * M_PI / n;
         // Bigger bumps on top, smaller below, so a level cloud still looks like one.
@@ -575,11 +567,7 @@ void Cloud(cairo_t* cr, double w, double h, int seed, double alpha) {
 void Bubble(cairo_t* cr, double w, double h, bool tail) {
     double bh = tail ? h * 0.8 : h - 4;
     cairo_new_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, bh / 2 + 1);
-    cairo_scale(cr, w / 2 - 3, bh / 2 - 3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, w / 2, bh / 2 + 1, w / 2 - 3, bh / 2 - 3);
     if (tail) {
         cairo_move_to(cr, w * 0.3, bh * 0.8);
         cairo_line_to(cr, w * 0.18, h - 3);

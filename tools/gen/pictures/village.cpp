@@ -140,11 +140,7 @@ void AddDesertVillagePictures(TPictureTable& t) {
     t.Add("IMAGE_ZEPPELIN_CRUSHED", "zeppelin_crushed.png", 240, 130,
           [](cairo_t* cr, int, double w, double h) { Zeppelin(cr, w, h, true, 0); });
     t.Add("IMAGE_ZEPPELIN_SHADOW", "zeppelin_shadow.png", 240, 60, [](cairo_t* cr, int, double w, double h) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h / 2);
-        cairo_scale(cr, w * 0.42, h * 0.3);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, w / 2, h / 2, w * 0.42, h * 0.3);
         SetColor(cr, {0, 0, 0}, 0.3);
         cairo_fill(cr);
     });

@@ -505,11 +505,7 @@ void Pebbles(cairo_t* cr, const TGroundPlan& p, double x, double y, int i) {
     for (int k = 0; k < 1 + static_cast<int>(3 * Hash01(i, 20, 101)); ++k) {
         const double px = x + 9 * (Hash01(i, k, 102) - 0.5), py = y + 4 * (Hash01(i, k, 103) - 0.5);
         const double r = 2 + 2.5 * Hash01(i, k, 104);
-        cairo_save(cr);
-        cairo_translate(cr, px, py);
-        cairo_scale(cr, r, r * 0.7);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
+        EllipsePath(cr, px, py, r, r * 0.7);
         FillRadial(cr, px - r * 0.4, py - r * 0.4, r * 1.5, Lighter(stone, 0.3), Darker(stone, 0.2), 1, 1, true);
         Stroke(cr, 1, p.snow ? Hex(0x4A5668) : pal::DarkBrown, 0.5);
     }

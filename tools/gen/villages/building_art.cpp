@@ -262,11 +262,7 @@ std::vector<TWindow> School(cairo_t* cr, const TLayoutBuilding& b, bool paint) {
 
 void Square(cairo_t* cr, const TLayoutBuilding& b, bool snow) {
     const double w = b.w, h = b.h;
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, w / 2 - 3, h / 2 - 3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, w / 2, h / 2, w / 2 - 3, h / 2 - 3);
     FillRadial(cr, w / 2, h / 2, w / 2, snow ? Hex(0xC8D4E0) : Hex(0xE8D0A0), snow ? Hex(0x8A9AB0) : Hex(0xB8925A), 1, 1,
                true);
     Stroke(cr, 2.5, pal::DarkBrown, 0.8);
@@ -275,11 +271,7 @@ void Square(cairo_t* cr, const TLayoutBuilding& b, bool snow) {
         for (int i = 0; i < 6 * ring; ++i) {
             const double a = 2 * M_PI * i / (6 * ring) + ring;
             const double r = ring / 4.0;
-            cairo_save(cr);
-            cairo_translate(cr, w / 2 + std::cos(a) * r * (w / 2 - 6), h / 2 + std::sin(a) * r * (h / 2 - 6));
-            cairo_scale(cr, w * 0.03, h * 0.03);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
+            EllipsePath(cr, w / 2 + std::cos(a) * r * (w / 2 - 6), h / 2 + std::sin(a) * r * (h / 2 - 6), w * 0.03, h * 0.03);
             SetColor(cr, snow ? Hex(0x6A7A90) : Hex(0x9A7440), 0.45);
             cairo_fill(cr);
         }
@@ -360,10 +352,6 @@ void PaintBuilding(cairo_t* cr, const TLayoutBuilding& b, bool snow, TBuildingLa
     }
     // The shade of the doorway and the eaves, over a villager who stands there.
     const double w = b.w, h = b.h;
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h * 0.86);
-    cairo_scale(cr, w * 0.14, h * 0.14);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    EllipsePath(cr, w / 2, h * 0.86, w * 0.14, h * 0.14);
     FillRadial(cr, w / 2, h * 0.86, w * 0.14, Hex(0x000000), Hex(0x000000), 0.35, 0);
 }
