@@ -1,6 +1,7 @@
 // The village's picture in the real game, headless, where the drawing takes
-// short cuts: pictures off the view are skipped and pictures at scale 1 are
-// copied unscaled. Each case is drawn twice, once plainly (every picture,
+// short cuts: pictures off the view are skipped, pictures at scale 1 are
+// copied unscaled, what the scenery paints over is not drawn and the
+// scenery's covering band is copied from a kept picture. Each case is drawn twice, once plainly (every picture,
 // every copy through the general path) and once as the game draws it; the
 // two frames must match. The game's frames are kept under build/artefacts as
 // village_draw_<case>.png; with LUMO_DRAW_REFERENCE=<folder> each is also
@@ -62,6 +63,10 @@ TDifference Compare(const TPixmapPtr& a, const TPixmapPtr& b, int tolerance) {
 void Check(const std::string& name) {
     SCOPED_TRACE(name);
     const TPixmapPtr plain = DrawnFrame(true);
+    // The scenery's band is kept once it has held for two frames: the
+    // third is drawn from the kept copy.
+    DrawnFrame(false);
+    DrawnFrame(false);
     const TPixmapPtr game = DrawnFrame(false);
     ASSERT_TRUE(plain && game);
     ASSERT_EQ(plain->Width(), game->Width());

@@ -34,6 +34,7 @@ class TQuakeEffect;
 class TZeppelin;
 class TVillageCreature;
 class TGeysir;
+class TSceneryBand;
 
 class TVillageMode : public TWidget {
 public:
@@ -72,6 +73,7 @@ public:
     float back_x[3] = {0, 0, 0}, back_y[3] = {0, 0, 0};
     int StartTime = 0;
     TImagePtr Sky, Night_Sky;
+    std::shared_ptr<TSceneryBand> SceneryBand;  // the drawing's kept copy of the scenery
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
     int& Closing;
