@@ -23,8 +23,8 @@
 // --parts then times the draw's parts one by one: each visible widget, and
 // each pass of the village's picture drawn alone, flushed and finished, over
 // 60 more frames (the village widget holds all its passes). --plain draws
-// the village without its short cuts (every picture, general copies), to
-// show what they save.
+// the village through a view without short cuts (every picture, every pass
+// whole), to show what they save.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +145,7 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 
 // Opens the scene, lets the zoom-out and the panel settle, then times.
 bool gParts = false;
+bool gPlain = false;  // the village drawn through a view without short cuts
 std::string gVideo = "dummy";  // the software run's video driver
 
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
@@ -152,6 +153,7 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
     TVillageCreature::Clear();  // each scene with its own villagers
     TVillageCreature::Init();
     OpenVillageStage(start);
+    if (gPlain) gVillage->View = std::make_shared<TVillageView>(false);
     for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
     if (constructions) {
         int started = 0;
@@ -248,7 +250,7 @@ int main(int argc, char** argv) {
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
         else if (a == "--parts") gParts = true;
-        else if (a == "--plain") gVillagePlainDrawing = true;
+        else if (a == "--plain") gPlain = true;
         else if (a == "--video" && i + 1 < argc) gVideo = argv[++i];
         else {
             std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]\n");

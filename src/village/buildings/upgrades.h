@@ -32,6 +32,7 @@ class TLight;
 class TBlinker;
 class TVillageCreature;
 class TNode;
+class TVillageView;
 class TUpgrade;
 using TUpgradePtr = std::shared_ptr<TUpgrade>;
 
@@ -138,9 +139,10 @@ public:
     // The hover test at the mouse, then every building's Update.
     static int UpdateUpgrades(float dt);
     // The four drawing layers, at the village zoom.
-    static int DrawUpgrades();
-    static int DrawUpgradesShadows();
-    static int DrawOver();
+    // Each skips what the view finds off the clip rectangle.
+    static int DrawUpgrades(const TVillageView& view);
+    static int DrawUpgradesShadows(const TVillageView& view);
+    static int DrawOver(const TVillageView& view);
     static int DrawRents();
     // Gives every homeless villager the first shown hut with room.
     static int SettleAllCreatures();

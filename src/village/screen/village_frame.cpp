@@ -299,9 +299,9 @@ void VillageOrigin(const TVillageMode& v) {
 }
 
 // The first row the scenery paints over this frame (see SceneryCoverTop);
-// the clip's bottom while drawing plainly.
+// the clip's bottom for a view without short cuts.
 int CoverTop(const TVillageMode& v) {
-    if (!gVillagePlainDrawing) return SceneryCoverTop(v);
+    if (v.View->ShortCuts()) return SceneryCoverTop(v);
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
     return vy + vh;
@@ -343,7 +343,7 @@ void DrawStars(TVillageMode& v) {
 // `bottom`, each turned about its middle by any angle. A cloud is drawn
 // whole under the clip as it stands: a stretched copy cut at another edge
 // may be sampled a pixel apart.
-void DrawClouds(int layer, int bottom) {
+void DrawClouds(const TVillageView& view, int layer, int bottom) {
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
     const int above = std::min(vh, bottom - vy);
@@ -360,9 +360,9 @@ void DrawClouds(int layer, int bottom) {
                                         std::max(img->handleY, img->height - img->handleY)) + 1) *
                             std::fabs(cloud->scale * z);
         SetViewport(vx, vy, vw, above);
-        const bool body = BoxOnView(cloud->x * z, cloud->y * z, 0, 0, 0, 0, 1, 1, reach);
+        const bool body = view.BoxOnView(cloud->x * z, cloud->y * z, 0, 0, 0, 0, 1, 1, reach);
         const bool shadow = cloud->shadow && cloud->shadow_alpha > 0 &&
-                            BoxOnView(cloud->x * z, cloud->shadow_y * z, 0, 0, 0, 0, 1, 1, reach);
+                            view.BoxOnView(cloud->x * z, cloud->shadow_y * z, 0, 0, 0, 0, 1, 1, reach);
         SetViewport(vx, vy, vw, vh);
         if (body || shadow) cloud->Draw();
     }
@@ -372,7 +372,7 @@ void DrawClouds(int layer, int bottom) {
 void DrawBackClouds(TVillageMode& v) {
     TCloud::SetCloudsColor(v.VillageColor);
     PassState(v, v.DayColor, v.Closing_scale);
-    DrawClouds(0, CoverTop(v));
+    DrawClouds(*v.View, 0, CoverTop(v));
 }
 
 // The pieces above the covering band are blended as they stand; the band
@@ -398,7 +398,7 @@ void DrawAnimsUnder(TVillageMode& v) {
 
 void DrawBuildings(TVillageMode& v) {
     PassState(v, v.VillageColor, v.Closing_scale);
-    TUpgrade::DrawUpgrades();
+    TUpgrade::DrawUpgrades(*v.View);
 }
 
 void DrawPortal(TVillageMode& v) {
@@ -414,13 +414,13 @@ void DrawPortal(TVillageMode& v) {
 
 void DrawVillagers(TVillageMode& v) {
     PassState(v, v.VillageColor, v.Closing_scale);
-    TVillageCreature::DrawCreatures();
+    TVillageCreature::DrawCreatures(*v.View);
 }
 
 void DrawShadows(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.VillageColor, cs);
-    TUpgrade::DrawUpgradesShadows();
+    TUpgrade::DrawUpgradesShadows(*v.View);
     if (gVillageType == VILLAGE_SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
 }
 
@@ -431,7 +431,7 @@ void DrawAnimsOver(TVillageMode& v) {
 
 void DrawRoofs(TVillageMode& v) {
     PassState(v, v.VillageColor, v.Closing_scale);
-    TUpgrade::DrawOver();
+    TUpgrade::DrawOver(*v.View);
     TUpgrade::DrawRents();
 }
 
@@ -451,7 +451,7 @@ void DrawFrontClouds(TVillageMode& v) {
     PassState(v, v.VillageColor, 1);
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
-    DrawClouds(1, vy + vh);
+    DrawClouds(*v.View, 1, vy + vh);
 }
 
 void DrawVisualsPass(TVillageMode& v) {

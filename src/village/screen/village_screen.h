@@ -22,6 +22,7 @@
 #include "framework/widgets/widget.h"
 #include "platform/graphics.h"
 #include "platform/list.h"
+#include "village/village_view.h"
 #include "village/villagers/villager_world.h"
 
 class TEmitter;
@@ -73,6 +74,7 @@ public:
     float back_x[3] = {0, 0, 0}, back_y[3] = {0, 0, 0};
     int StartTime = 0;
     TImagePtr Sky, Night_Sky;
+    std::shared_ptr<TVillageView> View = std::make_shared<TVillageView>();  // what the drawing skips
     std::shared_ptr<TSceneryBand> SceneryBand;  // the drawing's kept copy of the scenery
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
