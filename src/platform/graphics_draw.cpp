@@ -92,6 +92,7 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
         SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
     }
+    if (angle == 0 && flip == SDL_FLIP_NONE && DrawStretchedWindow(img, frame, tex, src, dst)) return;
     SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, how);
 }
 

@@ -147,6 +147,18 @@ bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame);
 // rounding down at the end) from sw x sh to dw x dh; both at least 2 x 2.
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch);
+// The window (x, y, w, h, inside dw x dh) of that stretch, written from
+// out's corner: the same pixels as the whole stretch has there.
+void StretchFrameWindow(const uint32_t* source, int sw, int sh, int sourcePitch, int dw, int dh,
+                        const SDL_Rect& window, uint32_t* out, int outPitch);
+// On the software renderer: draws the frame's source rectangle stretched
+// upright over dst (the texture `tex` prepared) where the box reaches past
+// the target and is larger than it, stretching only the part inside the
+// clip rectangle; the same pixels as the renderer's copy. False, drawing
+// nothing, where that path does not apply. Reads (and so keeps) the frame's
+// pixels.
+bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src,
+                         const SDL_FRect& dst);
 // Whether StretchFrame uses the processor's wide lanes where it has them (the
 // default; tests compare both); gives the setting before.
 bool UseWideStretch(bool on);
