@@ -9,6 +9,10 @@
 //   constructions  the desert at night with three constructions under way;
 //   raid           the snow village of stage 33 by day, every building built,
 //                  in the raid of 18 parasites (all out of the cave).
+// Then the closing zoom: the desert village of stage 13 with every building
+// built, PLAY pressed, timed frame by frame until the zoom ends in the fade
+// to black, with the rise of the process's peak memory over those frames
+// (the stretched scenery reaching past the screen's edges).
 // Prints the median and 99th percentile of each, and of the present within
 // the draw (the flip: the frame shown in the window, stretched where the
 // window is larger), as a share of the 18.18 ms frame (55 Hz), once for the
@@ -54,6 +58,7 @@
 #include "platform/sdl_internal.h"
 #include "shell/app/startup.h"
 #include "village/buildings/upgrades.h"
+#include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/village_view.h"
 #include "village/villagers/villager.h"
@@ -183,6 +188,63 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
     Frame(nullptr, nullptr);
 }
 
+// The process's resident memory at its peak since the peak was last reset,
+// in kB; 0 where /proc does not tell.
+long PeakKb() {
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb;
+}
+
+void ResetPeak() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+void RunClosingZoom(const std::string& renderer) {
+    TVillageCreature::Clear();
+    TVillageCreature::Init();
+    TVillageStart desert;
+    desert.stage = 13;
+    desert.type = 1;
+    desert.everyBuilding = true;
+    desert.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(desert);
+    if (gPlain) gVillage->View = std::make_shared<TVillageView>(false);
+    for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
+    gBuiltThisVisit = 1;  // no nag about building first
+    ResetPeak();
+    const long before = PeakKb();
+    gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
+    std::vector<double> update, draw, present;
+    long peak = before;
+    bool zooming = false;
+    for (int f = 0; f < 2000 && gVillage->Visible; ++f) {
+        double u = 0, d = 0, p = 0;
+        Frame(&u, &d, &p);
+        if (!gVillage->Closing) {
+            if (zooming) break;  // the zoom ended: the game screen loads its level next
+            continue;
+        }
+        zooming = true;
+        update.push_back(u);
+        draw.push_back(d);
+        present.push_back(p);
+        peak = PeakKb();
+    }
+    Report(renderer, "closing-zoom", static_cast<int>(draw.size()), update, draw, present);
+    std::printf("%-9s %-13s peak memory %+.1f MB over the zoom\n", renderer.c_str(), "closing-zoom",
+                static_cast<double>(peak - before) / 1024.0);
+    std::fflush(stdout);
+}
+
 int RunOne(const std::string& renderer, int frames) {
     const bool gl = renderer == "opengl";
     unsetenv("SDL_RENDER_DRIVER");
@@ -235,6 +297,8 @@ int RunOne(const std::string& renderer, int frames) {
     raid.everyBuilding = true;
     raid.dayPhase = TVillageMode::DAY;
     RunScene(name, "raid", raid, frames, false, 18);
+
+    RunClosingZoom(name);
 
     std::system((std::string("rm -rf ") + home).c_str());
     std::_Exit(0);  // the game's singletons are not torn down
