@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -115,8 +117,11 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
 // Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
 // source at its centre turned back about `centre`, bilinear when `smooth`,
 // mirrored by the flips; pixels whose sample falls outside stay clear.
+// `spans` gets each row's columns [first, last] that are not wholly clear
+// (first > last for a clear row).
 void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_FPoint& centre, bool smooth,
-                bool flipX, bool flipY, uint32_t* out, int outPitch) {
+                bool flipX, bool flipY, uint32_t* out, int outPitch, std::vector<std::pair<int, int>>& spans) {
+    spans.assign(static_cast<size_t>(t.h), {t.w, -1});
     const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
     const int fpHalf = 1 << 15;
     for (int y = 0; y < t.h; ++y) {
@@ -138,6 +143,7 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
                 const int ex = sdx & 0xffff, ey = sdy & 0xffff;
                 row[x] = Mix(c00, c01, c10, c11, ex, ey);
+                if (row[x] >> 24) spans[y].first = std::min(spans[y].first, x), spans[y].second = x;
             }
         } else {
             for (int x = 0; x < t.w; ++x, sdx += t.icos, sdy += t.isin) {
@@ -148,6 +154,7 @@ void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_F
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
                 row[x] = src[static_cast<ptrdiff_t>(dy) * sw + dx];
+                if (row[x] >> 24) spans[y].first = std::min(spans[y].first, x), spans[y].second = x;
             }
         }
     }
@@ -179,9 +186,10 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);
+    static std::vector<std::pair<int, int>> spans;
     TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, mode != SDL_ScaleModeNearest,
                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels),
-               pitch);
+               pitch, spans);
     SDL_UnlockTexture(buffer);
     Uint8 r, g, b, a;
     SDL_GetTextureColorMod(tex, &r, &g, &b);
@@ -190,8 +198,20 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     SDL_SetTextureAlphaMod(buffer, a);
     SDL_SetTextureBlendMode(buffer, blend);
     // The renderer drops the fraction of the box's corner before turning.
-    const SDL_Rect to{static_cast<int>(dst.x) + t.x, static_cast<int>(dst.y) + t.y, t.w, t.h};
-    SDL_RenderCopy(PlatformRenderer(), buffer, &area, &to);
+    // Wholly clear pixels leave the screen as it is under both blends, so
+    // each band of rows is copied only across the columns it draws.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    constexpr int kBand = 8;
+    for (int top = 0; top < t.h; top += kBand) {
+        int first = t.w, last = -1;
+        for (int y = top; y < std::min(t.h, top + kBand); ++y)
+            first = std::min(first, spans[y].first), last = std::max(last, spans[y].second);
+        if (first > last) continue;
+        const int rows = std::min(kBand, t.h - top);
+        const SDL_Rect part{first, top, last - first + 1, rows};
+        const SDL_Rect to{x0 + first, y0 + top, last - first + 1, rows};
+        SDL_RenderCopy(PlatformRenderer(), buffer, &part, &to);
+    }
     ++RunningDrawCounters().turnedCopies;
     return true;
 }
