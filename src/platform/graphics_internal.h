@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics.h"
@@ -50,6 +51,10 @@ struct TScaledCopy {
     // The copy's pixels (ARGB, rows packed), read back once it is drawn
     // turned: DrawTurnedCopy turns them itself.
     std::vector<uint32_t> pixels;
+    // Per band of rows, the columns [first, last] its pixels draw (first >
+    // last: a clear band); worked out from the pixels when first drawn in
+    // bands.
+    std::vector<std::pair<int, int>> bands;
 };
 // A size asked for once: kept only when asked for again soon after.
 struct TScaledAsk {
@@ -98,7 +103,8 @@ SDL_Texture* ScreenTarget();
 // frame drawn again at the same size gets a kept copy.
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
 // The same, as the kept copy itself (null where ScaledFrameTexture gives
-// null); with `turned` its pixels are read back, once, for DrawTurnedCopy.
+// null); with `turned` its pixels are read back, once, for DrawTurnedCopy
+// or DrawCopyInBands.
 TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned);
 // Draws the kept copy `tex` (copy.texture, its colour, alpha and blend set)
 // as SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
@@ -108,6 +114,12 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
 // software renderer at its own scale).
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip);
+// Draws the kept copy (its colour, alpha and blend set) upright over dst as
+// SDL_RenderCopyF would, band by band across only the columns its pixels
+// draw: wholly clear pixels leave the screen as it is under alpha and
+// additive blending. False, drawing nothing, where that path does not apply
+// (no pixels held, a small copy, another blend).
+bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
