@@ -40,8 +40,10 @@ std::vector<std::pair<int, int>> Bands(const std::vector<uint32_t>& pixels, int 
 
 }  // namespace
 
+bool BandedCopySize(int w, int h) { return w * h >= kMinBandedArea; }
+
 bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst) {
-    if (copy.pixels.empty() || copy.width * copy.height < kMinBandedArea || !DrawsOnWholePixels()) return false;
+    if (copy.pixels.empty() || !BandedCopySize(copy.width, copy.height) || !DrawsOnWholePixels()) return false;
     if (static_cast<int>(dst.w) != copy.width || static_cast<int>(dst.h) != copy.height) return false;
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(copy.texture, &blend);

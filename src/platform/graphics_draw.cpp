@@ -87,7 +87,7 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool turned = static_cast<int>(angle / 90) != angle / 90;
     const auto how = static_cast<SDL_RendererFlip>(flip);
-    const bool upright = angle == 0 && flip == SDL_FLIP_NONE;
+    const bool upright = angle == 0 && flip == SDL_FLIP_NONE && BandedCopySize(whole.w, whole.h);
     if (TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned || upright)) {
         if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
         if (upright && DrawCopyInBands(*kept, dst)) return;

@@ -120,6 +120,8 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
 // additive blending. False, drawing nothing, where that path does not apply
 // (no pixels held, a small copy, another blend).
 bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst);
+// Whether a kept copy of this size is drawn in bands (smaller ones whole).
+bool BandedCopySize(int w, int h);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
