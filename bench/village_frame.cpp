@@ -158,7 +158,7 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
     TVillageCreature::Clear();  // each scene with its own villagers
     TVillageCreature::Init();
     OpenVillageStage(start);
-    if (gPlain) gVillage->View = std::make_shared<TVillageView>(false);
+    if (gPlain) gVillage->View = std::make_shared<TVillageDrawView>(false);
     for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
     if (constructions) {
         int started = 0;
@@ -217,7 +217,7 @@ void RunClosingZoom(const std::string& renderer) {
     desert.everyBuilding = true;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    if (gPlain) gVillage->View = std::make_shared<TVillageView>(false);
+    if (gPlain) gVillage->View = std::make_shared<TVillageDrawView>(false);
     for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
     gBuiltThisVisit = 1;  // no nag about building first
     ResetPeak();

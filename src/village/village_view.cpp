@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-bool TVillageView::BoxOnView(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
+bool TVillageDrawView::BoxOnView(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
                              float margin) const {
     if (!shortCuts_) return true;
     float ox, oy;
@@ -19,7 +19,7 @@ bool TVillageView::BoxOnView(float x, float y, float w, float h, float hx, float
     return right >= vx - 1 && left <= vx + vw + 1 && bottom >= vy - 1 && top <= vy + vh + 1;
 }
 
-bool TVillageView::ImageOnView(const TImagePtr& img, float x, float y) const {
+bool TVillageDrawView::ImageOnView(const TImagePtr& img, float x, float y) const {
     if (!img) return false;
     float sx, sy;
     GetScale(sx, sy);

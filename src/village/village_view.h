@@ -9,9 +9,9 @@
 // made without short cuts draws every picture and every pass whole: tests
 // and the frame benchmark set one on the screen to hold the game's picture
 // against.
-class TVillageView {
+class TVillageDrawView {
 public:
-    explicit TVillageView(bool shortCuts = true) : shortCuts_(shortCuts) {}
+    explicit TVillageDrawView(bool shortCuts = true) : shortCuts_(shortCuts) {}
     bool ShortCuts() const { return shortCuts_; }
     // Whether frame 0 of img drawn at (x, y) under the current origin, scale
     // and handle could touch the clip rectangle (rotation ignored: callers

@@ -75,7 +75,7 @@ protected:
         SetBlend(ALPHABLEND);
         SetOrigin(-kScroll, 0);
         if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
-        const TVillageView view;  // as the game draws
+        const TVillageDrawView view;  // as the game draws
         TUpgrade::DrawUpgrades(view);
         TUpgrade::DrawUpgradesShadows(view);
         for (const auto& e : gVillagerWorld.Emitters) e->Draw();

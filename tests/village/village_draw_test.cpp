@@ -31,8 +31,8 @@
 namespace {
 
 TPixmapPtr DrawnFrame(bool plain) {
-    const std::shared_ptr<TVillageView> game = gVillage->View;
-    if (plain) gVillage->View = std::make_shared<TVillageView>(false);
+    const std::shared_ptr<TVillageDrawView> game = gVillage->View;
+    if (plain) gVillage->View = std::make_shared<TVillageDrawView>(false);
     Cls();
     gWidgetManager->Draw();
     TPixmapPtr frame = GrabScreen();

@@ -82,13 +82,13 @@ int TUpgrade::DrawRent() {
 
 namespace {
 
-bool Seen(const TVillageView& view, const TImagePtr& img, float x, float y) {
+bool Seen(const TVillageDrawView& view, const TImagePtr& img, float x, float y) {
     return img && view.ImageOnView(img, x, y);
 }
 
 // Whether anything TUpgrade::Draw would draw of u can reach the clip
 // rectangle; its particles (the road's dust, the ambient emitter) always may.
-bool OnView(const TVillageView& view, const TUpgrade& u) {
+bool OnView(const TVillageDrawView& view, const TUpgrade& u) {
     if ((u.Kind() == KIND_ROAD2 && u.building_effect) || u.Ambient) return true;
     const float s = VillageZoom();
     return Seen(view, u.Image, u.x * s, u.y * s) || Seen(view, u.Banner, u.x * s, u.y * s) ||
@@ -97,7 +97,7 @@ bool OnView(const TVillageView& view, const TUpgrade& u) {
 
 }  // namespace
 
-int TUpgrade::DrawUpgrades(const TVillageView& view) {
+int TUpgrade::DrawUpgrades(const TVillageDrawView& view) {
     PushGraphicsState();
     SetBlend(ALPHABLEND);
     VillageTint();
@@ -107,7 +107,7 @@ int TUpgrade::DrawUpgrades(const TVillageView& view) {
     return 0;
 }
 
-int TUpgrade::DrawUpgradesShadows(const TVillageView& view) {
+int TUpgrade::DrawUpgradesShadows(const TVillageDrawView& view) {
     const float s = VillageZoom();
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList)
@@ -116,7 +116,7 @@ int TUpgrade::DrawUpgradesShadows(const TVillageView& view) {
     return 0;
 }
 
-int TUpgrade::DrawOver(const TVillageView& view) {
+int TUpgrade::DrawOver(const TVillageDrawView& view) {
     const float s = VillageZoom();
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList) {

@@ -32,7 +32,7 @@ class TLight;
 class TBlinker;
 class TVillageCreature;
 class TNode;
-class TVillageView;
+class TVillageDrawView;
 class TUpgrade;
 using TUpgradePtr = std::shared_ptr<TUpgrade>;
 
@@ -140,9 +140,9 @@ public:
     static int UpdateUpgrades(float dt);
     // The four drawing layers, at the village zoom.
     // Each skips what the view finds off the clip rectangle.
-    static int DrawUpgrades(const TVillageView& view);
-    static int DrawUpgradesShadows(const TVillageView& view);
-    static int DrawOver(const TVillageView& view);
+    static int DrawUpgrades(const TVillageDrawView& view);
+    static int DrawUpgradesShadows(const TVillageDrawView& view);
+    static int DrawOver(const TVillageDrawView& view);
     static int DrawRents();
     // Gives every homeless villager the first shown hut with room.
     static int SettleAllCreatures();

@@ -343,7 +343,7 @@ void DrawStars(TVillageMode& v) {
 // `bottom`, each turned about its middle by any angle. A cloud is drawn
 // whole under the clip as it stands: a stretched copy cut at another edge
 // may be sampled a pixel apart.
-void DrawClouds(const TVillageView& view, int layer, int bottom) {
+void DrawClouds(const TVillageDrawView& view, int layer, int bottom) {
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
     const int above = std::min(vh, bottom - vy);

@@ -74,7 +74,7 @@ public:
     float back_x[3] = {0, 0, 0}, back_y[3] = {0, 0, 0};
     int StartTime = 0;
     TImagePtr Sky, Night_Sky;
-    std::shared_ptr<TVillageView> View = std::make_shared<TVillageView>();  // what the drawing skips
+    std::shared_ptr<TVillageDrawView> View = std::make_shared<TVillageDrawView>();  // what the drawing skips
     std::shared_ptr<TSceneryBand> SceneryBand;  // the drawing's kept copy of the scenery
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
