@@ -90,7 +90,9 @@ void DrawAboveRow(int bottom, const std::function<void()>& draw) {
 bool TSceneryBand::Draw(const TVillageMode& v, int top, const std::function<void()>& drawPieces) {
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
-    if (top >= vy + vh) {
+    // Elsewhere than on the software renderer the pieces cost little as
+    // they are.
+    if (top >= vy + vh || !DrawsOnWholePixels()) {
         seen_ = TKey{};
         kept_ = false;
         return false;

@@ -20,8 +20,8 @@ int SceneryCoverTop(const TVillageMode& v);
 void DrawAboveRow(int bottom, const std::function<void()>& draw);
 
 // The scenery's covering band (rows `top` down to the clip's bottom) kept in
-// a canvas once the pieces' places, their tint and the clip have held for
-// two frames running: the band is then one plain copy of those pixels
+// a canvas, on the software renderer, once the pieces' places, their tint
+// and the clip have held for two frames running: the band is then one plain copy of those pixels
 // instead of a tinted blend of every piece.
 class TSceneryBand {
 public:
