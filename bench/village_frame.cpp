@@ -9,6 +9,10 @@
 //   constructions  the desert at night with three constructions under way;
 //   raid           the snow village of stage 33 by day, every building built,
 //                  in the raid of 18 parasites (all out of the cave).
+// Then the closing zoom: the desert village of stage 13 with every building
+// built, PLAY pressed, timed frame by frame until the zoom ends in the fade
+// to black, with the rise of the process's peak memory over those frames
+// (the stretched scenery reaching past the screen's edges).
 // Prints the median and 99th percentile of each, and of the present within
 // the draw (the flip: the frame shown in the window, stretched where the
 // window is larger), as a share of the 18.18 ms frame (55 Hz), once for the
@@ -23,8 +27,8 @@
 // --parts then times the draw's parts one by one: each visible widget, and
 // each pass of the village's picture drawn alone, flushed and finished, over
 // 60 more frames (the village widget holds all its passes). --plain draws
-// the village without its short cuts (every picture, general copies), to
-// show what they save.
+// the village through a view without short cuts (every picture, every pass
+// whole), to show what they save.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +58,7 @@
 #include "platform/sdl_internal.h"
 #include "shell/app/startup.h"
 #include "village/buildings/upgrades.h"
+#include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/village_view.h"
 #include "village/villagers/villager.h"
@@ -145,6 +150,7 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 
 // Opens the scene, lets the zoom-out and the panel settle, then times.
 bool gParts = false;
+bool gPlain = false;  // the village drawn through a view without short cuts
 std::string gVideo = "dummy";  // the software run's video driver
 
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
@@ -152,6 +158,7 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
     TVillageCreature::Clear();  // each scene with its own villagers
     TVillageCreature::Init();
     OpenVillageStage(start);
+    if (gPlain) gVillage->View = std::make_shared<TVillageDrawView>(false);
     for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
     if (constructions) {
         int started = 0;
@@ -179,6 +186,63 @@ void RunScene(const std::string& renderer, const char* scene, const TVillageStar
     if (gParts) TimeParts(60);
     gVillage->SetHided(1);
     Frame(nullptr, nullptr);
+}
+
+// The process's resident memory at its peak since the peak was last reset,
+// in kB; 0 where /proc does not tell.
+long PeakKb() {
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+        std::fclose(f);
+    }
+    return kb;
+}
+
+void ResetPeak() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+void RunClosingZoom(const std::string& renderer) {
+    TVillageCreature::Clear();
+    TVillageCreature::Init();
+    TVillageStart desert;
+    desert.stage = 13;
+    desert.type = 1;
+    desert.everyBuilding = true;
+    desert.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(desert);
+    if (gPlain) gVillage->View = std::make_shared<TVillageDrawView>(false);
+    for (int i = 0; i < 200; ++i) Frame(nullptr, nullptr);
+    gBuiltThisVisit = 1;  // no nag about building first
+    ResetPeak();
+    const long before = PeakKb();
+    gVillage->Panel->DePress(gVillage->Panel->Button_PLAY_ID);
+    std::vector<double> update, draw, present;
+    long peak = before;
+    bool zooming = false;
+    for (int f = 0; f < 2000 && gVillage->Visible; ++f) {
+        double u = 0, d = 0, p = 0;
+        Frame(&u, &d, &p);
+        if (!gVillage->State.Closing) {
+            if (zooming) break;  // the zoom ended: the game screen loads its level next
+            continue;
+        }
+        zooming = true;
+        update.push_back(u);
+        draw.push_back(d);
+        present.push_back(p);
+        peak = PeakKb();
+    }
+    Report(renderer, "closing-zoom", static_cast<int>(draw.size()), update, draw, present);
+    std::printf("%-9s %-13s peak memory %+.1f MB over the zoom\n", renderer.c_str(), "closing-zoom",
+                static_cast<double>(peak - before) / 1024.0);
+    std::fflush(stdout);
 }
 
 int RunOne(const std::string& renderer, int frames) {
@@ -234,6 +298,8 @@ int RunOne(const std::string& renderer, int frames) {
     raid.dayPhase = TVillageMode::DAY;
     RunScene(name, "raid", raid, frames, false, 18);
 
+    RunClosingZoom(name);
+
     std::system((std::string("rm -rf ") + home).c_str());
     std::_Exit(0);  // the game's singletons are not torn down
 }
@@ -248,7 +314,7 @@ int main(int argc, char** argv) {
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--renderer" && i + 1 < argc) renderer = argv[++i];
         else if (a == "--parts") gParts = true;
-        else if (a == "--plain") gVillagePlainDrawing = true;
+        else if (a == "--plain") gPlain = true;
         else if (a == "--video" && i + 1 < argc) gVideo = argv[++i];
         else {
             std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]\n");

@@ -13,8 +13,8 @@ namespace {
 
 // Kept stretched copies per frame, and sizes remembered while they wait for
 // a second request. A light pulsing through a dozen sizes keeps them all.
-constexpr size_t kMaxScaledCopies = 16;
-constexpr size_t kMaxAsks = 16;
+constexpr size_t kMaxScaledCopies = 48;
+constexpr size_t kMaxAsks = 48;
 // A size asked for again within this many frames gets a kept copy.
 constexpr uint64_t kAskFrames = 2;
 // Larger copies are not kept (a full-screen picture is drawn at its size).

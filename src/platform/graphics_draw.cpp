@@ -87,7 +87,8 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool turned = static_cast<int>(angle / 90) != angle / 90;
     const auto how = static_cast<SDL_RendererFlip>(flip);
-    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned);
+    const bool upright = angle == 0 && flip == SDL_FLIP_NONE && BandedCopySize(whole.w, whole.h);
+    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned || upright);
     // Alpha and additive blending weigh the picture by its alpha: faded out
     // to nothing it leaves the screen as it is (a spent particle), however
     // the renderer would have turned and stretched it first. (Only after
@@ -97,10 +98,12 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     if (DrawColor().a == 0 && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) return;
     if (kept) {
         if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
+        if (upright && DrawCopyInBands(*kept, dst)) return;
         SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
     }
     if (turned && DrawStretchedTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
+    if (angle == 0 && flip == SDL_FLIP_NONE && DrawStretchedWindow(img, frame, tex, src, dst)) return;
     SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, angle, &centre, how);
 }
 

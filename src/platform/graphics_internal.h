@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "graphics.h"
@@ -51,6 +52,10 @@ struct TScaledCopy {
     // The copy's pixels (ARGB, rows packed), read back once it is drawn
     // turned: DrawTurnedCopy turns them itself.
     std::vector<uint32_t> pixels;
+    // Per band of rows, the columns [first, last] its pixels draw (first >
+    // last: a clear band); worked out from the pixels when first drawn in
+    // bands.
+    std::vector<std::pair<int, int>> bands;
 };
 // A size asked for once: kept only when asked for again soon after.
 struct TScaledAsk {
@@ -99,7 +104,8 @@ SDL_Texture* ScreenTarget();
 // frame drawn again at the same size gets a kept copy.
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
 // The same, as the kept copy itself (null where ScaledFrameTexture gives
-// null); with `turned` its pixels are read back, once, for DrawTurnedCopy.
+// null); with `turned` its pixels are read back, once, for DrawTurnedCopy
+// or DrawCopyInBands.
 TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned);
 // Draws the kept copy `tex` (copy.texture, its colour, alpha and blend set)
 // as SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
@@ -129,6 +135,14 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
 // The frame's pixels then stay on the CPU.
 bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
                            const std::vector<int>& idx);
+// Draws the kept copy (its colour, alpha and blend set) upright over dst as
+// SDL_RenderCopyF would, band by band across only the columns its pixels
+// draw: wholly clear pixels leave the screen as it is under alpha and
+// additive blending. False, drawing nothing, where that path does not apply
+// (no pixels held, a small copy, another blend).
+bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst);
+// Whether a kept copy of this size is drawn in bands (smaller ones whole).
+bool BandedCopySize(int w, int h);
 // A canvas's texture with the current colour, alpha and blend applied.
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 
@@ -239,6 +253,18 @@ bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame);
 // rounding down at the end) from sw x sh to dw x dh; both at least 2 x 2.
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch);
+// The window (x, y, w, h, inside dw x dh) of that stretch, written from
+// out's corner: the same pixels as the whole stretch has there.
+void StretchFrameWindow(const uint32_t* source, int sw, int sh, int sourcePitch, int dw, int dh,
+                        const SDL_Rect& window, uint32_t* out, int outPitch);
+// On the software renderer: draws the frame's source rectangle stretched
+// upright over dst (the texture `tex` prepared) where the box reaches past
+// the target and is larger than it, stretching only the part inside the
+// clip rectangle; the same pixels as the renderer's copy. False, drawing
+// nothing, where that path does not apply. Reads (and so keeps) the frame's
+// pixels.
+bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src,
+                         const SDL_FRect& dst);
 // Whether StretchFrame uses the processor's wide lanes where it has them (the
 // default; tests compare both); gives the setting before.
 bool UseWideStretch(bool on);

@@ -291,6 +291,34 @@ void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint3
     }
 }
 
+void StretchFrameWindow(const uint32_t* source, int sw, int sh, int sourcePitch, int dw, int dh,
+                        const SDL_Rect& window, uint32_t* out, int outPitch) {
+    TStretchAxis across, down;
+    MakeAxis(sw, dw, across);
+    MakeAxis(sh, dh, down);
+    across.index.assign(across.index.begin() + window.x, across.index.begin() + window.x + window.w);
+    across.weight.assign(across.weight.begin() + window.x, across.weight.begin() + window.x + window.w);
+    across.pair.assign(across.pair.begin() + window.x, across.pair.begin() + window.x + window.w);
+    std::vector<int16_t> upper(static_cast<size_t>(window.w) * 4), lower(upper.size());
+    int upperRow = -1, lowerRow = -1;
+    for (int y = 0; y < window.h; ++y) {
+        const int row = down.index[static_cast<size_t>(window.y + y)];
+        if (row != upperRow) {
+            if (row == lowerRow) std::swap(upper, lower), std::swap(upperRow, lowerRow);
+            else MixRow(reinterpret_cast<const uint8_t*>(source) + static_cast<ptrdiff_t>(row) * sourcePitch, across,
+                        upper.data());
+            upperRow = row;
+        }
+        if (row + 1 != lowerRow) {
+            MixRow(reinterpret_cast<const uint8_t*>(source) + static_cast<ptrdiff_t>(row + 1) * sourcePitch, across,
+                   lower.data());
+            lowerRow = row + 1;
+        }
+        MixRows(upper.data(), lower.data(), down.weight[static_cast<size_t>(window.y + y)], window.w * 4,
+                reinterpret_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
+    }
+}
+
 bool PresentStretched(SDL_Renderer* r, SDL_Window* window, SDL_Texture* frame) {
     if (!gOwnStretch) return false;
     int fw = 0, fh = 0;

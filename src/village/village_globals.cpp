@@ -5,7 +5,6 @@
 #include "village/tutorial.h"
 #include "village/village_hooks.h"
 #include "village/screen/village_screen.h"
-#include "village/village_view.h"
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
@@ -17,5 +16,4 @@ void ResetVillageGlobals() {
     ResetWalkGraphGlobals();
     ResetStoryHooks();
     ResetVillageHooks();
-    gVillagePlainDrawing = false;
 }

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-bool gVillagePlainDrawing = false;
-
-bool BoxOnView(float x, float y, float w, float h, float hx, float hy, float sx, float sy, float margin) {
-    if (gVillagePlainDrawing) return true;
+bool TVillageDrawView::BoxOnView(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
+                             float margin) const {
+    if (!shortCuts_) return true;
     float ox, oy;
     GetOrigin(ox, oy);
     int vx, vy, vw, vh;
@@ -20,7 +19,7 @@ bool BoxOnView(float x, float y, float w, float h, float hx, float hy, float sx,
     return right >= vx - 1 && left <= vx + vw + 1 && bottom >= vy - 1 && top <= vy + vh + 1;
 }
 
-bool ImageOnView(const TImagePtr& img, float x, float y) {
+bool TVillageDrawView::ImageOnView(const TImagePtr& img, float x, float y) const {
     if (!img) return false;
     float sx, sy;
     GetScale(sx, sy);

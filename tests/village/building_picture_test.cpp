@@ -20,6 +20,7 @@
 #include "village/buildings/build_dialog.h"
 #include "village/effects/blinker.h"
 #include "village/tutorial.h"
+#include "village/village_view.h"
 #include "villager_fixture.h"
 
 namespace {
@@ -74,10 +75,11 @@ protected:
         SetBlend(ALPHABLEND);
         SetOrigin(-kScroll, 0);
         if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
-        TUpgrade::DrawUpgrades();
-        TUpgrade::DrawUpgradesShadows();
+        const TVillageDrawView view;  // as the game draws
+        TUpgrade::DrawUpgrades(view);
+        TUpgrade::DrawUpgradesShadows(view);
         for (const auto& e : VillageState().Emitters) e->Draw();
-        TUpgrade::DrawOver();
+        TUpgrade::DrawOver(view);
         TVisuals::DrawVisuals_Over();
         SetOrigin(0, 0);
     }

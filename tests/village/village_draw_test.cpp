@@ -1,8 +1,9 @@
 // The village's picture in the real game, headless, where the drawing takes
-// short cuts: pictures off the view are skipped and pictures at scale 1 are
-// copied unscaled. Each case is drawn twice, once plainly (every picture,
-// every copy through the general path) and once as the game draws it; the
-// two frames must match. The game's frames are kept under build/artefacts as
+// short cuts: pictures off the view are skipped, what the scenery paints
+// over is not drawn and the scenery's covering band is copied from a kept
+// picture. Each case is drawn once through a view without short cuts
+// (every picture, every pass whole) and then as the game draws it, three
+// frames running; the plain frame and the game's last must match. The game's frames are kept under build/artefacts as
 // village_draw_<case>.png; with LUMO_DRAW_REFERENCE=<folder> each is also
 // compared with <folder>/village_draw_<case>.png (frames kept from an
 // earlier build).
@@ -30,11 +31,12 @@
 namespace {
 
 TPixmapPtr DrawnFrame(bool plain) {
-    gVillagePlainDrawing = plain;
+    const std::shared_ptr<TVillageDrawView> game = gVillage->View;
+    if (plain) gVillage->View = std::make_shared<TVillageDrawView>(false);
     Cls();
     gWidgetManager->Draw();
     TPixmapPtr frame = GrabScreen();
-    gVillagePlainDrawing = false;
+    gVillage->View = game;
     return frame;
 }
 
@@ -62,6 +64,10 @@ TDifference Compare(const TPixmapPtr& a, const TPixmapPtr& b, int tolerance) {
 void Check(const std::string& name) {
     SCOPED_TRACE(name);
     const TPixmapPtr plain = DrawnFrame(true);
+    // The scenery's band is kept once it has held for two frames: the
+    // third is drawn from the kept copy.
+    DrawnFrame(false);
+    DrawnFrame(false);
     const TPixmapPtr game = DrawnFrame(false);
     ASSERT_TRUE(plain && game);
     ASSERT_EQ(plain->Width(), game->Width());

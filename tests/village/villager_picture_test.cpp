@@ -12,6 +12,7 @@
 #include "support/data_set.h"
 #include "support/test_screen.h"
 #include "support/village_scene.h"
+#include "village/village_view.h"
 #include "villager_fixture.h"
 
 namespace {
@@ -29,7 +30,7 @@ void DrawVillage(bool withVillagers) {
     if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
     for (const TUpgradePtr& u : gUpgradeList)
         if (!u->Hide && u->Image) DrawImage(u->Image, u->x, u->y);
-    if (withVillagers) TVillageCreature::DrawCreatures();
+    if (withVillagers) TVillageCreature::DrawCreatures(TVillageDrawView());
     for (const TUpgradePtr& u : gUpgradeList)
         if (!u->Hide && u->Over) DrawImage(u->Over, u->x, u->y);
     SetOrigin(0, 0);
@@ -92,7 +93,7 @@ TEST(villager_picture, DrawingGuards) {
     nameless->Parazite_effect = nullptr;
     gTime += 18;
     TVillageCreature::UpdateCreatures(1);
-    TVillageCreature::DrawCreatures();
+    TVillageCreature::DrawCreatures(TVillageDrawView());
     nameless->DebugDraw();
     EXPECT_FALSE(nameless->CreatureAnim);
     ResetVillageGlobals();

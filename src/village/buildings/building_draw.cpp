@@ -82,43 +82,46 @@ int TUpgrade::DrawRent() {
 
 namespace {
 
-bool Seen(const TImagePtr& img, float x, float y) { return img && ImageOnView(img, x, y); }
+bool Seen(const TVillageDrawView& view, const TImagePtr& img, float x, float y) {
+    return img && view.ImageOnView(img, x, y);
+}
 
 // Whether anything TUpgrade::Draw would draw of u can reach the clip
 // rectangle; its particles (the road's dust, the ambient emitter) always may.
-bool OnView(const TUpgrade& u) {
+bool OnView(const TVillageDrawView& view, const TUpgrade& u) {
     if ((u.Kind() == KIND_ROAD2 && u.building_effect) || u.Ambient) return true;
     const float s = VillageZoom();
-    return Seen(u.Image, u.x * s, u.y * s) || Seen(u.Banner, u.x * s, u.y * s) || Seen(u.Light, u.x * s, u.y * s);
+    return Seen(view, u.Image, u.x * s, u.y * s) || Seen(view, u.Banner, u.x * s, u.y * s) ||
+           Seen(view, u.Light, u.x * s, u.y * s);
 }
 
 }  // namespace
 
-int TUpgrade::DrawUpgrades() {
+int TUpgrade::DrawUpgrades(const TVillageDrawView& view) {
     PushGraphicsState();
     SetBlend(ALPHABLEND);
     VillageTint();
     for (const TUpgradePtr& u : gUpgradeList)
-        if (OnView(*u)) u->Draw();
+        if (OnView(view, *u)) u->Draw();
     PopGraphicsState();
     return 0;
 }
 
-int TUpgrade::DrawUpgradesShadows() {
+int TUpgrade::DrawUpgradesShadows(const TVillageDrawView& view) {
     const float s = VillageZoom();
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList)
-        if (!u->Hide && Seen(u->Shadow, u->x * s, u->y * s)) DrawImage(u->Shadow, u->x * s, u->y * s);
+        if (!u->Hide && Seen(view, u->Shadow, u->x * s, u->y * s)) DrawImage(u->Shadow, u->x * s, u->y * s);
     PopGraphicsState();
     return 0;
 }
 
-int TUpgrade::DrawOver() {
+int TUpgrade::DrawOver(const TVillageDrawView& view) {
     const float s = VillageZoom();
     PushGraphicsState();
     for (const TUpgradePtr& u : gUpgradeList) {
         if (u->Hide) continue;
-        if (Seen(u->Over, u->x * s, u->y * s)) {
+        if (Seen(view, u->Over, u->x * s, u->y * s)) {
             DrawImage(u->Over, u->x * s, u->y * s);
             if (gHoveredUpgrade == u) Glow(u->Over, u->x * s, u->y * s, 200, gHoverGlow);
         }

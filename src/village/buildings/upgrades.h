@@ -32,6 +32,7 @@ class TLight;
 class TBlinker;
 class TVillageCreature;
 class TNode;
+class TVillageDrawView;
 class TUpgrade;
 using TUpgradePtr = std::shared_ptr<TUpgrade>;
 
@@ -138,9 +139,10 @@ public:
     // The hover test at the mouse, then every building's Update.
     static int UpdateUpgrades(float dt);
     // The four drawing layers, at the village zoom.
-    static int DrawUpgrades();
-    static int DrawUpgradesShadows();
-    static int DrawOver();
+    // Each skips what the view finds off the clip rectangle.
+    static int DrawUpgrades(const TVillageDrawView& view);
+    static int DrawUpgradesShadows(const TVillageDrawView& view);
+    static int DrawOver(const TVillageDrawView& view);
     static int DrawRents();
     // Gives every homeless villager the first shown hut with room.
     static int SettleAllCreatures();

@@ -34,6 +34,7 @@
 #include "village/scenes/zeppelin.h"
 #include "village/screen/day_cycle.h"
 #include "village/screen/panel.h"
+#include "village/screen/scenery_cover.h"
 #include "village/screen/village_screen.h"
 #include "village/village_hooks.h"
 #include "village/village_view.h"
@@ -303,61 +304,13 @@ void VillageOrigin(const TVillageMode& v) {
     SetOrigin((ox + gWidgetOffsetX) * v.Closing_scale, gWidgetOffsetY);
 }
 
-// Whether every pixel of the picture is opaque; remembered per picture.
-bool Opaque(const TImagePtr& img) {
-    static std::vector<std::pair<std::weak_ptr<TImage>, bool>> known;
-    for (auto it = known.begin(); it != known.end();) {
-        const TImagePtr k = it->first.lock();
-        if (!k) {
-            it = known.erase(it);
-            continue;
-        }
-        if (k == img) return it->second;
-        ++it;
-    }
-    bool opaque = img->Frames() > 0 && img->frames[0];
-    if (opaque) {
-        const TPixmapPtr& p = img->frames[0];
-        for (int y = 0; opaque && y < p->Height(); ++y) {
-            const uint32_t* row = p->Row(y);
-            for (int x = 0; x < p->Width(); ++x)
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque = false;
-                    break;
-                }
-        }
-    }
-    known.emplace_back(img, opaque);
-    return opaque;
-}
-
-// Whether the scenery, opaque and drawn unscaled on whole pixels, covers the
-// whole clip rectangle this frame: then the sky, the stars and the clouds
-// behind it would be painted over and are not drawn at all.
-bool SceneryCoversView(const TVillageMode& v) {
-    if (gVillagePlainDrawing || v.Closing_scale != 1.0f) return false;
-    if (v.State.VillageColor && v.State.VillageColor->UseAlpha == 1 && v.State.VillageColor->a < 1) return false;
-    const float ox = ((v.State.Closing || v.State.Showing) ? v.Scroll_x : std::trunc(v.Scroll_x)) + gWidgetOffsetX;
-    const float oy = gWidgetOffsetY;
+// The first row the scenery paints over this frame (see SceneryCoverTop);
+// the clip's bottom for a view without short cuts.
+int CoverTop(const TVillageMode& v) {
+    if (v.View->ShortCuts()) return SceneryCoverTop(v);
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
-    std::vector<std::pair<float, float>> spans;  // the columns each opaque piece covers, top to bottom
-    const int backs = gVillageType == VILLAGE_SNOW ? 3 : 1;
-    for (int i = 0; i < backs; ++i) {
-        const TImagePtr& img = v.Back[i];
-        if (!img) continue;
-        const float left = ox + v.back_x[i] - img->handleX, top = oy + v.back_y[i] - img->handleY;
-        if (left != std::floor(left) || top != std::floor(top)) continue;
-        if (top > vy || top + img->height < vy + vh || !Opaque(img)) continue;
-        spans.emplace_back(left, left + img->width);
-    }
-    std::sort(spans.begin(), spans.end());
-    float reach = static_cast<float>(vx);
-    for (const auto& [left, right] : spans) {
-        if (left > reach) break;
-        reach = std::max(reach, right);
-    }
-    return reach >= vx + vw;
+    return vy + vh;
 }
 
 // Each pass sets the whole drawing state it draws with, so any pass may be
@@ -371,25 +324,36 @@ void PassState(const TVillageMode& v, const TColorPtr& color, float scale) {
     SetScale(scale, scale);
 }
 
+// The sky, the stars and the clouds behind are drawn only above the rows
+// the scenery paints over.
 void DrawSky(TVillageMode& v) {
-    if (SceneryCoversView(v)) return;
-    PassState(v, v.DayColor, v.Closing_scale);
-    if (v.Sky) TileImage(v.Sky, 0, 0);
+    DrawAboveRow(CoverTop(v), [&] {
+        PassState(v, v.DayColor, v.Closing_scale);
+        if (v.Sky) TileImage(v.Sky, 0, 0);
+    });
 }
 
 void DrawStars(TVillageMode& v) {
     const float stars = v.StarsAlpha();
-    if (stars < 0 || !v.Night_Sky || SceneryCoversView(v)) return;
-    PassState(v, v.DayColor, v.Closing_scale);
-    SetOrigin(gWidgetOffsetX, gWidgetOffsetY);
-    SetBlend(LIGHTBLEND);
-    SetAlpha(stars);
-    TileImage(v.Night_Sky, 0, 0);
+    if (stars < 0 || !v.Night_Sky) return;
+    DrawAboveRow(CoverTop(v), [&] {
+        PassState(v, v.DayColor, v.Closing_scale);
+        SetOrigin(gWidgetOffsetX, gWidgetOffsetY);
+        SetBlend(LIGHTBLEND);
+        SetAlpha(stars);
+        TileImage(v.Night_Sky, 0, 0);
+    });
 }
 
-// The clouds of one layer that can reach the clip rectangle, each turned
-// about its middle by any angle.
-void DrawClouds(int layer) {
+// The clouds of one layer that can reach the clip rectangle above row
+// `bottom`, each turned about its middle by any angle. A cloud is drawn
+// whole under the clip as it stands: a stretched copy cut at another edge
+// may be sampled a pixel apart.
+void DrawClouds(const TVillageDrawView& view, int layer, int bottom) {
+    int vx, vy, vw, vh;
+    GetViewport(vx, vy, vw, vh);
+    const int above = std::min(vh, bottom - vy);
+    if (above <= 0) return;
     const float z = VillageZoom();
     PushGraphicsState();
     for (const TVisualsPtr& visual : gVisualsList) {
@@ -401,9 +365,11 @@ void DrawClouds(int layer) {
         const float reach = (std::hypot(std::max(img->handleX, img->width - img->handleX),
                                         std::max(img->handleY, img->height - img->handleY)) + 1) *
                             std::fabs(cloud->scale * z);
-        const bool body = BoxOnView(cloud->x * z, cloud->y * z, 0, 0, 0, 0, 1, 1, reach);
+        SetViewport(vx, vy, vw, above);
+        const bool body = view.BoxOnView(cloud->x * z, cloud->y * z, 0, 0, 0, 0, 1, 1, reach);
         const bool shadow = cloud->shadow && cloud->shadow_alpha > 0 &&
-                            BoxOnView(cloud->x * z, cloud->shadow_y * z, 0, 0, 0, 0, 1, 1, reach);
+                            view.BoxOnView(cloud->x * z, cloud->shadow_y * z, 0, 0, 0, 0, 1, 1, reach);
+        SetViewport(vx, vy, vw, vh);
         if (body || shadow) cloud->Draw();
     }
     PopGraphicsState();
@@ -411,17 +377,24 @@ void DrawClouds(int layer) {
 
 void DrawBackClouds(TVillageMode& v) {
     TCloud::SetCloudsColor(v.State.VillageColor);
-    if (SceneryCoversView(v)) return;
     PassState(v, v.DayColor, v.Closing_scale);
-    DrawClouds(0);
+    DrawClouds(*v.View, 0, CoverTop(v));
 }
 
+// The pieces above the covering band are blended as they stand; the band
+// itself comes from its kept copy where it has held still.
 void DrawScenery(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.State.VillageColor, cs);
     const int backs = gVillageType == VILLAGE_SNOW ? 3 : 1;
-    for (int i = 0; i < backs; ++i)
-        if (v.Back[i]) DrawImage(v.Back[i], v.back_x[i] * cs, v.back_y[i] * cs);
+    const auto pieces = [&] {
+        for (int i = 0; i < backs; ++i)
+            if (v.Back[i]) DrawImage(v.Back[i], v.back_x[i] * cs, v.back_y[i] * cs);
+    };
+    if (!v.SceneryBand) v.SceneryBand = std::make_shared<TSceneryBand>();
+    const int top = CoverTop(v);
+    if (v.SceneryBand->Draw(v, top, pieces)) DrawAboveRow(top, pieces);
+    else pieces();
 }
 
 void DrawAnimsUnder(TVillageMode& v) {
@@ -431,7 +404,7 @@ void DrawAnimsUnder(TVillageMode& v) {
 
 void DrawBuildings(TVillageMode& v) {
     PassState(v, v.State.VillageColor, v.Closing_scale);
-    TUpgrade::DrawUpgrades();
+    TUpgrade::DrawUpgrades(*v.View);
 }
 
 void DrawPortal(TVillageMode& v) {
@@ -447,13 +420,13 @@ void DrawPortal(TVillageMode& v) {
 
 void DrawVillagers(TVillageMode& v) {
     PassState(v, v.State.VillageColor, v.Closing_scale);
-    TVillageCreature::DrawCreatures();
+    TVillageCreature::DrawCreatures(*v.View);
 }
 
 void DrawShadows(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.State.VillageColor, cs);
-    TUpgrade::DrawUpgradesShadows();
+    TUpgrade::DrawUpgradesShadows(*v.View);
     if (gVillageType == VILLAGE_SNOW && v.Bridge) DrawImage(v.Bridge, 733 * cs, 307 * cs);
 }
 
@@ -464,7 +437,7 @@ void DrawAnimsOver(TVillageMode& v) {
 
 void DrawRoofs(TVillageMode& v) {
     PassState(v, v.State.VillageColor, v.Closing_scale);
-    TUpgrade::DrawOver();
+    TUpgrade::DrawOver(*v.View);
     TUpgrade::DrawRents();
 }
 
@@ -482,7 +455,9 @@ void DrawZeppelin(TVillageMode& v) {
 
 void DrawFrontClouds(TVillageMode& v) {
     PassState(v, v.State.VillageColor, 1);
-    DrawClouds(1);
+    int vx, vy, vw, vh;
+    GetViewport(vx, vy, vw, vh);
+    DrawClouds(*v.View, 1, vy + vh);
 }
 
 void DrawVisualsPass(TVillageMode& v) {

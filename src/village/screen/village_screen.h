@@ -25,6 +25,7 @@
 #include "platform/graphics.h"
 #include "platform/list.h"
 #include "village/village_state.h"
+#include "village/village_view.h"
 
 class TEmitter;
 class TPanel;
@@ -36,6 +37,7 @@ class TQuakeEffect;
 class TZeppelin;
 class TVillageCreature;
 class TGeysir;
+class TSceneryBand;
 
 class TVillageMode : public TWidget {
 public:
@@ -67,6 +69,8 @@ public:
     float back_x[3] = {0, 0, 0}, back_y[3] = {0, 0, 0};
     int StartTime = 0;
     TImagePtr Sky, Night_Sky;
+    std::shared_ptr<TVillageDrawView> View = std::make_shared<TVillageDrawView>();  // what the drawing skips
+    std::shared_ptr<TSceneryBand> SceneryBand;  // the drawing's kept copy of the scenery
     int CloudGenTime = 0;
     int CloudGenSpeed = 3000;
     float Closing_scale = 1.0f;

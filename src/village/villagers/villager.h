@@ -35,6 +35,7 @@ class TAnimImage;
 class TEmitter;
 class TNode;
 class TPath;
+class TVillageDrawView;
 class TUpgrade;
 class TCreatureScroll;
 class TVillageEvilSmoke;
@@ -188,7 +189,7 @@ public:
 
     // ---- the frame ----
     static int UpdateCreatures(float dt);
-    static int DrawCreatures();
+    static int DrawCreatures(const TVillageDrawView& view);  // skips what the view finds off the clip
     // 1 when a lies lower on the screen than b (is drawn later).
     static int SortCreatures(const TVillageCreaturePtr& a, const TVillageCreaturePtr& b);
     // Re-sorts gCreatureList by ascending y, keeping the order of equal ones

@@ -26,10 +26,10 @@ int TVillageCreature::SortCreatureList() {
 namespace {
 
 // Whether anything Draw would draw of c can reach the clip rectangle.
-bool OnView(const TVillageCreature& c, float cs) {
-    auto box = [](const TImagePtr& img, float x, float y, float sx, float sy) {
-        return img && BoxOnView(x, y, static_cast<float>(img->width), static_cast<float>(img->height), img->handleX,
-                                img->handleY, sx, sy);
+bool OnView(const TVillageDrawView& view, const TVillageCreature& c, float cs) {
+    auto box = [&view](const TImagePtr& img, float x, float y, float sx, float sy) {
+        return img && view.BoxOnView(x, y, static_cast<float>(img->width), static_cast<float>(img->height),
+                                     img->handleX, img->handleY, sx, sy);
     };
     if (c.HighLighted && box(c.HighLight_Img, c.x * cs, c.y * cs, 1, 1)) return true;
     const TImagePtr body = c.CreatureAnim ? c.CreatureAnim->Image : nullptr;
@@ -44,14 +44,14 @@ bool OnView(const TVillageCreature& c, float cs) {
 
 }  // namespace
 
-int TVillageCreature::DrawCreatures() {
+int TVillageCreature::DrawCreatures(const TVillageDrawView& view) {
     if (!gCreatureList) return 0;
     const float cs = gVillage ? gVillage->Closing_scale : 1.0f;
     PushGraphicsState();
     SetScale(cs, cs);
     SortCreatureList();
     for (const TVillageCreaturePtr& c : *gCreatureList)
-        if (OnView(*c, cs)) c->Draw();
+        if (OnView(view, *c, cs)) c->Draw();
     PopGraphicsState();
     return 0;
 }

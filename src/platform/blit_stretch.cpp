@@ -1,0 +1,96 @@
+// Pictures stretched past the edges of the picture drawn on, on the software
+// renderer. The renderer stretches the whole box into a temporary picture
+// and then copies the part that shows: a village's scenery zoomed to twice
+// its size makes tens of megabytes of it every frame. Here only the part
+// inside the clip rectangle is stretched, with the renderer's own sampling,
+// into one reused picture, which is copied as the renderer copies its own:
+// the same pixels without the large temporary one.
+#include <algorithm>
+#include <cstdint>
+
+#include "graphics.h"
+#include "graphics_internal.h"
+#include "sdl_internal.h"
+
+namespace {
+
+// The reused picture the visible part is stretched into.
+struct TWindowBuffer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t serial = 0, epoch = 0;
+};
+TWindowBuffer gWindowBuffer;
+
+SDL_Texture* WindowTexture(int w, int h) {
+    TWindowBuffer& b = gWindowBuffer;
+    if (b.texture && b.serial != RendererSerial()) b.texture = nullptr;  // gone with its renderer
+    if (b.texture && (b.epoch != TextureEpoch() || b.width < w || b.height < h)) {
+        w = std::max(w, b.width), h = std::max(h, b.height);
+        SDL_DestroyTexture(b.texture);
+        b.texture = nullptr;
+    }
+    if (b.texture) return b.texture;
+    b.texture = SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!b.texture) return nullptr;
+    b.width = w, b.height = h;
+    b.serial = RendererSerial(), b.epoch = TextureEpoch();
+    return b.texture;
+}
+
+}  // namespace
+
+bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src,
+                         const SDL_FRect& dst) {
+    SDL_Renderer* r = PlatformRenderer();
+    if (!r || !img || img->canvas || !DrawsOnWholePixels()) return false;
+    // The box as the renderer truncates it.
+    const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+    if (box.w <= 0 || box.h <= 0 || src.w < 2 || src.h < 2 || (box.w == src.w && box.h == src.h)) return false;
+    Uint32 format = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetTextureScaleMode(tex, &mode) != 0 || mode == SDL_ScaleModeNearest)
+        return false;
+    int tw = 0, th = 0;
+    if (SDL_GetRendererOutputSize(r, &tw, &th) != 0) return false;
+    // Within the target the renderer stretches straight onto it; only a box
+    // reaching past it, larger than the target, makes the large picture.
+    const bool past = box.x < 0 || box.y < 0 || box.x + box.w > tw || box.y + box.h > th;
+    if (!past || int64_t{box.w} * box.h <= int64_t{tw} * th) return false;
+    const TPixmapPtr pix = frame >= 0 && frame < img->Frames() ? img->frames[frame] : nullptr;
+    if (!pix || src.x < 0 || src.y < 0 || src.x + src.w > pix->Width() || src.y + src.h > pix->Height())
+        return false;
+    SDL_Rect shown{0, 0, tw, th};
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &shown)) return true;
+    }
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&shown, &box, &visible)) return true;  // nothing of it shows
+    SDL_Texture* buffer = WindowTexture(visible.w, visible.h);
+    if (!buffer) return false;
+    const SDL_Rect area{0, 0, visible.w, visible.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
+    // The pixels are read (and so kept) from here on: only large pictures
+    // come this way, and a stretched one is usually drawn again.
+    const uint32_t* corner = pix->Row(src.y) + src.x;
+    const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
+    StretchFrameWindow(corner, src.w, src.h, pix->Pitch() * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels),
+                       pitch);
+    SDL_UnlockTexture(buffer);
+    Uint8 cr, cg, cb, ca;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(tex, &ca);
+    SDL_GetTextureBlendMode(tex, &blend);
+    SDL_SetTextureColorMod(buffer, cr, cg, cb);
+    SDL_SetTextureAlphaMod(buffer, ca);
+    SDL_SetTextureBlendMode(buffer, blend);
+    SDL_RenderCopy(r, buffer, &area, &visible);
+    return true;
+}
