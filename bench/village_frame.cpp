@@ -51,6 +51,7 @@
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/event_inject.h"
 #include "platform/files.h"
@@ -71,6 +72,8 @@ void (*gGlFinish)() = nullptr;
 
 // The main loop's frame, split where the update ends and the draw begins.
 void Frame(double* updateMs, double* drawMs, double* presentMs = nullptr) {
+    // As the game's frame: the screen director watches its fades at the end.
+    TScreenFrameScope frame;
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
     RunLoopHooks();
     BeginInputFrame();
