@@ -54,6 +54,8 @@ struct TFadingChange {
     bool waiting = false;
     TScreenId to = kScreenNone;
     TScreenId from = kScreenNone;
+    TScreenPhase phase = TScreenPhase::kFrameEnd;
+    std::function<bool()> ready;
     std::function<void()> whenBlack;
 };
 TFadingChange gFading;
@@ -116,6 +118,11 @@ const TScreenChange* RowOrLog(TScreenId to, TScreenId from) {
 
 bool VeilIsBlack() { return !Veil().IsBlack || Veil().IsBlack(); }
 
+// The waiting change of this moment may go: black, and ready when it asks.
+bool Due(TScreenPhase phase) {
+    return gFading.waiting && gFading.phase == phase && VeilIsBlack() && (!gFading.ready || gFading.ready());
+}
+
 // The fading change's veil is black: its row and the asker's step for that
 // moment.
 void ChangeBehindBlack() {
@@ -132,17 +139,27 @@ void BindScreenVeil(TScreenVeil veil) { Veil() = std::move(veil); }
 
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack) {
     if (!RowOrLog(to, from)) return false;
-    gFading = {true, to, from, std::move(whenBlack)};
+    gFading = {true, to, from, fade.phase, std::move(fade.ready), std::move(whenBlack)};
     // A veil still black (from a showing) needs no fade: the change is asked now.
-    if (Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
+    if (fade.phase == TScreenPhase::kFrameEnd && Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
     else if (Veil().FadeOut) Veil().FadeOut(fade.out);
     return true;
 }
 
 bool ScreenChangeFading() { return gFading.waiting; }
 
+void StepScreenDirectorBeforeWidgets() {
+    if (Due(TScreenPhase::kNextFrame)) ChangeBehindBlack();
+}
+
 void StepScreenDirector() {
-    if (gFading.waiting && VeilIsBlack()) ChangeBehindBlack();
+    if (Due(TScreenPhase::kFrameEnd)) ChangeBehindBlack();
+}
+
+bool ScreenChangeAtBlack() {
+    if (!Due(TScreenPhase::kAskersUpdate)) return false;
+    ChangeBehindBlack();
+    return true;
 }
 
 void ResetScreenDirectorGlobals() { gFading = {}; }
