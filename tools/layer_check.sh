@@ -103,7 +103,7 @@ village/screen/raid.cpp          the dusk veil, and a failed raid whose restart 
 village/screen/stage_table.cpp   a stage entry dimming
 village/scenes/portal_effect.cpp the portal scene veil within the visit
 village/scenes/zeppelin.cpp      the airship scene veil within the visit
-frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its leave, which acts in the frame after black
+frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its veil when the player quits the game
 frontend/map/map_mode.cpp        the fade-in of its set-up and the fade beside its slide-out; the slide decides the change
 frontend/trophies/trophy_room.cpp the room veil beside its slide; the slide decides the change
 frontend/level_select/level_select.cpp a dialog; its change waits for the last icon as well as for black
