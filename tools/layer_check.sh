@@ -107,7 +107,7 @@ frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its veil when th
 frontend/map/map_mode.cpp        the fade-in of its set-up and the fade beside its slide-out; the slide decides the change
 frontend/trophies/trophy_room.cpp the room veil beside its slide; the slide decides the change
 frontend/level_select/level_select.cpp a dialog; its change waits for the last icon as well as for black
-frontend/comics/comics.cpp       a dialog; its close stops the page mini-level in the update that sees black
+frontend/comics/comics.cpp       the fade-in on opening
 frontend/credits/credits.cpp     the fade-in on opening
 frontend/game_over/game_complete.cpp a dialog handing over to the credits, no screen change
 frontend/tally/level_complete.cpp the level-end veil the game acts on
