@@ -106,7 +106,7 @@ village/scenes/zeppelin.cpp      the airship scene veil within the visit
 frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its veil when the player quits the game
 frontend/map/map_mode.cpp        the fade-in of its set-up and the fade beside its slide-out; the slide decides the change
 frontend/trophies/trophy_room.cpp the room veil beside its slide; the slide decides the change
-frontend/level_select/level_select.cpp a dialog; its change waits for the last icon as well as for black
+frontend/level_select/level_select.cpp the fade-in on opening
 frontend/comics/comics.cpp       the fade-in on opening
 frontend/credits/credits.cpp     the fade-in on opening
 frontend/game_over/game_complete.cpp a dialog handing over to the credits, no screen change
