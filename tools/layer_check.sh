@@ -99,7 +99,7 @@ shell/app/startup.cpp            the pause and exit veils over a held frame
 puzzle/game/game.cpp             the round opening and the game-over and level-end veils; at black the game picks the next level or the village
 puzzle/puzzle_hooks.cpp          the level-end veil of a layer test without the front end
 village/screen/village_screen.cpp the zoom-out fade-in, part of the visit set-up (its stage entry may lift it)
-village/screen/raid.cpp          the dusk veil, and a failed raid whose restart clears the villagers before their update in the frame it sees black
+village/screen/raid.cpp          the dusk veil of a story raid within the visit
 village/screen/stage_table.cpp   a stage entry dimming
 village/scenes/portal_effect.cpp the portal scene veil within the visit
 village/scenes/zeppelin.cpp      the airship scene veil within the visit
