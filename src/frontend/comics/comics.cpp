@@ -16,7 +16,6 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/dialog_script.h"
 #include "shell/village_type.h"
-#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 #include "village/screen/village_screen.h"
 

@@ -26,7 +26,6 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
-#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 std::weak_ptr<TLevelIcon> gSelectedLevelIcon;

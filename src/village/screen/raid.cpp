@@ -1,5 +1,4 @@
 // Parasite raids on the village screen and the hurry sign.
-#include "shell/visuals/fade_ends.h"
 #include "village/screen/raid.h"
 
 #include <algorithm>
