@@ -96,8 +96,7 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
 FADE_OWNERS='
 shell/visuals/visuals.cpp        the veil the director binds
 shell/app/startup.cpp            the pause and exit veils over a held frame
-puzzle/game/game.cpp             the round opening and the game-over and level-end veils; at black the game picks the next level or the village
-puzzle/puzzle_hooks.cpp          the level-end veil of a layer test without the front end
+puzzle/game/game.cpp             the round opening and the game-over veil, both within the game screen
 village/screen/village_screen.cpp the zoom-out fade-in, part of the visit set-up (its stage entry may lift it)
 village/screen/raid.cpp          the dusk veil of a story raid within the visit
 village/screen/stage_table.cpp   a stage entry dimming
@@ -110,7 +109,6 @@ frontend/level_select/level_select.cpp the fade-in on opening
 frontend/comics/comics.cpp       the fade-in on opening
 frontend/credits/credits.cpp     the fade-in on opening
 frontend/game_over/game_complete.cpp a dialog handing over to the credits, no screen change
-frontend/tally/level_complete.cpp the level-end veil the game acts on
 '
 owners=$(printf '%s\n' "$FADE_OWNERS" | awk 'NF { print $1 }')
 find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z |

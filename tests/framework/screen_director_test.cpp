@@ -159,6 +159,24 @@ TEST_F(ScreenDirectorFadeTest, AnAskersChangeRunsOnlyWhereItsUpdateLooksAndOnceR
     }
 }
 
+TEST_F(ScreenDirectorFadeTest, AChangeChosenAtBlackAsksOnlyForTheRowItsAskerPicks) {
+    // The asker picks at black: the village, or nothing when it stays.
+    auto fadeAndPick = [&](TScreenId picked) {
+        RequestScreenChosenAtBlack(kScreenGame, {0.5f, TScreenPhase::kAskersUpdate}, [picked] {
+            if (picked != kScreenNone) RequestScreen(picked, kScreenGame);
+        });
+        Frame();
+        Frame();
+        EXPECT_TRUE(ScreenChangeFading()) << "black, waiting for the asker's update";
+        EXPECT_TRUE(ScreenChangeAtBlack());
+    };
+    fadeAndPick(kScreenNone);
+    EXPECT_TRUE(log.empty()) << "the next level stays in the game screen: no row";
+    EXPECT_EQ(veil.settles, 1);
+    fadeAndPick(kScreenVillage);
+    EXPECT_EQ(log, (std::vector<std::string>{"game leaves", "village sets up"}));
+}
+
 TEST_F(ScreenDirectorFadeTest, OnlyAFrameEndChangeGoesAtOnceOnABlackVeil) {
     veil.alpha = 1.0f;
     ASSERT_TRUE(RequestScreen(kScreenNone, kScreenMainMenu, {0.25f, TScreenPhase::kNextFrame}));

@@ -57,6 +57,7 @@ struct TFadingChange {
     TScreenPhase phase = TScreenPhase::kFrameEnd;
     std::function<bool()> ready;
     std::function<void()> whenBlack;
+    bool chosenAtBlack = false;  // whenBlack asks for the row itself
 };
 TFadingChange gFading;
 
@@ -129,8 +130,17 @@ void ChangeBehindBlack() {
     TFadingChange change = std::move(gFading);
     gFading = {};
     if (Veil().Settle) Veil().Settle();
-    RequestScreen(change.to, change.from);
+    if (!change.chosenAtBlack) RequestScreen(change.to, change.from);
     if (change.whenBlack) change.whenBlack();
+}
+
+// The change waits for black, in place of one still waiting.
+void StartFading(TFadingChange change, float step) {
+    const TScreenPhase phase = change.phase;
+    gFading = std::move(change);
+    // A veil still black (from a showing) needs no fade: the change is asked now.
+    if (phase == TScreenPhase::kFrameEnd && Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
+    else if (Veil().FadeOut) Veil().FadeOut(step);
 }
 
 }  // namespace
@@ -139,11 +149,12 @@ void BindScreenVeil(TScreenVeil veil) { Veil() = std::move(veil); }
 
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack) {
     if (!RowOrLog(to, from)) return false;
-    gFading = {true, to, from, fade.phase, std::move(fade.ready), std::move(whenBlack)};
-    // A veil still black (from a showing) needs no fade: the change is asked now.
-    if (fade.phase == TScreenPhase::kFrameEnd && Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
-    else if (Veil().FadeOut) Veil().FadeOut(fade.out);
+    StartFading({true, to, from, fade.phase, std::move(fade.ready), std::move(whenBlack)}, fade.out);
     return true;
+}
+
+void RequestScreenChosenAtBlack(TScreenId from, TScreenFade fade, std::function<void()> decide) {
+    StartFading({true, kScreenNone, from, fade.phase, std::move(fade.ready), std::move(decide), true}, fade.out);
 }
 
 bool ScreenChangeFading() { return gFading.waiting; }

@@ -90,6 +90,11 @@ struct TScreenFade {
 // once; the other moments always fade from clear. False, with a log line and
 // no fade, when the table has no such change.
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack = nullptr);
+// Asks for a fade whose change the asker names only at black (a level's end
+// leads to the next level in the same screen, the village or the main menu):
+// as above, but at the fade's moment the director settles the veil and runs
+// `decide`, which asks for its own row, or for none when the screen stays.
+void RequestScreenChosenAtBlack(TScreenId from, TScreenFade fade, std::function<void()> decide);
 // True while a fading change waits for black.
 bool ScreenChangeFading();
 // The director's steps; the screen switch's outermost frame scope runs them.
