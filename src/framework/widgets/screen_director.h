@@ -106,7 +106,9 @@ void StepScreenDirectorBeforeWidgets();
 void StepScreenDirector();
 // Called by an asker's update at the point where it acts on black: runs a
 // change of the asker's moment that is black and ready, and says whether it
-// ran. A change of another moment, or none, is left alone.
+// ran. A change of another moment, or none, is left alone. An asker calls it
+// only while its own request waits (it keeps a flag), so it never runs a
+// change another screen asked for and left behind.
 bool ScreenChangeAtBlack();
 // Drops a waiting change; the bindings stay.
 void ResetScreenDirectorGlobals();
