@@ -96,21 +96,19 @@ find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' 
 FADE_OWNERS='
 shell/visuals/visuals.cpp        the veil the director binds
 shell/app/startup.cpp            the pause and exit veils over a held frame
-puzzle/game/game.cpp             the round opening and the game-over and level-end veils; at black the game picks the next level or the village
-puzzle/puzzle_hooks.cpp          the level-end veil of a layer test without the front end
+puzzle/game/game.cpp             the round opening and the game-over veil, both within the game screen
 village/screen/village_screen.cpp the zoom-out fade-in, part of the visit set-up (its stage entry may lift it)
-village/screen/raid.cpp          the dusk veil, and a failed raid whose restart clears the villagers before their update in the frame it sees black
+village/screen/raid.cpp          the dusk veil of a story raid within the visit
 village/screen/stage_table.cpp   a stage entry dimming
 village/scenes/portal_effect.cpp the portal scene veil within the visit
 village/scenes/zeppelin.cpp      the airship scene veil within the visit
-frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its leave, which acts in the frame after black
+frontend/main_menu/main_menu.cpp the fade-in of its set-up, and its veil when the player quits the game
 frontend/map/map_mode.cpp        the fade-in of its set-up and the fade beside its slide-out; the slide decides the change
 frontend/trophies/trophy_room.cpp the room veil beside its slide; the slide decides the change
-frontend/level_select/level_select.cpp a dialog; its change waits for the last icon as well as for black
-frontend/comics/comics.cpp       a dialog; its close stops the page mini-level in the update that sees black
+frontend/level_select/level_select.cpp the fade-in on opening
+frontend/comics/comics.cpp       the fade-in on opening
 frontend/credits/credits.cpp     the fade-in on opening
 frontend/game_over/game_complete.cpp a dialog handing over to the credits, no screen change
-frontend/tally/level_complete.cpp the level-end veil the game acts on
 '
 owners=$(printf '%s\n' "$FADE_OWNERS" | awk 'NF { print $1 }')
 find . -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) -print0 | sort -z |

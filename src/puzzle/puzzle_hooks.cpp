@@ -6,7 +6,7 @@
 TPuzzleHooks gPuzzleHooks;
 
 TWidgetPtr StartLevelEndFade() {
-    if (gFade && !gFade->set) gFade->Init(0, 0.008f, 1);
+    if (gGame && gFade && !gFade->set) gGame->FadeToLevelEnd();
     return nullptr;
 }
 

@@ -1,7 +1,8 @@
 // The screen director: a change named by its two ends hides and shows the
 // screens its table row lists, in that order; a change the table does not
 // know shows and hides nothing; a screen not there is left out; a fading
-// change waits for its veil's black and applies at that frame's end.
+// change waits for its veil's black and is acted on at the moment of the
+// frame it names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,64 @@ TEST_F(ScreenDirectorFadeTest, AFadingChangeAppliesAtTheEndOfTheFrameItsVeilTurn
     EXPECT_FALSE(ScreenChangeFading());
     Frame();
     EXPECT_EQ(log.size(), 2u) << "applied once";
+}
+
+TEST_F(ScreenDirectorFadeTest, ANextFrameChangeRunsBeforeTheWidgetsOfTheFrameAfterBlack) {
+    ASSERT_TRUE(RequestScreen(kScreenNone, kScreenMainMenu, {0.5f, TScreenPhase::kNextFrame},
+                              [&] { log.push_back("black"); }));
+    for (int frame = 1; frame <= 4; ++frame) {
+        TScreenFrameScope scope;
+        log.push_back("widgets " + std::to_string(frame));
+        veil.alpha = std::min(1.0f, veil.alpha + veil.step);  // black in the second
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"widgets 1", "widgets 2", "main menu leaves", "black", "widgets 3",
+                                             "widgets 4"}))
+        << "acted on once, before the widgets of the frame after black";
+    EXPECT_EQ(veil.settles, 1);
+}
+
+TEST_F(ScreenDirectorFadeTest, AnAskersChangeRunsOnlyWhereItsUpdateLooksAndOnceReady) {
+    bool ready = false;
+    int ran = 0;
+    ASSERT_TRUE(RequestScreen(kScreenMainMenu, kScreenNone, {0.5f, TScreenPhase::kAskersUpdate, [&] { return ready; }},
+                              [&] { ++ran; }));
+    Frame();
+    Frame();  // black, but the frame's end leaves it to the asker
+    EXPECT_TRUE(ScreenChangeFading());
+    EXPECT_FALSE(ScreenChangeAtBlack()) << "not ready yet";
+    ready = true;
+    {
+        TScreenFrameScope frame;
+        EXPECT_TRUE(ScreenChangeAtBlack());
+        EXPECT_EQ(ran, 1) << "the asker's step runs where it looked";
+        EXPECT_EQ(log, (std::vector<std::string>{"main menu sets up"}));
+        EXPECT_FALSE(ScreenChangeAtBlack()) << "once";
+    }
+}
+
+TEST_F(ScreenDirectorFadeTest, AChangeChosenAtBlackAsksOnlyForTheRowItsAskerPicks) {
+    // The asker picks at black: the village, or nothing when it stays.
+    auto fadeAndPick = [&](TScreenId picked) {
+        RequestScreenChosenAtBlack(kScreenGame, {0.5f, TScreenPhase::kAskersUpdate}, [picked] {
+            if (picked != kScreenNone) RequestScreen(picked, kScreenGame);
+        });
+        Frame();
+        Frame();
+        EXPECT_TRUE(ScreenChangeFading()) << "black, waiting for the asker's update";
+        EXPECT_TRUE(ScreenChangeAtBlack());
+    };
+    fadeAndPick(kScreenNone);
+    EXPECT_TRUE(log.empty()) << "the next level stays in the game screen: no row";
+    EXPECT_EQ(veil.settles, 1);
+    fadeAndPick(kScreenVillage);
+    EXPECT_EQ(log, (std::vector<std::string>{"game leaves", "village sets up"}));
+}
+
+TEST_F(ScreenDirectorFadeTest, OnlyAFrameEndChangeGoesAtOnceOnABlackVeil) {
+    veil.alpha = 1.0f;
+    ASSERT_TRUE(RequestScreen(kScreenNone, kScreenMainMenu, {0.25f, TScreenPhase::kNextFrame}));
+    EXPECT_EQ(veil.starts, 1) << "faded from clear, as the asker always did";
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ScreenDirectorFadeTest, AVeilBlackAlreadyAsksForTheChangeAtOnce) {

@@ -8,6 +8,7 @@
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/text/log.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
@@ -79,6 +80,10 @@ class LevelSelectScreen : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        // The game screen the director sets up at black: a stand-in, as the
+        // game here never loads a level.
+        auto game = std::make_shared<TWidget>();
+        boundGame_ = BindScreen(kScreenGame, [game] { return game; });
         if (IsSkipped()) return;
         for (const auto& res : gResManager->Resources) {
             const std::string& n = res->Name;
@@ -96,6 +101,7 @@ protected:
         gMainMenu = std::make_shared<TMainMenu>();
     }
     void TearDown() override {
+        BindScreen(kScreenGame, boundGame_);
         SetRandHook(nullptr);
         LogClose();
         screen = nullptr;
@@ -117,6 +123,7 @@ protected:
                        ImageHeight(screen->Image));
         screen->StartShow();
     }
+    TScreenLookup boundGame_;
     std::vector<int> Ids() const {
         std::vector<int> ids;
         for (const auto& icon : screen->Icon) ids.push_back(icon->id);

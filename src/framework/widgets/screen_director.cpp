@@ -54,7 +54,10 @@ struct TFadingChange {
     bool waiting = false;
     TScreenId to = kScreenNone;
     TScreenId from = kScreenNone;
+    TScreenPhase phase = TScreenPhase::kFrameEnd;
+    std::function<bool()> ready;
     std::function<void()> whenBlack;
+    bool chosenAtBlack = false;  // whenBlack asks for the row itself
 };
 TFadingChange gFading;
 
@@ -116,14 +119,28 @@ const TScreenChange* RowOrLog(TScreenId to, TScreenId from) {
 
 bool VeilIsBlack() { return !Veil().IsBlack || Veil().IsBlack(); }
 
+// The waiting change of this moment may go: black, and ready when it asks.
+bool Due(TScreenPhase phase) {
+    return gFading.waiting && gFading.phase == phase && VeilIsBlack() && (!gFading.ready || gFading.ready());
+}
+
 // The fading change's veil is black: its row and the asker's step for that
 // moment.
 void ChangeBehindBlack() {
     TFadingChange change = std::move(gFading);
     gFading = {};
     if (Veil().Settle) Veil().Settle();
-    RequestScreen(change.to, change.from);
+    if (!change.chosenAtBlack) RequestScreen(change.to, change.from);
     if (change.whenBlack) change.whenBlack();
+}
+
+// The change waits for black, in place of one still waiting.
+void StartFading(TFadingChange change, float step) {
+    const TScreenPhase phase = change.phase;
+    gFading = std::move(change);
+    // A veil still black (from a showing) needs no fade: the change is asked now.
+    if (phase == TScreenPhase::kFrameEnd && Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
+    else if (Veil().FadeOut) Veil().FadeOut(step);
 }
 
 }  // namespace
@@ -132,17 +149,28 @@ void BindScreenVeil(TScreenVeil veil) { Veil() = std::move(veil); }
 
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack) {
     if (!RowOrLog(to, from)) return false;
-    gFading = {true, to, from, std::move(whenBlack)};
-    // A veil still black (from a showing) needs no fade: the change is asked now.
-    if (Veil().IsBlack && Veil().IsBlack()) ChangeBehindBlack();
-    else if (Veil().FadeOut) Veil().FadeOut(fade.out);
+    StartFading({true, to, from, fade.phase, std::move(fade.ready), std::move(whenBlack)}, fade.out);
     return true;
+}
+
+void RequestScreenChosenAtBlack(TScreenId from, TScreenFade fade, std::function<void()> decide) {
+    StartFading({true, kScreenNone, from, fade.phase, std::move(fade.ready), std::move(decide), true}, fade.out);
 }
 
 bool ScreenChangeFading() { return gFading.waiting; }
 
+void StepScreenDirectorBeforeWidgets() {
+    if (Due(TScreenPhase::kNextFrame)) ChangeBehindBlack();
+}
+
 void StepScreenDirector() {
-    if (gFading.waiting && VeilIsBlack()) ChangeBehindBlack();
+    if (Due(TScreenPhase::kFrameEnd)) ChangeBehindBlack();
+}
+
+bool ScreenChangeAtBlack() {
+    if (!Due(TScreenPhase::kAskersUpdate)) return false;
+    ChangeBehindBlack();
+    return true;
 }
 
 void ResetScreenDirectorGlobals() { gFading = {}; }

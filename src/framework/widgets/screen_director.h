@@ -10,10 +10,11 @@
 // that does.
 //
 // The director owns the fade that leads into a change: a request with a
-// fade starts the veil towards black, the director watches it once each
-// frame's widgets are done, and in the frame it turns black runs the row
-// (and the asker's step for that moment). The arriving screen's set-up
-// starts the fade back in.
+// fade starts the veil towards black, watches it, and at black runs the row
+// (and the asker's step for that moment) at the point of the frame the
+// request names: once the frame's widgets are done, at the start of the
+// next frame's widgets, or where the asker's own update looks. The arriving
+// screen's set-up starts the fade back in.
 #pragma once
 
 #include <functional>
@@ -56,22 +57,59 @@ struct TScreenVeil {
 };
 void BindScreenVeil(TScreenVeil veil);
 
-// How a change fades out: the veil's step a frame towards black.
+// Where in the frame a fading change is acted on once its veil is black.
+// The screens that hand over differ in what must not run between black and
+// the change, so each request names its moment.
+enum class TScreenPhase {
+    // Once the frame's widgets are done: the frame the veil turns black
+    // still updates and draws as it was.
+    kFrameEnd,
+    // At the start of the next frame's widgets, before any of them updates:
+    // the frame that turned black is drawn whole, and the next one already
+    // runs with what the asker starts at black.
+    kNextFrame,
+    // Where the asker's update calls ScreenChangeAtBlack(), after it stepped
+    // the veil: what follows in that update and that frame already sees the
+    // change under way.
+    kAskersUpdate,
+};
+
+// How a change fades out: the veil's step a frame towards black, the moment
+// it is acted on, and what must hold besides black (a dialog's last piece
+// gone); a null `ready` asks for black alone.
 struct TScreenFade {
     float out;
+    TScreenPhase phase = TScreenPhase::kFrameEnd;
+    std::function<bool()> ready = nullptr;
 };
 // Asks for the change once the veil is black, in place of a change still
 // waiting: starts the fade now (again when asked again while it runs), and
-// in the frame the veil turns black asks for the row and then runs
-// `whenBlack` (what the asker does at that moment). A veil already black
-// asks for the row at once. False, with a log line and no fade, when the
-// table has no such change.
+// at the fade's moment, once black and ready, settles the veil, asks for the
+// row and then runs `whenBlack` (what the asker does at that moment). A
+// change at the frame's end asked while the veil is still black is asked at
+// once; the other moments always fade from clear. False, with a log line and
+// no fade, when the table has no such change.
 bool RequestScreen(TScreenId to, TScreenId from, TScreenFade fade, std::function<void()> whenBlack = nullptr);
+// Asks for a fade whose change the asker names only at black (a level's end
+// leads to the next level in the same screen, the village or the main menu):
+// as above, but at the fade's moment the director settles the veil and runs
+// `decide`, which asks for its own row, or for none when the screen stays.
+void RequestScreenChosenAtBlack(TScreenId from, TScreenFade fade, std::function<void()> decide);
 // True while a fading change waits for black.
 bool ScreenChangeFading();
-// The director's step, once a frame's widgets are done (the screen switch
-// runs it): a change whose veil has turned black is asked for.
+// The director's steps; the screen switch's outermost frame scope runs them.
+// At the start of a frame's widgets: a next-frame change whose veil is black
+// is asked for.
+void StepScreenDirectorBeforeWidgets();
+// Once a frame's widgets are done: a frame-end change whose veil has turned
+// black is asked for.
 void StepScreenDirector();
+// Called by an asker's update at the point where it acts on black: runs a
+// change of the asker's moment that is black and ready, and says whether it
+// ran. A change of another moment, or none, is left alone. An asker calls it
+// only while its own request waits (it keeps a flag), so it never runs a
+// change another screen asked for and left behind.
+bool ScreenChangeAtBlack();
 // Drops a waiting change; the bindings stay.
 void ResetScreenDirectorGlobals();
 

@@ -37,7 +37,11 @@ void RunAfterScreenChanges(std::function<void()> step) {
     gScreenRequests.push_back({{}, 0, std::move(step)});
 }
 
-TScreenFrameScope::TScreenFrameScope() { ++gFrameDepth; }
+TScreenFrameScope::TScreenFrameScope() {
+    // A change due at the start of a frame is asked inside it, so its row
+    // waits for the frame's end like any other.
+    if (++gFrameDepth == 1) StepScreenDirectorBeforeWidgets();
+}
 
 TScreenFrameScope::~TScreenFrameScope() {
     // The director's fades are watched once the outermost frame's widgets

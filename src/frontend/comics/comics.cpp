@@ -16,7 +16,6 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/dialog_script.h"
 #include "shell/village_type.h"
-#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 #include "village/screen/village_screen.h"
 
@@ -91,13 +90,19 @@ TButtonWidgetPtr FaceButton(int x, int y, int id, const char* anim, const TWidge
     return b;
 }
 
-void ShowVillage() {
+// The village the comics lead into, loaded; false, with a log line, when
+// there is none.
+bool LoadVillage() {
     if (!gVillage) {
         ComicsLog("the comics have ended but there is no village to show");
-        return;
+        return false;
     }
     gVillage->Load(VILLAGE_DESERT);
-    RequestScreen(kScreenVillage, kScreenNone);
+    return true;
+}
+
+void ShowVillage() {
+    if (LoadVillage()) RequestScreen(kScreenVillage, kScreenNone);
 }
 
 }  // namespace
@@ -326,13 +331,19 @@ int TComics::StartHiding() {
         if (ButtonClose) gWidgetManager->RemoveWidget(ButtonClose);
         if (ButtonSkip) gWidgetManager->RemoveWidget(ButtonSkip);
     }
-    if (gFade) gFade->Init(0, 0.04f, 1);
+    // The director fades; the comics act on black in their own update, right
+    // after stepping the veil, so the page's mini-level stops in that update.
+    std::weak_ptr<TWidget> self = weak_from_this();
+    RequestScreen(kScreenVillage, kScreenNone, {0.04f, TScreenPhase::kAskersUpdate}, [self] {
+        auto comics = std::dynamic_pointer_cast<TComics>(self.lock());
+        if (comics && comics->Finish()) LoadVillage();
+    });
     hiding = 1;
     return 0;
 }
 
-int TComics::Close() {
-    if (closed_) return 0;
+bool TComics::Finish() {
+    if (closed_) return false;
     closed_ = true;
     TWidgetPtr self = shared_from_this();
     if (gWidgetManager) gWidgetManager->RemoveWidget(self);
@@ -341,7 +352,11 @@ int TComics::Close() {
         Level = nullptr;
     }
     if (gResManager) gResManager->UnLoadScope(kScope);
-    ShowVillage();
+    return true;
+}
+
+int TComics::Close() {
+    if (Finish()) ShowVillage();
     return 0;
 }
 
@@ -412,10 +427,7 @@ int TComics::Update(float dt) {
     UpdateMusic(dt);
     TVisuals::UpdateVisuals(dt);
     if (gFade && !gVisualsList.Contains(gFade)) gFade->Update(dt);
-    if (hiding && gFade && FadeIsBlack(*gFade)) {
-        Close();
-        return 0;
-    }
+    if (hiding && ScreenChangeAtBlack()) return 0;
     if (Level) {
         Level->Update(dt);
         Level->CheckEnd();

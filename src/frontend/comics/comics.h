@@ -112,6 +112,9 @@ public:
     int RemovedFromManager() override;
     virtual int ShowLevel();
     virtual int Close();
+    // Takes the comics off the stage and lets their pictures go; false when
+    // they were already.
+    bool Finish();
     virtual int StartShow();
     virtual int StartHiding();
 

@@ -26,7 +26,6 @@
 #include "shell/audio/sound_manager.h"
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
-#include "shell/visuals/fade_ends.h"
 #include "shell/visuals/visuals.h"
 
 std::weak_ptr<TLevelIcon> gSelectedLevelIcon;
@@ -449,9 +448,36 @@ int TLevelSelect::Start() {
         gGameInterface->Points->StartAmmount = gGameInterface->Points->TargetAmmount = 0;
     }
     gGame->ResetPlayClock();
-    RequestScreen(kScreenGame, MainMenu ? kScreenNone : kScreenMap);
     gGame->Start();
     return 0;
+}
+
+void TLevelSelect::LeaveAtBlack() {
+    const int action = PressedID;
+    const bool play = action == BUTTON_PLAY_ID || action == BUTTON_RANDOM_ID;
+    if (!play && action != BUTTON_BACK_ID) return;
+    Leaving = 1;
+    const TScreenId opener = MainMenu ? kScreenMainMenu : kScreenMap;
+    const TScreenId to = play ? kScreenGame : opener;
+    const TScreenId from = play && !MainMenu ? kScreenMap : kScreenNone;
+    // The director fades; the dialog acts on black in its own update once
+    // the last icon has gone too.
+    std::weak_ptr<TWidget> self = weak_from_this();
+    auto ready = [self] {
+        auto dialog = std::dynamic_pointer_cast<TLevelSelect>(self.lock());
+        return dialog && dialog->Icon[3] && dialog->Icon[3]->IsHided();
+    };
+    RequestScreen(to, from, {0.038f, TScreenPhase::kAskersUpdate, ready}, [self, action] {
+        if (auto dialog = std::dynamic_pointer_cast<TLevelSelect>(self.lock())) dialog->LeftFor(action);
+    });
+}
+
+void TLevelSelect::LeftFor(int action) {
+    TWidgetPtr self = shared_from_this();  // alive through its removal
+    gWidgetManager->RemoveWidget(self);
+    if (action == BUTTON_RANDOM_ID) SelectedID = RandomLevel;
+    if (action != BUTTON_BACK_ID) Start();
+    PressedID = 0;
 }
 
 int TLevelSelect::Update(float dt) {
@@ -469,7 +495,7 @@ int TLevelSelect::Update(float dt) {
         if (hiding) {
             if (before->IsHided() && !icon->IsHiding()) {
                 icon->StartHiding();
-                if (order[i] == 3 && gFade) gFade->Init(0.0f, 0.038f, 1.0f);
+                if (order[i] == 3) LeaveAtBlack();
             }
         } else if (before->IsShowed() && !icon->IsShowing()) {
             icon->StartShow();
@@ -479,25 +505,7 @@ int TLevelSelect::Update(float dt) {
     if (BUTTON_PLAY) BUTTON_PLAY->locked = !selected || selected->Locked ? 1 : 0;
     if (KeyHit(KEY_ESCAPE)) DePress(BUTTON_BACK_ID);
 
-    if (hiding && Icon[3] && Icon[3]->IsHided() && gFade && FadeIsBlack(*gFade)) {
-        switch (PressedID) {
-        case BUTTON_PLAY_ID:
-            gWidgetManager->RemoveWidget(self);
-            Start();
-            break;
-        case BUTTON_RANDOM_ID:
-            SelectedID = RandomLevel;
-            gWidgetManager->RemoveWidget(self);
-            Start();
-            break;
-        case BUTTON_BACK_ID:
-            gWidgetManager->RemoveWidget(self);
-            RequestScreen(MainMenu ? kScreenMainMenu : kScreenMap, kScreenNone);
-            break;
-        default: break;
-        }
-        PressedID = 0;
-    }
+    if (hiding && Leaving) ScreenChangeAtBlack();
     return 0;
 }
 

@@ -73,6 +73,7 @@ public:
     TWidgetUpdaterPtr Updater;
     int PressedID = 0;
     int MainMenu = 0;  // 1 when opened from the main menu, 0 from the map
+    int Leaving = 0;   // 1 once the director fades for the pressed button
     TBMFontPtr Font;
     std::string LevelText, NamesText, ScoresText;
     std::array<TLevelIconPtr, 10> Icon;
@@ -90,8 +91,13 @@ public:
     int RemovedFromManager() override;
     int SetHided(int hided) override;
     virtual int LoadPage(int page);
-    // Starts level SelectedID as a level-select level.
+    // Starts level SelectedID as a level-select level, once the director
+    // has asked for the game screen.
     virtual int Start();
+    // Asks the director for the change the pressed button leads to, once the
+    // last icon starts to go; and the dialog's step at its black.
+    void LeaveAtBlack();
+    void LeftFor(int action);
     virtual int StartShow();
     virtual int StartHiding();
 };

@@ -295,6 +295,7 @@ int TMainMenu::LeaveScreen() {
 }
 
 int TMainMenu::SetUpScreen() {
+    Left = 0;
     if (TProfile* p = CurrentProfile()) {
         // The header is read again in case another screen changed the file;
         // a file that has gone leaves what is in memory as it is.
@@ -320,8 +321,42 @@ int TMainMenu::StartShow() {
 
 int TMainMenu::StartHiding() {
     MainMenuUpdater = TMainMenuUpdater::Create(this);
-    MainMenuUpdater->StartHiding();
+    // Quitting the game is no change of screen: the menu's own veil.
+    if (PressedID == ANSWER_YES) return MainMenuUpdater->StartHiding();
+    MainMenuUpdater->state = 2;
+    // The way on is named at the press; the director fades, and the menu
+    // acts on black at the start of the next frame, before any widget
+    // updates, so the comics or level select run in that frame.
+    const int action = PressedID;
+    TProfile* p = CurrentProfile();
+    const bool newGame = action == Button_START_ID && (!p || !p->data || p->data->Level <= 1);
+    const TScreenId to = action == Button_START_ID && !newGame ? kScreenMap : kScreenNone;
+    std::weak_ptr<TWidget> self = weak_from_this();
+    RequestScreen(to, kScreenMainMenu, {0.1f, TScreenPhase::kNextFrame}, [self, action] {
+        if (auto menu = std::dynamic_pointer_cast<TMainMenu>(self.lock())) menu->LeftFor(action);
+    });
     return 0;
+}
+
+// The director's step at black: the screen row is asked for; this opens
+// what the leave was for.
+void TMainMenu::LeftFor(int action) {
+    if (gFade) gFade->pause = 1;
+    MainMenuUpdater = nullptr;
+    Left = 1;
+    if (action == Button_START_ID) {
+        TProfile* p = CurrentProfile();
+        const std::string name = p ? p->name : std::string();
+        if (!p || !p->data || p->data->Level <= 1) {
+            // A new game. The village has no clearing of its own yet:
+            // a player without save data starts from the empty village.
+            if (p && p->data) p->data->EraseData();
+            ShowComics(1);
+        }
+        LogWrite("Player: " + name);
+    } else if (action == Button_LEVEL_ID) {
+        ShowLevelSelect(1);
+    }
 }
 
 int TMainMenu::Load() {
@@ -526,29 +561,11 @@ int TMainMenu::Update(float dt) {
     if (MainMenuUpdater && MainMenuUpdater->IsShowing() && gFade && gFade->pause && !CurrentProfile())
         ShowInputBox2(0);
     if (MainMenuUpdater && MainMenuUpdater->IsHiding() && MainMenuUpdater->IsDeath()) {
-        const int action = PressedID;
         MainMenuUpdater = nullptr;  // acts once
-        if (action == ANSWER_YES) {
-            ExitGame();
-        } else if (action == Button_START_ID) {
-            const std::string name = CurrentProfile() ? CurrentProfile()->name : std::string();
-            TProfile* p = CurrentProfile();
-            const bool newGame = !p || !p->data || p->data->Level <= 1;
-            RequestScreen(newGame ? kScreenNone : kScreenMap, kScreenMainMenu);
-            if (newGame) {
-                // A new game. The village has no clearing of its own yet:
-                // a player without save data starts from the empty village.
-                if (p && p->data) p->data->EraseData();
-                ShowComics(1);
-            }
-            LogWrite("Player: " + name);
-            return 0;
-        } else if (action == Button_LEVEL_ID) {
-            RequestScreen(kScreenNone, kScreenMainMenu);
-            ShowLevelSelect(1);
-            return 0;
-        }
+        ExitGame();
     }
+    // The frame the leave was acted on: the menu goes at its end.
+    if (Left) return 0;
     for (const TPhysButtonPtr& b : Buttons) b->Update(dt);
     UserInput();
     TVisuals::UpdateVisuals(dt);

@@ -125,6 +125,7 @@ public:
     float LightSpeed = 0;
     TMainMenuUpdaterPtr MainMenuUpdater;
     int PressedID = 0;  // what to do once the hiding fade is black
+    int Left = 0;       // 1 from the leave's black until the menu goes, that frame's end
 
     int Update(float dt) override;
     int Draw() override;
@@ -137,6 +138,8 @@ public:
     // Slides the menu out to do `action` (Button_START_ID, Button_LEVEL_ID)
     // once it is black: the way a dialog opened over the menu answers it.
     int LeaveFor(int action);
+    // The leave's step at black, from the director: opens what it was for.
+    void LeftFor(int action);
     int Load();
     int UserInput();
     int Clear();

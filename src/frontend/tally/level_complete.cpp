@@ -262,7 +262,7 @@ int TLevelComplete::Update(float dt) {
         Updater->Update(dt);
         SetPosition(static_cast<int>(_x), static_cast<int>(_y));
         if (SlidOut() && PressedID == Button_OK_ID && !Fade_flag) {
-            if (gFade) gFade->Init(0, 0.008f, 1.0f);
+            if (gGame) gGame->FadeToLevelEnd();
             Fade_flag = 1;
         }
     }

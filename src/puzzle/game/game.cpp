@@ -322,14 +322,10 @@ int TGame::CompleteCheck() {
                     CompleteForm = gPuzzleHooks.ShowLevelComplete();
                 }
             } else if (!gFade->set && gTime > Timer + 2000) {
-                gFade->Init(0, 0.008f, 1);
+                FadeToLevelEnd();
             }
         }
-        if (FadeIsBlack(*gFade) && gFade->set && !LevelCompleted) {
-            LevelCompleted = 1;
-            if (Level == kLastLevel) gPuzzleHooks.StartFinale();
-            else LevelComplete();
-        }
+        if (LevelEndFading && !LevelCompleted) ScreenChangeAtBlack();
     }
 
     if (Paused) return 0;
@@ -379,6 +375,21 @@ int TGame::LevelCompleteForm() {
     return 0;
 }
 
+void TGame::FadeToLevelEnd() {
+    LevelEndFading = 1;
+    std::weak_ptr<TWidget> self = weak_from_this();
+    RequestScreenChosenAtBlack(kScreenGame, {0.008f, TScreenPhase::kAskersUpdate}, [self] {
+        if (auto game = std::dynamic_pointer_cast<TGame>(self.lock())) game->LevelEndBlack();
+    });
+}
+
+void TGame::LevelEndBlack() {
+    LevelEndFading = 0;
+    LevelCompleted = 1;
+    if (Level == kLastLevel) gPuzzleHooks.StartFinale();
+    else LevelComplete();
+}
+
 int TGame::LevelComplete() {
     Pause(0);
     StopSound("SOUND_CLOCK_WARNING");
@@ -414,6 +425,7 @@ int TGame::Clear() {
         CompleteForm = nullptr;
     }
     LevelCompleted = 0;
+    LevelEndFading = 0;
     PauseTime = 0;
     music = 0;
     DialogEnd = 0;

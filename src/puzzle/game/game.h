@@ -38,6 +38,7 @@ public:
     std::shared_ptr<TDialogGame> Dialog;
     int PauseState = 0;      // 1 during the opening; no un-pausing then
     int LevelCompleted = 0;
+    int LevelEndFading = 0;  // 1 while the director fades to the level's end
 
     int Update(float dt) override;
     int Draw() override;
@@ -54,6 +55,12 @@ public:
     virtual int CompleteCheck();
     virtual int LevelCompleteForm();
     virtual int LevelComplete();
+    // Fades to the level's end through the director (again when asked again);
+    // the game acts on black in its own update, where it picks what follows.
+    void FadeToLevelEnd();
+    // The level end's black: the finale after the last level, else the next
+    // level or the village.
+    void LevelEndBlack();
     virtual int Clear();
     virtual int Restart();
     virtual int Skip();

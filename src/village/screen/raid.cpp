@@ -1,5 +1,4 @@
 // Parasite raids on the village screen and the hurry sign.
-#include "shell/visuals/fade_ends.h"
 #include "village/screen/raid.h"
 
 #include <algorithm>
@@ -126,17 +125,23 @@ int TVillageMode::ParaziteModeUpdate(int dt) {
                            "IMAGE_GUI_BT_OK", "", 0);
         }
     }
-    if (Restart && gFade) {
-        if (!gFade->set) {
-            gFade->Init(0, 0.012f, 1.0f);
-        } else if (FadeIsBlack(*gFade)) {
-            Restart = 0;
+    // A failed raid restarts the visit behind the director's fade. The visit
+    // acts on black here, right after its visuals stepped the veil, so the
+    // villagers are cleared before their update in that frame.
+    if (Restart && !RestartFading && gFade) {
+        RestartFading = 1;
+        std::weak_ptr<TWidget> self = weak_from_this();
+        RequestScreen(kScreenVillage, kScreenVillage, {0.012f, TScreenPhase::kAskersUpdate}, [self] {
+            auto village = std::dynamic_pointer_cast<TVillageMode>(self.lock());
+            if (!village) return;
+            village->Restart = village->RestartFading = 0;
             V::Clear();
             V::Init();
-            Clear();
+            village->Clear();
             // The showing finds the stage's save, restores it and replays the entry.
-            RequestScreen(kScreenVillage, kScreenVillage);
-        }
+        });
+    } else if (Restart) {
+        ScreenChangeAtBlack();
     }
     if (State.ParaziteMode && RedScreenAlpha < 1) RedScreenAlpha += RED_VEIL_STEP * static_cast<float>(dt);
     if (!State.ParaziteMode && RedScreenAlpha > 0) RedScreenAlpha -= RED_VEIL_STEP * static_cast<float>(dt);

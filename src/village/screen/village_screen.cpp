@@ -414,7 +414,7 @@ void TVillageMode::StartZoomOut() {
     Closing_speed = 0.015f;
     Scroll_delta = 2.0f;
     Scroll_delta_flag = 1;
-    Hurry = HurryCount = Restart = 0;
+    Hurry = HurryCount = Restart = RestartFading = 0;
     Scroll_dx = 0;
     Scroll_x = -100;
 }

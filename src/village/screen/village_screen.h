@@ -61,7 +61,9 @@ public:
     int Portal_state = 0;  // 0 none, 1..3 the stones, 4 broken
     std::shared_ptr<TEmitter> Portal_Smoke;
     TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;
-    int Hurry = 0, HurryCount = 0, Restart = 0;
+    int Hurry = 0, HurryCount = 0;
+    int Restart = 0;        // 1: a failed raid asks for the visit again, until its black
+    int RestartFading = 0;  // 1 once the director fades for the restart
     int PlayTime = 0;  // gTime when shown; the visit's length once hidden
     std::shared_ptr<TTrophyDialog> TrophyDialog;
     std::shared_ptr<TPanel> Panel;
