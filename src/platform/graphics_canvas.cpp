@@ -256,7 +256,7 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
             SDL_DestroyTexture(oldest->texture);
             t->scaled.erase(oldest);
         }
-        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0, {}});
+        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0, {}, {}});
         gScaledEntries.push_back(TScaledEntry{img->textures, static_cast<size_t>(frame), made});
         gScaledBytesBound += int64_t{w} * h * 4;
         copy = &t->scaled.back();
