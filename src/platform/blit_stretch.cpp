@@ -15,30 +15,26 @@
 namespace {
 
 // The reused picture the visible part is stretched into.
-struct TWindowBuffer {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    uint64_t serial = 0, epoch = 0;
-};
-TWindowBuffer gWindowBuffer;
-
-SDL_Texture* WindowTexture(int w, int h) {
-    TWindowBuffer& b = gWindowBuffer;
-    if (b.texture && b.serial != RendererSerial()) b.texture = nullptr;  // gone with its renderer
-    if (b.texture && (b.epoch != TextureEpoch() || b.width < w || b.height < h)) {
-        w = std::max(w, b.width), h = std::max(h, b.height);
-        SDL_DestroyTexture(b.texture);
-        b.texture = nullptr;
-    }
-    if (b.texture) return b.texture;
-    b.texture = SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!b.texture) return nullptr;
-    b.width = w, b.height = h;
-    b.serial = RendererSerial(), b.epoch = TextureEpoch();
-    return b.texture;
-}
+TReusedTexture gWindowBuffer;
 
 }  // namespace
+
+SDL_Texture* TReusedTexture::Fit(int w, int h, int step, int maxSide) {
+    if (texture && serial != RendererSerial()) texture = nullptr;  // gone with its renderer
+    if (texture && (epoch != TextureEpoch() || width < w || height < h)) {
+        w = std::max(w, width), h = std::max(h, height);
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (texture) return texture;
+    // Grown in steps, so a slowly growing drawing does not remake it each time.
+    const int tw = std::min(maxSide, (w + step - 1) / step * step), th = std::min(maxSide, (h + step - 1) / step * step);
+    texture = SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+    if (!texture) return nullptr;
+    width = tw, height = th;
+    serial = RendererSerial(), epoch = TextureEpoch();
+    return texture;
+}
 
 bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src,
                          const SDL_FRect& dst) {
@@ -70,7 +66,7 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     }
     SDL_Rect visible;
     if (!SDL_IntersectRect(&shown, &box, &visible)) return true;  // nothing of it shows
-    SDL_Texture* buffer = WindowTexture(visible.w, visible.h);
+    SDL_Texture* buffer = gWindowBuffer.Fit(visible.w, visible.h);
     if (!buffer) return false;
     const SDL_Rect area{0, 0, visible.w, visible.h};
     void* pixels = nullptr;

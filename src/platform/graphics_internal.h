@@ -43,6 +43,16 @@ TDrawState& DrawState();
 // A frame kept stretched to one size (and faded by one alpha): on the
 // software renderer a stretched copy makes and fills a temporary picture
 // every time, a plain copy of the kept one does not.
+// A streaming texture reused from drawing to drawing and grown when a
+// drawing needs more (in steps of `step`, at most `maxSide` a side); made
+// again after the renderer or its textures were.
+struct TReusedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t serial = 0, epoch = 0;
+    SDL_Texture* Fit(int w, int h, int step = 1, int maxSide = 1 << 16);
+};
+
 struct TScaledCopy {
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};

@@ -28,12 +28,7 @@ constexpr int kMaxTurnedSide = 512;
 constexpr int kBandRows = 16;
 
 // The reused streaming texture the turned pixels are written into.
-struct TTurnBuffer {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-    uint64_t serial = 0, epoch = 0;
-};
-TTurnBuffer gTurn;
+TReusedTexture gTurn;
 bool gTurnedCopies = true;
 
 // Frames larger than this (in source pixels) are not stretched by us for a
@@ -43,23 +38,6 @@ constexpr int64_t kMaxStretchedSource = 256 * 256;
 // kept copy for: reused, so a cloud of particles allocates nothing per draw.
 TScaledCopy gStretched;
 
-SDL_Texture* TurnTexture(int w, int h) {
-    if (gTurn.texture && gTurn.serial != RendererSerial()) gTurn.texture = nullptr;  // gone with its renderer
-    if (gTurn.texture && (gTurn.epoch != TextureEpoch() || gTurn.width < w || gTurn.height < h)) {
-        w = std::max(w, gTurn.width), h = std::max(h, gTurn.height);
-        SDL_DestroyTexture(gTurn.texture);
-        gTurn.texture = nullptr;
-    }
-    if (gTurn.texture) return gTurn.texture;
-    // Grown in steps, so a slowly growing box does not remake it each frame.
-    const int tw = std::min(kMaxTurnedSide, (w + 63) / 64 * 64), th = std::min(kMaxTurnedSide, (h + 63) / 64 * 64);
-    gTurn.texture =
-        SDL_CreateTexture(PlatformRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-    if (!gTurn.texture) return nullptr;
-    gTurn.width = tw, gTurn.height = th;
-    gTurn.serial = RendererSerial(), gTurn.epoch = TextureEpoch();
-    return gTurn.texture;
-}
 
 // The box the turned picture covers, relative to the unturned box's corner,
 // and the turn as 16.16 sine and cosine: the renderer's own sizing, from
@@ -269,7 +247,7 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
             return true;
         }
     }
-    SDL_Texture* buffer = TurnTexture(t.w, t.h);
+    SDL_Texture* buffer = gTurn.Fit(t.w, t.h, 64, kMaxTurnedSide);
     if (!buffer) return false;
     const SDL_Rect area{0, 0, t.w, t.h};
     void* pixels = nullptr;

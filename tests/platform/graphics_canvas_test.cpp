@@ -18,6 +18,25 @@
 
 namespace {
 
+// The whole screen, unscaled, unturned, opaque white alpha blending.
+void PlainDrawState() {
+    SetViewport(0, 0, 800, 600);
+    SetScale(1, 1);
+    SetRotation(0);
+    SetAlpha(1);
+    SetBlend(ALPHABLEND);
+    SetColor(255, 255, 255);
+}
+
+// A cleared screen with coloured stripes for the drawings to blend over.
+void ClsToStripes() {
+    Cls();
+    for (int i = 0; i < 8; ++i) {
+        SetColor(40 * i, 255 - 30 * i, 90);
+        DrawRect(0, 75.0f * i, 800, 40);
+    }
+}
+
 // A filtered picture with a soft round edge and colours that change across
 // it, so stretching and blending show in every channel.
 TImagePtr SoftPicture(int w, int h) {
@@ -191,11 +210,7 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
         for (int ours = 0; ours < 2; ++ours) {
             SetTurnedCopies(ours == 1);
             for (int frame = 0; frame < 3; ++frame) {
-                Cls();
-                for (int i = 0; i < 8; ++i) {  // stripes to blend over
-                    SetColor(40 * i, 255 - 30 * i, 90);
-                    DrawRect(0, 75.0f * i, 800, 40);
-                }
+                ClsToStripes();
                 SetColor(c.r, c.g, c.b);
                 SetBlend(c.blend);
                 SetAlpha(c.alpha);
@@ -217,12 +232,7 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
                     DrawImage(pic, c.x, c.y);
                 }
                 turned[ours] = TakeDrawCounters().turnedCopies;
-                SetViewport(0, 0, 800, 600);
-                SetScale(1, 1);
-                SetRotation(0);
-                SetAlpha(1);
-                SetBlend(ALPHABLEND);
-                SetColor(255, 255, 255);
+                PlainDrawState();
                 if (frame == 2) shots[ours] = GrabScreen();
                 Flip();
             }
@@ -276,11 +286,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
                 UnlockImage(pic, 0);
                 pic->frames[0] = cell;
             }
-            Cls();
-            for (int i = 0; i < 8; ++i) {  // stripes to blend over
-                SetColor(40 * i, 255 - 30 * i, 90);
-                DrawRect(0, 75.0f * i, 800, 40);
-            }
+            ClsToStripes();
             SetColor(c.r, c.g, c.b);
             SetBlend(c.blend);
             SetAlpha(c.alpha);
@@ -295,12 +301,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
                 else DrawImage(pic, c.x, c.y + 70 * k);
             }
             turned[ours] = TakeDrawCounters().turnedCopies;
-            SetViewport(0, 0, 800, 600);
-            SetScale(1, 1);
-            SetRotation(0);
-            SetAlpha(1);
-            SetBlend(ALPHABLEND);
-            SetColor(255, 255, 255);
+            PlainDrawState();
             shots[ours] = GrabScreen();
             Flip();
         }
@@ -422,11 +423,7 @@ TEST_F(CanvasTest, TexturedPolygonsWalkedByUsMatchTheRenderersTriangles) {
         int walked[2] = {0, 0};
         for (int ours = 0; ours < 2; ++ours) {
             SetOwnTriangles(ours == 1);
-            Cls();
-            for (int i = 0; i < 8; ++i) {  // stripes to blend over
-                SetColor(40 * i, 255 - 30 * i, 90);
-                DrawRect(0, 75.0f * i, 800, 40);
-            }
+            ClsToStripes();
             if (c.canvas) {
                 ASSERT_TRUE(BeginCanvas(canvas));
                 SetBlend(SOLIDBLEND);
