@@ -293,12 +293,16 @@ void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint3
 
 void StretchFrameWindow(const uint32_t* source, int sw, int sh, int sourcePitch, int dw, int dh,
                         const SDL_Rect& window, uint32_t* out, int outPitch) {
-    TStretchAxis across, down;
-    MakeAxis(sw, dw, across);
-    MakeAxis(sh, dh, down);
-    across.index.assign(across.index.begin() + window.x, across.index.begin() + window.x + window.w);
-    across.weight.assign(across.weight.begin() + window.x, across.weight.begin() + window.x + window.w);
-    across.pair.assign(across.pair.begin() + window.x, across.pair.begin() + window.x + window.w);
+    // The grids come from the present's cache: a zoom asks for the same
+    // sizes frame after frame. Only the window's columns are kept across.
+    TStretchAxis across;
+    {
+        const TStretchAxis& full = gBuffers.axes.Get(sw, dw);
+        across.index.assign(full.index.begin() + window.x, full.index.begin() + window.x + window.w);
+        across.weight.assign(full.weight.begin() + window.x, full.weight.begin() + window.x + window.w);
+        across.pair.assign(full.pair.begin() + window.x, full.pair.begin() + window.x + window.w);
+    }
+    const TStretchAxis& down = gBuffers.axes.Get(sh, dh);
     std::vector<int16_t> upper(static_cast<size_t>(window.w) * 4), lower(upper.size());
     int upperRow = -1, lowerRow = -1;
     for (int y = 0; y < window.h; ++y) {
