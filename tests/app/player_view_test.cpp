@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/pixmap.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/game_menu.h"
+#include "puzzle/world/claw.h"
+#include "puzzle/world/player.h"
+#include "shell/app/resource_binding.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/dialogs/story_dialog.h"
@@ -307,6 +313,45 @@ TEST_F(player_view_talk, TheFirstLevelsPointerPointsIntoItsRing) {
     ASSERT_TRUE(FramesUntil(standing, 200));
     Frames(30);
     Picture("puzzle_pointer.png");
+}
+
+// A box the claw lets go falls onto the field: the corners that hit the
+// scenery fast raise dust puffs there, which the playfield's interface draws.
+TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
+    // Level 1's pit is bare from its left wall to kBareX; the claw cannot
+    // reach that far, but the box it swings there can be let go over it, to
+    // hit the wall.
+    constexpr float kWallX = 170, kBareX = 215;
+    Frames(1);
+    ASSERT_TRUE(StartLevelScreen(1, true));
+    ASSERT_TRUE(FramesUntil([] { return !gGame->Paused && gPlayer->enabled && gPlayer->box; }, 600));
+    Frames(40);  // the claw takes its box before it may let it go
+    const std::shared_ptr<TBlock> box = gPlayer->box;
+    ASSERT_TRUE(box && box->Center);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            driver_->Add({frame_, TDriverEvent::MOUSE_MOVE, 385, 300, 0, {}});
+            return box->Center->x < kBareX;
+        },
+        300));
+    // New puffs by that wall (the box may be matched away once it lies, so
+    // its own position is not asked; the seesaw's puffs rise left of the
+    // wall).
+    std::set<const TEmitter*> before;
+    for (const TEmitterPtr& e : gGameInterface->Emitters) before.insert(e.get());
+    auto puffs = [&] {
+        int n = 0;
+        for (const TEmitterPtr& e : gGameInterface->Emitters)
+            if (e->Config == gEffectDust && !before.count(e.get()) && e->x > kWallX - 10 && e->x < kBareX + 40)
+                ++n;
+        return n;
+    };
+    driver_->Add({frame_, TDriverEvent::BUTTON_DOWN, 400, 300, 1, {}});
+    driver_->Add({frame_ + 1, TDriverEvent::BUTTON_UP, 400, 300, 1, {}});
+    ASSERT_TRUE(FramesUntil([&] { return gPlayer->box != box; }, 20)) << "the claw let the box go";
+    ASSERT_TRUE(FramesUntil([&] { return puffs() > 0; }, 300));
+    Frames(3);
+    Picture("box_landing_dust.png");
 }
 
 // The help page's footer, opened from the in-game menu.

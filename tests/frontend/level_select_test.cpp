@@ -3,8 +3,11 @@
 // and a level started from here, which leaves the save file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
+#include "app/app_reset.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "framework/core/main_loop.h"
@@ -12,13 +15,16 @@
 #include "framework/text/log.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
+#include "frontend/map/map_mode.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/scores_file.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
 #include "shell/dialog_fixture.h"
 #include "shell/text/language.h"
 #include "support/persistence_fixture.h"
@@ -267,62 +273,139 @@ TEST_F(LevelSelectScreen, AMissingPictureIsDrawnAsLocked) {
     EXPECT_EQ(shot->ReadPixel(x, y) & 0xFFFFFF, shot->ReadPixel(lx, ly) & 0xFFFFFF);
 }
 
-// A whole game: a level-select level leaves the save file as it was, and
-// leaving the game enters the saved score into the saved game's table.
-TEST(LevelSelectGame, PlayRunsALevelSelectLevelThatLeavesTheSaveAlone) {
-    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempHome home;
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    TFakeClockScope clock;
-    ASSERT_GE(OpenGameScreens(), 67);
-    auto profile = TProfile::Create("Anna", 1);
-    ASSERT_TRUE(profile);
-    gPlayer->Profile = profile;
-    // A save takes the running game's level, mode and score.
-    gGame->Level = 5;
-    gGame->GameMode = 0;
-    gPlayer->scores = 95000;
-    ASSERT_EQ(profile->Save(), 1);
-    ASSERT_EQ(profile->data->Level, 5);
-    const TBytes before = FileBytes(profile->path);
-    ASSERT_FALSE(before.empty());
-
-    auto run = [](int frames) {
+// The real game on its own clock, for levels started from level select:
+// the screens the app opens, a player "Anna" whose save the test writes.
+class LevelSelectGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        home_ = std::make_unique<TTempHome>();
+        clock_ = std::make_unique<TFakeClockScope>();
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+        levels_ = OpenGameScreens();
+        ASSERT_GE(levels_, 67);
+        profile_ = TProfile::Create("Anna", 1);
+        ASSERT_TRUE(profile_);
+        gPlayer->Profile = profile_;
+    }
+    void TearDown() override {
+        if (!home_) return;
+        ResetAllGlobals();
+        ChangeDir(previous_);
+        clock_.reset();
+        home_.reset();
+    }
+    static void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
             RunLoopHooks();
             FinishFrame(BeginFrame(false), false);
         }
-    };
-    gMainMenu->SetHided(1);
-    ShowLevelSelect(1);
-    TLevelSelectPtr screen;
-    for (const auto& w : gWidgetManager->WidgetsList)
-        if (auto s = std::dynamic_pointer_cast<TLevelSelect>(w)) screen = s;
+    }
+    // Level select as its opener shows it: over the main menu or the map.
+    static TLevelSelectPtr OpenSelect(bool fromMenu) {
+        if (fromMenu) gMainMenu->SetHided(1);
+        else gMapMode->SetHided(0);
+        ShowLevelSelect(fromMenu ? 1 : 0);
+        TLevelSelectPtr screen;
+        for (const auto& w : gWidgetManager->WidgetsList)
+            if (auto s = std::dynamic_pointer_cast<TLevelSelect>(w)) screen = s;
+        if (screen) Run(60);
+        return screen;
+    }
+    // Presses `button` and runs until the game screen shows; whether it did.
+    static bool PlayPressed(const TLevelSelectPtr& screen, int button) {
+        screen->DePress(button);
+        if (screen->PressedID != button) return false;
+        for (int i = 0; i < 600 && gGame->Visible == 0; ++i) Run(1);
+        return gGame->Visible == 1;
+    }
+    // The level's field is there, and after a few seconds of play (its
+    // opening over, the claw free) it is not won.
+    static void ExpectPlayable(int level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(gGame->Level, level);
+        EXPECT_FALSE(gBlockList.IsEmpty()) << "its boxes";
+        EXPECT_FALSE(gWorld->Physics->Statics.IsEmpty()) << "its scenery";
+        Run(kPlaySeconds * 55);
+        EXPECT_EQ(gGame->Paused, 0) << "the opening is over";
+        EXPECT_EQ(gGame->Complete, 0);
+        EXPECT_FALSE(gGame->CompleteForm) << "no tally";
+    }
+    static constexpr int kPlaySeconds = 4;
+    std::unique_ptr<TTempHome> home_;
+    std::unique_ptr<TFakeClockScope> clock_;
+    std::string previous_;
+    int levels_ = 0;
+    std::shared_ptr<TProfile> profile_;
+};
+
+// A whole game: a level-select level is played with its field, leaves the
+// save file as it was, and leaving the game enters the saved score into the
+// saved game's table.
+TEST_F(LevelSelectGame, PlayRunsALevelSelectLevelThatLeavesTheSaveAlone) {
+    // A save takes the running game's level, mode and score.
+    gGame->Level = 5;
+    gGame->GameMode = 0;
+    gPlayer->scores = 95000;
+    ASSERT_EQ(profile_->Save(), 1);
+    ASSERT_EQ(profile_->data->Level, 5);
+    const TBytes before = FileBytes(profile_->path);
+    ASSERT_FALSE(before.empty());
+
+    TLevelSelectPtr screen = OpenSelect(true);
     ASSERT_TRUE(screen);
-    run(60);
     screen->CheckBoxChecked(TLevelSelect::CB_RELAXED_ID, 1);
     screen->Icon[2]->DePress(1);
-    screen->DePress(TLevelSelect::BUTTON_PLAY_ID);
-    ASSERT_EQ(screen->PressedID, TLevelSelect::BUTTON_PLAY_ID);
-    for (int i = 0; i < 600 && gGame->Visible == 0; ++i) run(1);
-    ChangeDir(previous);
-    ASSERT_EQ(gGame->Visible, 1);
-    EXPECT_EQ(gGame->Level, 3);
+    ASSERT_TRUE(PlayPressed(screen, TLevelSelect::BUTTON_PLAY_ID));
     EXPECT_EQ(gGame->CustomLevel, 1);
     EXPECT_EQ(gGame->GameMode, 1);
-    EXPECT_EQ(profile->data->GameMode, 0) << "the saved game keeps its mode";
-    run(30);
-    profile->Save();
-    EXPECT_EQ(FileBytes(profile->path), before);
+    EXPECT_EQ(profile_->data->GameMode, 0) << "the saved game keeps its mode";
+    ExpectPlayable(3);
+    profile_->Save();
+    EXPECT_EQ(FileBytes(profile_->path), before);
 
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     gGame->LeaveToMainMenu();
-    ChangeDir(previous);
-    EXPECT_EQ(FileBytes(profile->path), before);
+    EXPECT_EQ(FileBytes(profile_->path), before);
     EXPECT_EQ(gScoreTable[1][0][0], "Anna") << "the Normal table, where the saved game belongs";
     EXPECT_EQ(gScoreTable[1][1][0], "95000");
     for (int r = 0; r < kScoreRanks; ++r) EXPECT_NE(gScoreTable[r][0][1], "Anna") << r;
+}
+
+// From the map, as a player who has reached level 2 meets it: RANDOM plays
+// level 1 with its field.
+TEST_F(LevelSelectGame, RandomFromTheMapPlaysTheLevelWithItsField) {
+    gGame->Level = 2;
+    ASSERT_EQ(profile_->Save(), 1);
+    TLevelSelectPtr screen = OpenSelect(false);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->RandomLevel, 1);
+    ASSERT_TRUE(PlayPressed(screen, TLevelSelect::BUTTON_RANDOM_ID));
+    EXPECT_EQ(gMapMode->Visible, 0);
+    ExpectPlayable(1);
+}
+
+// Every shipped level, started through level select by a player who has
+// finished the game, opens with its boxes and scenery and is not won by
+// itself.
+TEST_F(LevelSelectGame, EveryShippedLevelStartsWithItsField) {
+    profile_->data->GameCompleted = 1;
+    gGame->Level = 1;
+    ASSERT_EQ(profile_->Save(), 1);
+    ASSERT_EQ(profile_->data->GameCompleted, 1);
+    const int last = std::min(levels_, 67);
+    for (int n = 1; n <= last; ++n) {
+        TLevelSelectPtr screen = OpenSelect(true);
+        ASSERT_TRUE(screen) << n;
+        for (int page = 0; page < (n - 1) / 10; ++page) screen->DePress(screen->BUTTON_ARROW_R_ID);
+        screen->Icon[(n - 1) % 10]->DePress(1);
+        ASSERT_EQ(screen->SelectedID, n);
+        ASSERT_TRUE(PlayPressed(screen, TLevelSelect::BUTTON_PLAY_ID)) << n;
+        ExpectPlayable(n);
+        gGame->LeaveToMainMenu();
+        for (int i = 0; i < 600 && gMainMenu->Visible == 0; ++i) Run(1);
+        ASSERT_EQ(gMainMenu->Visible, 1) << n;
+    }
 }
 
 }  // namespace

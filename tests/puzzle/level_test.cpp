@@ -47,6 +47,8 @@ struct TRecordingMenu : TMainMenu {
     int SetHided(int hidden) override { return shown += hidden == 0, 0; }
 };
 
+const char kEmptyWorld[] = "<world gravity=\"100\">\n";
+
 // Runs in a fresh program folder with the catalogue's globals reset and
 // recording screens in place.
 class Level : public ::testing::Test {
@@ -84,12 +86,19 @@ protected:
         ResetLevelPacks();
         gStartLevel = startLevel_;
     }
-    // Level n's pack holding its description and any further members.
+    // Level n's pack holding its description and any further members; an
+    // empty world and an empty box list unless given (or `bare`).
     void MakeLevel(int n, const std::string& description,
-                   const std::vector<std::pair<std::string, std::string>>& more = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& more = {}, bool bare = false) {
         const std::string pack = LevelPackPath(n), base = pack.substr(0, pack.size() - 4);
         std::vector<std::pair<std::string, std::string>> members = {{base + ".xml", description}};
         for (const auto& [suffix, text] : more) members.push_back({base + suffix, text});
+        for (const auto& [suffix, text] : {std::pair<std::string, std::string>{"_world.xml", kEmptyWorld},
+                                           {"_blocks.xml", "<blocks>\n"}}) {
+            bool given = bare;
+            for (const auto& m : more) given = given || m.first == suffix;
+            if (!given) members.push_back({base + suffix, text});
+        }
         for (const auto& [name, text] : members) {
             ASSERT_TRUE(WriteTextFile(name, text));
             TFile::AddFile(name);
@@ -351,23 +360,37 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
 }
 
-// A pack whose description cannot be read is no level: Load refuses it with
-// the reason in the log and loads nothing more (played, it was an empty
-// field that counted as won at once).
+// A pack whose description, world or boxes cannot be read is no level: Load
+// refuses it with the reason in the log and leaves nothing of it behind
+// (played, it was an empty field that counted as won at once).
 TEST_F(Level, AnUnreadablePackIsRefused) {
     gWorld = std::make_shared<TWorld>();
+    const std::string world = std::string(kEmptyWorld) + "<static x1=\"0\" y1=\"500\" x2=\"800\" y2=\"500\"/>\n";
+    const std::string boxes = "<blocks>\n<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\"/>\n";
+    using TMembers = std::vector<std::pair<std::string, std::string>>;
     const struct {
         const char* what;
-        std::string pack;  // "" : a pack holding a description that is no level
+        std::string pack;  // "" : a pack made of the description and the members below
+        std::string description;
+        TMembers members;
         const char* logged;
-    } rows[] = {{"zeros", std::string(4096, '\0'), "[LoadLevel ERROR] Failed to load the specified url!"},
-                {"damaged directory", std::string("\xff\xff\xff\x7f") + std::string(300, 'x'), "refused"},
-                {"no level tag", "", "[Level ERROR] The file does not begin with a level tag!"}};
+    } rows[] = {
+        {"zeros", std::string(4096, '\0'), "", {}, "[LoadLevel ERROR] Failed to load the specified url!"},
+        {"damaged directory", std::string("\xff\xff\xff\x7f") + std::string(300, 'x'), "", {}, "refused"},
+        {"no level tag", "", kEmptyWorld, {{"_world.xml", world}, {"_blocks.xml", boxes}},
+         "[Level ERROR] The file does not begin with a level tag!"},
+        {"no world", "", Params(1, "desert"), {{"_blocks.xml", boxes}}, "refused: its world cannot be read"},
+        {"a world without its tag", "", Params(1, "desert"), {{"_world.xml", boxes}, {"_blocks.xml", boxes}},
+         "refused: its world cannot be read"},
+        {"no boxes", "", Params(1, "desert"), {{"_world.xml", world}}, "refused: its boxes cannot be read"},
+        {"boxes without their tag", "", Params(1, "desert"), {{"_world.xml", world}, {"_blocks.xml", world}},
+         "refused: its boxes cannot be read"},
+    };
     int n = 0;
     for (const auto& r : rows) {
         ++n;
         if (r.pack.empty())
-            MakeLevel(n, "<world gravity=\"100\">\n", {{"_world.xml", "<world gravity=\"100\">\n"}});
+            MakeLevel(n, r.description, r.members, true);
         else
             ASSERT_TRUE(WriteTextFile(LevelPackPath(n), r.pack));
     }
@@ -378,7 +401,17 @@ TEST_F(Level, AnUnreadablePackIsRefused) {
         EXPECT_EQ(gLevel->Load(++n), 0) << r.what;
         EXPECT_NE(Log().find(r.logged), std::string::npos) << r.what;
         EXPECT_TRUE(gWorld->Physics->Statics.IsEmpty()) << r.what;
+        EXPECT_TRUE(gBlockList.IsEmpty()) << r.what;
+        EXPECT_TRUE(gWorldImageList.IsEmpty()) << r.what;
     }
+    // The same members whole make a level.
+    MakeLevel(++n, Params(1, "desert"), {{"_world.xml", world}, {"_blocks.xml", boxes}}, true);
+    TLevel::CountLevels();
+    EXPECT_EQ(gLevel->Load(n), 1);
+    EXPECT_FALSE(gWorld->Physics->Statics.IsEmpty());
+    EXPECT_EQ(gBlockList.Count(), 1u);
+    gWorld->Clear();
+    TBlock::ClearBlocks();
     gWorld = nullptr;
 }
 
@@ -409,6 +442,7 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         std::string logged;  // "" : nothing refused
         std::function<size_t()> count;
         size_t expected;
+        int loads = 1;  // 0: the member refused is one the level cannot go without
     } rows[] = {
         {"equal statics",
          {{"_world.xml", world + repeat(segment, kPackMaxStatics)}, {"_floor.xml", floor + repeat(element, 20000)}},
@@ -424,7 +458,7 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
          "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleys,
          size_t(2 * kPackMaxTrolleys - 1)},
         {"large member", {{"_world.xml", world + segment + std::string(kPackMaxMemberBytes, '\n')}},
-         "_world.xml holds more than " + std::to_string(kPackMaxMemberBytes) + " bytes: refused", statics, 0},
+         "_world.xml holds more than " + std::to_string(kPackMaxMemberBytes) + " bytes: refused", statics, 0, 0},
         {"long line", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes + 1) + box}},
          "_blocks.xml holds more than " + std::to_string(kPackMaxLineBytes) + " bytes on one line: refused", boxes, 1},
         {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
@@ -435,7 +469,7 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     n = 0;
     for (const auto& r : rows) {
         Log();
-        EXPECT_EQ(gLevel->Load(++n), 1) << r.what;
+        EXPECT_EQ(gLevel->Load(++n), r.loads) << r.what;
         EXPECT_EQ(r.count(), r.expected) << r.what;
         const std::string log = Log();
         if (r.logged.empty())
@@ -497,7 +531,7 @@ TEST_F(Level, TheWorldIsReadFromThePack) {
     gWorld = nullptr;
 }
 
-TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
+TEST_F(Level, LoadingCountsTheBoxesItReads) {
     gWorld = std::make_shared<TWorld>();
     MakeLevel(1, "<level>\n<params stage=\"1\" time=\"60000\" gametype=\"1\" blocks=\"9\"/>\n",
               {{"_blocks.xml",
@@ -505,8 +539,7 @@ TEST_F(Level, LoadingCountsTheBoxesItReadsEvenWithoutAWorld) {
                 "</block>\n<block class=\"9\" bonus_class=\"2\" scale=\"0.55\">\n</block>\n"}});
     TLevel::CountLevels();
     EXPECT_EQ(gLevel->Load(1), 1);
-    // The pack has no world member: the boxes are read all the same, the
-    // world's movers are not.
+    // The pack has no floor member: the boxes are read, no floor is made.
     EXPECT_EQ(gWorld->MovingFloor, nullptr);
     EXPECT_EQ(gBlockList.Count(), 3u);
     EXPECT_EQ(gBlockReleasedCount, 3);
@@ -597,7 +630,7 @@ TEST_F(Level, ImageLinesAndPictureSizesHaveLimits) {
 }
 
 // A pack's boxes file at the limit loads; one box more and it is refused
-// whole, with a log line naming the member.
+// whole, with a log line naming the member, and the level with it.
 TEST_F(Level, ABoxesFileHoldsAtMostItsBoxes) {
     gWorld = std::make_shared<TWorld>();
     const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
@@ -609,7 +642,7 @@ TEST_F(Level, ABoxesFileHoldsAtMostItsBoxes) {
     Log();
     EXPECT_EQ(gLevel->Load(1), 1);
     EXPECT_EQ(gBlockList.Count(), static_cast<size_t>(kPackMaxBoxes));
-    EXPECT_EQ(gLevel->Load(2), 1);
+    EXPECT_EQ(gLevel->Load(2), 0);
     EXPECT_TRUE(gBlockList.IsEmpty());
     EXPECT_NE(Log().find("data/levels/level002_blocks.xml holds more than " + std::to_string(kPackMaxBoxes) +
                          " boxes: refused"),

@@ -80,18 +80,33 @@ TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
     EXPECT_NE(all.find("start-up"), std::string::npos) << all;
 }
 
-// A level pack that cannot be read is refused by the game: the player
-// reports it as an error, neither won nor lost.
-TEST(AutoplayTool, AnUnreadablePackIsAnError) {
+// A level that cannot be played is refused by the game: an unreadable
+// pack, or a level whose world or boxes cannot be read. The player reports
+// it as an error, neither won nor lost.
+TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
     ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempDir levels;
-    ASSERT_TRUE(WriteTextFile(levels.File("level001.lvl"), std::string(4096, '\0')));
-    for (const char* which : {"--level 1", "--all"}) {
-        std::string out;
-        EXPECT_EQ(Autoplay(std::string(which) + " --cap 1 --levels '" + levels.Path() + "'", &out), 1) << out;
-        EXPECT_NE(LineStarting(out, "level 001 error"), "") << out;
-        EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
+    const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
+    const struct {
+        const char* what;
+        const char* damaged;  // the member written as zeros; null: the whole pack
+    } rows[] = {{"pack", nullptr}, {"world", "level001_world.xml"}, {"boxes", "level001_blocks.xml"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        TTempDir levels;
+        if (!r.damaged) {
+            ASSERT_TRUE(WriteTextFile(levels.File("level001.lvl"), std::string(4096, '\0')));
+        } else {
+            for (const char* name : {"level001.xml", "level001_world.xml", "level001_blocks.xml"})
+                ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
+            ASSERT_TRUE(WriteTextFile(levels.File(r.damaged), std::string(64, '\0')));
+        }
+        for (const char* which : {"--level 1", "--all"}) {
+            std::string out;
+            EXPECT_EQ(Autoplay(std::string(which) + " --cap 1 --levels '" + levels.Path() + "'", &out), 1) << out;
+            EXPECT_NE(LineStarting(out, "level 001 error"), "") << out;
+            EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
+        }
     }
 }
 

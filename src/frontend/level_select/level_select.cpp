@@ -12,6 +12,7 @@
 #include "framework/text/log.h"
 #include "framework/text/text_box.h"
 #include "framework/widgets/screen_director.h"
+#include "framework/widgets/screen_switch.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"
@@ -448,7 +449,11 @@ int TLevelSelect::Start() {
         gGameInterface->Points->StartAmmount = gGameInterface->Points->TargetAmmount = 0;
     }
     gGame->ResetPlayClock();
-    gGame->Start();
+    // Called at black, with the game screen's set-up still waiting: that
+    // set-up clears the field, so the level loads after it, not before.
+    RunAfterScreenChanges([] {
+        if (gGame) gGame->Start();
+    });
     return 0;
 }
 

@@ -147,6 +147,7 @@ int TGame::Start() {
         ResetThermometerBubbles();
     }
     Complete = 0;
+    DropPossible = 0;
     TimeFreeze = 0;  // a freeze of an earlier level holds no clock of this one
     gFade->set = 0;
     TBrick::Clear();
@@ -217,6 +218,7 @@ int TGame::Update(float dt) {
     gInGameInterface->Update(dt);
     gWorld->Update(dt);
 
+    if (!Paused && gPlayer->enabled && gPlayer->box) DropPossible = 1;
     TimeCheck();
     FadeCheck();
     CompleteCheck();
@@ -334,7 +336,9 @@ int TGame::CompleteCheck() {
     case 10:
     case 100:
     case 4:
-        if (!Complete && ClearingGoalReached()) {
+        // A field emptied before any drop was possible is no win: a level
+        // that loaded nothing must not count as cleared.
+        if (!Complete && DropPossible && ClearingGoalReached()) {
             Timer = gTime;
             Finish();
         }
@@ -426,6 +430,7 @@ int TGame::Clear() {
     }
     LevelCompleted = 0;
     LevelEndFading = 0;
+    DropPossible = 0;
     PauseTime = 0;
     music = 0;
     DialogEnd = 0;

@@ -171,6 +171,17 @@ void MakeWater(int level) {
     gEffectWaterBubble->Lifetime[1] = (kScreenH - level) * 25;
 }
 
+// Level n cannot be played: what of it was read goes again, with a log line
+// naming the member that failed. Returns 0, Load's refusal.
+int Refuse(int n, const std::string& what) {
+    LogWrite("level " + std::to_string(n) + " refused: " + what + " cannot be read", LOG_ERROR, "Level");
+    TWorldImage::Clear();
+    TBlock::ClearBlocks();
+    TBrick::Clear();
+    if (gWorld) gWorld->Clear();
+    return 0;
+}
+
 }  // namespace
 
 std::string LevelPackPath(int n) {
@@ -289,13 +300,15 @@ int TLevel::Load(int n) {
         const TPackMemberScope member(base + ".xml");
         if (!LoadLevel(TPak::PakSmall(base + ".xml"))) return 0;
     }
-    // A level whose world cannot be read gets none of the world's movers.
-    // The world is a member of the pack, like every other level file.
+    // A level whose world or boxes cannot be read is no level: played, it
+    // would be an empty field that counts as won at once. It is refused
+    // whole, as an unreadable description is.
     bool world = false;
     {
         const TPackMemberScope member(base + "_world.xml");
         world = gWorld && gWorld->LoadOld(TPak::PakSmall(base + "_world.xml"));
     }
+    if (gWorld && !world) return Refuse(n, "its world");
     if (world) {
         // Floor, bricks and trolleys are members only of the levels that use
         // them: an absent one leaves the world without it and is no error
@@ -317,7 +330,7 @@ int TLevel::Load(int n) {
         TObstacle::Load();
     }
     TWorldImage::Init();
-    TBlock::LoadBlocks(base + "_blocks.xml");
+    if (!TBlock::LoadBlocks(base + "_blocks.xml")) return Refuse(n, "its boxes");
     CountReleasedBlocks();
     TTrolley::Reset();
     TPolyAnim::ClearPoly();

@@ -45,7 +45,10 @@ public:
     int LoadLevel(const TStreamPtr& stream);
     // Loads level n from its pack into the puzzle world: 1. 0, with the
     // description's log line and nothing more loaded, when the pack's
-    // description cannot be read (no pack, a damaged one, no level tag).
+    // description cannot be read (no pack, a damaged one, no level tag);
+    // 0 too, with a log line and the world, boxes and pictures emptied
+    // again, when the world exists and its member cannot be read, or when
+    // the boxes' member is missing or refused.
     int Load(int n);
 
     // Makes n the current level: the game screen's Level, Stage and Round,

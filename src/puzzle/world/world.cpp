@@ -5,6 +5,7 @@
 #include "framework/resources/archive.h"
 #include "framework/resources/res_manager.h"
 #include "puzzle/blocks/rope.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/hud/in_game_interface.h"
 #include "puzzle/hud/thermometer.h"
 #include "puzzle/level/static_path.h"
@@ -21,7 +22,9 @@
 
 std::shared_ptr<TWorld> gWorld;
 
-TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) {}
+// A box corner that hits the scenery fast raises a puff on the playfield:
+// the world's engine is the one whose dust the puzzle screen shows.
+TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) { HookDust(*Physics); }
 
 int TWorld::Load(const std::string& url) {
     if (!Physics->LoadWorld(OpenResourceStream(url))) return 0;
