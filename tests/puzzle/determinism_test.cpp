@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_reset.h"
 #include "driver/level_start.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
@@ -88,6 +89,9 @@ void Frame() {
 
 TEST(Determinism, AShippedLevelEndsInTheStoredState) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    // Whatever an earlier test left (the frame rate aimed at, which decides
+    // whether the dust puffs shed particles) must not change the run.
+    ResetAllGlobals();
     TTempHome home;
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
