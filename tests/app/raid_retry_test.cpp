@@ -80,8 +80,6 @@ TEST(raid_retry, ALostRaidReplaysTheVisitUnderTheSameDark) {
             ASSERT_TRUE(UntilSaid(1041)) << "the stage's entry runs again";
             const TSeen retry = Seen();
             EXPECT_TRUE(SaveLoopFrame("player_view/raid_visit16_retry" + std::to_string(attempt) + ".png"));
-            std::printf("first: day %d dark %.3f; retry %d: day %d dark %.3f\n", first.dayTime, first.dark, attempt,
-                        retry.dayTime, retry.dark);
             EXPECT_EQ(retry.dayTime, first.dayTime);
             EXPECT_NEAR(retry.dark, first.dark, 0.05f);
         }

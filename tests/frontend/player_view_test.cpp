@@ -193,7 +193,7 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     build->StartShow();
     LoopFrames(120);
     ASSERT_TRUE(build->CurrentUpgrade);
-    EXPECT_EQ(build->CurrentUpgrade->Class, "hut01");
+    EXPECT_EQ(build->CurrentUpgrade->upgrade_name, "hut01");
     EXPECT_TRUE(SaveFrame("build_dialog_coins_and_cosy_hut.png"));
     build->DePress(TUpgradeDialog::Cross_ID);
     LoopFrames(120);

@@ -227,31 +227,4 @@ TEST_F(raid, LeavingMidRaidEndsItAndTheReplayedEntryStartsItAgain) {
     EXPECT_EQ(CountHurrySigns(), 1);
 }
 
-// A raid lost at stage 16 replays the visit as it began: the same day phase
-// under the same falling dark, so "It's so dark tonight" is said in the dark.
-TEST_F(raid, ALostRaidReplaysTheStagesDarkAndDayPhase) {
-    gLevelInfo[7][0] = 16;
-    progress = {true, true, 16, 7};
-    gVillage->SetHided(1);
-    Show(16);
-    Steps(4500);
-    const int dayTime = gVillage->State.DayTime;
-    const float dark = gFade->alpha;
-    ASSERT_FALSE(gDialogVillageRequests.empty());
-    ASSERT_EQ(gDialogVillageRequests.back().id, 1041);
-    RunDialogEnd(1041);
-    ASSERT_EQ(gVillage->State.ParaziteMode, 1);
-    Steps(20000);
-    gVillage->DePress(TMessageBox::Button_0_ID * RAID_FAILED_BOX_ID);
-    gDialogVillageRequests.clear();
-    for (int i = 0; i < 300 && gDialogVillageRequests.empty(); ++i) Steps(100);
-    ASSERT_FALSE(gDialogVillageRequests.empty()) << "the entry runs again";
-    EXPECT_EQ(gDialogVillageRequests.back().id, 1041);
-    Steps(4500);
-    std::printf("first: day %d alpha %.3f; replay: day %d alpha %.3f set %d\n", dayTime, dark,
-                gVillage->State.DayTime, gFade->alpha, gFade->set);
-    EXPECT_EQ(gVillage->State.DayTime, dayTime);
-    EXPECT_NEAR(gFade->alpha, dark, 0.05f) << "the dark falls again";
-}
-
 }  // namespace
