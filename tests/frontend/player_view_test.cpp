@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_reset.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
@@ -173,6 +174,7 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     CreateDir(ArtefactPath("player_view"), true);
+    ResetAllGlobals();  // whatever village an earlier test left loaded
     TScriptedDriver driver;
     ASSERT_GE(OpenGameScreens(), 1);
 
