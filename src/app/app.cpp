@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include "app/close_question.h"
+
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/text/log.h"
@@ -272,6 +274,7 @@ void StartUpGame(int argc, char** argv) {
     gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
 
     InstallLoopHooks();
+    InstallCloseQuestion();
     gFrameSync->TargetFPS = 60;
     gFrameTimer = CreateTimer(55);
 

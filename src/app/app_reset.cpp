@@ -1,6 +1,7 @@
 #include "app/app_reset.h"
 
 #include "app/app.h"
+#include "app/close_question.h"
 #include "framework/core/framework_globals.h"
 #include "frontend/frontend_globals.h"
 #include "platform/platform_globals.h"
@@ -15,5 +16,6 @@ void ResetAllGlobals() {
     ResetPuzzleGlobals();
     ResetVillageGlobals();
     ResetFrontendGlobals();
+    ResetCloseQuestionGlobals();
     BindHooks();
 }

@@ -101,9 +101,9 @@ TEST_F(GameOverTest, TheSignSlidesDownWithItsButtonsAndUpBeforeActing) {
     Frame();
     EXPECT_EQ(sign->_y, 0);
     EXPECT_EQ(sign->BUTTON_RETRY->_x, 200);
-    EXPECT_EQ(sign->BUTTON_RETRY->_y, 484);
+    EXPECT_EQ(sign->BUTTON_RETRY->_y, 470);
     EXPECT_EQ(sign->BUTTON_SKIP->_x, 404);
-    EXPECT_EQ(sign->BUTTON_SKIP->_y, 486);
+    EXPECT_EQ(sign->BUTTON_SKIP->_y, 472);
     ClickCentre(sign->BUTTON_RETRY);
     EXPECT_EQ(sign->PressedID, TGameOver::Button_RETRY_ID);
     EXPECT_TRUE(game->calls.empty()) << "nothing before the slide-out ends";

@@ -295,14 +295,14 @@ TEST_F(SaveFiles, LoadProfilesReadsRegularDatFilesInSortedOrder) {
         names.push_back(p->name);
         paths.push_back(StripDir(p->path));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Bar", "z"}));
-    EXPECT_EQ(paths, (std::vector<std::string>{"Anna.dat", "Foo.dat", "z.dat"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Bar"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Anna.dat", "Foo.dat"}));
     ASSERT_TRUE(gPlayer->Profile);
     EXPECT_EQ(gPlayer->Profile->path, File("Anna.dat")) << "user.dat's ANNA is the first Anna";
     EXPECT_EQ(gPlayer->Profile->data->Stage, 11);
     EXPECT_EQ(TProfile::SearchByName("bar")->data->Level, 21);
-    // The empty file: a profile with the values of a new game, kept beside.
-    EXPECT_EQ(gProfileList.Last()->data->Header().Stage, 0);
+    // The empty file is no save: no player, the file left and kept beside.
+    EXPECT_EQ(FileBytes(File("z.dat")), TBytes{});
     EXPECT_EQ(FileType(File("z.dat.bad")), FILETYPE_FILE);
 
     // Bar saves back to the file it came from.
@@ -358,10 +358,8 @@ TEST_F(SaveFiles, EveryTruncationLoadsWithoutACrashAndKeepsTheFileBeside) {
         store_ = StartFixtureGame(kSaveTime);
         PutFile(File("Anna.dat"), cut);
         ASSERT_EQ(TProfile::LoadProfiles(), 1);
-        ASSERT_EQ(gProfileList.Count(), 1u);
-        const TProfilePtr p = gProfileList.First();
-        EXPECT_EQ(p->data->Header().Stage, 0) << "the values of a new game";
-        EXPECT_EQ(p->LoadData(), 0);
+        EXPECT_EQ(gProfileList.Count(), 0u) << "a damaged save is no player";
+        EXPECT_EQ(gPlayer->Profile, nullptr);
         EXPECT_EQ(FileBytes(File("Anna.dat.bad")), cut);
         EXPECT_EQ(FileBytes(File("Anna.dat")), cut) << "nothing overwrote the file";
     }
@@ -373,8 +371,8 @@ TEST_F(SaveFiles, AFileTooLongToBeASaveIsMovedAsideUnread) {
     huge.resize(kMaxSaveFileSize + 1, 0xEE);
     PutFile(File("Anna.dat"), huge);
     ASSERT_EQ(TProfile::LoadProfiles(), 1);
-    ASSERT_EQ(gProfileList.Count(), 1u);
-    EXPECT_EQ(gProfileList.First()->data->Header().Stage, 0);
+    EXPECT_EQ(gProfileList.Count(), 0u);
+    EXPECT_EQ(gPlayer->Profile, nullptr);
     EXPECT_EQ(FileType(File("Anna.dat")), FILETYPE_NONE);
     EXPECT_EQ(FileSize(File("Anna.dat.bad")), static_cast<int64_t>(huge.size()));
 }

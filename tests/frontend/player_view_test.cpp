@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_reset.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
@@ -25,6 +26,7 @@
 #include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
+#include "shell/dialogs/options.h"
 #include "shell/visuals/visuals.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
@@ -32,6 +34,9 @@
 #include "village/effects/info_scroll.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
+#include "village/buildings/build_dialog.h"
+#include "village/story/dialog_village.h"
+#include "frontend/game_over/game_over.h"
 #include "village/villagers/villager.h"
 
 namespace {
@@ -155,6 +160,85 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     LoopFrames(90);
     EXPECT_TRUE(std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget));
     EXPECT_TRUE(SaveFrame("village_menu_question.png"));
+    ChangeDir(previous);
+}
+
+// The boxes that hold a figure, a label or a text beside pictures, each
+// framed as the player meets it: the build dialog's coins and first offer,
+// the game-over sign with its skips left, story boards of one, two, three and
+// five speakers, the options with Credits, and the profile manager's delete
+// question.
+TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    CreateDir(ArtefactPath("player_view"), true);
+    ResetAllGlobals();  // whatever village an earlier test left loaded
+    TScriptedDriver driver;
+    ASSERT_GE(OpenGameScreens(), 1);
+
+    // The build dialog at the second visit, its first offer the Cosy Hut
+    // (the visit's story line sent away).
+    TVillageStart desert;
+    desert.stage = 2;
+    desert.dayPhase = TVillageMode::DAY;
+    OpenVillageStage(desert);
+    LoopFrames(150);
+    TDialogVillage::Clear();
+    gPlayer->money = 150;
+    gVillage->Panel->JumpCounters(gPlayer->money, gPlayer->scores);
+    const auto& build = gVillage->State.UpgradeDialog;
+    ASSERT_TRUE(build);
+    build->PrepareUpgrades();
+    build->SetHided(0);
+    build->StartShow();
+    LoopFrames(120);
+    ASSERT_TRUE(build->CurrentUpgrade);
+    EXPECT_EQ(build->CurrentUpgrade->upgrade_name, "hut01");
+    EXPECT_TRUE(SaveFrame("build_dialog_coins_and_cosy_hut.png"));
+    build->DePress(TUpgradeDialog::Cross_ID);
+    LoopFrames(120);
+
+    // Story boards: one speaker (1001), two (1003), three (1019), five (2027).
+    for (int id : {1001, 1003, 1019, 2027}) {
+        TDialogVillage::Clear();
+        auto dialog = TDialogVillage::Create(id, 0, 0);
+        ASSERT_TRUE(dialog);
+        LoopFrames(400);
+        EXPECT_TRUE(SaveFrame("story_board_" + std::to_string(id) + "_" + std::to_string(dialog->PortraitCount()) +
+                              "_speakers.png"));
+    }
+    TDialogVillage::Clear();
+    gVillage->SetHided(1);
+    LoopFrames(2);
+
+    // The game-over sign with three skips left.
+    ASSERT_TRUE(gPlayer->Profile && gPlayer->Profile->data);
+    gPlayer->Profile->data->Skips = 3;
+    ShowGameOver();
+    LoopFrames(120);
+    EXPECT_TRUE(SaveFrame("game_over_skips_left.png"));
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+        if (std::dynamic_pointer_cast<TGameOver>(w)) gWidgetManager->RemoveWidget(w);
+    LoopFrames(2);
+
+    // The options from the main menu, Credits unlocked.
+    auto options = ShowOptions(0);
+    LoopFrames(120);
+    EXPECT_TRUE(SaveFrame("options_credits.png"));
+    options->DePress(TOptions::Button_CANCEL_ID);
+    LoopFrames(120);
+
+    // The profile manager's delete question for the player "Tester".
+    auto manager = ShowUserOptions();
+    LoopFrames(120);
+    manager->DePress(TUserOptions::Button_DELETE_ID);
+    LoopFrames(160);
+    auto question = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(question);
+    EXPECT_NE(question->Text.find("Tester"), std::string::npos) << question->Text;
+    EXPECT_TRUE(SaveFrame("delete_question_names_player.png"));
     ChangeDir(previous);
 }
 

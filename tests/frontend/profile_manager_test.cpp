@@ -110,7 +110,7 @@ TEST_F(ProfileManager, DeleteWithYesRemovesThatPlayerAndFileOnly) {
     TUserOptionsPtr manager = OpenManager();
     manager->User_ListBox->Selected = 2;
     PressAndSlideOut(manager, TUserOptions::Button_DELETE_ID);
-    EXPECT_EQ(Top<TMessageBox>()->Text, gStringText[25]);
+    EXPECT_EQ(Top<TMessageBox>()->Text, "Delete Bo\\nand all of their progress?") << "it names the player";
     EXPECT_TRUE(Listed(manager)) << "out of sight until the answer";
     Answer(KEY_ENTER);
 

@@ -245,7 +245,7 @@ TEST_F(Typewriter, PhrasesAreNumberedFromTheCounter) {
 
 TEST(Speakers, SlotsAreFilledByInit) {
     TAuthor::Init();
-    const int expected[6][2] = {{-70, -80}, {-140, 40}, {-70, 160}, {70, -100}, {500, 500}, {600, 600}};
+    const int expected[6][2] = {{-146, -111}, {-146, 35}, {-146, 181}, {0, -146}, {146, -146}, {292, -146}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(gAuthorSlots[i][0], expected[i][0]);
         EXPECT_EQ(gAuthorSlots[i][1], expected[i][1]);

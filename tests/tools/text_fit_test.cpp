@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,39 @@ TLaidBox TutorialHint(int pointer) {
         if (g.name == "tutorial hint " + std::to_string(pointer)) return g.laid;
     ADD_FAILURE() << "no tutorial hint " << pointer;
     return kMessageBox;
+}
+
+// The program folder's file of a resource id, read from its res.xml.
+std::string GameFile(const std::string& id) {
+    std::ifstream in(std::string(LUMO_GAME_DIR) + "/res.xml");
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    if (!std::regex_search(xml, m, std::regex("id=\"" + id + "\" path=\"([^\"]+)\""))) return "";
+    return std::string(LUMO_GAME_DIR) + "/" + m[1].str();
+}
+
+// A PNG's size from its header.
+bool PngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+    h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+    return true;
+}
+
+// What CheckPlacedFigures reports, with pictures read as `grow` times their size.
+std::vector<std::string> PlacedProblems(const std::string& grown, int grow) {
+    std::vector<std::string> problems;
+    CheckPlacedFigures(
+        GameFile,
+        [&](const std::string& path, int& w, int& h) {
+            if (!PngSize(path, w, h)) return false;
+            if (!grown.empty() && path.find(grown) != std::string::npos) w *= grow, h *= grow;
+            return true;
+        },
+        [&](const std::string& p) { problems.push_back(p); });
+    return problems;
 }
 
 }  // namespace
@@ -152,5 +188,22 @@ TEST(TextFit, ShippedInterfaceTextsFitTheirBoxes) {
         SCOPED_TRACE(b.box.box.name);
         EXPECT_FALSE(b.texts.empty());
         EXPECT_EQ(Overflowing(b.box, b.texts), std::vector<std::string>{});
+    }
+}
+
+// The coin figure in its plate, the skips left on the game-over sign and
+// the story board's text beside its portraits fit as shipped; a picture that
+// grows past its box is named with the box.
+TEST(TextFit, PlacedFiguresFitTheirBoxesAndAMisfitNamesItsBox) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    EXPECT_EQ(PlacedProblems("", 1), std::vector<std::string>{});
+    const struct {
+        const char* grown;
+        const char* named;
+    } cases[] = {{"skip2.png", "skips left (IMAGE_SKIP2)"}, {"frame_02.png", "text column"}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> problems = PlacedProblems(c.grown, 3);
+        ASSERT_FALSE(problems.empty()) << c.grown;
+        EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
     }
 }

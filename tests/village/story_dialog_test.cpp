@@ -43,12 +43,12 @@ TEST_F(story_dialog, PortraitsAreLaidOutByRank) {
         std::vector<std::pair<int, int>> offsets;
         bool side;
     } cases[] = {
-        {"<Ello>a</Ello>", {"Ello"}, {{-66, -66}}, false},
-        {"<Ello>a</Ello><Empty>b</Empty>", {"Ello"}, {{-66, -66}}, true},
-        {"<Ello>a</Ello><Redrice>b</Redrice>", {"Redrice", "Ello"}, {{-90, -30}, {-90, 110}}, true},
+        {"<Ello>a</Ello>", {"Ello"}, {{-146, 35}}, false},
+        {"<Ello>a</Ello><Empty>b</Empty>", {"Ello"}, {{-146, 35}}, true},
+        {"<Ello>a</Ello><Redrice>b</Redrice>", {"Redrice", "Ello"}, {{-146, -38}, {-146, 108}}, true},
         {"<Orbus>a</Orbus><Snowball>b</Snowball><Ello>c</Ello><Brownie1>d</Brownie1>",
          {"Brownie1", "Ello", "Snowball", "Orbus"},
-         {{-70, -80}, {-140, 40}, {-70, 160}, {70, -100}},
+         {{-146, -111}, {-146, 35}, {-146, 181}, {0, -146}},
          true},
     };
     int id = 1011;

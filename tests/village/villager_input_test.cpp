@@ -135,8 +135,12 @@ TEST_F(villager_input, ThreeQuickClicksKillAParasite) {
         }
         EXPECT_EQ(killed.size(), c.dies ? 1u : 0u);
         EXPECT_EQ(p->Target.expired(), c.dies);
-        EXPECT_EQ(VillageState().ParaziteModeTime, gTime);
+        EXPECT_EQ(VillageState().ParaziteModeTime, gTime) << "each click on a parasite restarts the hurry timer";
         EXPECT_FALSE(gDraggedCreature) << "a parasite is never picked up";
+        const int clicked = gTime;
+        Frames(10);
+        Click(700, 120);  // beside every parasite
+        EXPECT_EQ(VillageState().ParaziteModeTime, clicked) << "a click that misses does not";
     }
 }
 

@@ -418,6 +418,13 @@ int main(int argc, char** argv) {
     };
     const std::string strings = dir + "/data/lang/string.dat";
     for (const TBoxTexts& b : InterfaceTextBoxes(dir + "/data/lang", Problem)) checkLaid(b.box, b.texts);
+    CheckPlacedFigures(
+        [&](const std::string& id) {
+            auto found = byId.find(LowerCase(id));
+            return found == byId.end() || found->second.empty() ? std::string()
+                                                                 : dir + "/" + found->second.front()->FileName;
+        },
+        ImageSize, Problem);
     // The info scroll's paper is as wide as its top roll, one comic line high.
     int scrollW = 0, scrollH = 0;
     auto scrollTop = byId.find(LowerCase("IMAGE_GUI_SCROLL_TOP"));

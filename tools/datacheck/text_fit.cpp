@@ -1,6 +1,7 @@
 #include "text_fit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dialog_script_file.h"
 #include "framework/text/bmfont.h"
@@ -11,6 +12,9 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
+#include "frontend/game_over/game_over.h"
+#include "village/buildings/build_dialog.h"
+#include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 
 // The bubble picture is 260 x 176 with its body 148 px high; the dialog
@@ -43,7 +47,7 @@ const TLaidBox kMenuHelpLine = {{"main menu's help line", "FONT_HI", 300, 300, 3
 // The quit questions of the main menu and the village, the leave-the-level
 // question, the raid lost, and the players': too many players, the delete
 // question, a name already taken.
-const std::vector<int> kMessageBoxTexts = {23, 56, 55, 42, 24, 25, 43};
+const std::vector<int> kMessageBoxTexts = {23, 56, 55, 59, 60, 42, 24, 25, 43};
 const std::vector<int> kMenuHelpTexts = {11, 12, 13, 14};
 
 std::vector<TLaidGroup> TutorialHintBoxes() {
@@ -193,6 +197,117 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
 
 namespace {
 
+struct TArea {
+    int left, top, right, bottom;
+};
+
+// How far `inner` runs past `outer` on its worst side; 0 when inside.
+int Outside(const TArea& inner, const TArea& outer) {
+    return std::max({0, outer.left - inner.left, outer.top - inner.top, inner.right - outer.right,
+                     inner.bottom - outer.bottom});
+}
+
+bool Overlap(const TArea& a, const TArea& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Str(const TArea& a) {
+    return "(" + std::to_string(a.left) + ", " + std::to_string(a.top) + ")-(" + std::to_string(a.right) + ", " +
+           std::to_string(a.bottom) + ")";
+}
+
+}  // namespace
+
+int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fileOf,
+                       const std::function<bool(const std::string&, int&, int&)>& imageSize,
+                       const std::function<void(const std::string&)>& problem) {
+    int failures = 0;
+    auto misfit = [&](const std::string& what) {
+        ++failures;
+        problem("text fit: " + what);
+    };
+    // The coin figure: the widest the panel's counter shows, six digits.
+    const std::string scoresFile = fileOf("FONT_COMPLETE_SCORES");
+    if (TBMFontPtr font = scoresFile.empty() ? nullptr : TBMFont::Load(scoresFile)) {
+        const int y = TUpgradeDialog::CoinFigureY(font);
+        TArea ink{TUpgradeDialog::kCoinFigureX, y + 1000, TUpgradeDialog::kCoinFigureX, y - 1000};
+        int x = TUpgradeDialog::kCoinFigureX;
+        for (char d : std::string("999999"))
+            if (const TBMCharPtr c = font->FindChar(d)) {
+                ink.left = std::min(ink.left, x + c->xoffset);
+                ink.right = std::max(ink.right, x + c->xoffset + c->width);
+                ink.top = std::min(ink.top, y + c->yoffset);
+                ink.bottom = std::max(ink.bottom, y + c->yoffset + c->height);
+                x += c->xadvance;
+            }
+        const TArea plate{TUpgradeDialog::kCoinPlateLeft, TUpgradeDialog::kCoinPlateTop,
+                          TUpgradeDialog::kCoinPlateRight, TUpgradeDialog::kCoinPlateBottom};
+        if (const int over = Outside(ink, plate))
+            misfit("the build dialog's coin figure " + Str(ink) + " overflows its plate " + Str(plate) + " by " +
+                   std::to_string(over) + " px");
+    } else {
+        misfit("the build dialog's coin figure: no font FONT_COMPLETE_SCORES");
+    }
+    // The skips left, centred on their point, on the sign's parchment (the
+    // board at (130, 60), 540 x 520, inside its 14 px frame).
+    const TArea parchment{144, 74, 656, 563};
+    for (const char* id : {"IMAGE_SKIP1", "IMAGE_SKIP2", "IMAGE_SKIP3"}) {
+        int w = 0, h = 0;
+        const std::string file = fileOf(id);
+        if (file.empty() || !imageSize(file, w, h)) {
+            misfit(std::string("the game-over sign's skips left: no picture ") + id);
+            continue;
+        }
+        const TArea label{TGameOver::kSkipsLeftX - w / 2, TGameOver::kSkipsLeftY - h / 2,
+                          TGameOver::kSkipsLeftX - w / 2 + w, TGameOver::kSkipsLeftY - h / 2 + h};
+        if (const int over = Outside(label, parchment))
+            misfit(std::string("the game-over sign's skips left (") + id + ") " + Str(label) +
+                   " overflows its parchment " + Str(parchment) + " by " + std::to_string(over) + " px");
+    }
+    // The story board's text column beside the portraits, board-relative.
+    int boardW = 0, boardH = 0, frameW = 0, frameH = 0;
+    const std::string board = fileOf("DIALOG_FRAME_01"), frame = fileOf("DIALOG_FRAME_02");
+    if (board.empty() || frame.empty() || !imageSize(board, boardW, boardH) || !imageSize(frame, frameW, frameH)) {
+        misfit("the story board: no picture DIALOG_FRAME_01 or DIALOG_FRAME_02");
+        return failures;
+    }
+    // tools/gen: the board's inset runs from (36, 36) to 36 px short of its
+    // right edge and 50 px short of its bottom edge.
+    const TArea inset{36, 36, boardW - 36, boardH - 50};
+    const TArea column{kVillageDialogTextX, kVillageDialogTextY, kVillageDialogTextX + kVillageDialogTextWidth,
+                       inset.bottom};
+    if (const int over = Outside(column, inset))
+        misfit("the story board's text column " + Str(column) + " overflows its inset " + Str(inset) + " by " +
+               std::to_string(over) + " px");
+    // The portraits, board-relative, around the board resting in the middle
+    // of the screen: clear of the text, the board, each other and the edges.
+    TAuthor::Init();  // the slots of three speakers and more, as the start-up fills them
+    const TArea boardArea{0, 0, boardW, boardH};
+    const TArea screen{boardW / 2 - 400, boardH / 2 - 300, boardW / 2 + 400, boardH / 2 + 300};
+    for (int n = 1; n <= VILLAGE_DIALOG_PORTRAITS; ++n) {
+        std::vector<TArea> placed;
+        for (int k = 0; k < n; ++k) {
+            int dx = 0, dy = 0;
+            PortraitFrameOffset(n, k, dx, dy);
+            const TArea portrait{dx, dy, dx + frameW, dy + frameH};
+            const std::string which = "portrait " + std::to_string(k + 1) + " of " + std::to_string(n) + " at " +
+                                      Str(portrait);
+            if (Overlap(portrait, column))
+                misfit("the story board's text column " + Str(column) + " is covered by " + which);
+            if (Overlap(portrait, boardArea)) misfit("the story board " + Str(boardArea) + " is covered by " + which);
+            if (const int over = Outside(portrait, screen))
+                misfit("the story board's " + which + " runs off the screen by " + std::to_string(over) + " px");
+            for (size_t j = 0; j < placed.size(); ++j)
+                if (Overlap(portrait, placed[j]))
+                    misfit("the story board's " + which + " covers portrait " + std::to_string(j + 1));
+            placed.push_back(portrait);
+        }
+    }
+    return failures;
+}
+
+namespace {
+
 // Reads the text table at `path`; false (reported) when it does not open.
 bool ReadTable(const std::string& path, TTextTable& table, const std::function<void(const std::string&)>& problem) {
     TTextStreamPtr in = TextFileReader::CreateStream(path, 1, 0);
@@ -213,8 +328,15 @@ std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<i
     if (!ReadTable(path, table, problem)) return out;
     const std::string name = path.substr(path.find_last_of('/') + 1);
     for (int id : ids) {
-        if (table[id].empty()) problem("text fit: " + name + " has no text " + std::to_string(id));
-        else out.push_back({name + " " + std::to_string(id), table[id]});
+        if (table[id].empty()) {
+            problem("text fit: " + name + " has no text " + std::to_string(id));
+            continue;
+        }
+        // "%s" stands for a player's name: measured at its widest, eight W's.
+        std::string text = table[id];
+        for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + 8))
+            text.replace(at, 2, "WWWWWWWW");
+        out.push_back({name + " " + std::to_string(id), text});
     }
     return out;
 }

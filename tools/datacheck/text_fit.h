@@ -112,6 +112,17 @@ std::vector<TBoxTexts> InterfaceTextBoxes(const std::string& lang,
 int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, const std::string& fontPath,
                    const std::function<void(const std::string&)>& problem);
 
+// Figures and pictures the game puts at fixed points of a box drawn with
+// them: the build dialog's coin figure in its dark plate, the skips left on
+// the game-over sign's parchment, and the story board's text column beside
+// its portraits (for one to six speakers, none may cover it). `fileOf` gives
+// the file of a resource id in the program folder ("" when there is none),
+// `imageSize` a picture's size. Each misfit is reported naming the box and
+// by how much; returns their number (a missing font or picture is one).
+int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fileOf,
+                       const std::function<bool(const std::string&, int&, int&)>& imageSize,
+                       const std::function<void(const std::string&)>& problem);
+
 // Reads the numbered texts `ids` of the text table at path (string.dat's
 // layout); a missing file or an empty entry is reported.
 std::vector<TFitText> NumberedTexts(const std::string& path, const std::vector<int>& ids,

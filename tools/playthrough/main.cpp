@@ -2,7 +2,7 @@
 // fake clock, through the real screens and input path.
 //
 //   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
-//                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]
+//                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour] [--keep DIR]
 //
 // --short: a new player, the comics, levels 1-4, visits 1-3, then the
 // program starts again after visit 3's stage save and resumes visit 3 from
@@ -13,7 +13,9 @@
 // per-user folder. Pictures of every screen passed go to --shots
 // (build/artefacts/playthrough by default, cleared first). --tour first
 // opens the high scores and level select from the main menu, for their
-// pictures.
+// pictures. --keep DIR plays in DIR (made when missing, refused when it
+// holds anything) instead of a scratch folder and leaves it there, with the
+// player's save and the options, for `LUMO_HOME=DIR ./build/lumo`.
 // Exit code 0 when the run reached its end, every resumed visit held the
 // state saved before the restart and every purchase the village plan makes
 // was made; 1 otherwise; 2 for bad arguments.
@@ -36,7 +38,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
-                 "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n");
+                 "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n"
+                 "                        [--keep DIR]\n");
     return 2;
 }
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     o.gameDir = LUMO_GAME_DIR;
     o.shots = std::string(LUMO_BUILD_DIR) + "/artefacts/playthrough";
     bool chosen = false;
+    std::string keep;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -74,6 +78,9 @@ int main(int argc, char** argv) {
         } else if (a == "--cap" && ArgNumber(v, 1, 600, n)) {
             o.levelCapMinutes = static_cast<int>(n);
             ++i;
+        } else if (a == "--keep" && v && *v) {
+            keep = v;
+            ++i;
         } else if ((a == "--game" || a == "--shots") && v) {
             (a == "--game" ? o.gameDir : o.shots) = v;
             ++i;
@@ -85,13 +92,26 @@ int main(int argc, char** argv) {
 
     // A fresh install: an empty per-user folder of its own.
     InstallStopSignals();
-    const std::string home = UseScratchHome("playthrough");
+    std::error_code ec;
+    std::string home;
+    if (!keep.empty()) {
+        // Never a folder in use: a player's saves there would be played over.
+        const std::filesystem::path dir = std::filesystem::absolute(keep, ec);
+        std::filesystem::create_directories(dir, ec);
+        if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec)) {
+            std::fprintf(stderr, "lumo-playthrough: --keep needs a new or empty folder: %s\n", keep.c_str());
+            return 2;
+        }
+        home = dir.string();
+        setenv("LUMO_HOME", home.c_str(), 1);
+    } else {
+        home = UseScratchHome("playthrough");
+    }
     if (home.empty()) {
         std::fprintf(stderr, "lumo-playthrough: no temporary folder\n");
         return 1;
     }
     UseHeadlessDrivers();
-    std::error_code ec;
     if (!o.shots.empty()) {
         // The game changes into its program folder: a relative folder is
         // taken from where the run was started.
@@ -112,7 +132,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
     const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0;
     // A run that went wrong keeps its per-user folder: the game's log is there.
-    if (ok) std::filesystem::remove_all(home, ec);
+    if (!keep.empty()) std::printf("the per-user folder is kept: LUMO_HOME=%s ./build/lumo\n", home.c_str());
+    else if (ok) std::filesystem::remove_all(home, ec);
     else std::printf("the per-user folder (with the game's log) is kept: %s\n", home.c_str());
     std::fflush(stdout);
     std::_Exit(ok ? 0 : 1);

@@ -85,8 +85,8 @@ int TGameOver::DePress(int id) {
 
 int TGameOver::SetPosition(int x, int y) {
     TWidget::SetPosition(x, y);
-    if (BUTTON_RETRY) BUTTON_RETRY->SetPosition(x + 200, y + 484);
-    if (BUTTON_SKIP) BUTTON_SKIP->SetPosition(x + 404, y + 486);
+    if (BUTTON_RETRY) BUTTON_RETRY->SetPosition(x + kRetryX, y + kButtonsY);
+    if (BUTTON_SKIP) BUTTON_SKIP->SetPosition(x + kSkipX, y + kButtonsY + 2);
     return 0;
 }
 
@@ -118,9 +118,9 @@ int TGameOver::Draw() {
     SetColor(255, 255, 255);
     DrawImage(Image, 0, 0);
     SetScale(0.7f, 0.7f);
-    DrawImage(Text1, 400, 450);
+    DrawImage(Text1, 400, kTextY);
     SetScale(1, 1);
-    if (Text2) DrawImage(Text2, 486, 561);
+    if (Text2) DrawImage(Text2, kSkipsLeftX, kSkipsLeftY);
     return 0;
 }
 

@@ -16,6 +16,12 @@ class TWidgetUpdater;
 class TGameOver : public TWidget {
 public:
     enum { Button_RETRY_ID = 1, Button_SKIP_ID = 2 };
+    // The layout on the sign's board (its parchment runs from y 74 to 563):
+    // the message (scaled 0.7, centred), the buttons under it, and the skips
+    // left centred under SKIP, all inside the parchment.
+    static constexpr int kTextY = 436;
+    static constexpr int kRetryX = 200, kSkipX = 404, kButtonsY = 470;
+    static constexpr int kSkipsLeftX = kSkipX + 70, kSkipsLeftY = 538;
 
     TImagePtr Image;
     TImagePtr Text1;

@@ -163,6 +163,7 @@ void TGameData::Restore(const TSaveHeader& header, TVillageRecord village) {
         gPlayer->scores = Scores;
     }
     if (gGame) gGame->GameMode = GameMode;
+    UnsavedPurchases = 0;
     store.SetDayPhase(DayTime);
     CheckLoadedVillage(
         village, [&](const std::string& n) { return store.HasBuilding(n); }, TrophyKnown);
@@ -197,6 +198,7 @@ int TGameData::EraseData() {
     Skill = 0;
     GameMode = 0;
     Skips = 3;
+    UnsavedPurchases = 0;
     return 0;
 }
 
@@ -237,6 +239,11 @@ int TProfile::LoadProfiles() {
         profile->data = std::make_shared<TGameData>();
         profile->data->EraseData();
         profile->ReloadHeader();
+        if (profile->refused) {
+            LogWrite(path + " is no save the game can read: no profile; the file is left alone", LOG_WARNING,
+                     "profiles");
+            continue;
+        }
         if (!IsProfileName(profile->name)) {
             LogWrite(path + " gives no player name: no profile; the file is left alone", LOG_WARNING, "profiles");
             continue;
@@ -290,13 +297,13 @@ int TProfile::Save() {
         return 0;
     }
     TSaveHead head{gVersionText, name, data != nullptr};
-    return WriteUserFile(path,
-                         [&](TStream& s) {
-                             WriteSaveHead(s, head);
-                             if (data) data->SaveData(s);
-                         })
-               ? 1
-               : 0;
+    const bool written = WriteUserFile(path, [&](TStream& s) {
+        WriteSaveHead(s, head);
+        if (data) data->SaveData(s);
+    });
+    // What was bought is in the file now; a failed write leaves it at risk.
+    if (written && data) data->UnsavedPurchases = 0;
+    return written ? 1 : 0;
 }
 
 int TProfile::SetUser() {
@@ -318,6 +325,7 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     std::vector<uint8_t> bytes;
     const bool read = ReadSaveBytes(*stream, bytes);
     if (close) stream->Close();
+    refused = !read;
     if (!read) {
         // Too long to be a save: moved aside whole before a save replaces it.
         const bool kept = RenameFile(path, path + ".bad");
@@ -327,6 +335,8 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     }
     TSaveFile file;
     const TDecoded decoded = DecodeChecked(path, bytes, file);
+    refused = decoded == TDecoded::Damaged ||
+              (decoded == TDecoded::OtherVersion && !IsProfileName(file.head.name));
     // The stored name stands even when the rest cannot be used, if it is a
     // name the name box could have made. One that is not (changed by hand,
     // control characters) gives way to the file's own name, filtered by the

@@ -54,6 +54,9 @@ public:
     std::string name;  // as shown and stored; compared without regard to case
     std::shared_ptr<TGameData> data;
     std::string path;  // the save file
+    // Its file, at the last reading, was no save of this game: damaged, too
+    // long, or of another version without a player's name in it.
+    bool refused = false;
 
     // A new profile saved as <profile folder>/<name>.dat, on which EraseData
     // has run, appended to gProfileList (not made current); written at once
@@ -64,8 +67,9 @@ public:
     // lower-case letters) of the profile folder, in sorted order, and picks
     // the current profile: the one user.dat names, else the last one. A file
     // whose stored name equals an earlier profile's without regard to case
-    // is logged and left alone. Returns 1, or 0 when the folder cannot be
-    // listed.
+    // is logged and left alone, and so is a file refused as no save: neither
+    // is a player, so neither can be current. Returns 1, or 0 when the
+    // folder cannot be listed.
     static int LoadProfiles();
     // The first listed profile whose name equals `name` without regard to case.
     static std::shared_ptr<TProfile> SearchByName(const std::string& name);

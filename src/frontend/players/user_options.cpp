@@ -100,8 +100,7 @@ void TUserOptions::AfterSlideOut() {
             break;
         case Button_DELETE_ID:
             // The manager waits out of sight until the question is answered.
-            DeleteMessageBox = ShowMessageBox(1, self, gStringText[kTextDeleteQuestion], 2, "IMAGE_GUI_BT_YES",
-                                              "IMAGE_GUI_BT_NO", 1);
+            DeleteMessageBox = ShowMessageBox(1, self, DeleteQuestion(), 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 1);
             break;
         default: break;
     }
@@ -139,6 +138,15 @@ int TUserOptions::DePress(int id) {
             break;
     }
     return 0;
+}
+
+std::string TUserOptions::DeleteQuestion() const {
+    // The question names the player it deletes, in place of its "%s".
+    std::string text = gStringText[kTextDeleteQuestion];
+    const TProfilePtr profile = User_ListBox ? ProfileAt(User_ListBox->Selected) : nullptr;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, profile ? profile->name : std::string());
+    return text;
 }
 
 int TUserOptions::DeleteUser() {

@@ -36,6 +36,8 @@ public:
     int RemovedFromManager() override;
     // Deletes the selected player and the save file; nothing with no players.
     virtual int DeleteUser();
+    // The delete question, naming the selected player.
+    std::string DeleteQuestion() const;
     // Plays as the selected player; with no players the current one stays.
     virtual int OK();
     virtual int CANCEL();

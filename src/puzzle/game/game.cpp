@@ -67,6 +67,7 @@ constexpr int kTextStage = 6;
 constexpr int kTextRound = 7;
 constexpr int kTextGo = 8;
 constexpr int kTextLeave = 55;
+constexpr int kTextLeaveUndo = 59;  // the same, when the stage has bought buildings since its save
 
 // The confirmation boxes of the in-game menu; their answers arrive as the
 // button's id times the box's id.
@@ -76,6 +77,13 @@ constexpr int kMainMenuYes = TMessageBox::Button_1_ID * kBoxMainMenu;
 constexpr int kMainMenuNo = TMessageBox::Button_2_ID * kBoxMainMenu;
 constexpr int kIslandYes = TMessageBox::Button_1_ID * kBoxIsland;
 constexpr int kIslandNo = TMessageBox::Button_2_ID * kBoxIsland;
+
+// Leaving a level goes back to the stage's save: the question says so when
+// that undoes buildings bought since.
+std::string LeaveQuestion() {
+    const TGameProgress* progress = gPuzzleHooks.Progress();
+    return gStringText[progress && progress->UnsavedPurchases > 0 ? kTextLeaveUndo : kTextLeave];
+}
 
 constexpr int kLastLevel = 67;      // its completion plays the finale
 constexpr int kOpeningLine = 1800;  // ms the critical line takes to draw itself
@@ -600,11 +608,11 @@ int TGame::DePress(int id) {
         ShowOptions(1);
         break;
     case TGameMenu::Button_TOISLAND_ID:
-        ShowMessageBox(kBoxIsland, self, gStringText[kTextLeave], 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
+        ShowMessageBox(kBoxIsland, self, LeaveQuestion(), 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
         break;
     case TGameMenu::Button_HELP_ID: gPuzzleHooks.ShowHelp(); break;
     case TGameMenu::Button_MAINMENU_ID:
-        ShowMessageBox(kBoxMainMenu, self, gStringText[kTextLeave], 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
+        ShowMessageBox(kBoxMainMenu, self, LeaveQuestion(), 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
         break;
     case kMainMenuYes: LeaveToMainMenu(); break;
     case kIslandYes:

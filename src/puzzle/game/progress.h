@@ -12,4 +12,7 @@ public:
     int Island = 0;     // saved village type: 1 desert, 2 snow
     float Skill = 0;    // 0 or less until a first level is completed
     uint8_t Skips = 3;  // skips left
+    // Buildings bought since the save file was last written or read back,
+    // which leaving the stage undoes; not stored.
+    int UnsavedPurchases = 0;
 };

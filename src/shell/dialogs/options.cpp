@@ -106,7 +106,7 @@ int TOptions::SetPosition(int x, int y) {
     if (!BUTTON_OK) return 0;  // not added yet
     BUTTON_OK->SetPosition(x + 40, y + 390);
     BUTTON_CANCEL->SetPosition(x + 180, y + 390);
-    BUTTON_CREDITS->SetPosition(x + 220, y + 282);
+    BUTTON_CREDITS->SetPosition(x + 200, y + 282);  // clear of the right border, as OK of the left
     Scroll_Music->SetPosition(x + 55, y + 122);
     Scroll_Sound->SetPosition(x + 55, y + 185);
     Scroll_Sens->SetPosition(x + 55, y + 250);

@@ -316,7 +316,10 @@ TDialogPrinterPtr TDialogPrinter::Create(float x, float y, const TDialogPhrasePt
 }
 
 int TAuthor::Init() {
-    static const int kSlots[6][2] = {{-70, -80}, {-140, 40}, {-70, 160}, {70, -100}, {500, 500}, {600, 600}};
+    // Portrait frames (140 px) beside a story board of 210 px, 6 px apart
+    // and clear of it: a column of three on its left, the rest in a row
+    // above it, so no frame covers another, the board or its text.
+    static const int kSlots[6][2] = {{-146, -111}, {-146, 35}, {-146, 181}, {0, -146}, {146, -146}, {292, -146}};
     for (int i = 0; i < 6; ++i) {
         gAuthorSlots[i][0] = kSlots[i][0];
         gAuthorSlots[i][1] = kSlots[i][1];

@@ -8,6 +8,7 @@
 #include "framework/text/bmfont.h"
 #include "framework/widgets/widget_manager.h"
 #include "puzzle/game/game.h"
+#include "puzzle/puzzle_hooks.h"
 #include "puzzle/world/player.h"
 #include "shell/text/language.h"
 #include "shell/visuals/count.h"
@@ -218,6 +219,8 @@ int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& offer) {
         }
     }
     if (!bought) return 0;
+    // The stage's save does not hold it yet: the ways out warn of that.
+    if (TGameProgress* progress = gPuzzleHooks.Progress()) ++progress->UnsavedPurchases;
     // Paid first: paving is flagged only once it has been paid for.
     if (gPlayer) {
         gPlayer->money -= bought->cost;
@@ -466,6 +469,19 @@ int TUpgradeDialog::DrawUpgrades() {
     return 0;
 }
 
+int TUpgradeDialog::CoinFigureY(const TBMFontPtr& font) {
+    int top = 0, bottom = 0;  // the digits' cells below the line's top
+    bool any = false;
+    if (font)
+        for (int digit = '0'; digit <= '9'; ++digit)
+            if (const TBMCharPtr c = font->FindChar(digit)) {
+                top = any ? std::min(top, c->yoffset) : c->yoffset;
+                bottom = any ? std::max(bottom, c->yoffset + c->height) : c->yoffset + c->height;
+                any = true;
+            }
+    return kCoinPlateTop + (kCoinPlateBottom - kCoinPlateTop - (bottom - top)) / 2 - top;
+}
+
 int TUpgradeDialog::PriceLift() const {
     constexpr int kGap = 3;  // clear rows between the price and the Build button
     int bottom = 0;          // the lowest row the price line inks, dialog-relative
@@ -492,7 +508,7 @@ int TUpgradeDialog::Draw() {
     }
     SetColor(255, 255, 255);
     if (Coins) DrawImage(Coins, 140, 103);
-    if (scores) scores->DrawText(std::to_string(Money()), 156, 89);
+    if (scores) scores->DrawText(std::to_string(Money()), kCoinFigureX, static_cast<float>(CoinFigureY(scores)));
     return 0;
 }
 

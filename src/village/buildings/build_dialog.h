@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/text/bmfont.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget.h"
 #include "platform/list.h"
@@ -20,6 +21,12 @@ class TUpgradeDialog : public TWidget {
 public:
     TUpgradeDialog() { Fadeable = 1; }
 
+    // The player's coins figure: drawn at (kCoinFigureX, CoinFigureY(font)),
+    // its digits centred in the form's dark plate.
+    static constexpr int kCoinFigureX = 156;
+    static constexpr int kCoinPlateLeft = 42, kCoinPlateTop = 84, kCoinPlateRight = 282, kCoinPlateBottom = 116;
+    static int CoinFigureY(const TBMFontPtr& font);
+
     TImagePtr Coins;
     int Cost = 0;  // price under the current offer; 0 hides it
     TList<TUpgrade> AvailUpgrades;
@@ -27,7 +34,9 @@ public:
     TUpgradePtr oldPrevUpgrade, oldCurrentUpgrade, oldNextUpgrade;
     float o_scale = 0.7f;
     int o_color = 0;
-    float opx = 50, opy = 120, ocx = 170, ocy = 100, onx = 320, ony = 120;
+    // Where the offers stand: the middle one's roof clears the top of the
+    // form's picture panel (y 118), the side ones 20 px lower.
+    float opx = 50, opy = 146, ocx = 170, ocy = 126, onx = 320, ony = 146;
     TImpulsePtr Impulse;
     float p2x = 0, p2y = 0, p2_scale = 0;
     int p2_color = 0;

@@ -51,7 +51,6 @@ const TDialogTrophyRow kTrophyRows[] = {
 // Board layout.
 constexpr int kSideDx = -80, kSideDy = -1;
 constexpr int kSkipDx = 310, kCloseDx = 350, kButtonsDy = 160;
-constexpr int kTextX = 50, kTextY = 50, kTextWidth = 340;
 constexpr int kPortraitInset = 10;  // a portrait sits this far left of and above its frame
 constexpr int kFirstLetterDelay = 300;
 
@@ -115,12 +114,13 @@ std::vector<std::string> SortedPortraitSpeakers(const std::vector<std::string>& 
 }
 
 void PortraitFrameOffset(int n, int k, int& dx, int& dy) {
+    // Left of the board and clear of it, centred on its height.
     if (n == 1) {
-        dx = -66;
-        dy = -66;
+        dx = -146;
+        dy = 35;
     } else if (n == 2) {
-        dx = -90;
-        dy = k == 0 ? -30 : 110;
+        dx = -146;
+        dy = k == 0 ? -38 : 108;
     } else {
         k = std::clamp(k, 0, VILLAGE_DIALOG_PORTRAITS - 1);
         dx = gAuthorSlots[k][0];
@@ -558,7 +558,8 @@ int TDialogVillage::NextPhrase() {
         Creatures[k]->SetActive(0);
         if (Creatures[k]->name == Author) Creatures[k]->SetActive(1);
     }
-    PhrasePrinter = TDialogPrinter::Create(kTextX, kTextY, Phrase, kTextWidth, 0, 1, Font, kFirstLetterDelay);
+    PhrasePrinter = TDialogPrinter::Create(kVillageDialogTextX, kVillageDialogTextY, Phrase, kVillageDialogTextWidth, 0,
+                                          1, Font, kFirstLetterDelay);
     for (const TDialogTrophyRow& row : kTrophyRows) {
         if (row.stage != CurrentStage() || row.dialog != id || row.phrase != Phrase->id) continue;
         if (gStoryHooks.ShowTrophyWidget) Trophy = gStoryHooks.ShowTrophyWidget(row.image);

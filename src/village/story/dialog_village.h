@@ -58,6 +58,8 @@ std::vector<std::string> SortedPortraitSpeakers(const std::vector<std::string>& 
 
 // Where portrait frame k of n sits, from the board's top-left corner.
 void PortraitFrameOffset(int n, int k, int& dx, int& dy);
+// Where the phrases are printed on the board, and their wrap width.
+constexpr int kVillageDialogTextX = 50, kVillageDialogTextY = 50, kVillageDialogTextWidth = 340;
 
 class TDialogVillage;
 

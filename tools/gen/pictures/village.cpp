@@ -200,8 +200,9 @@ void AddVillagePanelPictures(TPictureTable& t) {
     t.Add("IMAGE_GUI_FORM_BUILD", "form_build.png", 480, 455, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "Build");
         // A dark plate under the coin line ("Coins:" at (55, 91), the purse
-        // from x 140), so that its yellow reads clearly.
-        RoundRect(cr, 42, 84, 236, 32, 10);
+        // from x 140, six digits from x 156; TUpgradeDialog::kCoinPlate...),
+        // so that its yellow reads clearly.
+        RoundRect(cr, 42, 84, 240, 32, 10);
         FillVertical(cr, 84, 116, Hex(0x4A2E18), Hex(0x2E1A0C), 1, true);
         Stroke(cr, 1.5, pal::Gold, 0.8);
         Inset(cr, 30, 118, w - 60, 178, 14);
