@@ -363,7 +363,7 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
                               SDL_FPoint{std::clamp(v[2], 0.0f, 1.0f), std::clamp(v[3], 0.0f, 1.0f)}};
     }
     const std::vector<int> idx = FanIndices(verts);
-    if (idx.empty()) return;
+    if (idx.empty() || !CornersInReach(verts)) return;
     if (DrawTexturedTriangles(img, frame, tex, verts, idx)) {
         ++RunningDrawCounters().ownTriangleDrawings;
         return;

@@ -155,6 +155,11 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
 // The frame's pixels then stay on the CPU.
 bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
                            const std::vector<int>& idx);
+// Whether every corner of a textured polygon can be placed: its position a
+// number within a million pixels of the screen, its texture position inside
+// the picture. A polygon with a corner that cannot is not drawn (a rope whose
+// particle a damaged level put out of reach).
+bool CornersInReach(const std::vector<SDL_Vertex>& v);
 // Draws the kept copy (its colour, alpha and blend set) upright over dst as
 // SDL_RenderCopyF would, band by band across only the columns its pixels
 // draw: wholly clear pixels leave the screen as it is under alpha and

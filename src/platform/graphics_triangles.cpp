@@ -27,8 +27,8 @@ bool gOwnTriangles = true;
 constexpr int64_t kNoBound = int64_t{1} << 60;
 
 // Corners farther off the screen than this either way (or not a number)
-// are not walked: their doubled positions and the differences of them stay
-// well within the walk's integers.
+// are not drawn (CornersInReach): their doubled positions and the
+// differences of them stay well within the walk's integers.
 constexpr float kFarCorner = 1 << 20;
 
 // Frames larger than this (in source pixels) keep the renderer's path:
@@ -215,15 +215,18 @@ std::vector<TTriangle> gTriangles;
 
 void SetOwnTriangles(bool on) { gOwnTriangles = on; }
 
-bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
-                           const std::vector<int>& idx) {
-    if (!gOwnTriangles || !DrawsOnWholePixels() || !img || img->canvas || idx.empty()) return false;
-    // A polygon with a corner that cannot be placed, or a texture position
-    // outside the picture (which the renderer refuses), draws nothing.
+bool CornersInReach(const std::vector<SDL_Vertex>& v) {
     for (const SDL_Vertex& p : v)
         if (!(std::fabs(p.position.x) < kFarCorner && std::fabs(p.position.y) < kFarCorner && p.tex_coord.x >= 0 &&
               p.tex_coord.x <= 1 && p.tex_coord.y >= 0 && p.tex_coord.y <= 1))
-            return true;
+            return false;
+    return true;
+}
+
+bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
+                           const std::vector<int>& idx) {
+    if (!gOwnTriangles || !DrawsOnWholePixels() || !img || img->canvas || idx.empty()) return false;
+    if (!CornersInReach(v)) return true;  // drawn as nothing
     if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
     const TPixmap& pix = *img->frames[frame];
     if (pix.Width() <= 0 || pix.Height() <= 0 || int64_t{pix.Width()} * pix.Height() > kMaxTriangleSource) return false;
