@@ -236,14 +236,30 @@ bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoi
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
 
+namespace {
+
+// The frame's pixels where the drawing layer may stretch and turn its source
+// rectangle itself (a filtered picture, not a canvas, a source of at least
+// 2 x 2 inside the frame, on the software renderer at its own scale); null
+// where it may not.
+const TPixmap* TurnableFrame(const TImagePtr& img, int frame, const SDL_Rect& src) {
+    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return nullptr;
+    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return nullptr;
+    const TPixmap& pix = *img->frames[frame];
+    if (src.w < 2 || src.h < 2 || src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height())
+        return nullptr;
+    return &pix;
+}
+
+}  // namespace
+
 bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                          double angle, const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
-    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
-    const TPixmap& pix = *img->frames[frame];
+    const TPixmap* turnable = TurnableFrame(img, frame, src);
+    if (!turnable) return false;
+    const TPixmap& pix = *turnable;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2 || src.w < 2 || src.h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (w < 2 || h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
     if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
     // The renderer stretches the source rectangle to the truncated box (a
     // plain copy at its own size), then turns that: the same here.
@@ -323,12 +339,11 @@ std::pair<int, int> HeldSpan(double from, double to, int sw, bool flip) {
 
 bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                      double angle, const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
-    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
-    const TPixmap& pix = *img->frames[frame];
+    const TPixmap* turnable = TurnableFrame(img, frame, src);
+    if (!turnable) return false;
+    const TPixmap& pix = *turnable;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2 || src.w < 2 || src.h < 2) return false;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (w < 2 || h < 2) return false;
     const TTurn t = MeasureTurn(w, h, angle, centre);
     if (std::max({w, h, t.w, t.h}) <= kMaxTurnedSide) return false;  // the smaller paths serve
     SDL_BlendMode blend;
