@@ -84,8 +84,16 @@ void ForEachGlyph(TImageFont& font, const std::string& text, Visit visit) {
 // then drawn unstretched, and turned by our own code where it can be.
 void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                double angle, const SDL_FPoint& centre, int flip) {
+    // A box or turn no screen comes near (or not a number) is not drawn:
+    // the renderer's integers would not hold it.
+    constexpr float kFar = 1 << 24;
+    for (const float v : {dst.x, dst.y, dst.w, dst.h, centre.x, centre.y})
+        if (!(std::fabs(v) < kFar)) return;
+    if (!std::isfinite(angle)) return;
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    const bool turned = static_cast<int>(angle / 90) != angle / 90;
+    const bool turned = std::trunc(angle / 90) != angle / 90;
+    // A large turned box: only what shows is turned, and no kept copy is made.
+    if (turned && DrawLargeTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
     const auto how = static_cast<SDL_RendererFlip>(flip);
     const bool upright = angle == 0 && flip == SDL_FLIP_NONE && BandedCopySize(whole.w, whole.h);
     TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned || upright);
@@ -355,7 +363,7 @@ void DrawImagePoly(const TImagePtr& img, const std::vector<float>& xyuv, int fra
                               SDL_FPoint{std::clamp(v[2], 0.0f, 1.0f), std::clamp(v[3], 0.0f, 1.0f)}};
     }
     const std::vector<int> idx = FanIndices(verts);
-    if (idx.empty()) return;
+    if (idx.empty() || !CornersInReach(verts)) return;
     if (DrawTexturedTriangles(img, frame, tex, verts, idx)) {
         ++RunningDrawCounters().ownTriangleDrawings;
         return;

@@ -135,6 +135,16 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
 // the CPU.
 bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                          double angle, const SDL_FPoint& centre, int flip);
+// Draws the source rectangle of the frame (its texture `tex` prepared) as
+// SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
+// about `centre` with `flip`, pixel for pixel, where the box or its turned
+// box is larger than the smaller paths take: only the part that shows on
+// the target is stretched and turned, so a picture turned at many times the
+// screen's size costs what the screen shows of it. False, drawing nothing,
+// where that path does not apply (a smaller box; see DrawStretchedTurned).
+// The frame's pixels then stay on the CPU.
+bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, const SDL_FPoint& centre, int flip);
 // Draws the triangles `idx` of the textured vertices `v` (one colour, the
 // frame's texture `tex` prepared) as SDL_RenderGeometry would draw them,
 // pixel for pixel, by our own walk over the screen's pixels; false, drawing
@@ -145,6 +155,11 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
 // The frame's pixels then stay on the CPU.
 bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
                            const std::vector<int>& idx);
+// Whether every corner of a textured polygon can be placed: its position a
+// number within a million pixels of the screen, its texture position inside
+// the picture. A polygon with a corner that cannot is not drawn (a rope whose
+// particle a damaged level put out of reach).
+bool CornersInReach(const std::vector<SDL_Vertex>& v);
 // Draws the kept copy (its colour, alpha and blend set) upright over dst as
 // SDL_RenderCopyF would, band by band across only the columns its pixels
 // draw: wholly clear pixels leave the screen as it is under alpha and

@@ -22,7 +22,8 @@
 
 namespace {
 
-// Turned boxes larger than this go through the renderer's own path.
+// Turned boxes larger than this are turned only where they show, a tile of
+// at most this size at a time (DrawLargeTurned).
 constexpr int kMaxTurnedSide = 512;
 // Rows of the turned picture copied to the screen at a time.
 constexpr int kBandRows = 16;
@@ -102,55 +103,95 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
 }
 #endif
 
-// Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
-// source at its centre turned back about `centre`, bilinear when `smooth`,
-// mirrored by the flips; pixels whose sample falls outside stay clear.
-// Each row's run of pixels written, [first, second).
+// The stretched picture a turn samples: sw x sh pixels in all, of which the
+// part `held` is at hand, from `pixels` with rows `pitch` pixels apart.
+struct TTurnSource {
+    const uint32_t* pixels = nullptr;
+    int pitch = 0, sw = 0, sh = 0;
+    SDL_Rect held{};
+};
+TTurnSource WholeSource(const TScaledCopy& copy) {
+    return TTurnSource{copy.pixels.data(), copy.width, copy.width, copy.height, SDL_Rect{0, 0, copy.width, copy.height}};
+}
+
+// Each row's run of pixels written, [first, second), from the part's left.
 std::vector<std::pair<int, int>> gRuns;
 
-void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_FPoint& centre, bool smooth,
+// Writes the part (columns part.x.., rows part.y..) of the turned picture
+// (t.w x t.h) into `out`: each pixel samples the source at its centre turned
+// back about `centre`, bilinear when `smooth`, mirrored by the flips; pixels
+// whose sample falls outside the picture stay clear. The rows start where
+// the renderer starts them, at the turned box's left edge, so a part gets
+// the same pixels as the whole; the 64-bit sums hold any box the screen may
+// show. Samples outside the held part are left clear too: the caller holds
+// all that the part reaches.
+void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, const SDL_FPoint& centre, bool smooth,
                 bool flipX, bool flipY, uint32_t* out, int outPitch) {
-    gRuns.resize(static_cast<size_t>(t.h));
-    const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
-    const int fpHalf = 1 << 15;
-    for (int y = 0; y < t.h; ++y) {
+    gRuns.resize(static_cast<size_t>(part.h));
+    const int64_t cx = static_cast<int64_t>(centre.x * 65536.0), cy = static_cast<int64_t>(centre.y * 65536.0);
+    const int64_t fpHalf = 1 << 15;
+    // The whole source columns and rows a sample may start at, before the
+    // mirrors: bilinear reads the neighbour right and below as well.
+    const int64_t sm = smooth ? 1 : 0;
+    const SDL_Rect& held = s.held;
+    const int64_t loX = flipX ? s.sw - held.x - held.w + sm : held.x;
+    const int64_t hiX = flipX ? s.sw - 1 - held.x : held.x + held.w - 1 - sm;
+    const int64_t loY = flipY ? s.sh - held.y - held.h + sm : held.y;
+    const int64_t hiY = flipY ? s.sh - 1 - held.y : held.y + held.h - 1 - sm;
+    for (int y = 0; y < part.h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
-        std::memset(row, 0, static_cast<size_t>(t.w) * 4);
+        std::memset(row, 0, static_cast<size_t>(part.w) * 4);
         const double srcX = static_cast<double>(t.x) + 0.5 - centre.x;
-        const double srcY = static_cast<double>(t.y) + y + 0.5 - centre.y;
-        int sdx = static_cast<int>((t.icos * srcX - t.isin * srcY) + cx - fpHalf);
-        int sdy = static_cast<int>((t.isin * srcX + t.icos * srcY) + cy - fpHalf);
+        const double srcY = static_cast<double>(t.y) + part.y + y + 0.5 - centre.y;
+        int64_t sdx = static_cast<int64_t>((t.icos * srcX - t.isin * srcY) + cx - fpHalf);
+        int64_t sdy = static_cast<int64_t>((t.isin * srcX + t.icos * srcY) + cy - fpHalf);
+        sdx += int64_t{part.x} * t.icos, sdy += int64_t{part.x} * t.isin;
         // The run of pixels whose sample falls inside: both samples step
         // evenly along the row, and a pixel is drawn when its sample's whole
         // part (with the mirrors) is a source pixel that has a neighbour
         // right and below (bilinear) or is one at all (nearest).
-        int64_t from = 0, to = t.w;
-        const int64_t fx = flipX && smooth ? 1 : 0, fy = flipY && smooth ? 1 : 0;
-        const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
-        NarrowRun(sdx, t.icos, fx * 65536, (fx + spanX) * 65536 + 0xFFFF, from, to);
-        NarrowRun(sdy, t.isin, fy * 65536, (fy + spanY) * 65536 + 0xFFFF, from, to);
+        int64_t from = 0, to = part.w;
+        NarrowRun(sdx, t.icos, loX * 65536, hiX * 65536 + 0xFFFF, from, to);
+        NarrowRun(sdy, t.isin, loY * 65536, hiY * 65536 + 0xFFFF, from, to);
         gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
-        sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
+        sdx += from * t.icos, sdy += from * t.isin;
+        auto at = [&](int64_t dx, int64_t dy) {
+            if (flipX) dx = s.sw - 1 - dx;
+            if (flipY) dy = s.sh - 1 - dy;
+            return s.pixels + (dy - held.y) * s.pitch + (dx - held.x);
+        };
         if (smooth) {
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
-                int dx = sdx >> 16, dy = sdy >> 16;
-                if (flipX) dx = sw - 1 - dx;
-                if (flipY) dy = sh - 1 - dy;
-                const uint32_t* p = src + static_cast<ptrdiff_t>(dy) * sw + dx;
-                uint32_t c00 = p[0], c01 = p[1], c10 = p[sw], c11 = p[sw + 1];
+                const uint32_t* p = at(sdx >> 16, sdy >> 16);
+                uint32_t c00 = p[0], c01 = p[1], c10 = p[s.pitch], c11 = p[s.pitch + 1];
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
-                const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+                const int ex = static_cast<int>(sdx & 0xffff), ey = static_cast<int>(sdy & 0xffff);
                 row[x] = Mix(c00, c01, c10, c11, ex, ey);
             }
         } else {
-            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
-                int dx = sdx >> 16, dy = sdy >> 16;
-                if (flipX) dx = sw - 1 - dx;
-                if (flipY) dy = sh - 1 - dy;
-                row[x] = src[static_cast<ptrdiff_t>(dy) * sw + dx];
-            }
+            for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) row[x] = *at(sdx >> 16, sdy >> 16);
         }
+    }
+}
+
+// Copies the turned pixels just written into `buffer` (w x h, its colour,
+// alpha and blend set) to the screen with their corner at (x0, y0). Its
+// pixels outside the turned picture are clear, and blending them leaves the
+// screen as it is: each band of rows is copied across only the runs its
+// rows were written in.
+void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0) {
+    for (int top = 0; top < h; top += kBandRows) {
+        const int rows = std::min(kBandRows, h - top);
+        int first = w, last = 0;
+        for (int y = top; y < top + rows; ++y) {
+            const auto& run = gRuns[static_cast<size_t>(y)];
+            if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
+        }
+        if (first >= last) continue;
+        const SDL_Rect from{first, top, last - first, rows};
+        const SDL_Rect to{x0 + first, y0 + top, last - first, rows};
+        SDL_RenderCopy(PlatformRenderer(), buffer, &from, &to);
     }
 }
 
@@ -168,7 +209,7 @@ bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoi
     const SDL_Rect box{x0, y0, t.w, t.h};
     if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
     gTurned.resize(static_cast<size_t>(t.w) * t.h);
-    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
+    TurnPixels(WholeSource(copy), t, SDL_Rect{0, 0, t.w, t.h}, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
                (flip & SDL_FLIP_VERTICAL) != 0, gTurned.data(), t.w * 4);
     if (!ReadScreenPatch(area, format, gUnder)) return false;
     TPixelMix mix;
@@ -195,14 +236,30 @@ bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoi
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
 
+namespace {
+
+// The frame's pixels where the drawing layer may stretch and turn its source
+// rectangle itself (a filtered picture, not a canvas, a source of at least
+// 2 x 2 inside the frame, on the software renderer at its own scale); null
+// where it may not.
+const TPixmap* TurnableFrame(const TImagePtr& img, int frame, const SDL_Rect& src) {
+    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return nullptr;
+    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return nullptr;
+    const TPixmap& pix = *img->frames[frame];
+    if (src.w < 2 || src.h < 2 || src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height())
+        return nullptr;
+    return &pix;
+}
+
+}  // namespace
+
 bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                          double angle, const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
-    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
-    const TPixmap& pix = *img->frames[frame];
+    const TPixmap* turnable = TurnableFrame(img, frame, src);
+    if (!turnable) return false;
+    const TPixmap& pix = *turnable;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2 || src.w < 2 || src.h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (w < 2 || h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
     if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
     // The renderer stretches the source rectangle to the truncated box (a
     // plain copy at its own size), then turns that: the same here.
@@ -223,7 +280,7 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
                     const SDL_FPoint& centre, int flip) {
     if (!gTurnedCopies || !DrawsOnWholePixels() || copy.pixels.empty()) return false;
     // Quarter turns and none take the renderer's own exact paths.
-    if (static_cast<int>(angle / 90) == angle / 90) return false;
+    if (std::trunc(angle / 90) == angle / 90) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w != copy.width || h != copy.height) return false;
     // Outside the turned picture the renderer leaves the screen as it is;
@@ -253,28 +310,121 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, mode != SDL_ScaleModeNearest,
-               (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels),
-               pitch);
+    TurnPixels(WholeSource(copy), t, area, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
+               (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
     SDL_SetTextureColorMod(buffer, r, g, b);
     SDL_SetTextureAlphaMod(buffer, a);
     SDL_SetTextureBlendMode(buffer, blend);
-    // Its pixels outside the turned picture are clear, and blending them
-    // leaves the screen as it is: each band of rows is copied across only
-    // the runs its rows were written in.
-    for (int top = 0; top < t.h; top += kBandRows) {
-        const int rows = std::min(kBandRows, t.h - top);
-        int first = t.w, last = 0;
-        for (int y = top; y < top + rows; ++y) {
-            const auto& run = gRuns[static_cast<size_t>(y)];
-            if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
-        }
-        if (first >= last) continue;
-        const SDL_Rect from{first, top, last - first, rows};
-        const SDL_Rect to{x0 + first, y0 + top, last - first, rows};
-        SDL_RenderCopy(PlatformRenderer(), buffer, &from, &to);
-    }
+    CopyTurnedRuns(buffer, t.w, t.h, x0, y0);
     ++RunningDrawCounters().turnedCopies;
+    return true;
+}
+
+namespace {
+
+// The part of the stretched picture a large turned drawing samples.
+std::vector<uint32_t> gHeld;
+
+// The columns [lo, hi] of the stretched picture (sw wide) that samples
+// between `from` and `to` (unmirrored, in pixels) read, mirrored as drawn,
+// with a margin for the rounding of the sampling's fixed point.
+std::pair<int, int> HeldSpan(double from, double to, int sw, bool flip) {
+    double lo = std::floor(std::min(from, to)) - 2, hi = std::floor(std::max(from, to)) + 3;
+    if (flip) lo = sw - 1 - lo, hi = sw - 1 - hi, std::swap(lo, hi), lo -= 1;
+    return {static_cast<int>(std::clamp(lo, 0.0, double(sw))), static_cast<int>(std::clamp(hi, -1.0, sw - 1.0))};
+}
+
+}  // namespace
+
+bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                     double angle, const SDL_FPoint& centre, int flip) {
+    const TPixmap* turnable = TurnableFrame(img, frame, src);
+    if (!turnable) return false;
+    const TPixmap& pix = *turnable;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 2 || h < 2) return false;
+    const TTurn t = MeasureTurn(w, h, angle, centre);
+    if (std::max({w, h, t.w, t.h}) <= kMaxTurnedSide) return false;  // the smaller paths serve
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    ++RunningDrawCounters().turnedCopies;
+    if (a == 0) return true;  // weighs nothing
+    // What shows of the turned box: the target within the viewport and the
+    // clip, in the viewport's coordinates.
+    SDL_Renderer* renderer = PlatformRenderer();
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) return false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_Rect shown{-view.x, -view.y, ow, oh};
+    const SDL_Rect inView{0, 0, view.w, view.h};
+    if (!SDL_IntersectRect(&shown, &inView, &shown)) return true;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &shown)) return true;
+    }
+    // The renderer drops the fraction of the box's corner before turning.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    const SDL_Rect box{x0, y0, t.w, t.h};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&box, &shown, &visible)) return true;
+    const SDL_Rect part{visible.x - x0, visible.y - y0, visible.w, visible.h};
+    // The stretched pixels the visible part's samples reach: the samples
+    // are affine in the pixel, so its four corners bound them.
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    const double s = std::sin(rad), c = std::cos(rad);
+    double us[4], vs[4];
+    for (int k = 0; k < 4; ++k) {
+        const double px = t.x + part.x + (k & 1 ? part.w - 1 : 0) + 0.5 - centre.x;
+        const double py = t.y + part.y + (k & 2 ? part.h - 1 : 0) + 0.5 - centre.y;
+        us[k] = c * px + s * py + centre.x - 0.5;
+        vs[k] = -s * px + c * py + centre.y - 0.5;
+    }
+    const auto [hx0, hx1] = HeldSpan(std::min({us[0], us[1], us[2], us[3]}), std::max({us[0], us[1], us[2], us[3]}), w,
+                                     (flip & SDL_FLIP_HORIZONTAL) != 0);
+    const auto [hy0, hy1] = HeldSpan(std::min({vs[0], vs[1], vs[2], vs[3]}), std::max({vs[0], vs[1], vs[2], vs[3]}), h,
+                                     (flip & SDL_FLIP_VERTICAL) != 0);
+    if (hx1 < hx0 || hy1 < hy0) return true;  // the visible part samples nothing of the picture
+    const SDL_Rect held{hx0, hy0, hx1 - hx0 + 1, hy1 - hy0 + 1};
+    gHeld.resize(static_cast<size_t>(held.w) * held.h);
+    // The renderer stretches the source rectangle to the truncated box (a
+    // plain copy at its own size), then turns that: the same here, for the
+    // held part only.
+    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    if (w == src.w && h == src.h) {
+        for (int y = 0; y < held.h; ++y)
+            std::memcpy(&gHeld[static_cast<size_t>(y) * held.w],
+                        corner + static_cast<ptrdiff_t>(held.y + y) * pix.Pitch() + held.x, static_cast<size_t>(held.w) * 4);
+    } else {
+        StretchFrameWindow(corner, src.w, src.h, pix.Pitch() * 4, w, h, held, gHeld.data(), held.w * 4);
+    }
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(tex, &mode);
+    const TTurnSource source{gHeld.data(), held.w, w, h, held};
+    // Turned a tile at a time through the reused texture.
+    for (int top = 0; top < part.h; top += kMaxTurnedSide)
+        for (int left = 0; left < part.w; left += kMaxTurnedSide) {
+            const SDL_Rect tile{part.x + left, part.y + top, std::min(kMaxTurnedSide, part.w - left),
+                                std::min(kMaxTurnedSide, part.h - top)};
+            SDL_Texture* buffer = gTurn.Fit(tile.w, tile.h, 64, kMaxTurnedSide);
+            if (!buffer) return false;
+            const SDL_Rect area{0, 0, tile.w, tile.h};
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
+            TurnPixels(source, t, tile, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                       (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
+            SDL_UnlockTexture(buffer);
+            SDL_SetTextureColorMod(buffer, r, g, b);
+            SDL_SetTextureAlphaMod(buffer, a);
+            SDL_SetTextureBlendMode(buffer, blend);
+            CopyTurnedRuns(buffer, tile.w, tile.h, x0 + tile.x, y0 + tile.y);
+        }
     return true;
 }

@@ -9,6 +9,7 @@
 // then put back: the screen gets the same pixels.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -24,6 +25,11 @@ bool gOwnTriangles = true;
 
 // Above any edge value a triangle on the screen reaches.
 constexpr int64_t kNoBound = int64_t{1} << 60;
+
+// Corners farther off the screen than this either way (or not a number)
+// are not drawn (CornersInReach): their doubled positions and the
+// differences of them stay well within the walk's integers.
+constexpr float kFarCorner = 1 << 20;
 
 // Frames larger than this (in source pixels) keep the renderer's path:
 // their pixels would have to stay on the CPU.
@@ -66,8 +72,9 @@ struct TCorner {
     int sx = 0, sy = 0;  // texels
 };
 
-int Cross(const TCorner& a, const TCorner& b, int cx, int cy) {
-    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+// Wide enough for a long, thin triangle reaching far past the screen.
+int64_t Cross(const TCorner& a, const TCorner& b, int cx, int cy) {
+    return int64_t{b.x - a.x} * (cy - a.y) - int64_t{b.y - a.y} * (cx - a.x);
 }
 
 // Whether the edge a-b is a top or a left edge: pixel centres exactly on it
@@ -132,14 +139,13 @@ template <SDL_BlendMode B>
 void Walk(const TTriangle& t, const uint32_t* texels, int texelPitch, const TPixelMix& mix, uint32_t* area, int ax, int ay,
           int pitch) {
     const TCorner &d0 = t.c[0], &d1 = t.c[1], &d2 = t.c[2];
-    const int signedArea = Cross(d0, d1, d2.x, d2.y);
+    const int64_t signedArea = Cross(d0, d1, d2.x, d2.y);
     const bool clockwise = signedArea > 0;
     const int64_t size = clockwise ? signedArea : -signedArea;
     const int sign = clockwise ? 1 : -1;
     // Edge functions at the first pixel's centre and their steps per pixel.
     const int px = t.box.x * 2 + 1, py = t.box.y * 2 + 1;
-    int64_t row[3] = {int64_t{sign} * Cross(d1, d2, px, py), int64_t{sign} * Cross(d2, d0, px, py),
-                      int64_t{sign} * Cross(d0, d1, px, py)};
+    int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
     const int64_t across[3] = {int64_t{sign} * ((d1.y - d2.y) * 2), int64_t{sign} * ((d2.y - d0.y) * 2),
                                int64_t{sign} * ((d0.y - d1.y) * 2)};
     const int64_t down[3] = {int64_t{sign} * ((d2.x - d1.x) * 2), int64_t{sign} * ((d0.x - d2.x) * 2),
@@ -209,9 +215,18 @@ std::vector<TTriangle> gTriangles;
 
 void SetOwnTriangles(bool on) { gOwnTriangles = on; }
 
+bool CornersInReach(const std::vector<SDL_Vertex>& v) {
+    for (const SDL_Vertex& p : v)
+        if (!(std::fabs(p.position.x) < kFarCorner && std::fabs(p.position.y) < kFarCorner && p.tex_coord.x >= 0 &&
+              p.tex_coord.x <= 1 && p.tex_coord.y >= 0 && p.tex_coord.y <= 1))
+            return false;
+    return true;
+}
+
 bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, const std::vector<SDL_Vertex>& v,
                            const std::vector<int>& idx) {
     if (!gOwnTriangles || !DrawsOnWholePixels() || !img || img->canvas || idx.empty()) return false;
+    if (!CornersInReach(v)) return true;  // drawn as nothing
     if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
     const TPixmap& pix = *img->frames[frame];
     if (pix.Width() <= 0 || pix.Height() <= 0 || int64_t{pix.Width()} * pix.Height() > kMaxTriangleSource) return false;

@@ -248,7 +248,8 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
 // grows as it fades) is stretched and turned by the drawing layer; the screen
 // gets exactly the renderer's own pixels: shrunk and grown, unscaled, a
 // source rectangle, a frame that is a window into a wider sheet, mirrors,
-// tints, fades, additive blending, boxes off the screen's edge or clipped.
+// tints, fades, additive blending, boxes off the screen's edge or clipped,
+// and boxes larger than the screen.
 TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     const struct {
         int w, h;
@@ -266,6 +267,14 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
         {64, 40, 0.75f, -0.75f, 301.2f, 0.5f, ALPHABLEND, 100, 255, 200, 230.6f, 130.3f, true, false, false},
         {64, 64, 0.8f, 0.7f, 14.2f, 1, ALPHABLEND, 255, 255, 255, 610.2f, 150.8f, false, true, false},
         {40, 30, 1.3f, 1.3f, 48.9f, 0.9f, ALPHABLEND, 255, 255, 255, 700.7f, 450.1f, false, false, true},
+        // Larger than the screen or the turned box the smaller paths take:
+        // only what shows is stretched and turned.
+        {320, 90, 2.6f, 2.6f, 30, 1, ALPHABLEND, 255, 255, 255, 400.3f, 150.6f, false, false, false},
+        {600, 450, 1, 1, -21.3f, 0.7f, ALPHABLEND, 200, 180, 255, 390.2f, 240.7f, false, false, false},
+        {320, 90, -6.25f, 6.25f, 30, 0.8f, LIGHTBLEND, 255, 255, 255, 350.5f, 120.4f, false, false, false},
+        {64, 40, 9.5f, -9.5f, 200.5f, 1, ALPHABLEND, 255, 255, 255, 230.6f, 130.3f, true, false, false},
+        {64, 64, 15, 14, 14.2f, 1, ALPHABLEND, 255, 255, 255, 210.2f, 50.8f, false, true, false},
+        {64, 40, 11, 11, 61.7f, 1, ALPHABLEND, 255, 255, 255, 200.7f, 100.1f, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
@@ -307,6 +316,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
         }
         SetTurnedCopies(true);
         if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
+        if (&c == &cases[11]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_larger_than_the_screen.png"));
         EXPECT_EQ(turned[0], 0);
         EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
         EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);

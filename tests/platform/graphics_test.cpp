@@ -240,6 +240,22 @@ TEST_F(Drawing, TexturedPolygonTakesHandleScaleRotationAndTint) {
     EXPECT_EQ(At(190, 224), 0u);
 }
 
+// A polygon with a corner far off the screen or not a number at all (a
+// rope whose particle a damaged level put there) draws nothing, and the
+// drawing layer's integers never overflow on the way; one in reach draws.
+TEST_F(Drawing, TexturedPolygonsWithCornersOutOfReachDrawNothing) {
+    TImagePtr img = SolidImage(8, 8, 0xFFFFFFFFu);
+    const float nan = std::nanf(""), inf = INFINITY;
+    for (const float far : {1.5e9f, -1.5e9f, 3e7f, nan, inf, -inf}) {
+        DrawImagePoly(img, {100, 100, 0, 0, far, 110, 1, 0, 300, 300, 1, 1, 100, 300, 0, 1});
+        DrawImagePoly(img, {100, 100, 0, 0, 300, 100, 1, 0, 300, far, 1, 1, 100, 300, 0, 1});
+    }
+    EXPECT_EQ(At(150, 200), 0u);
+    DrawImagePoly(img, {100, 100, 0, 0, 300, 110, 1, 0, 300, 300, 1, 1, 100, 300, 0, 1});
+    Regrab();
+    EXPECT_EQ(At(150, 200), kWhite);
+}
+
 TEST_F(Drawing, MaskColourBecomesTransparent) {
     TPixmapPtr pix = CreatePixmap(12, 4);
     for (int y = 0; y < 4; ++y)

@@ -18,6 +18,7 @@
 #include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
 #include "puzzle/level/world_image.h"
+#include "puzzle/physics/phys_engine.h"
 #include "puzzle/world/floors.h"
 #include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
@@ -627,6 +628,93 @@ TEST_F(Level, ImageLinesAndPictureSizesHaveLimits) {
     EXPECT_NE(Log().find("Cannot load the picture data/img/huge.png (missing, damaged or over " +
                          std::to_string(kPackMaxPicturePixels) + " pixels)"),
               std::string::npos);
+}
+
+// An image line's placement is kept to what the screen can show: a scale
+// that would make the picture larger than twice the screen's diagonal is cut
+// to it (a larger picture keeps at most its own size, its mirror kept), a
+// turn to within one whole turn, a position to within reach, and a value
+// that is not a number gives way to the picture's own; each with a log line.
+TEST_F(Level, ImagePlacementsStayWithinWhatTheScreenShows) {
+    CreateDir("data/img", true);
+    ASSERT_TRUE(SavePixmapPNG(CreatePixmap(320, 90), "data/img/dune.png"));
+    ASSERT_TRUE(SavePixmapPNG(CreatePixmap(2400, 100), "data/img/wide.png"));
+    const struct {
+        const char* attributes;
+        float x, scale, alpha, angle;
+        const char* logged;  // "" : nothing changed
+    } rows[] = {
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"0.8\" alpha=\"0.5\" angle=\"-30\"", 10, 0.8f, 0.5f, -30, ""},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"24\" angle=\"30\" alpha=\"1\"", 10, 6.25f, 1, 30, "the scale 24"},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"-1e30\" alpha=\"1\"", 10, -6.25f, 1, 0, "the scale -1"},
+        {"path=\"data/img/wide.png\" x=\"10\" scale=\"-3\" angle=\"30\" alpha=\"1\"", 10, -1, 1, 30, "the scale -3"},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"nan\" alpha=\"inf\"", 10, 1, 1, 0, "the scale nan"},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"1\" alpha=\"nan\"", 10, 1, 1, 0, "the alpha nan"},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"1\" angle=\"-inf\" alpha=\"1\"", 10, 1, 1, 0, "the angle -inf"},
+        {"path=\"data/img/dune.png\" x=\"10\" scale=\"1\" angle=\"750\" alpha=\"1\"", 10, 1, 1, 30, "the angle 750"},
+        {"path=\"data/img/dune.png\" x=\"-2000000000\" scale=\"1\" alpha=\"1\"", -kPackMaxCoordinate, 1, 1, 0,
+         "the position -2000000000"},
+    };
+    int n = 0;
+    for (const auto& r : rows) MakeLevel(++n, Params(1, "desert") + "<image " + r.attributes + "/>\n");
+    TLevel::CountLevels();
+    n = 0;
+    for (const auto& r : rows) {
+        Log();
+        EXPECT_EQ(gLevel->Load(++n), 1) << r.attributes;
+        ASSERT_EQ(gWorldImageList.Count(), 1u) << r.attributes;
+        const TWorldImage& img = *gWorldImageList.First();
+        EXPECT_FLOAT_EQ(img.x, r.x) << r.attributes;
+        EXPECT_FLOAT_EQ(img.scale, r.scale) << r.attributes;
+        EXPECT_FLOAT_EQ(img.alpha, r.alpha) << r.attributes;
+        EXPECT_FLOAT_EQ(img.angle, r.angle) << r.attributes;
+        const std::string log = Log();
+        if (*r.logged)
+            EXPECT_NE(log.find(r.logged), std::string::npos) << r.attributes << "\n" << log;
+        else
+            EXPECT_EQ(log.find("is out of range"), std::string::npos) << r.attributes << "\n" << log;
+    }
+}
+
+// A world's particles and statics lie where the game can move and draw
+// them: a coordinate that is not a number is taken as 0, one far off the
+// screen is brought within reach, each with a log line.
+TEST_F(Level, WorldCoordinatesStayWithinReach) {
+    gWorld = std::make_shared<TWorld>();
+    MakeLevel(1, Params(1, "desert"),
+              {{"_world.xml", "<world gravity=\"100\">\n"
+                              "<static x1=\"-1e30\" y1=\"540\" x2=\"620\" y2=\"nan\" radius=\"8\"/>\n"
+                              "<group name=\"rope\">\n"
+                              "<particle name=\"a\" x=\"1.5e9\" y=\"100\" mass=\"1\" radius=\"3\"/>\n"
+                              "<particle name=\"b\" x=\"nan\" y=\"-inf\" mass=\"1\" radius=\"3\"/>\n"
+                              "<particle name=\"c\" x=\"400\" y=\"120\" mass=\"1\" radius=\"3\"/>\n"
+                              "<constraint particle1=\"a\" particle2=\"b\"/>\n"
+                              "</group>\n"}});
+    TLevel::CountLevels();
+    Log();
+    EXPECT_EQ(gLevel->Load(1), 1);
+    TPhysGroupPtr rope = TPhysEngine_Group::Find("rope", gWorld->Physics.get());
+    ASSERT_TRUE(rope);
+    const struct {
+        const char* name;
+        float x, y;
+    } particles[] = {{"a", kPackMaxCoordinate, 100}, {"b", 0, -kPackMaxCoordinate}, {"c", 400, 120}};
+    for (const auto& p : particles) {
+        TPhysParticlePtr found = TPhysEngine_Particle::Find(rope, p.name);
+        ASSERT_TRUE(found) << p.name;
+        EXPECT_FLOAT_EQ(found->x, p.x) << p.name;
+        EXPECT_FLOAT_EQ(found->y, p.y) << p.name;
+    }
+    bool floor = false;
+    for (const auto& s : gWorld->Physics->Statics) floor |= s->x1 == -kPackMaxCoordinate && s->y2 == 0 && s->x2 == 620;
+    EXPECT_TRUE(floor);
+    const std::string log = Log();
+    for (const char* logged : {"particle x coordinate 1.5e9 is out of range", "particle x coordinate nan",
+                               "particle y coordinate -inf", "static x1 coordinate -1e30", "static y2 coordinate nan"})
+        EXPECT_NE(log.find(logged), std::string::npos) << logged << "\n" << log;
+    EXPECT_EQ(log.find("coordinate 400"), std::string::npos);
+    gWorld->Clear();
+    gWorld = nullptr;
 }
 
 // A pack's boxes file at the limit loads; one box more and it is refused

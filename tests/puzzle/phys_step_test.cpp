@@ -421,12 +421,15 @@ TEST(PhysStep, MasslessOverlapsStayFinite) {
     EXPECT_FLOAT_EQ(w.p2->x - w.p1->x, 4);
 }
 
-// A world member placing bodies far beyond the screen on both sides: their
+// Bodies carried far beyond the screen on both sides (a world member asks
+// for them there, is kept within reach, and they are moved on): their
 // centres saturate at the ends of int, and the broad phase's distance between
 // them must not overflow (the sanitizer pass stops here otherwise).
 TEST(PhysStep, BodiesAtTheEndsOfTheNumberRangeStayApart) {
     TPhysEngine e;
     ASSERT_EQ(e.LoadWorldOld(FixturePath("world/edge_of_int_world.xml")), 1);
+    TPhysEngine_Group::Find("east", &e)->Translate(3e9f, 0);
+    TPhysEngine_Group::Find("west", &e)->Translate(-3e9f, 0);
     TForce::Create(100, 100, 50, 10, 1000, &e, 1);  // a blast measures its distance to every particle
     for (int i = 0; i < 3; ++i) e.Update();
     const TPhysGroupPtr east = TPhysEngine_Group::Find("east", &e), west = TPhysEngine_Group::Find("west", &e);

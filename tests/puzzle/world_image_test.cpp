@@ -1,6 +1,7 @@
 // Decorative level layers: mask companions, pictures outside the data
 // folder, list numbering and the floor link's arithmetic.
 #include "framework/text/log.h"
+#include "platform/graphics.h"
 #include "platform/files.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/world/floors.h"
@@ -136,6 +137,39 @@ TEST_F(WorldImage, DrawingALayerShowsItsVisibleImages) {
     EXPECT_EQ(Rgb(GrabScreen(), 60, 220), 0x4060FFu);
     // The drawing state is as it was.
     EXPECT_FLOAT_EQ(GetAlpha(), 1);
+}
+
+// A picture a level turns at several times the screen's size (the largest
+// scale a description keeps) is turned by the drawing layer itself, only
+// where it shows, with the renderer's own pixels.
+TEST_F(WorldImage, APictureTurnedLargerThanTheScreenIsTurnedWhereItShows) {
+    if (!OpenTestScreen(20, 40, 60)) GTEST_SKIP() << "no display";
+    if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer";
+    TImagePtr dune = CreateImage(320, 90, 1, FILTEREDIMAGE);
+    TPixmapPtr px = LockImage(dune, 0);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 320; ++x) px->WritePixel(x, y, 0xFF000000u | (x * 255 / 320) << 16 | (y * 2) << 8 | 0x50);
+    UnlockImage(dune, 0);
+    auto img = std::make_shared<TWorldImage>();
+    img->Image = dune;
+    img->x = 100, img->y = 80, img->alpha = 1, img->scale = 6.25f, img->angle = 30;
+    gWorldImageList.AddLast(img);
+    TPixmapPtr shots[2];
+    int turned[2] = {0, 0};
+    for (int ours = 0; ours < 2; ++ours) {
+        SetTurnedCopies(ours == 1);
+        Cls();
+        TakeDrawCounters();
+        TWorldImage::Draw(0);
+        turned[ours] = TakeDrawCounters().turnedCopies;
+        shots[ours] = GrabScreen();
+    }
+    SetTurnedCopies(true);
+    SavePixmapPNG(shots[1], ArtefactPath("world_image_turned_larger_than_the_screen.png"));
+    EXPECT_EQ(turned[0], 0);
+    EXPECT_EQ(turned[1], 1) << "turned by the drawing layer";
+    EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+    EXPECT_NE(Rgb(shots[1], 400, 300), 0x14283Cu) << "the picture covers the middle";
 }
 
 TEST_F(WorldImage, FloorLinkedImagesKeepTheirDistanceToTheFloor) {

@@ -14,6 +14,9 @@ constexpr int kPackMaxParticles = 4096;
 constexpr int kPackMaxConstraints = 8192;
 constexpr int kPackMaxGroups = 512;
 constexpr int kPackMaxStatics = 1024;
+// How far from the screen's corner a particle or a static's end may lie
+// either way (the shipped scenes keep within -32..720).
+constexpr float kPackMaxCoordinate = 100000;
 // Boxes of one blocks file (41).
 constexpr int kPackMaxBoxes = 256;
 // Image lines of one level description (7).

@@ -1,6 +1,7 @@
 #include "puzzle/level/world_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "framework/core/graphics_state.h"
@@ -141,6 +142,24 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
     img->ID = ++gWorldImageCount;
     gWorldImageList.AddLast(img);
     return img;
+}
+
+void TWorldImage::KeepDrawable() {
+    auto keep = [this](const char* what, float& value, float kept) {
+        LogWrite("[TWorldImage WARNING : Create] " + path + ": the " + what + " " + std::to_string(value) +
+                     " is out of range, " + std::to_string(kept) + " is used",
+                 LOG_WARNING);
+        value = kept;
+    };
+    for (float* at : {&x, &y})
+        if (std::fabs(*at) > kPackMaxCoordinate) keep("position", *at, std::clamp(*at, -kPackMaxCoordinate, kPackMaxCoordinate));
+    if (!std::isfinite(alpha)) keep("alpha", alpha, 1);
+    if (!std::isfinite(angle)) keep("angle", angle, 0);
+    if (std::fabs(angle) > 360) keep("angle", angle, std::fmod(angle, 360.0f));
+    if (!std::isfinite(scale)) keep("scale", scale, 1);
+    const float side = Image ? static_cast<float>(std::max(Image->width, Image->height)) : 0;
+    const float largest = side > 0 ? std::max(1.0f, kMaxDrawnSide / side) : 1;
+    if (std::fabs(scale) > largest) keep("scale", scale, std::copysign(largest, scale));
 }
 
 int TWorldImage::Clear() {

@@ -42,6 +42,13 @@ public:
     // shares the picture decoded the first time, and all the pictures
     // together hold at most kPackMaxLevelPixels.
     static TWorldImagePtr Create(const std::string& path, float x, float y);
+    // Keeps the placement a level description gave (x, y, scale, alpha,
+    // angle) to what the screen can show, with a log line for each value
+    // changed: a value that is not a number gives way to Create's, a
+    // position stays within kPackMaxCoordinate of the screen, a turn within one
+    // whole turn either way, and the drawn picture's longer side within
+    // kMaxDrawnSide (or its own size, for a larger picture).
+    void KeepDrawable();
     // Del on every listed image.
     static int Clear();
     // Links the images to the world's moving floor (floor_dy) and to their
@@ -56,6 +63,10 @@ public:
     // loaded; (0, 0) for an image without a path or a path without statics.
     void PathShift(float& dx, float& dy) const;
 };
+
+// The longest side a description may scale a picture to: twice the screen's
+// diagonal, more than the screen shows of it at any turn or place.
+constexpr float kMaxDrawnSide = 2000;
 
 // Lives while one level description is read: the pictures its image lines
 // name count against one budget of pixels, and a picture named twice is

@@ -5,6 +5,7 @@
 // A constraint end is a particle name, or "name@group" for a particle of an
 // earlier group of the world. Sources are only ever read: a path is opened
 // read-only, since scene files ship with the game.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -38,6 +39,20 @@ void ReadFlag(const TAttrs& attrs, const char* name, int& flag) {
     });
 }
 
+// A coordinate of a particle or a static: one that is not a number is
+// taken as 0 and one far off the screen is brought within
+// kPackMaxCoordinate, each with a log line, so that what the engine moves
+// and the game draws stays within the integers they work in.
+float Coordinate(const std::string& text, const char* what) {
+    const float v = StringToFloat(text);
+    if (std::fabs(v) <= kPackMaxCoordinate) return v;
+    const float kept = std::isnan(v) ? 0.0f : std::copysign(kPackMaxCoordinate, v);
+    Report("[TPhysEngine WARNING : Load] The " + std::string(what) + " coordinate " + text + " is out of range: " +
+               std::to_string(kept) + " is used",
+           LOG_WARNING);
+    return kept;
+}
+
 void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
     With(a, "gravity", [&](const std::string& v) { e.GRAVITY = StringToFloat(v); });
     With(a, "iterations", [&](const std::string& v) {
@@ -56,8 +71,8 @@ void ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
     TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
     if (!p) return;
     With(a, "name", [&](const std::string& v) { p->SetName(v); });
-    With(a, "x", [&](const std::string& v) { p->x = StringToFloat(v); });
-    With(a, "y", [&](const std::string& v) { p->y = StringToFloat(v); });
+    With(a, "x", [&](const std::string& v) { p->x = Coordinate(v, "particle x"); });
+    With(a, "y", [&](const std::string& v) { p->y = Coordinate(v, "particle y"); });
     With(a, "mass", [&](const std::string& v) { p->mass = StringToFloat(v); });
     With(a, "friction", [&](const std::string& v) { p->friction = StringToFloat(v); });
     With(a, "radius", [&](const std::string& v) { p->radius = StringToFloat(v); });
@@ -92,10 +107,10 @@ void ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, boo
 
 void ReadStatic(TPhysEngine& e, const TAttrs& a) {
     TPhysStaticPtr s = TPhysEngine_Static::Create(0, 0, 0, 0, 1, 1, 1, &e);
-    With(a, "x1", [&](const std::string& v) { s->x1 = StringToFloat(v); });
-    With(a, "y1", [&](const std::string& v) { s->y1 = StringToFloat(v); });
-    With(a, "x2", [&](const std::string& v) { s->x2 = StringToFloat(v); });
-    With(a, "y2", [&](const std::string& v) { s->y2 = StringToFloat(v); });
+    With(a, "x1", [&](const std::string& v) { s->x1 = Coordinate(v, "static x1"); });
+    With(a, "y1", [&](const std::string& v) { s->y1 = Coordinate(v, "static y1"); });
+    With(a, "x2", [&](const std::string& v) { s->x2 = Coordinate(v, "static x2"); });
+    With(a, "y2", [&](const std::string& v) { s->y2 = Coordinate(v, "static y2"); });
     With(a, "friction", [&](const std::string& v) { s->friction = StringToFloat(v); });
     With(a, "radius", [&](const std::string& v) { s->radius = StringToFloat(v); });
     With(a, "path", [&](const std::string& v) { s->path = StringToInt(v); });
