@@ -279,7 +279,14 @@ int TTutorial::StartHiding2() {
 }
 
 int TTutorial::SetHided(int hided) {
-    if (hided && Arrow) RemoveFromManager(Arrow);
+    if (!hided || !gWidgetManager) return 0;
+    // Every arrow goes, not only the current one: an arrow left standing by
+    // a Create without a hiding call would otherwise stay on the screens
+    // that follow.
+    std::vector<TWidgetPtr> arrows;
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+        if (std::dynamic_pointer_cast<TArrow>(w)) arrows.push_back(w);
+    for (const TWidgetPtr& w : arrows) RemoveFromManager(w);
     return 0;
 }
 

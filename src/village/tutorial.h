@@ -88,7 +88,8 @@ public:
     virtual int Draw() { return 0; }
     virtual int StartHiding();
     virtual int StartHiding2();
-    // Non-zero: the arrow, its line and ring leave the widget manager now.
+    // Non-zero: every arrow, with its line and ring, leaves the widget
+    // manager now.
     virtual int SetHided(int hided);
     virtual int Hide();
     virtual int Show();

@@ -17,14 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_reset.h"
-#include "driver/fake_clock.h"
-#include "driver/level_start.h"
 #include "driver/village_chain.h"
 #include "framework/core/main_loop.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "puzzle/world/player.h"
+#include "support/game_screens_fixture.h"
 #include "support/test_env.h"
 #include "village/screen/village_screen.h"
 
@@ -74,25 +72,13 @@ void PlayVisits(TVillageChain& chain, int first, int last) {
     }
 }
 
-class village_chain : public ::testing::Test {
+class village_chain : public GameScreensTest {
 protected:
-    std::unique_ptr<TTempHome> home_;
-    std::unique_ptr<TFakeClockScope> clock_;
-    std::string previous_;
     void SetUp() override {
-        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-        home_ = std::make_unique<TTempHome>();
-        previous_ = CurrentDir();
-        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-        clock_ = std::make_unique<TFakeClockScope>();
-        ASSERT_GE(OpenGameScreens(), 0);
+        GameScreensTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::error_code ec;
         std::filesystem::create_directories(ArtefactPath("chain"), ec);
-    }
-    void TearDown() override {
-        if (!home_) return;
-        ResetAllGlobals();
-        ChangeDir(previous_);
     }
 };
 

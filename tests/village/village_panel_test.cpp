@@ -1,5 +1,5 @@
-// The village panel: PLAY's gating, locks, the quit box, the arrows, and
-// input once the panel has arrived.
+// The village panel: PLAY's gating, locks, the quit box, the arrows, input
+// once the panel has arrived, and the tutorial pointers its buttons send away.
 #include "platform/event_inject.h"
 #include "platform/input.h"
 #include "puzzle/world/player.h"
@@ -7,6 +7,7 @@
 #include "shell/dialogs/widget_updater.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
+#include "village/tutorial.h"
 #include "village_fixture.h"
 
 namespace {
@@ -200,6 +201,62 @@ TEST_F(village_panel, ArrowsPushTheScrollAndHidePastTheLimit) {
     panel->Update(1);
     EXPECT_FLOAT_EQ(gVillage->Scroll_dx, 0);
     EXPECT_EQ(panel->Button_SCROLL_RIGHT->Visible, 0);
+}
+
+// The pointers at BUILD (3) and at TROPHY (5) slide out past the right edge
+// when the panel's PLAY or BUILD sends them away; the pointer at PLAY (1)
+// fades where it stands as PLAY starts the level.
+TEST_F(village_panel, ButtonsSendTheirPointersAway) {
+    const auto savedTutorial = gTutorial;
+    const auto savedPlayer = gPlayer;
+    gPlayer = std::make_shared<TPlayer>();
+    gPlayer->money = 100000;  // BUILD has something to offer
+    constexpr int kPlay = 1, kBuild = 4;  // the panel's button ids
+    struct {
+        const char* name;
+        int pointer, x, y, stage, built, button;
+        bool slides;  // false: fades in place
+    } const cases[] = {
+        {"BUILD sends 3 away", TUTORIAL_BUILD, 650, 355, 13, 1, kBuild, true},
+        {"PLAY answered by dialog 1007 sends 3 away", TUTORIAL_BUILD, 650, 355, 2, 0, kPlay, true},
+        {"PLAY sends 5 away", TUTORIAL_TROPHY, 650, 404, 13, 1, kPlay, true},
+        {"BUILD sends 5 away", TUTORIAL_TROPHY, 650, 404, 13, 1, kBuild, true},
+        {"PLAY lets 1 fade", TUTORIAL_PLAY, 650, 520, 13, 1, kPlay, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gVillage->SetHided(1);
+        gTutorial = std::make_shared<TTutorial>();
+        ShowAt(c.stage);
+        ASSERT_TRUE(Arrive());
+        gBuiltThisVisit = c.built;
+        panel->Button_BUILD->locked = panel->Button_PLAY->locked = 0;
+        gVillage->State.UpgradeDialog->PrepareUpgrades();
+        gTutorial->Create(c.pointer, c.x, c.y, 0);
+        const TArrowPtr arrow = gTutorial->Arrow;
+        for (int i = 0; i < 200 && !(arrow->Updater->Accel && arrow->Updater->Accel->IsDeath()); ++i) arrow->Update(1);
+        ASSERT_EQ(arrow->_x, c.x) << "the arrow stands at its control";
+        TDialogVillage::Clear();  // the stage's story is not under way
+        gQuestPending = 0;
+        panel->DePress(c.button);
+        float rightmost = arrow->_x;
+        bool faded = false;
+        for (int i = 0; i < 200 && gWidgetManager->WidgetsList.Contains(arrow); ++i) {
+            arrow->Update(1);
+            rightmost = std::max(rightmost, arrow->_x);
+            faded = faded || arrow->state == 1;
+        }
+        EXPECT_FALSE(gWidgetManager->WidgetsList.Contains(arrow)) << "the arrow leaves once gone";
+        EXPECT_EQ(faded, !c.slides);
+        if (c.slides)
+            EXPECT_GE(rightmost, 800) << "it slid out past the right edge";
+        else
+            EXPECT_EQ(rightmost, c.x) << "it faded where it stood";
+        if (gTutorial->Arrow && gTutorial->Arrow != arrow) gWidgetManager->RemoveWidget(gTutorial->Arrow);
+        gVillage->State.UpgradeDialog->SetHided(1);
+    }
+    gPlayer = savedPlayer;
+    gTutorial = savedTutorial;
 }
 
 }  // namespace

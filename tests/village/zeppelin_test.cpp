@@ -10,6 +10,7 @@
 #include "shell/visuals/count.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
+#include "village/effects/camp_fire.h"
 #include "village/effects/info_scroll.h"
 #include "village/scenes/zeppelin.h"
 #include "village/story/story_script.h"
@@ -110,7 +111,12 @@ TEST_F(zeppelin, TheChangeOfVillageLetsGoOfTheDesert) {
     old->scroll = scroll;
     gHunterTarget = gCreatureList->First();
     ASSERT_TRUE(gHunterTarget);
+    const TCampFirePtr desertFire = gVillage->State.CampFire;
+    ASSERT_TRUE(desertFire) << "the desert's centre is not built";
     ASSERT_TRUE(Until(TZeppelin::ARRIVING));
+    EXPECT_EQ(desertFire->Death, 1) << "the desert's fire stays behind";
+    ASSERT_TRUE(gVillage->State.CampFire);
+    EXPECT_EQ(gVillage->State.CampFire->x, 509) << "the snow village's own fireplace";
     EXPECT_FALSE(gHoveredUpgrade);
     EXPECT_FALSE(gHunterTarget);
     for (const auto& u : gVillage->State.UpgradeDialog->AvailUpgrades) EXPECT_NE(u, old);

@@ -576,6 +576,8 @@ int TGame::LeaveScreen() {
     if (Dialog) {
         gWidgetManager->RemoveWidget(Dialog);
         Dialog = nullptr;
+        // The talk's pointer goes with it, whichever screen follows.
+        gShellHooks.TutorialHide();
     }
     gMouse->Show();
     TBlock::ClearBlocks();

@@ -176,7 +176,10 @@ void TZeppelin::ChangeVillage() {
         v->NextDayTime();
         v->Load(VILLAGE_SNOW);
         v->LoadSnow();
-        if (!v->State.CampFire) v->State.CampFire = TCampFire::Create();
+        // A fire still burning in the desert stays there: the snow village
+        // gets its own fireplace.
+        if (v->State.CampFire) v->State.CampFire->Kill();
+        v->State.CampFire = TCampFire::Create();
     }
     V::Clear();
     V::Init();

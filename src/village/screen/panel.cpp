@@ -247,7 +247,7 @@ int TPanel::Update(float dt) {
 
 void TPanel::Play() {
     TVillageMode* v = gVillage.get();
-    if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding2();
+    if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding();
     const int stage = gGame ? gGame->Stage : 0;
     const bool desert = gVillageType == VILLAGE_DESERT, snow = gVillageType == VILLAGE_SNOW;
     int dialog = 0;
@@ -255,7 +255,7 @@ void TPanel::Play() {
         dialog = 1021;
     } else if (gBuiltThisVisit == 0 && ((desert && stage >= 2 && stage <= 12) || (snow && stage >= 19 && stage <= 23))) {
         dialog = 1007;
-        if (gTutorial && gTutorial->id == TUTORIAL_BUILD) gTutorial->StartHiding2();
+        if (gTutorial && gTutorial->id == TUTORIAL_BUILD) gTutorial->StartHiding();
     } else if (stage == 15) {
         // A list without a bridge counts it as built, so the story goes on.
         const TUpgradePtr bridge = TUpgrade::FindUpgrade("bridge");
@@ -286,11 +286,11 @@ int TPanel::DePress(int id) {
         if (Button_BUILD->locked || !v || !v->State.UpgradeDialog) return 0;
         if (v->State.UpgradeDialog->Visible || !v->State.UpgradeDialog->CheckUpgrades()) return 0;
         if (gTutorial && gTutorial->id == TUTORIAL_BUILD) {
-            gTutorial->StartHiding2();
+            gTutorial->StartHiding();
             Button_BUILD->blink = 0;
             gTutorial->Create(TUTORIAL_UPGRADE, 235, 475, 0);
         } else if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) {
-            gTutorial->StartHiding2();
+            gTutorial->StartHiding();
         }
         StartHiding();
         if (v->TrophyDialog) v->TrophyDialog->SetHided(1);

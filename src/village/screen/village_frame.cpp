@@ -73,6 +73,7 @@ int TVillageMode::Update(float dt) {
         CloudGenTime = gTime;
     }
     TVillageCreature::UpdateCreatures(dt);
+    if (State.CampFire) State.CampFire->Update(dt);
     return 0;
 }
 
@@ -418,6 +419,12 @@ void DrawPortal(TVillageMode& v) {
     if (v.State.Gate) v.State.Gate->Draw();
 }
 
+void DrawCampFire(TVillageMode& v) {
+    if (!v.State.CampFire) return;
+    PassState(v, v.State.VillageColor, v.Closing_scale);
+    v.State.CampFire->Draw();
+}
+
 void DrawVillagers(TVillageMode& v) {
     PassState(v, v.State.VillageColor, v.Closing_scale);
     TVillageCreature::DrawCreatures(*v.View);
@@ -439,6 +446,12 @@ void DrawRoofs(TVillageMode& v) {
     PassState(v, v.State.VillageColor, v.Closing_scale);
     TUpgrade::DrawOver(*v.View);
     TUpgrade::DrawRents();
+}
+
+void DrawCampFireLight(TVillageMode& v) {
+    if (!v.State.CampFire) return;
+    PassState(v, v.State.VillageColor, 1);
+    v.State.CampFire->DrawLight();
 }
 
 void DrawEmittersUnder(TVillageMode& v) {
@@ -495,10 +508,12 @@ const std::vector<TVillageDrawPass>& VillageDrawPasses() {
         {"animations under", DrawAnimsUnder},
         {"buildings", DrawBuildings},
         {"portal and gate", DrawPortal},
+        {"camp fire", DrawCampFire},
         {"villagers", DrawVillagers},
         {"shadows and bridge", DrawShadows},
         {"animations over", DrawAnimsOver},
         {"roofs and rents", DrawRoofs},
+        {"camp fire light", DrawCampFireLight},
         {"emitters under", DrawEmittersUnder},
         {"zeppelin", DrawZeppelin},
         {"clouds in front", DrawFrontClouds},

@@ -261,7 +261,10 @@ int TVillageMode::Pause(int paused) {
     return 0;
 }
 
-void TVillageMode::DropCampFire() { State.CampFire = nullptr; }
+void TVillageMode::DropCampFire() {
+    if (State.CampFire) State.CampFire->Kill();
+    State.CampFire = nullptr;
+}
 
 int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
@@ -454,7 +457,7 @@ void TVillageMode::MakeScreenWidgets() {
 // ---- LoadVillage ----
 
 int TVillageMode::LoadVillage() {
-    if (!State.CampFire && !State.Buildings[CENTER]) State.CampFire = std::make_shared<TCampFire>();
+    if (!State.CampFire && !State.Buildings[CENTER]) State.CampFire = TCampFire::Create();
     const int stage = gGame ? gGame->Stage : 0;
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
