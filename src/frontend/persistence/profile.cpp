@@ -8,6 +8,7 @@
 #include "frontend/persistence/village_store.h"
 #include "frontend/trophies/trophy.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"
@@ -290,13 +291,19 @@ int TProfile::Save() {
         return 0;
     }
     TSaveHead head{gVersionText, name, data != nullptr};
-    return WriteUserFile(path,
-                         [&](TStream& s) {
-                             WriteSaveHead(s, head);
-                             if (data) data->SaveData(s);
-                         })
-               ? 1
-               : 0;
+    std::string why;
+    if (WriteUserFile(
+            path,
+            [&](TStream& s) {
+                WriteSaveHead(s, head);
+                if (data) data->SaveData(s);
+            },
+            &why))
+        return 1;
+    // The log may lie in the folder that refused the save: the player is
+    // told directly.
+    Notify("The progress of " + name + " could not be saved: " + why + ". The last saved progress is kept.", true);
+    return 0;
 }
 
 int TProfile::SetUser() {
