@@ -39,7 +39,9 @@ seeds() {
     wav_fuzz | ogg_fuzz) echo tests/fixtures/audio ;;
     ico_fuzz) echo tests/fixtures/images ;;
     png_font_fuzz) echo tests/fixtures/pngfont ;;
-    save_fuzz | user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
+    save_fuzz) echo tests/fixtures/saves tests/fixtures/hostile/saves ;;
+    user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
+    pak_fuzz | level_pack_fuzz) echo tests/fixtures/hostile/packs ;;
     comics_fuzz) echo data-src/img/comics tests/fixtures/comics ;;
   esac
 }

@@ -168,6 +168,7 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)
     try {
         writer(buffer);
     } catch (const std::exception&) {
+        errno = 0;  // the content, not the file system, failed
         return false;
     }
     std::string dir = ExtractDir(path);
@@ -176,20 +177,24 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)
     if (fd < 0) return false;
     const auto& bytes = buffer.Data();
     size_t done = 0;
-    bool ok = true;
+    int failure = 0;  // errno of the first step that failed
     while (done < bytes.size()) {
         ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
-            ok = false;
+            failure = w < 0 ? errno : ENOSPC;
             break;
         }
         done += static_cast<size_t>(w);
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) std::remove(tmp.c_str());
+    if (!failure && fsync(fd) != 0) failure = errno;
+    if (close(fd) != 0 && !failure) failure = errno;
+    if (!failure) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
+    if (!failure && std::rename(tmp.c_str(), path.c_str()) != 0) failure = errno;
+    const bool ok = failure == 0;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        errno = failure;
+    }
     return ok;
 }

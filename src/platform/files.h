@@ -43,5 +43,6 @@ int RemoveInterruptedSaves(const std::string& folder);
 // Writes a file so that it is either wholly new or wholly old: the writer
 // fills a temporary file in the same folder, which is flushed and renamed over
 // the target. Returns false (and leaves the old file untouched) when the
-// writer throws or any step fails.
+// writer throws or any step fails; errno then tells why the file system
+// refused, or is 0 when the writer threw.
 bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer);

@@ -177,6 +177,12 @@ TEST_F(ArchiveTest, DamagedDirectoriesAreRefused) {
         {"offset negative", [&](auto& d) { put(d, offset1, -100); }},
         {"offset inside the directory", [&](auto& d) { put(d, offset1, 8); }},
         {"data cut short", [](auto& d) { d.pop_back(); }},
+        {"more entries than an archive holds",
+         [](auto& d) {
+             auto many = std::make_shared<TMemoryStream>();
+             WritePakArchive(*many, std::vector<TPakMember>(PAK_MAX_ENTRIES + 1, {"data/empty.bin", {}}));
+             d = many->Data();
+         }},
     };
     WriteFile("data/loose.txt", Bytes("still here"));
     for (const auto& c : cases) {

@@ -28,7 +28,9 @@ TVillageRecord LargeVillage(int count, int tag) {
         TVillagerRecord c = v.villagers[1];
         c.ID = 100 + i;
         c.x = i % 800;
-        c.name = "Villager " + std::to_string(i) + " of village " + std::to_string(tag);
+        // Long names make a save of a few hundred kilobytes, slow enough to
+        // be cut off mid-write, with no more villagers than a village holds.
+        c.name = "Villager " + std::to_string(i) + " of village " + std::to_string(tag) + std::string(700, '.');
         v.villagers.push_back(c);
     }
     return v;
@@ -82,7 +84,7 @@ protected:
 };
 
 TEST_F(CrashSafety, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
-    const TVillageRecord a = LargeVillage(3000, 1), b = LargeVillage(3000, 2);
+    const TVillageRecord a = LargeVillage(250, 1), b = LargeVillage(250, 2);
     const TBytes bytesA = SavedBytes(a);
     const auto begun = std::chrono::steady_clock::now();
     const TBytes bytesB = SavedBytes(b);
@@ -127,7 +129,7 @@ TEST_F(CrashSafety, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
 
 TEST_F(CrashSafety, AFullDiskFailsTheSaveAndLeavesTheOldFile) {
     const TBytes old = SavedBytes(FixtureVillage(kNow));
-    store_->village = LargeVillage(3000, 2);
+    store_->village = LargeVillage(250, 2);
     int saved;
     {
         TFileSizeLimit limit(4096);

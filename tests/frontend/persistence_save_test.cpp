@@ -2,6 +2,8 @@
 // profile folder, and damaged files that never stop the game nor lose data.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_reset.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
@@ -263,6 +265,23 @@ TEST_F(SaveFiles, ASaveDuringALevelFromLevelSelectLeavesTheFileAsItWas) {
     EXPECT_EQ(FileBytes(anna->path), before);
 }
 
+// A save the file system refuses (here its folder was deleted while the game
+// ran) is told to the player, headless on stderr, since the log may lie in
+// that same folder.
+TEST_F(SaveFiles, ASaveThatCannotBeWrittenIsToldToThePlayer) {
+    const std::string gone = folder_ + "/gone";
+    ASSERT_TRUE(CreateDir(gone));
+    TProfilePtr anna = FixtureProfile(gone);
+    ASSERT_EQ(anna->Save(), 1);
+    ASSERT_EQ(std::filesystem::remove_all(gone), 1u + 1u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(anna->Save(), 0);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("The progress of Anna could not be saved: the folder " + gone + " is gone."),
+              std::string::npos)
+        << told;
+}
+
 TEST_F(SaveFiles, GameCompletedSurvivesANewGame) {
     TGameData data;
     data.GameCompleted = 1;
@@ -437,7 +456,10 @@ TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
     } cases[] = {{"game mode 2", 16, 2},          {"island 3", 28, 3},
                  {"skill NaN", 32, 0x7FC00000},    {"day phase 7", 44, 7},
                  {"stage -1", 20, 0xFFFFFFFF},     {"villager count -1", 57, 0xFFFFFFFF},
-                 {"4000 villagers", 57, 4000},     {"speed infinite", 73, 0x7F800000}};
+                 {"4000 villagers", 57, 4000},     {"speed infinite", 73, 0x7F800000},
+                 {"stage 2147483647", 20, 0x7FFFFFFF}, {"stage 10000", 20, 10000},
+                 {"level 2147483647", 24, 0x7FFFFFFF}, {"raid damage 2147483647", 53, 0x7FFFFFFF},
+                 {"raid damage 20000", 53, 20000},  {"raid damage -1", 53, 0xFFFFFFFF}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TBytes bytes = golden;
@@ -445,6 +467,63 @@ TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
         TSaveFile file;
         EXPECT_THROW(DecodeSaveFile(bytes, "ver. 1.32", file), TStreamError);
     }
+}
+
+// A village holds at most 256 villagers and 64 buildings, and a building's
+// lists never name more villagers than that; a file saying more is damage
+// even when its bytes are all there. The bounds themselves load.
+TEST(SaveRules, CountsAboveWhatAVillageHoldsAreDamage) {
+    const auto many = [](TVillageRecord& v, int villagers, int buildings, int ids, int trophies) {
+        v.villagers.resize(static_cast<size_t>(villagers), v.villagers[0]);
+        v.buildings.resize(static_cast<size_t>(buildings), v.buildings[0]);
+        v.buildings[0].residents.assign(static_cast<size_t>(ids), 7);
+        v.trophies.resize(static_cast<size_t>(trophies));
+    };
+    const struct {
+        const char* what;
+        int villagers, buildings, ids, trophies;
+        bool loads;
+    } cases[] = {{"at every bound", kMaxSavedVillagers, kMaxSavedBuildings, kMaxSavedVillagers, kMaxSavedTrophies, true},
+                 {"one villager more", kMaxSavedVillagers + 1, 2, 2, 0, false},
+                 {"50000 villagers", 50000, 2, 2, 0, false},
+                 {"one building more", 3, kMaxSavedBuildings + 1, 2, 0, false},
+                 {"one resident more", 3, 2, kMaxSavedVillagers + 1, 0, false},
+                 {"one trophy more", 3, 2, 2, kMaxSavedTrophies + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSaveFile file = Decoded(SaveFixture("golden.dat"));
+        many(file.village, c.villagers, c.buildings, c.ids, c.trophies);
+        TSaveFile read;
+        if (c.loads) {
+            EXPECT_NO_THROW(DecodeSaveFile(EncodeSaveFile(file), "ver. 1.32", read));
+            EXPECT_TRUE(read.village == file.village);
+        } else {
+            EXPECT_THROW(DecodeSaveFile(EncodeSaveFile(file), "ver. 1.32", read), TStreamError);
+        }
+    }
+}
+
+// A building is built once and a villager is in a building's list once: the
+// repeats of a damaged or forged save are dropped, with a log line, and the
+// rest of the village loads.
+TEST_F(SaveFiles, RepeatedBuildingsAndIdsAreDroppedWithALogLine) {
+    TSaveFile file = Decoded(SaveFixture("golden.dat"));
+    TBuildingRecord& tavern = file.village.buildings[0];
+    tavern.inside.assign(200, 7);
+    tavern.residents = {1000, 7, 1000, 7, 7};
+    file.village.buildings.resize(kMaxSavedBuildings, tavern);
+    TProfilePtr anna = FixtureProfile(folder_);
+    PutFile(anna->path, EncodeSaveFile(file));
+    LogOpen();
+    ASSERT_EQ(anna->LoadData(), 1);
+    const TVillageRecord& loaded = store_->village;
+    ASSERT_EQ(loaded.buildings.size(), 2u);
+    EXPECT_EQ(loaded.buildings[0].upgrade_name, "tavern");
+    EXPECT_EQ(loaded.buildings[1].upgrade_name, "market");
+    EXPECT_EQ(loaded.buildings[0].inside, (std::vector<int32_t>{7}));
+    EXPECT_EQ(loaded.buildings[0].residents, (std::vector<int32_t>{1000, 7}));
+    EXPECT_EQ(loaded.villagers.size(), 3u);
+    EXPECT_NE(LogText().find("repeats 62 building records and 202 occupant or resident ids"), std::string::npos);
 }
 
 // Names the lists do not hold: a house clears in_da_house, a home clears

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "framework/core/main_loop.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
+#include "frontend/persistence/save_codec.h"
 #include "frontend/trophies/trophy.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -73,14 +76,28 @@ struct TVillageState {
     }
 };
 
-TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
-    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempHome home;
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    TFakeClockScope clock;
-    ASSERT_GE(OpenGameScreens(), 0);
+// The real game started headless on the program folder, with a per-user
+// folder and a clock of its own.
+class village_resume : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+        ASSERT_GE(OpenGameScreens(), 0);
+    }
+    void TearDown() override {
+        if (previous_.empty()) return;
+        ResetAllGlobals();
+        ChangeDir(previous_);
+    }
 
+    TTempHome home_;
+    TFakeClockScope clock_;
+    std::string previous_;
+};
+
+TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     // A new stage's visit with a built village, its own villagers and
     // newcomers settled in, two trophies won and some coins.
     TVillageStart start;
@@ -148,8 +165,75 @@ TEST(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
 
     LoopFrames(120);
     EXPECT_TRUE(SaveLoopFrame("village_restored.png"));
-    ResetAllGlobals();
-    ChangeDir(previous);
+}
+
+// A save whose raid damage, stage or level no village reaches is refused
+// when its player is chosen and kept beside the save: the visits that follow
+// are new stages of the usual size, and the game's stage and level stay
+// those of a game. Both villages' own lists fit the bounds a save is read
+// with.
+TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
+    for (int type : {1, 2}) {
+        gVillage->Load(type);
+        int residents = 0;
+        for (const TUpgradePtr& u : gUpgradeList)
+            if (IsHut(u->Class)) residents += u->capacity;
+        EXPECT_LE(static_cast<int>(gUpgradeList.Count()), kMaxSavedBuildings) << type;
+        // Homeless newcomers, story characters and a raid's parasites come
+        // on top of the residents.
+        EXPECT_LE(2 * residents, kMaxSavedVillagers) << type;
+    }
+    TVillageStart start;
+    start.stage = 13;
+    OpenVillageStage(start);
+    LoopFrames(2);
+    ASSERT_TRUE(gPlayer->Profile);
+    const std::string path = gPlayer->Profile->path;
+    ASSERT_EQ(gPlayer->Profile->Save(), 1);
+    std::vector<uint8_t> saved;
+    {
+        TStreamPtr in = ReadStream(path);
+        ASSERT_TRUE(in);
+        saved = ReadAllBytes(*in);
+    }
+    // The header follows the version text and the name, each after its length byte.
+    const size_t header = 1 + saved[0] + 1 + saved[1 + saved[0]] + 1;
+    const struct {
+        const char* what;
+        size_t at;
+        std::vector<int32_t> values;
+    } cases[] = {{"raid damage 20000", header + 37, {20000}},
+                 {"raid damage 2147483647", header + 37, {INT32_MAX}},
+                 {"stage and level 2147483647", header + 4, {INT32_MAX, INT32_MAX}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = saved;
+        for (size_t k = 0; k < c.values.size(); ++k)
+            std::memcpy(&bytes[c.at + 4 * k], &c.values[k], 4);
+        DeleteFile(path + ".bad");
+        ASSERT_TRUE(WriteFileAtomic(path, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }));
+        ResetAllGlobals();
+        ASSERT_GE(OpenGameScreens(), 0);
+        TProfilePtr player = TProfile::SearchByName("Tester");
+        ASSERT_TRUE(player);
+        gPlayer->Profile = player;
+        player->SetUser();
+        EXPECT_EQ(FileType(path + ".bad"), FILETYPE_FILE) << "the refused save is kept";
+        // The stage's visit, then the next stage's.
+        for (int stage : {13, 14}) {
+            gMainMenu->SetHided(1);
+            gGame->Stage = stage;
+            gVillage->Load(1);
+            gVillage->SetHided(0);
+            LoopFrames(2);
+            gVillage->SetHided(1);
+        }
+        ASSERT_TRUE(gCreatureList);
+        EXPECT_LT(static_cast<int>(gCreatureList->Count()), 40);
+        EXPECT_GE(gGame->Stage, 0);
+        EXPECT_LE(gGame->Stage, kMaxSavedStage);
+        EXPECT_LE(gGame->Level, kMaxSavedLevel);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/physics/phys_engine.h"
 #include "support/test_env.h"
 
@@ -145,6 +146,12 @@ TEST_F(LevelPack, DamagedDirectoriesGiveALogLineAndNoMembers) {
         {"count beyond the data", [&] { auto b = good; b[1] = 0x7F; return b; }()},
         {"negative size", [&] { auto b = good; b[4 + 100 + 3] = 0x80; return b; }()},
         {"empty file", {}},
+        {"more members than a pack holds",
+         [] {
+             TMemoryStream many;
+             WritePakArchive(many, std::vector<TPakMember>(kPackMaxMembers + 1, {"data/levels/level005.xml", {}}));
+             return many.Data();
+         }()},
     };
     for (const auto& c : cases) {
         ResetLevelPacks();

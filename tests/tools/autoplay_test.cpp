@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 #include "support/program_folder.h"
 #include "support/run_tool.h"
 #include "support/test_env.h"
@@ -108,6 +109,20 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
             EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
         }
     }
+}
+
+// A loose level member is read within the game's limit for a member: one
+// byte more is refused before it is read, with the reason.
+TEST(AutoplayTool, ALooseMemberOverTheGamesLimitIsRefused) {
+    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    TTempDir levels;
+    ASSERT_TRUE(WriteTextFile(levels.File("level001.xml"), "<level>\n"));
+    ASSERT_TRUE(WriteTextFile(levels.File("level001_world.xml"),
+                              "<world>\n" + std::string(static_cast<size_t>(kPackMaxMemberBytes), ' ')));
+    std::string out;
+    EXPECT_EQ(Autoplay("--level 1 --cap 1 --levels '" + levels.Path() + "'", &out), 1) << out;
+    EXPECT_NE(out.find("level001_world.xml is no plain file of at most 4194304 bytes"), std::string::npos) << out;
 }
 
 TEST(AutoplayTool, RefusesBadArguments) {

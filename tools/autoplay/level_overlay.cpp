@@ -1,11 +1,14 @@
 #include "autoplay/level_overlay.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <vector>
+
+#include "platform/files.h"
+#include "platform/stream.h"
+#include "puzzle/level/level_pack.h"
+#include "puzzle/level/pack_limits.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +37,23 @@ bool TLevelOverlay::Make(const std::string& gameDir, const std::string& levelsDi
                 return false;
             }
         } else if (std::regex_match(name, m, member)) {
-            std::ifstream in(e.path(), std::ios::binary);
-            loose[std::stoi(m[1])].push_back(
-                {m[2].str() + "." + m[3].str(), std::string(std::istreambuf_iterator<char>(in), {})});
+            // Read as the game reads a loose member: within its size limit.
+            const std::string path = e.path().string();
+            TStreamPtr in = WithinMemberLimit(IsRegularFile(path) ? ReadStream(path) : nullptr, path);
+            if (!in) {
+                error = path + " is no plain file of at most " + std::to_string(kPackMaxMemberBytes) +
+                        " bytes, the most a level member may hold";
+                return false;
+            }
+            std::vector<uint8_t> bytes;
+            try {
+                bytes = ReadAllBytes(*in);
+            } catch (const TStreamError& ex) {
+                error = "cannot read " + path + ": " + ex.what();
+                return false;
+            }
+            CloseStream(in);
+            loose[std::stoi(m[1])].push_back({m[2].str() + "." + m[3].str(), std::string(bytes.begin(), bytes.end())});
         }
     }
     for (auto& [n, members] : loose) {

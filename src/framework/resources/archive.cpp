@@ -31,7 +31,7 @@ std::string PakKey(const std::string& path) {
 }
 
 bool ReadPakDirectoryFrom(TStream& s, std::vector<TPakFilePtr>& out, std::string& error,
-                          int64_t base) {
+                          int64_t base, int32_t maxEntries) {
     out.clear();
     const int64_t total = s.Size() - base;
     if (base < 0 || total < 4) {
@@ -47,6 +47,11 @@ bool ReadPakDirectoryFrom(TStream& s, std::vector<TPakFilePtr>& out, std::string
         const int64_t dirEnd = 4 + static_cast<int64_t>(PAK_ENTRY_SIZE) * count;
         if (count < 0 || dirEnd > total) {
             error = "entry count " + std::to_string(count) + " does not fit the archive";
+            return false;
+        }
+        if (count > maxEntries) {
+            error = std::to_string(count) + " entries, more than the " + std::to_string(maxEntries) +
+                    " it may hold";
             return false;
         }
         std::vector<TPakFilePtr> entries;

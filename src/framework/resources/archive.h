@@ -50,13 +50,19 @@ void WritePakName(TStream& s, const std::string& text, int length);
 // The directory key of a path: padded with spaces (or cut) to 100, lower-cased.
 std::string PakKey(const std::string& path);
 
+// Entries the resource archive may hold: the game's whole data set is about
+// a thousand files. Each entry costs some 200 bytes in memory, so a directory
+// at the bound stays near 13 MB.
+constexpr int32_t PAK_MAX_ENTRIES = 65536;
+
 // Reads a directory that starts at position base of s. Offsets in the
 // directory count from base; the entries returned hold them as stored. The
-// directory is refused (false, with the reason in error) when the count,
-// a size or an offset points outside the data that follows base, or the data
-// ends early; nothing is read outside s.
+// directory is refused (false, with the reason in error) when the count is
+// above maxEntries, when the count, a size or an offset points outside the
+// data that follows base, or the data ends early; nothing is read outside s
+// and nothing is allocated for a refused count.
 bool ReadPakDirectoryFrom(TStream& s, std::vector<TPakFilePtr>& out, std::string& error,
-                          int64_t base = 0);
+                          int64_t base = 0, int32_t maxEntries = PAK_MAX_ENTRIES);
 // Reads gPakPath's directory into gPakList and sets gPakLoaded. A missing
 // archive gives an empty directory; a damaged one is refused with a log line
 // and also gives an empty directory. Returns the number of entries.

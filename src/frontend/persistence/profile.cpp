@@ -8,6 +8,7 @@
 #include "frontend/persistence/village_store.h"
 #include "frontend/trophies/trophy.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"
@@ -297,13 +298,23 @@ int TProfile::Save() {
         return 0;
     }
     TSaveHead head{gVersionText, name, data != nullptr};
-    const bool written = WriteUserFile(path, [&](TStream& s) {
-        WriteSaveHead(s, head);
-        if (data) data->SaveData(s);
-    });
-    // What was bought is in the file now; a failed write leaves it at risk.
-    if (written && data) data->UnsavedPurchases = 0;
-    return written ? 1 : 0;
+    std::string why;
+    const bool written = WriteUserFile(
+        path,
+        [&](TStream& s) {
+            WriteSaveHead(s, head);
+            if (data) data->SaveData(s);
+        },
+        &why);
+    if (written) {
+        // What was bought is in the file now.
+        if (data) data->UnsavedPurchases = 0;
+        return 1;
+    }
+    // The log may lie in the folder that refused the save: the player is
+    // told directly.
+    Notify("The progress of " + name + " could not be saved: " + why + ". The last saved progress is kept.", true);
+    return 0;
 }
 
 int TProfile::SetUser() {

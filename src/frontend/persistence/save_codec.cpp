@@ -18,11 +18,15 @@ constexpr int64_t kMinTrophyBytes = 4 + 4 + 4;
 
 int64_t BytesLeft(const TStream& s) { return s.Size() - s.Pos(); }
 
-// A count read from the file, at most what the rest of the file can hold.
-int32_t ReadCount(TStream& s, int64_t minRecordBytes, const char* what) {
+// A count read from the file, at most what the rest of the file can hold
+// and at most `most`, what the village can hold.
+int32_t ReadCount(TStream& s, int64_t minRecordBytes, int32_t most, const char* what) {
     const int32_t n = ReadInt(s);
     if (n < 0 || static_cast<int64_t>(n) * minRecordBytes > BytesLeft(s))
         throw TStreamError(std::string("impossible ") + what + " count " + std::to_string(n));
+    if (n > most)
+        throw TStreamError(std::to_string(n) + " " + what + " records, more than the " + std::to_string(most) +
+                           " a save may hold");
     return n;
 }
 
@@ -42,8 +46,9 @@ std::string ReadShortText(TStream& s) {
     return out;
 }
 
+// A building's occupants or residents: never more than the villagers.
 std::vector<int32_t> ReadIds(TStream& s, const char* what) {
-    std::vector<int32_t> ids(static_cast<size_t>(ReadCount(s, 4, what)));
+    std::vector<int32_t> ids(static_cast<size_t>(ReadCount(s, 4, kMaxSavedVillagers, what)));
     for (int32_t& id : ids) id = ReadInt(s);
     return ids;
 }
@@ -160,7 +165,8 @@ TSaveHeader ReadSaveHeader(TStream& s) {
     if (h.GameMode != 0 && h.GameMode != 1) throw TStreamError("game mode " + std::to_string(h.GameMode));
     if (h.Island < VILLAGE_NONE || h.Island > VILLAGE_SNOW) throw TStreamError("island " + std::to_string(h.Island));
     if (h.DayTime < 0 || h.DayTime > 6) throw TStreamError("day phase " + std::to_string(h.DayTime));
-    if (h.Stage < 0 || h.Level < 0) throw TStreamError("a negative stage or level");
+    if (h.Stage < 0 || h.Stage > kMaxSavedStage) throw TStreamError("stage " + std::to_string(h.Stage));
+    if (h.Level < 0 || h.Level > kMaxSavedLevel) throw TStreamError("level " + std::to_string(h.Level));
     if (!std::isfinite(h.Skill)) throw TStreamError("a skill that is no number");
     return h;
 }
@@ -168,7 +174,11 @@ TSaveHeader ReadSaveHeader(TStream& s) {
 TVillageRecord ReadVillageBlock(TStream& s) {
     TVillageRecord v;
     v.ParaziteDamage = ReadInt(s);
-    v.villagers.resize(static_cast<size_t>(ReadCount(s, kMinVillagerBytes, "villager")));
+    // The next new stage brings a newcomer for each villager a raid took.
+    if (v.ParaziteDamage < 0 || v.ParaziteDamage > kMaxSavedVillagers)
+        throw TStreamError("raid damage " + std::to_string(v.ParaziteDamage) + " outside 0.." +
+                           std::to_string(kMaxSavedVillagers));
+    v.villagers.resize(static_cast<size_t>(ReadCount(s, kMinVillagerBytes, kMaxSavedVillagers, "villager")));
     for (TVillagerRecord& c : v.villagers) {
         c.ID = ReadInt(s);
         c.x = ReadInt(s);
@@ -182,14 +192,14 @@ TVillageRecord ReadVillageBlock(TStream& s) {
         c.house = ReadByteString(s);
         c.sweet_home = ReadByteString(s);
     }
-    v.buildings.resize(static_cast<size_t>(ReadCount(s, kMinBuildingBytes, "building")));
+    v.buildings.resize(static_cast<size_t>(ReadCount(s, kMinBuildingBytes, kMaxSavedBuildings, "building")));
     for (TBuildingRecord& b : v.buildings) {
         b.upgrade_name = ReadByteString(s);
         b.Hide = ReadInt(s);
         b.inside = ReadIds(s, "occupant");
         b.residents = ReadIds(s, "resident");
     }
-    v.trophies.resize(static_cast<size_t>(ReadCount(s, kMinTrophyBytes, "trophy")));
+    v.trophies.resize(static_cast<size_t>(ReadCount(s, kMinTrophyBytes, kMaxSavedTrophies, "trophy")));
     for (TTrophyRecord& t : v.trophies) {
         t.name = ReadByteString(s);
         t.enabled = ReadInt(s);

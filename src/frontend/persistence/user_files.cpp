@@ -1,5 +1,8 @@
 #include "frontend/persistence/user_files.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "framework/text/log.h"
 #include "platform/files.h"
 
@@ -45,8 +48,31 @@ bool KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes)
     return false;
 }
 
-bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer) {
+namespace {
+
+// What stopped a write, from the errno WriteFileAtomic left.
+std::string WriteFailure(int error, const std::string& path) {
+    const std::string dir = ExtractDir(path).empty() ? "." : ExtractDir(path);
+    switch (error) {
+        case 0: return "its content could not be put together";
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        case EROFS:
+        case EACCES:
+        case EPERM: return "the folder " + dir + " is read-only";
+        case ENOENT:
+        case ENOTDIR: return "the folder " + dir + " is gone";
+        default: return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer, std::string* why) {
     if (WriteFileAtomic(path, writer)) return true;
-    LogWrite(path + " could not be written; the old file is left as it was", LOG_ERROR, "profiles");
+    const std::string reason = WriteFailure(errno, path);
+    LogWrite(path + " could not be written (" + reason + "); the old file is left as it was", LOG_ERROR,
+             "profiles");
+    if (why) *why = reason;
     return false;
 }

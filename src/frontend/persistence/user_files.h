@@ -28,5 +28,8 @@ void LogDamagedFile(const std::string& path, const std::string& problem);
 bool KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Writes path through WriteFileAtomic. A failure is logged and returned, and
-// the old file stays as it was.
-bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer);
+// the old file stays as it was; `why`, when given, then says in the player's
+// words what stopped the write ("the disk is full", "the folder ... is
+// read-only", "the folder ... is gone").
+bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer,
+                   std::string* why = nullptr);

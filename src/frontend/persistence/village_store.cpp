@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 
+#include "framework/text/log.h"
+
 namespace {
 
 TVillageStorePtr& Installed() {
@@ -43,15 +45,36 @@ void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const 
             c.settled = 0;
         }
     }
+    // A building is built once, and a villager is inside it or lives there
+    // once: a repeat would be restored again and again.
+    size_t repeatedBuildings = 0, repeatedIds = 0;
+    std::set<std::string> names;
     auto& buildings = village.buildings;
     buildings.erase(std::remove_if(buildings.begin(), buildings.end(),
-                                   [&](const TBuildingRecord& b) { return !buildingKnown(b.upgrade_name); }),
+                                   [&](const TBuildingRecord& b) {
+                                       if (!buildingKnown(b.upgrade_name)) return true;
+                                       if (names.insert(b.upgrade_name).second) return false;
+                                       ++repeatedBuildings;
+                                       return true;
+                                   }),
                     buildings.end());
-    const auto missing = [&](int32_t id) { return ids.count(id) == 0; };
     for (TBuildingRecord& b : buildings) {
-        b.inside.erase(std::remove_if(b.inside.begin(), b.inside.end(), missing), b.inside.end());
-        b.residents.erase(std::remove_if(b.residents.begin(), b.residents.end(), missing), b.residents.end());
+        for (std::vector<int32_t>* list : {&b.inside, &b.residents}) {
+            std::set<int32_t> seen;
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [&](int32_t id) {
+                                           if (ids.count(id) == 0) return true;
+                                           if (seen.insert(id).second) return false;
+                                           ++repeatedIds;
+                                           return true;
+                                       }),
+                        list->end());
+        }
     }
+    if (repeatedBuildings > 0 || repeatedIds > 0)
+        LogWrite("the saved village repeats " + std::to_string(repeatedBuildings) + " building records and " +
+                     std::to_string(repeatedIds) + " occupant or resident ids; the repeats are dropped",
+                 LOG_WARNING, "profiles");
     auto& trophies = village.trophies;
     trophies.erase(std::remove_if(trophies.begin(), trophies.end(),
                                   [&](const TTrophyRecord& t) { return !trophyKnown(t.name); }),

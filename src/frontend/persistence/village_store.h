@@ -52,7 +52,9 @@ void SetVillageStore(TVillageStorePtr store);
 // any store can restore the result as it stands: an unknown house clears
 // in_da_house, an unknown home clears settled, a building the list does not
 // hold is dropped, occupant and resident IDs without a villager are dropped,
-// and trophies that `trophyKnown` does not find are dropped.
+// and trophies that `trophyKnown` does not find are dropped. A building
+// record after the first of its name and an ID a building's list already
+// holds are dropped too, with a log line.
 void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const std::string&)>& buildingKnown,
                         const std::function<bool(const std::string&)>& trophyKnown);
 // The highest ID of an ordinary villager (below 1000) in the record, 0 when

@@ -1,5 +1,6 @@
 #include "puzzle/level/level_pack.h"
 
+#include <utility>
 #include <vector>
 
 #include "framework/resources/archive.h"
@@ -26,7 +27,7 @@ int TPak::Init() {
     const int64_t base = gPakOffset;
     std::vector<TPakFilePtr> entries;
     std::string error;
-    const bool ok = ReadPakDirectoryFrom(*s, entries, error, base);
+    const bool ok = ReadPakDirectoryFrom(*s, entries, error, base, kPackMaxMembers);
     CloseStream(s);
     gSmallPakLoaded = 1;
     if (!ok) {
@@ -35,7 +36,7 @@ int TPak::Init() {
     }
     for (const auto& e : entries) {
         auto entry = std::make_shared<TPak>();
-        entry->FileName = e->FileName;
+        entry->FileName = std::move(e->FileName);
         entry->Size = e->Size;
         entry->Offset = e->Offset;
         entry->pack_ = gSmallPakName;
@@ -44,9 +45,6 @@ int TPak::Init() {
     return 0;
 }
 
-namespace {
-
-// Null, with a log line, for a member larger than a level's member may be.
 TStreamPtr WithinMemberLimit(TStreamPtr member, const std::string& name) {
     if (!member || member->Size() <= kPackMaxMemberBytes) return member;
     LogWrite("[TPak ERROR : PakSmall] " + name + " holds more than " + std::to_string(kPackMaxMemberBytes) +
@@ -55,8 +53,6 @@ TStreamPtr WithinMemberLimit(TStreamPtr member, const std::string& name) {
     CloseStream(member);
     return nullptr;
 }
-
-}  // namespace
 
 TStreamPtr TPak::PakSmall(const std::string& name) {
     if (!gSmallPakLoaded) Init();

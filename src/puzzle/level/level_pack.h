@@ -39,6 +39,11 @@ private:
 };
 using TPakPtr = std::shared_ptr<TPak>;
 
+// The member stream when it holds at most kPackMaxMemberBytes; otherwise
+// null, with a log line naming the member, and the stream closed. Every
+// level member the game reads passes through here, as should a tool's.
+TStreamPtr WithinMemberLimit(TStreamPtr member, const std::string& name);
+
 // The root of the level's XML member `url` when it is a <tag> element; null,
 // with an error line "[<who>] ..." in the log under `logSource`, when the member
 // is missing or holds something else.

@@ -38,6 +38,8 @@ constexpr int kPackMaxTrolleys = 64;
 constexpr int kPackMaxTrolleyStayMs = 3600 * 1000;
 // Hit points of one brick (40).
 constexpr int kPackMaxBrickHp = 1000000;
+// Members of one level pack (7).
+constexpr int kPackMaxMembers = 64;
 // Bytes of one member (12,662) and of one line of a tag-per-line file (178).
 constexpr int64_t kPackMaxMemberBytes = int64_t(4) << 20;
 constexpr size_t kPackMaxLineBytes = 16384;
