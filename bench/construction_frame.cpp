@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/archive.h"
@@ -52,6 +53,9 @@ int main() {
     gGame->Stage = 12;
     SeedRnd(11);
     ResetVillageGlobals();
+    // The village the start-up makes, with the app's wiring.
+    gVillage = std::make_shared<TVillageMode>();
+    BindHooks();
     TNode::Init();
     TVillageCreature::Init();
     gVillageType = VILLAGE_DESERT;
@@ -61,7 +65,7 @@ int main() {
     for (const char* name : {"hut01", "hut02", "hut03", "hut04", "square", "tavern"})
         if (TUpgradePtr u = TUpgrade::FindUpgrade(name)) u->BuildFinish();
     for (int i = 0; i < 16; ++i) TVillageCreature::CreateRandom(0, "");
-    VillageState().DayTime = DAYTIME_NIGHT;
+    VillageState().Data.DayTime = DAYTIME_NIGHT;
     FrameMs(200);  // lights on, villagers under way
     const double rest = FrameMs(300);
     for (const char* name : {"hut05", "hut06", "hut01b"})

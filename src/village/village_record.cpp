@@ -33,7 +33,6 @@ std::vector<int32_t> IdsOf(const TList<TVillageCreature>& list) {
 
 TVillageRecord CaptureVillage(int now) {
     TVillageRecord out;
-    out.ParaziteDamage = VillageState().ParaziteDamage;
     if (gCreatureList) {
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             TVillagerRecord r;
@@ -60,7 +59,9 @@ TVillageRecord CaptureVillage(int now) {
         out.buildings.push_back({u->upgrade_name, u->Hide, IdsOf(u->CreatureList), IdsOf(u->LivingCreatureList)});
     }
     if (gVillage) {
-        out.Portal_state = gVillage->Portal_state;
+        const TVillageData& data = gVillage->State.Data;
+        out.ParaziteDamage = data.ParaziteDamage;
+        out.Portal_state = data.Portal_state;
         out.GateState = gVillage->State.Gate ? gVillage->State.Gate->state : 0;
     }
     return out;
@@ -71,7 +72,11 @@ void ClearVillageForLoad() {
 }
 
 void RestoreVillage(const TVillageRecord& village, int now) {
-    VillageState().ParaziteDamage = village.ParaziteDamage;
+    // The saved data is built whole from the record; the day phase comes
+    // from the save's header (RestoreDayPhase) and stays.
+    TVillageData data;
+    data.ParaziteDamage = village.ParaziteDamage;
+    data.Portal_state = village.Portal_state;
     for (const TVillagerRecord& r : village.villagers) {
         const TVillageCreaturePtr c = TVillageCreature::Create(static_cast<float>(r.x), static_cast<float>(r.y),
                                                                r.speed, r.creature_color);
@@ -94,12 +99,11 @@ void RestoreVillage(const TVillageRecord& village, int now) {
             else c->settled = 0;
         }
     }
-    std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0);
     for (const TBuildingRecord& r : village.buildings) {
         const TUpgradePtr b = TUpgrade::FindUpgrade(r.upgrade_name);
         if (!b) continue;
         b->built = 1;
-        if (const int flag = BuiltVillageFlag(b->Class); flag >= 0) VillageState().Buildings[flag] = 1;
+        if (const int flag = BuiltVillageFlag(b->Class); flag >= 0) data.Buildings[flag] = 1;
         b->Hide = r.Hide;
         for (int32_t id : r.inside)
             if (TVillageCreaturePtr c = TVillageCreature::SearchByID(id)) c->IntoHouse(b);
@@ -109,12 +113,14 @@ void RestoreVillage(const TVillageRecord& village, int now) {
     if (gCreatureList)
         for (const TVillageCreaturePtr& c : *gCreatureList)
             c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
+    if (!gVillage) return;
+    TVillageState& state = gVillage->State;
+    data.DayTime = state.Data.DayTime;
+    state.Data = data;
     // The offers, and the panel's BUILD with them, follow the restored
     // buildings and coins.
-    if (VillageState().UpgradeDialog) VillageState().UpgradeDialog->PrepareUpgrades();
-    if (!gVillage) return;
-    gVillage->Portal_state = village.Portal_state;
-    gVillage->State.Gate = TGate::FromSaved(village.GateState);
+    if (state.UpgradeDialog) state.UpgradeDialog->PrepareUpgrades();
+    state.Gate = TGate::FromSaved(village.GateState);
 }
 
 void EraseVillage() {
@@ -130,11 +136,13 @@ void EraseVillage() {
 }
 
 int SavedDayPhase() {
-    const int phase = VillageState().DayTime;
+    const int phase = gVillage ? gVillage->State.Data.DayTime : 0;
     return phase >= 1 && phase <= 6 ? phase : 1;
 }
 
-void RestoreDayPhase(int phase) { VillageState().DayTime = phase; }
+void RestoreDayPhase(int phase) {
+    if (gVillage) gVillage->State.Data.DayTime = phase;
+}
 
 bool VillageHasBuilding(const std::string& upgradeName) {
     return TUpgrade::FindUpgrade(upgradeName) != nullptr;

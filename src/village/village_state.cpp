@@ -1,5 +1,7 @@
 #include "village/village_state.h"
 
+#include <stdexcept>
+
 #include "framework/effects/particles.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
@@ -8,11 +10,6 @@
 TPixmapPtr gWalkability;
 
 namespace {
-TVillageState& Standalone() {
-    static TVillageState state;
-    return state;
-}
-
 const char* WalkabilityPath(int villageType) {
     return villageType == VILLAGE_SNOW ? "data/img/villages/snow/walkability.jpg"
                                        : "data/img/villages/desert/walkability.jpg";
@@ -53,45 +50,12 @@ void CavePoint(int villageType, float& x, float& y) {
     }
 }
 
-TVillageState& VillageState() { return gVillage ? gVillage->State : Standalone(); }
-
-void TVillageState::Reset() {
-    ParaziteMode = 0;
-    ParaziteDamage = 0;
-    ParaziteModeTime = 0;
-    UserInputEnable = 1;
-    DayTime = 0;
-    VillageColor = nullptr;
-    for (int& b : Buildings) b = 0;
-    Emitters.Clear();
-    ParaziteModeEnd = nullptr;
-    ShowPanel = nullptr;
-    Closing = Showing = 0;
-    Salute = nullptr;
-    SaluteUpdTime = 0;
-    UpgradeDialog = nullptr;
-    Button_BUILD = Button_PLAY = nullptr;
-    Money = Points = nullptr;
-    ScrollTo = nullptr;
-    PanelStartShow = PanelStartHiding = nullptr;
-    CreateZeppelin = nullptr;
-    Gate = nullptr;
-    QuakeEffect = nullptr;
-    Zeppelin = nullptr;
-    CampFire = nullptr;
-    HidePanel = nullptr;
-    LockPanelButton = nullptr;
-    StartSalute = nullptr;
-    HideFrames = nullptr;
-    Scroll_speed = 0;
-    GameComplete = 0;
-    UpgradeDialogShown = nullptr;
-    SetPanelPoints = nullptr;
-    StartRaid = nullptr;
+TVillageState& VillageState() {
+    if (!gVillage) throw std::logic_error("the village's state was reached before the village screen was made");
+    return gVillage->State;
 }
 
 void ResetVillageState() {
-    Standalone().Reset();
-    if (gVillage) gVillage->State.Reset();
+    if (gVillage) gVillage->State.Data = TVillageData{};
     gWalkability = nullptr;
 }

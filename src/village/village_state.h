@@ -1,11 +1,11 @@
-// The village's state: raid state, damage, input switch, day phase, tint,
-// building flags, emitters, zoom, fireworks, the panel's buttons and
-// counters, the story's scenes, and the screen's actions as slots. The
-// village screen (screen/village_screen.h) owns it as its `State` and fills
-// the slots when it is made; the villagers, the buildings, the build dialog,
-// the story and the effects work on it through VillageState(). Without a
-// screen (headless tests and tools) VillageState() is a stand-alone state,
-// and an empty slot does nothing.
+// The village's state, owned by the village screen (screen/village_screen.h)
+// as its `State` and reached by the villagers, the buildings, the build
+// dialog, the story and the effects through VillageState(). Two parts: the
+// village's saved data (`TVillageData`, plain values the save's capture and
+// restore read and write whole) and what the running screen keeps beside it
+// (raid, input switch, tint, emitters, zooms, the panel's widgets, the
+// story's scenes and the screen's actions as slots, which the screen fills
+// when it is made).
 #pragma once
 
 #include <cstdint>
@@ -35,18 +35,31 @@ enum { DAYTIME_TRAILS = 3, DAYTIME_NIGHT = 6 };
 // The panel buttons the story locks.
 enum { PANEL_BUTTON_PLAY = 1, PANEL_BUTTON_BUILD = 2, PANEL_BUTTON_TROPHY = 3 };
 
+// What a save keeps of the village beside its villager and building lists:
+// plain values, copied whole; the default is a new village's.
+struct TVillageData {
+    int ParaziteDamage = 0;  // villagers captured in this raid
+    int DayTime = 0;         // phase of the day cycle, 1..6 once the screen is made
+    int Buildings[UPGRADE_FLAG_COUNT] = {};  // indexed by UPGRADE_FLAG_..., follows the built buildings
+    int Portal_state = 0;    // 0 none, 1..3 the stones, 4 broken
+
+    bool Built(int upgradeFlag) const {
+        return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;
+    }
+};
+
+// The saved data and what the running screen keeps beside it.
 struct TVillageState {
     TVillageState() = default;
     TVillageState(const TVillageState&) = delete;
     TVillageState& operator=(const TVillageState&) = delete;
 
+    TVillageData Data;        // what a save keeps (the gate's state is the gate's own)
+
     int ParaziteMode = 0;     // non-zero while a parasite raid runs
-    int ParaziteDamage = 0;   // villagers captured in this raid
     int ParaziteModeTime = 0; // gTime of the last click on a parasite (the raid's hurry timer)
     int UserInputEnable = 1;  // 0 while a story dialog or scene runs
-    int DayTime = 0;          // phase of the day cycle
     TColorPtr VillageColor;   // tint of the villagers' bodies; null: untinted
-    int Buildings[UPGRADE_FLAG_COUNT] = {};  // indexed by UPGRADE_FLAG_...
     TList<TEmitter> Emitters;                // handed over by AddEmitter
 
     // The screen ends a raid with the prey the hunter caught.
@@ -66,8 +79,7 @@ struct TVillageState {
     std::function<void()> PanelStartShow, PanelStartHiding;
     std::function<void()> CreateZeppelin;
     // The story's scenes in the village, held here once: the screen's
-    // Gate, QuakeEffect and Zeppelin refer to these, and the story script
-    // (which runs without a screen in its tests) reaches them here.
+    // frame and the story script reach them here.
     std::shared_ptr<TGate> Gate;
     std::shared_ptr<TQuakeEffect> QuakeEffect;
     std::shared_ptr<TZeppelin> Zeppelin;
@@ -91,19 +103,15 @@ struct TVillageState {
     // The story starts a parasite raid of n parasites (the screen's ParaziteModeStart).
     std::function<void(int n)> StartRaid;
 
-    bool Built(int upgradeFlag) const {
-        return upgradeFlag >= 0 && upgradeFlag < UPGRADE_FLAG_COUNT && Buildings[upgradeFlag] != 0;
-    }
     void AddEmitter(const std::shared_ptr<TEmitter>& e);
     // Steps every emitter and drops the dead ones (the screen's frame does
     // this; headless runs call it themselves).
     void UpdateEmitters(float dt);
-    // Back to a fresh state: no raid, input on, no emitters, empty slots.
-    void Reset();
 };
 
-// The current village's state: the village screen's own when gVillage
-// exists, else the stand-alone state of headless runs.
+// The current village's state: the village screen's own. The start-up makes
+// the screen before anything works on the village; reaching for the state
+// without a screen is a fault of the caller and throws std::logic_error.
 TVillageState& VillageState();
 
 // The walkability map of the current village: a pixel is walkable when it
@@ -118,6 +126,6 @@ int LoadWalkability(int villageType);
 // Where newcomers come out of the hill: the cave point of the village type.
 void CavePoint(int villageType, float& x, float& y);
 
-// Both states (the screen's and the stand-alone one) reset, and no
-// walkability map.
+// The saved data back to its default (the rest of the state goes with its
+// screen, which the village's reset drops), and no walkability map.
 void ResetVillageState();

@@ -105,7 +105,7 @@ TEST_F(camp_fire, EllosFireBurnsThroughTheFirstNight) {
     ASSERT_TRUE(sawOut);
     ASSERT_TRUE(dark);
     ASSERT_TRUE(lit) << "the first visit came to PLAY";
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::NIGHT);
     ASSERT_EQ(Fire(), fire);
     EXPECT_EQ(fire->state, 1) << "Ello lit it";
     ExpectEmittersOf(*fire, 1);
@@ -129,16 +129,16 @@ TEST_F(camp_fire, TheDayCycleTendsTheFireUntilTheCentreIsBuilt) {
     // Ends the phase now running: it runs out while no frame is drawn, and
     // the next drawn frame enters the following one.
     auto endPhase = [&] {
-        const int phase = gVillage->State.DayTime, unit = gVillage->DayLength / 12;
+        const int phase = gVillage->State.Data.DayTime, unit = gVillage->DayLength / 12;
         (*clock_)->Advance(static_cast<uint32_t>(unit * (phase == 3 ? 5 : phase == 6 ? 3 : 1)));
         LoopFrames(1, true);
-        EXPECT_EQ(gVillage->State.DayTime, phase % 6 + 1);
+        EXPECT_EQ(gVillage->State.Data.DayTime, phase % 6 + 1);
     };
     // A new stage's fire is made out; the phases set it from the next change on.
     endPhase();
     const int expected[7] = {-1, 1, 2, 0, 0, 1, 1};  // the fire's state in phase n
     for (int step = 0; step < 6; ++step) {
-        const int phase = gVillage->State.DayTime;
+        const int phase = gVillage->State.Data.DayTime;
         ASSERT_GE(phase, 1);
         ASSERT_LE(phase, 6);
         SCOPED_TRACE("phase " + std::to_string(phase));

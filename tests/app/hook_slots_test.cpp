@@ -63,6 +63,10 @@ bool Bound(const Fn& slot) {
 
 #define SLOT(slot) \
     TSlot { #slot, [] { slot = TUnbound<std::decay_t<decltype(slot)>>(); }, [] { return Bound(slot); } }
+// A slot of the village's state: the start-up's new screen brings a new,
+// empty state, so there is nothing to empty before it.
+#define VILLAGE_SLOT(slot) \
+    TSlot { #slot, [] {}, [] { return Bound(slot); } }
 #define EMPTY_SLOT(slot, why) \
     TSlot { #slot, [] { slot = nullptr; }, [] { return static_cast<bool>(slot); }, why }
 
@@ -91,11 +95,11 @@ std::vector<TSlot> Slots() {
         SLOT(gUpgradeHooks.RaidRunning), SLOT(gUpgradeHooks.CreatureHovered), SLOT(gUpgradeHooks.BuildDialogShown),
         SLOT(gUpgradeHooks.InputOff), SLOT(gUpgradeHooks.Scrolling), SLOT(gUpgradeHooks.ClearVillageFlags),
 
-        SLOT(VillageState().ParaziteModeEnd), SLOT(VillageState().ShowPanel), SLOT(VillageState().ScrollTo),
-        SLOT(VillageState().PanelStartShow), SLOT(VillageState().PanelStartHiding),
-        SLOT(VillageState().CreateZeppelin), SLOT(VillageState().HidePanel), SLOT(VillageState().LockPanelButton),
-        SLOT(VillageState().StartSalute), SLOT(VillageState().HideFrames), SLOT(VillageState().UpgradeDialogShown),
-        SLOT(VillageState().SetPanelPoints), SLOT(VillageState().StartRaid),
+        VILLAGE_SLOT(VillageState().ParaziteModeEnd), VILLAGE_SLOT(VillageState().ShowPanel), VILLAGE_SLOT(VillageState().ScrollTo),
+        VILLAGE_SLOT(VillageState().PanelStartShow), VILLAGE_SLOT(VillageState().PanelStartHiding),
+        VILLAGE_SLOT(VillageState().CreateZeppelin), VILLAGE_SLOT(VillageState().HidePanel), VILLAGE_SLOT(VillageState().LockPanelButton),
+        VILLAGE_SLOT(VillageState().StartSalute), VILLAGE_SLOT(VillageState().HideFrames), VILLAGE_SLOT(VillageState().UpgradeDialogShown),
+        VILLAGE_SLOT(VillageState().SetPanelPoints), VILLAGE_SLOT(VillageState().StartRaid),
 
         // The shell's InstallLoopHooks, which the start-up calls.
         SLOT(gFrameHook), SLOT(gIdleHook), SLOT(gTerminateHook), SLOT(gPlaySoundHook),

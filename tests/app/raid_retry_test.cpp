@@ -44,7 +44,7 @@ struct TSeen {
     float dark = 0;
 };
 
-TSeen Seen() { return {gVillage->State.DayTime, gFade ? gFade->alpha : -1.0f}; }
+TSeen Seen() { return {gVillage->State.Data.DayTime, gFade ? gFade->alpha : -1.0f}; }
 
 TEST(raid_retry, ALostRaidReplaysTheVisitUnderTheSameDark) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";

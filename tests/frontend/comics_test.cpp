@@ -20,6 +20,7 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/language.h"
 #include "village/screen/village_screen.h"
+#include "support/game_village.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ protected:
         for (const auto& res : gResManager->Resources)
             if (res->Name == "font_comics" || res->Name.rfind("dialog_bt_", 0) == 0) res->Load();
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
-        gVillage = std::make_shared<TVillageMode>();
+        MakeGameVillage();
         gVillage->Resize(0, 0, 800, 600);
         gWidgetManager->AddWidget(gVillage);
         gVillage->SetHided(1);

@@ -11,6 +11,7 @@
 #include "shell/visuals/visuals.h"
 #include "support/frontend_screens.h"
 #include "support/program_folder.h"
+#include "support/game_village.h"
 #include "village/screen/village_screen.h"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
         // hardware pointer's offsets, not to the positions the tests send.
         if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         gPlayer = std::make_shared<TPlayer>();
-        gVillage = std::make_shared<TVillageMode>();
+        MakeGameVillage();
         gVillage->SetHided(1);
         map = std::make_shared<TMapMode>();
         gMapMode = map;

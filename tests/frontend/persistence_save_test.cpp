@@ -10,6 +10,7 @@
 #include "shell/app/data_folder.h"
 #include "support/persistence_fixture.h"
 #include "support/test_env.h"
+#include "support/game_village.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_F(SaveFiles, TheVillageResumesFromItsSaveAfterEveryGlobalIsReset) {
     const int nextRun = 1000000;
     gPlayer = std::make_shared<TPlayer>();
     gGame = std::make_shared<TGame>();
-    gVillage = std::make_shared<TVillageMode>();
+    MakeGameVillage();
     gVillageType = 0;
     gTime = nextRun;
     store_ = InstallFixtureStore();  // the village's building list

@@ -61,7 +61,7 @@ TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
     EXPECT_TRUE(SaveLoopFrame("trophy_popup.png"));
     for (int i = 0; i < 600 && gTrophyImageShowing; ++i) LoopFrames(1);
     LoopFrames(60);
-    EXPECT_EQ(gVillage->Portal_state, 2);
+    EXPECT_EQ(gVillage->State.Data.Portal_state, 2);
 
     TTrophy::LoadClear();
     for (const char* name : {"key", "clover", "stone_01", "stone_02"}) TTrophy::Enable(name);

@@ -171,17 +171,17 @@ TEST_F(trophy_room, StraightFromOneTrophyToAnotherThenAwayFadesInAbout20Frames) 
 TEST_F(trophy_room, ANightThatBeginsInTheRoomGoesOnInTheVillage) {
     Open();
     Step(5);
-    gVillage->State.DayTime = TVillageMode::EVENING2;
+    gVillage->State.Data.DayTime = TVillageMode::EVENING2;
     gVillage->TimeStop = 0;
     gVillage->SetDayColor();
     gVillage->StartTime = gTime - (gVillage->DayLength / 12 - 40);
     Step(5);
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::NIGHT);
     room->DePress(room->Back_ID);
     for (int i = 0; i < 200 && room->Visible; ++i) Step();
     ASSERT_EQ(gVillage->Visible, 1);
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::NIGHT);
 }
 
 // The village runs its frame while the room is open: the fade, the clouds

@@ -76,7 +76,7 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         gGame->Stage = c.stage;
-        gVillage->Portal_state = 0;
+        gVillage->State.Data.Portal_state = 0;
         gVillage->State.UserInputEnable = 1;
         gVillage->Panel->Updater = nullptr;
         gDialogVillageRequests.clear();
@@ -89,13 +89,13 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
         EXPECT_EQ(picture->state, TTrophyImage::SHOWN) << "without skip it waits";
         EXPECT_EQ(popup->_x, TTrophyWidget::SHOWN_X);
         EXPECT_EQ(h.Played("SOUND_BRICK_FALL"), 1);
-        EXPECT_EQ(gVillage->Portal_state, 0) << "nothing moves on before the flight ends";
+        EXPECT_EQ(gVillage->State.Data.Portal_state, 0) << "nothing moves on before the flight ends";
         gVillage->Panel->Button_TROPHY->blink = 0;
         ReleaseTrophyWidget(popup);
         ASSERT_TRUE(FlyOut(picture));
         EXPECT_FALSE(Listed(popup)) << "the frame slid out";
         EXPECT_EQ(gTrophyImageShowing, 0);
-        EXPECT_EQ(gVillage->Portal_state, c.portal);
+        EXPECT_EQ(gVillage->State.Data.Portal_state, c.portal);
         EXPECT_EQ(FindListed<TPortalEffect>() != nullptr, c.scene);
         EXPECT_EQ(gVillage->Panel->Updater && gVillage->Panel->Updater->IsHiding(), c.panelOut);
         if (c.stage == 17) { EXPECT_EQ(gVillage->State.UserInputEnable, 0); }
@@ -109,9 +109,9 @@ TEST_F(trophy_popup, ThePictureWaitsForTheDialogThenItsFlightMovesTheVillageOnOn
                 ++strayLayers;
         EXPECT_EQ(strayLayers, 0) << "the stars' layer went with the picture";
         // A stray update of the ended picture changes nothing more.
-        gVillage->Portal_state = 0;
+        gVillage->State.Data.Portal_state = 0;
         picture->Update(1.0f);
-        EXPECT_EQ(gVillage->Portal_state, 0);
+        EXPECT_EQ(gVillage->State.Data.Portal_state, 0);
         TTrophyWidget::Clear();
         if (auto scene = FindListed<TPortalEffect>()) gWidgetManager->RemoveWidget(scene);
         h.ClearRecords();
@@ -134,7 +134,7 @@ TEST_F(trophy_popup, HidingTheVillageClearsAPictureInFlight) {
     EXPECT_FALSE(FindListed<TEffectsWidget>());
     EXPECT_EQ(gTrophyImageShowing, 0);
     for (int i = 0; i < 400; ++i) picture->Update(1.0f);
-    EXPECT_EQ(gVillage->Portal_state, 0);
+    EXPECT_EQ(gVillage->State.Data.Portal_state, 0);
 }
 
 // The rise asks the frame to slide out on every frame: the one slide starts

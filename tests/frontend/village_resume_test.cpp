@@ -64,7 +64,7 @@ struct TVillageState {
         }
         for (const TTrophyPtr& t : gTrophyList)
             if (t->enabled) s.trophies.push_back(t->name);
-        s.flags.assign(std::begin(VillageState().Buildings), std::end(VillageState().Buildings));
+        s.flags.assign(std::begin(VillageState().Data.Buildings), std::end(VillageState().Data.Buildings));
         s.money = gPlayer ? gPlayer->money : -1;
         s.scores = gPlayer ? gPlayer->scores : -1;
         s.type = gVillageType;

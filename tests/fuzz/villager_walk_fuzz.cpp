@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "platform/random.h"
 #include "platform/stream.h"
@@ -22,6 +23,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     ResetVillageGlobals();
+    // The village the start-up makes, with the app's wiring: a raid ends
+    // through the screen's own ParaziteModeEnd.
+    gVillage = std::make_shared<TVillageMode>();
+    BindHooks();
     TNode::Init();
     TPath::Init();
     TVillageCreature::Init();
@@ -43,12 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gUpgradeList.AddLast(u);
     }
     TNode::UpdateGraph();
-    for (int& b : VillageState().Buildings) b = data[size - 1] & 1;
+    for (int& b : VillageState().Data.Buildings) b = data[size - 1] & 1;
     VillageState().ParaziteMode = data[size - 1] & 2;
-    VillageState().ParaziteModeEnd = [](const TVillageCreaturePtr& prey) {
-        prey->Remove();
-        gHunterTarget = nullptr;
-    };
     const int colours[] = {0, 0, 0, 1, 4, TVillageCreature::PARAZITE, TVillageCreature::YETI, 0};
     for (int c : colours) {
         TVillageCreaturePtr v = TVillageCreature::CreateRandom(c, "");
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int f = 0; f < 200; ++f) {
         gTime += 250;  // long frames: many decisions
-        VillageState().DayTime = f / 50 % 7;
+        VillageState().Data.DayTime = f / 50 % 7;
         TVillageCreature::UpdateCreatures(1.0f + (f % 3));
         TVillageCreature::SortCreatureList();
     }

@@ -28,6 +28,7 @@
 #include "village/screen/village_screen.h"
 #include "support/puzzle_harness.h"
 #include "support/test_claw.h"
+#include "support/game_village.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ TEST_F(GameScreen, ALevelWithoutALimitLeavesFiniteNumbers) {
 // stage's first level, so the campaign plays on.
 TEST_F(GameScreen, AStageEndShowsTheVillageWhosePlayStartsTheNextLevel) {
     gLevel = std::make_shared<TLevel>();
-    gVillage = std::make_shared<TVillageMode>();
+    MakeGameVillage();
     gWidgetManager->AddWidget(gVillage);
     gVillage->SetHided(1);
     gLevelCount = 10;

@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "shell/app/resource_binding.h"
 #include "app/app_reset.h"
+#include "support/game_village.h"
 #include "support/test_screen.h"
 #include "village/screen/village_screen.h"
 
@@ -394,8 +395,7 @@ TEST_F(SharedEffectsTest, LightFollowsTheVillageZoom) {
         for (int x = 0; x < 8; ++x) pix->WritePixel(x, y, 0xFFFFFFFF);
     UnlockImage(gImageLight);
     MidHandleImage(gImageLight);
-    auto saved = gVillage;
-    gVillage = std::make_shared<TVillageMode>();
+    TGameVillageScope village;
     gVillage->Closing_scale = 2;
     TLight light;
     light.Init2(100, 100, nullptr, 1, 0);
@@ -405,7 +405,6 @@ TEST_F(SharedEffectsTest, LightFollowsTheVillageZoom) {
     EXPECT_EQ(screen->ReadPixel(200, 200) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(screen->ReadPixel(207, 207) & 0xFFFFFF, 0xFFFFFFu);  // 16 pixels wide at zoom 2
     EXPECT_EQ(screen->ReadPixel(210, 210) & 0xFFFFFF, 0u);
-    gVillage = saved;
     gImageLight = nullptr;
 }
 

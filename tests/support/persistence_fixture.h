@@ -15,6 +15,7 @@
 #include "puzzle/world/player.h"
 #include "platform/files.h"
 #include "village/screen/village_screen.h"
+#include "support/game_village.h"
 
 using TBytes = std::vector<uint8_t>;
 
@@ -106,7 +107,7 @@ inline std::shared_ptr<TMemoryVillageStore> InstallFixtureStore() {
 inline std::shared_ptr<TMemoryVillageStore> StartFixtureGame(int now) {
     gPlayer = std::make_shared<TPlayer>();
     gGame = std::make_shared<TGame>();
-    gVillage = std::make_shared<TVillageMode>();
+    MakeGameVillage();
     gVillageType = 0;
     gVillage->Load(1);
     gTime = now;

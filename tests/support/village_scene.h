@@ -11,6 +11,7 @@
 #include "framework/resources/archive.h"
 #include "puzzle/game/game.h"
 #include "support/data_set.h"
+#include "support/game_village.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
@@ -18,13 +19,15 @@
 #include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
-// Empties the village, then loads the graph and the building list of the
-// village type, builds and shows every building (a building replaced by a
-// built extension is hidden, as after its construction), sets the village's
-// building flags and the walkability. gGame must exist; its stage is set.
-// False when the graph or the list cannot be read.
+// Empties the village and makes the game's village anew (MakeGameVillage),
+// then loads the graph and the building list of the village type, builds
+// and shows every building (a building replaced by a built extension is
+// hidden, as after its construction), sets the village's building flags and
+// the walkability. gGame must exist; its stage is set. False when the graph
+// or the list cannot be read.
 inline bool SetUpVillageScene(int type, int stage) {
     ResetVillageGlobals();
+    MakeGameVillage();
     TNode::Init();
     TVillageCreature::Init();
     gVillageType = static_cast<uint8_t>(type);
@@ -39,7 +42,7 @@ inline bool SetUpVillageScene(int type, int stage) {
     for (const TUpgradePtr& u : gUpgradeList)
         if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
     for (const TUpgradePtr& u : gUpgradeList)
-        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) VillageState().Buildings[flag] = 1;
+        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) VillageState().Data.Buildings[flag] = 1;
     TNode::UpdateGraph();
     LoadWalkability(type);
     return true;
@@ -47,7 +50,8 @@ inline bool SetUpVillageScene(int type, int stage) {
 
 // For one test: inside the program folder (TDataSetScope) with its index
 // read and the named resource scopes loaded, a game screen of its own in
-// gGame; afterwards the village is emptied and gGame put back.
+// gGame and the game's village (TGameVillageScope); afterwards the village
+// is emptied, and gGame, the village screen and the hook slots put back.
 class TVillageDataScope {
 public:
     TVillageDataScope(const std::string& game, std::initializer_list<const char*> scopes)
@@ -66,6 +70,7 @@ public:
     TVillageDataScope& operator=(const TVillageDataScope&) = delete;
 
 private:
+    TGameVillageScope village_;
     TDataSetScope data_;
     std::shared_ptr<TGame> savedGame_;
 };

@@ -14,6 +14,7 @@
 #include "puzzle/world/player.h"
 #include "shell/text/language.h"
 #include "support/test_env.h"
+#include "support/game_village.h"
 #include "support/village_scene.h"
 #include "village/buildings/build_dialog.h"
 #include "village/tutorial.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override {
         ResetVisualsGlobals();
         ResetVillageGlobals();
+        village_ = std::make_unique<TGameVillageScope>();
+        VillageState().UserInputEnable = 1;  // as in a shown village
         savedGame_ = gGame;
         savedPlayer_ = gPlayer;
         gGame = std::make_shared<TGame>();
@@ -41,6 +44,7 @@ protected:
     void TearDown() override {
         ResetVisualsGlobals();
         ResetVillageGlobals();
+        village_.reset();
         gVillageType = 0;
         gGame = savedGame_;
         gPlayer = savedPlayer_;
@@ -75,6 +79,7 @@ protected:
 private:
     std::shared_ptr<TGame> savedGame_;
     std::shared_ptr<TPlayer> savedPlayer_;
+    std::unique_ptr<TGameVillageScope> village_;
 };
 
 TEST_F(build_dialog, OffersPreviewsAndTheirOrder) {
@@ -103,6 +108,7 @@ TEST_F(build_dialog, Neighbours) {
     } cases[] = {{{"hut"}, "", "", false}, {{"hut", "hut2"}, "hut", "hut", true}};
     for (const Case& c : cases) {
         ResetVillageGlobals();
+        MakeGameVillage();
         gTutorial = std::make_shared<TTutorial>();
         for (const std::string& cls : c.classes) Add(cls, cls, 10);
         dialog->PrepareUpgrades();

@@ -17,6 +17,7 @@
 #include "shell/text/language.h"
 #include "support/test_screen.h"
 #include "support/village_scene.h"
+#include "support/game_village.h"
 #include "village/buildings/build_dialog.h"
 #include "village/effects/blinker.h"
 #include "village/tutorial.h"
@@ -52,7 +53,7 @@ protected:
         gTime = 100000;
         ASSERT_EQ(TNode::Load(OpenResourceStream(DESERT_NODES_PATH)), 1);
         ASSERT_EQ(TUpgrade::Load(), 1);
-        gVillage = std::make_shared<TVillageMode>();
+        MakeGameVillage();
         gVillage->Scroll_x = -kScroll;
     }
     void TearDown() override {

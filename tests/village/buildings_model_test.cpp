@@ -11,6 +11,7 @@
 #include "platform/pixmap.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
+#include "support/game_village.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
@@ -78,16 +79,23 @@ class BuildingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetVillageGlobals();
+        village_ = std::make_unique<TGameVillageScope>();
+        VillageState().UserInputEnable = 1;  // as in a shown village
         TNode::Init();
         pictures.files["data/b/hut01.png"] = Picture(110, 100, 0xFF804020);
         pictures.files["data/b/odd.png"] = Picture(20, 10, 0xFF000000);
         pictures.files["data/b/hut02.png"] = Picture(130, 115, 0xFF804020);
     }
     void TearDown() override {
-        ResetVillageGlobals();
+        // A test's own slots may hold its locals: gone before the list's reset calls them.
         gUpgradeHooks = TUpgradeHooks();
+        ResetVillageGlobals();
+        village_.reset();
     }
     TStubPictures pictures;
+
+private:
+    std::unique_ptr<TGameVillageScope> village_;
 };
 
 using buildings_model_list = BuildingsTest;
@@ -301,6 +309,7 @@ TEST_F(buildings_model_links, CountBuiltTakesTheFirstOfAKind) {
     } cases[] = {{{0, 0, 0}, 3}, {{1, 0, 0}, 0}, {{0, 1, 0}, 3}};
     for (const auto& c : cases) {
         ResetVillageGlobals();
+        MakeGameVillage().State.UserInputEnable = 1;
         std::vector<TUpgradePtr> huts;
         for (int i = 0; i < 3; ++i) huts.push_back(Add("hut" + std::to_string(i), "hut", 1, c.hidden[i]));
         TUpgradePtr tavern = Add("tavern", "tavern", 1, 0);

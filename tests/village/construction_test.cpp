@@ -20,6 +20,7 @@
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 #include "villager_fixture.h"
+#include "support/game_village.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " in village " + std::to_string(c.village));
         ResetVillageGlobals();
+        MakeGameVillage();
         TNode::Init();
         TVillageCreature::Init();
         gVillageType = static_cast<uint8_t>(c.village);
@@ -244,7 +246,7 @@ TEST_F(construction, FinishChangesTheVillageByKind) {
 
         TUpgradePtr u = Unbuilt("b", c.cls);
         u->BuildFinish();
-        for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(VillageState().Buildings[f], f == c.flag ? 1 : 0);
+        for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(VillageState().Data.Buildings[f], f == c.flag ? 1 : 0);
         const bool centre = std::string(c.cls) == "center";
         EXPECT_EQ(VillageState().CampFire == nullptr, centre);
         EXPECT_EQ(fire->Death, centre ? 1 : 0);
@@ -268,13 +270,13 @@ TEST_F(construction, BuyingPavingPaysFirstAndStartsEachPieceOnce) {
 
     gPlayer->money = 100;
     dialog->BuildUpgrade(street);
-    EXPECT_EQ(VillageState().Buildings[UPGRADE_FLAG_ROADS], 0);  // not paid, not flagged
+    EXPECT_EQ(VillageState().Data.Buildings[UPGRADE_FLAG_ROADS], 0);  // not paid, not flagged
     EXPECT_EQ(street->building, 0);
 
     gPlayer->money = 150;  // exactly the price
     dialog->BuildUpgrade(street);
     EXPECT_EQ(gPlayer->money, 0);
-    EXPECT_EQ(VillageState().Buildings[UPGRADE_FLAG_ROADS], 1);
+    EXPECT_EQ(VillageState().Data.Buildings[UPGRADE_FLAG_ROADS], 1);
     EXPECT_EQ(street->building, 1);
     EXPECT_EQ(BlinkersOf(street), 1);
     EXPECT_EQ(street->Blinker->count, 9);
@@ -319,12 +321,12 @@ TEST_F(construction, WindowLightsWaitOnlyTheFirstTime) {
     hut->Light = std::make_shared<TImage>();
     hut->Light_speed = 0.008f;
     AddCreature(Villager(Node(0, 0)), hut);
-    VillageState().DayTime = DAYTIME_NIGHT;
+    VillageState().Data.DayTime = DAYTIME_NIGHT;
     const int dusk = gTime;
     while (hut->Light_state == 0 && gTime < dusk + 5000) Frame();
     EXPECT_GT(gTime, dusk + 1000);
     EXPECT_LE(gTime, dusk + 1000 + 2 * 18);
-    VillageState().DayTime = 1;  // morning: off at once
+    VillageState().Data.DayTime = 1;  // morning: off at once
     Frame();
     EXPECT_EQ(hut->Light_state, 3);
 
@@ -333,7 +335,7 @@ TEST_F(construction, WindowLightsWaitOnlyTheFirstTime) {
     centre->Light = std::make_shared<TImage>();
     centre->Light_speed = 0.008f;
     centre->Light_timeout = 1;  // its first evening is over
-    VillageState().DayTime = 5;
+    VillageState().Data.DayTime = 5;
     Frame();
     EXPECT_EQ(centre->Light_state, 1);
 }

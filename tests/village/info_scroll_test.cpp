@@ -96,9 +96,8 @@ TEST_F(info_scroll, AVillagersScrollStaysWhereItWasMade) {
 // where its owner put it.
 TEST(info_scroll_view, AScrollKeepsClearOfThePanelAndTheLeftEdge) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
-    TVillageDataScope scope{LUMO_GAME_DIR, {"Init", "Village"}};
+    TVillageDataScope scope{LUMO_GAME_DIR, {"Init", "Village"}};  // the game's village in gVillage
     ResetVisualsGlobals();
-    gVillage = std::make_shared<TVillageMode>();
     gVillage->Scroll_x = -250;
     const struct {
         float screenX;  // where the villager stands on the screen
@@ -118,7 +117,6 @@ TEST(info_scroll_view, AScrollKeepsClearOfThePanelAndTheLeftEdge) {
         EXPECT_EQ(s->y, 300);
     }
     ResetVisualsGlobals();
-    gVillage = nullptr;
 }
 
 }  // namespace

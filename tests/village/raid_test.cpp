@@ -54,12 +54,12 @@ protected:
 };
 
 TEST_F(raid, TheStartSendsTheSwarmAndGivesThePanelBackLocked) {
-    gVillage->State.ParaziteDamage = 4;  // from an earlier raid
+    gVillage->State.Data.ParaziteDamage = 4;  // from an earlier raid
     const int before = V::ParaziteCount();
     gVillage->ParaziteModeStart(10);
     EXPECT_EQ(V::ParaziteCount() - before, 10);
     EXPECT_EQ(gVillage->State.ParaziteMode, 1);
-    EXPECT_EQ(gVillage->State.ParaziteDamage, 0) << "only this raid's losses bring newcomers";
+    EXPECT_EQ(gVillage->State.Data.ParaziteDamage, 0) << "only this raid's losses bring newcomers";
     EXPECT_EQ(gVillage->Hurry, 1);
     EXPECT_EQ(CountHurrySigns(), 1);
     EXPECT_EQ(gVillage->State.UserInputEnable, 1);

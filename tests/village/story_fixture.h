@@ -1,6 +1,7 @@
-// The story tests' village: a clean widget manager and village, the game
-// at a chosen stage, dialog bodies written into the script, the portrait
-// slots filled, and the screen's story slots recording what they are asked.
+// The story tests' village: a clean widget manager and the game's own
+// village (MakeGameVillage), the game at a chosen stage, dialog bodies
+// written into the script, the portrait slots filled, and the screen's
+// story slots recording what they are asked.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
+#include "support/game_village.h"
 #include "support/test_env.h"
 #include "village/scenes/gate.h"
 #include "village/scenes/quake_effect.h"
@@ -55,6 +57,8 @@ protected:
         gGame = std::make_shared<TGame>();
         gGame->Stage = 3;
         ResetVillageGlobals();
+        village_.reset();
+        village_ = std::make_unique<TGameVillageScope>();
         ResetWidgetGlobals();
         TNode::Init();
         TVillageCreature::Init();
@@ -83,6 +87,7 @@ protected:
     void TearDown() override {
         gDialogText.Clear();
         ResetVillageGlobals();
+        village_.reset();
         ResetWidgetGlobals();
         gGame = savedGame_;
         gTutorial = savedTutorial_;
@@ -120,4 +125,5 @@ protected:
 private:
     std::shared_ptr<TGame> savedGame_;
     std::shared_ptr<TTutorial> savedTutorial_;
+    std::unique_ptr<TGameVillageScope> village_;
 };

@@ -82,7 +82,7 @@ TEST_F(story_scenes_portal, PhasesRunOnTheClockAndTheFadesToDialog1032) {
     EXPECT_NEAR(entered[6] - entered[5], 7000, 2 * 18);
     EXPECT_NEAR(entered[7] - entered[6], 40 * 18, 2 * 18) << "black at 0.025 a frame";
     EXPECT_NEAR(entered[9] - entered[8], 3000, 2 * 18);
-    EXPECT_EQ(gVillage->Portal_state, 4);
+    EXPECT_EQ(gVillage->State.Data.Portal_state, 4);
     ASSERT_EQ(Requests(1032), 1);
     EXPECT_EQ(Request(1032)->delay, 0);
     EXPECT_EQ(Request(1032)->locked, 0);
@@ -97,14 +97,14 @@ TEST_F(story_scenes_portal, PhasesRunOnTheClockAndTheFadesToDialog1032) {
 TEST_F(story_scenes_portal, ThePortalIsMarkedOpeningAtOnceAndOpenOnlyOnceBlack) {
     Start();
     Frame();
-    EXPECT_EQ(gVillage->Portal_state, 3);
+    EXPECT_EQ(gVillage->State.Data.Portal_state, 3);
     while (portal->state < 7 && Listed()) {
-        EXPECT_EQ(gVillage->Portal_state, 3) << "phase " << portal->state;
+        EXPECT_EQ(gVillage->State.Data.Portal_state, 3) << "phase " << portal->state;
         Frame();
     }
     EXPECT_FLOAT_EQ(portal->Fade2->alpha, 1);
     Frame();
-    EXPECT_EQ(gVillage->Portal_state, 4);
+    EXPECT_EQ(gVillage->State.Data.Portal_state, 4);
     EXPECT_FALSE(portal->Stones);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/shell_hooks.h"
 #include "shell/visuals/zoom.h"
 #include "support/test_env.h"
+#include "support/game_village.h"
 #include "support/village_scene.h"
 #include "village/effects/blinker.h"
 #include "village/effects/camp_fire.h"
@@ -23,12 +24,14 @@ protected:
     void SetUp() override {
         ResetVisualsGlobals();
         ResetVillageGlobals();
+        village_ = std::make_unique<TGameVillageScope>();
         gTime = 10000;
     }
     void TearDown() override {
         SetRandHook(nullptr);
         ResetVisualsGlobals();
         ResetVillageGlobals();
+        village_.reset();
         gVillageType = 0;
     }
     static void Frame(float dt = 1.0f) {
@@ -36,6 +39,9 @@ protected:
         TVisuals::UpdateVisuals(dt);
     }
     static bool InList(const TVisualsPtr& v) { return gVisualsList.Contains(v); }
+
+private:
+    std::unique_ptr<TGameVillageScope> village_;
 };
 
 // The village's pictures and effects zoom by the one VillageZoom, the

@@ -1,7 +1,7 @@
 // The village screen in a test: the harness (clock, scripted random draws,
-// log, every resource id of the program folder, blank effects), gVillage
-// added to the widget manager (the desert graph and building list loaded),
-// and the front-end slots recorded.
+// log, every resource id of the program folder, blank effects), the game's
+// village (MakeGameVillage) added to the widget manager (the desert graph
+// and building list loaded), and the front-end slots recorded.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "puzzle/hud/red_line.h"
 #include "puzzle/hud/thermometer.h"
 #include "shell/app/resource_binding.h"
+#include "support/game_village.h"
 #include "support/puzzle_harness.h"
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
@@ -42,6 +43,7 @@ protected:
     int saves = 0, loads = 0, menus = 0, scores = 0, trophyRooms = 0;
 
     void SetUp() override {
+        MakeGameVillage();  // the app's wiring first: the slots below record over it
         gInGameInterface = std::make_shared<TInGameInterface>();
         gRedLine = std::make_shared<TRedLine>();
         gThermometer = std::make_shared<TThermometer>();
@@ -54,7 +56,6 @@ protected:
         boundMenu = BindScreen(kScreenMainMenu, [this] { return menuScreen; });
         boundTrophyRoom = BindScreen(kScreenTrophyRoom, [this] { return trophyScreen; });
         gEffectSalute = std::make_shared<TEffect>();
-        gVillage = std::make_shared<TVillageMode>();
         gWidgetManager->AddWidget(gVillage);
         gVillage->SetHided(1);
         gDialogVillageRequests.clear();

@@ -22,24 +22,24 @@ TEST_F(village_frame, PhaseLengthsAndTheChangeInTheFrameAPhaseEnds) {
     const int lengths[7] = {0, 20000, 20000, 100000, 20000, 20000, 60000};
     for (int phase = 1; phase <= 6; ++phase) {
         EXPECT_EQ(DayPhaseLength(phase, 240000), lengths[phase]);
-        gVillage->State.DayTime = phase;
+        gVillage->State.Data.DayTime = phase;
         gVillage->NextDayTime();  // into the next phase, starting now
-        const int next = gVillage->State.DayTime;
+        const int next = gVillage->State.Data.DayTime;
         gTime += lengths[next] - 1;
         gVillage->AdvanceDay();
-        EXPECT_EQ(gVillage->State.DayTime, next) << "phase " << next << " one ms before its end";
+        EXPECT_EQ(gVillage->State.Data.DayTime, next) << "phase " << next << " one ms before its end";
         gTime += 1;
         gVillage->AdvanceDay();
-        EXPECT_EQ(gVillage->State.DayTime, next % 6 + 1) << "phase " << next << " ends in its last frame";
+        EXPECT_EQ(gVillage->State.Data.DayTime, next % 6 + 1) << "phase " << next << " ends in its last frame";
     }
 }
 
 TEST_F(village_frame, APhaseThatRanOutWhileHiddenEndsOnceInTheFirstFrame) {
-    gVillage->State.DayTime = TVillageMode::EVENING1;
+    gVillage->State.Data.DayTime = TVillageMode::EVENING1;
     gVillage->NextDayTime();  // EVENING2, 20 s
     gTime += 500000;
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT) << "at most one phase per frame";
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::NIGHT) << "at most one phase per frame";
 }
 
 TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
@@ -56,7 +56,7 @@ TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
     };
     for (const auto& c : cases) {
         gVillage->Load(c.type);
-        gVillage->State.DayTime = c.phase == 1 ? 6 : c.phase - 1;
+        gVillage->State.Data.DayTime = c.phase == 1 ? 6 : c.phase - 1;
         gVillage->NextDayTime();
         gTime += c.at;
         gVillage->AdvanceDay();
@@ -72,12 +72,12 @@ TEST_F(village_frame, TintsRunFromStartToEndByVillageType) {
 }
 
 TEST_F(village_frame, AFrozenDayKeepsItsStartColours) {
-    gVillage->State.DayTime = TVillageMode::EVENING1;
+    gVillage->State.Data.DayTime = TVillageMode::EVENING1;
     gVillage->TimeStop = 1;
     gVillage->NextDayTime();
     gTime += 1000000;
     gVillage->AdvanceDay();
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::EVENING2);
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::EVENING2);
     EXPECT_EQ(gVillage->DayColor->r, 255);
     EXPECT_EQ(gVillage->DayColor->g, 100);
 }
@@ -91,7 +91,7 @@ TEST_F(village_frame, StarsFadeInOverTheEveningAndOutInTheMorning) {
         {1, 15000, 0, 0.5f}, {2, 40000, 0, 0.0f}, {3, 0, 0, -1.0f},    {5, 0, 1, 1.0f},     {1, 0, 1, 0.0f},
     };
     for (const auto& c : cases) {
-        gVillage->State.DayTime = c.phase;
+        gVillage->State.Data.DayTime = c.phase;
         gVillage->TimeStop = c.stop;
         gVillage->StarsTime = gTime - c.since;
         const float a = gVillage->StarsAlpha();

@@ -30,10 +30,10 @@ TEST_F(village_stage, NewcomersByStageTypeAndDamage) {
         gVillage->SetHided(1);
         gVillage->Load(c.type);
         gVillage->LoadClear();
-        gVillage->State.ParaziteDamage = c.damage;
+        gVillage->State.Data.ParaziteDamage = c.damage;
         Show(c.stage, c.type);
         EXPECT_EQ(Ordinary(), c.newcomers) << "stage " << c.stage << " type " << c.type << " damage " << c.damage;
-        EXPECT_EQ(gVillage->State.ParaziteDamage, c.damageAfter) << "stage " << c.stage;
+        EXPECT_EQ(gVillage->State.Data.ParaziteDamage, c.damageAfter) << "stage " << c.stage;
         for (const auto& v : *gCreatureList) {
             if (v->ID >= 1000 && v->ID != TVillageCreature::Red_id && v->ID != TVillageCreature::Ell_id) continue;
             if (v->creature_color == TVillageCreature::BROWNIE_GOOD) continue;
@@ -144,7 +144,7 @@ TEST_F(village_stage, StageOneKeepsOnlyLowIdsAndBringsBothGuides) {
     auto red = TVillageCreature::SearchByID(TVillageCreature::Red_id);
     EXPECT_EQ(red->Brainless, 1);
     EXPECT_EQ(red->ConstantMove[1], 425);
-    EXPECT_EQ(gVillage->State.DayTime, TVillageMode::NIGHT);
+    EXPECT_EQ(gVillage->State.Data.DayTime, TVillageMode::NIGHT);
     EXPECT_EQ(gVillage->TimeStop, 1) << "the first night stands still";
 }
 

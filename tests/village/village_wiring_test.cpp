@@ -91,9 +91,9 @@ TEST_F(village_wiring, NoBuildingIsHoveredWhileTheVillageSaysNo) {
 
 TEST_F(village_wiring, ClearingTheBuildingListClearsTheVillagesFlags) {
     Show(5);
-    std::fill(std::begin(gVillage->State.Buildings), std::end(gVillage->State.Buildings), 1);
+    std::fill(std::begin(gVillage->State.Data.Buildings), std::end(gVillage->State.Data.Buildings), 1);
     TUpgrade::Clear();
-    for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(gVillage->State.Buildings[f], 0) << "flag " << f;
+    for (int f = 0; f < UPGRADE_FLAG_COUNT; ++f) EXPECT_EQ(gVillage->State.Data.Buildings[f], 0) << "flag " << f;
 }
 
 TEST_F(village_wiring, TheFinishedCentrePutsOutTheScreensCampFire) {

@@ -1,5 +1,5 @@
 // A small village for the villager tests: clock, random seed, game stage,
-// an empty world, helpers to build graphs and buildings by hand and to load
+// an empty world in the game's own village (MakeGameVillage), helpers to build graphs and buildings by hand and to load
 // the shipped desert graph.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "framework/core/main_loop.h"
 #include "platform/stream.h"
 #include "puzzle/game/game.h"
+#include "support/game_village.h"
 #include "support/test_env.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
@@ -27,6 +28,7 @@ protected:
         gGame = std::make_shared<TGame>();
         gGame->Stage = 3;
         ResetVillageGlobals();
+        village_ = std::make_unique<TGameVillageScope>();
         TNode::Init();
         TVillageCreature::Init();
         gVillageType = VILLAGE_DESERT;
@@ -35,6 +37,7 @@ protected:
     }
     void TearDown() override {
         ResetVillageGlobals();
+        village_.reset();
         gVillageType = 0;
         gGame = savedGame_;
     }
@@ -83,4 +86,5 @@ protected:
 
 private:
     std::shared_ptr<TGame> savedGame_;
+    std::unique_ptr<TGameVillageScope> village_;
 };

@@ -58,7 +58,7 @@ TEST_F(villager_needs, FiveNeedsQueueTheFirstFourAndNoEmpty) {
     TVillageCreaturePtr c = Calm(Node(100, 300));
     c->sweet_home = Building("hut1", "hut");
     for (int flag : {UPGRADE_FLAG_TAVERN, UPGRADE_FLAG_MARKET, UPGRADE_FLAG_SCHOOL})
-        VillageState().Buildings[flag] = 1;
+        VillageState().Data.Buildings[flag] = 1;
     for (int row : {HOME, BEER, MARKET, SCHOOL, SLEEP}) c->all_needs[row][0] = 80;
     c->last_descision_time = gTime + 100000;
     c->ProceedNeeds(1);
@@ -110,7 +110,7 @@ TEST_F(villager_needs, QueueRefusalsAndModes) {
 TEST_F(villager_needs, RatesByPlaceAndTimeOfDay) {
     TNodePtr n = Node(100, 300);
     for (int flag : {UPGRADE_FLAG_TAVERN, UPGRADE_FLAG_MARKET, UPGRADE_FLAG_SCHOOL, UPGRADE_FLAG_TELESCOPE})
-        VillageState().Buildings[flag] = 1;  // the tower is not built
+        VillageState().Data.Buildings[flag] = 1;  // the tower is not built
     TUpgradePtr tavern = Building("tavern", "tavern", 5), hut = Building("hut1", "hut");
     enum Place { OUT, TAVERN_IN, HUT_IN, STROLL };
     struct {
@@ -137,7 +137,7 @@ TEST_F(villager_needs, RatesByPlaceAndTimeOfDay) {
             c->sweet_home = hut;
             ASSERT_EQ(c->IntoHouse(hut), 1);
         }
-        VillageState().DayTime = k.day;
+        VillageState().Data.DayTime = k.day;
         gHoveredCreature = c;  // the levels move, the queue stands still
         c->AI(2.5f);
         EXPECT_NEAR(c->all_needs[k.row][0] - 50, k.perDt * 2.5f, 1e-4) << k.place << " row " << k.row;
@@ -301,7 +301,7 @@ TEST_F(villager_needs, CompletedActivityBringsTheVillagerOutHappy) {
     TNodePtr n = Node(100, 300);
     Node(200, 300);
     TUpgradePtr tavern = Building("tavern", "tavern", 5);
-    VillageState().Buildings[UPGRADE_FLAG_TAVERN] = 1;
+    VillageState().Data.Buildings[UPGRADE_FLAG_TAVERN] = 1;
     TVillageCreaturePtr c = Calm(n);
     c->sweet_home = Building("hut1", "hut");
     TCreatureNeedPtr beer = c->AddNeed(TActivity::TAVERN, 6000, 1);

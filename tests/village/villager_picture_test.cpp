@@ -12,6 +12,7 @@
 #include "support/data_set.h"
 #include "support/test_screen.h"
 #include "support/village_scene.h"
+#include "support/game_village.h"
 #include "village/village_view.h"
 #include "villager_fixture.h"
 
@@ -81,6 +82,7 @@ TEST(villager_picture, VillagersHoppingWithBubblesOverTheDesert) {
 TEST(villager_picture, DrawingGuards) {
     if (!OpenTestScreen()) GTEST_SKIP() << "no display";
     ResetVillageGlobals();
+    TGameVillageScope village;
     TVillageCreature::Init();
     // Colour 10 has no picture; a highlight whose image is missing; a bubble
     // kind without a picture; hidden and indoor villagers are not drawn.

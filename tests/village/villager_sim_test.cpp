@@ -51,7 +51,7 @@ TSimResult RunDesert(uint32_t seed) {
     std::map<int, int> wasInside;
     for (int t = 0; t < 600000; t += 18) {
         gTime += 18;
-        VillageState().DayTime = (t / 100000) % 6 + 1;  // a day phase every 100 s, night included
+        VillageState().Data.DayTime = (t / 100000) % 6 + 1;  // a day phase every 100 s, night included
         TVillageCreature::UpdateCreatures(dt);
         VillageState().UpdateEmitters(dt);
         TVillageCreature::SortCreatureList();  // what drawing does
@@ -110,16 +110,16 @@ TEST(villager_sim, SnowTrailsByDayOnlyOutdoorsAndTheyFade) {
         return most;
     };
     // The effect is not loaded: hops leave nothing and nothing breaks.
-    VillageState().DayTime = DAYTIME_TRAILS;
+    VillageState().Data.DayTime = DAYTIME_TRAILS;
     EXPECT_EQ(run(200), 0u);
     gResManager->LoadScope("Init");
-    VillageState().DayTime = 1;
+    VillageState().Data.DayTime = 1;
     EXPECT_EQ(run(200), 0u);
-    VillageState().DayTime = DAYTIME_TRAILS;
+    VillageState().Data.DayTime = DAYTIME_TRAILS;
     const size_t most = run(3000);
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, 30u);  // one per hop, each ending by itself
-    VillageState().DayTime = 4;
+    VillageState().Data.DayTime = 4;
     run(2000);
     EXPECT_EQ(VillageState().Emitters.Count(), 0u);
 }

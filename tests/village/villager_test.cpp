@@ -12,6 +12,7 @@
 #include "shell/text/language.h"
 #include "support/data_set.h"
 #include "support/program_folder.h"
+#include "support/game_village.h"
 #include "village/effects/evil_smoke.h"
 #include "village/story/dialog_village.h"
 #include "villager_fixture.h"
@@ -321,6 +322,7 @@ TEST_F(villager_raid, CaptureAfterFiveSeconds) {
     } cases[] = {{16, 1}, {15, 0}};
     for (const auto& k : cases) {
         ResetVillageGlobals();
+        MakeGameVillage();
         TNode::Init();
         TVillageCreature::Init();
         gGame->Stage = k.stage;
@@ -345,7 +347,7 @@ TEST_F(villager_raid, CaptureAfterFiveSeconds) {
             EXPECT_EQ(v->creature_color, 1);
             Frames(1);
             EXPECT_EQ(v->creature_color, TVillageCreature::PARAZITE);
-            EXPECT_EQ(VillageState().ParaziteDamage, i + 1);
+            EXPECT_EQ(VillageState().Data.ParaziteDamage, i + 1);
             EXPECT_FALSE(v->ParaziteOnBoard);
             EXPECT_EQ(v->Brainless, 0);
             EXPECT_EQ(v->HighLighted, 1);
@@ -533,6 +535,7 @@ TEST_F(villager_walk, WalkEndCodes) {
     };
     for (const auto& k : cases) {
         ResetVillageGlobals();
+        MakeGameVillage();
         TVillageCreature::Init();
         TVillageCreaturePtr red = Villager(nullptr), ell = Villager(nullptr, 4);
         red->ID = TVillageCreature::Red_id;

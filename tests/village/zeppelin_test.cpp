@@ -80,7 +80,7 @@ TEST_F(zeppelin, TheFlightEndsLandedInTheSnowVillage) {
     ASSERT_TRUE(tower);
     EXPECT_EQ(orbus->sweet_home.lock(), tower);
     EXPECT_TRUE(tower->LivingCreatureList.Contains(orbus));
-    EXPECT_EQ(gVillage->State.Buildings[TVillageMode::TOWER], 1);
+    EXPECT_EQ(gVillage->State.Data.Buildings[TVillageMode::TOWER], 1);
     for (int id : {V::Ell_id, V::Red_id}) {
         auto c = V::SearchByID(id);
         ASSERT_TRUE(c) << id;
@@ -131,14 +131,14 @@ TEST_F(zeppelin, OrbusHasAHomeOnlyWhenTheTowerExists) {
         gVillage->SetHided(1);
         Show(20, VILLAGE_SNOW);
         if (!tower) TUpgrade::FindUpgrade("tower01")->upgrade_name = "tower99";
-        gVillage->State.Buildings[TVillageMode::TOWER] = 0;
+        gVillage->State.Data.Buildings[TVillageMode::TOWER] = 0;
         z = TZeppelin::Create();
         z->state = TZeppelin::CHANGE;
         z->Update(1);
         auto orbus = V::SearchByID(V::Orbus_id);
         ASSERT_TRUE(orbus);
         EXPECT_EQ(orbus->sweet_home.lock() != nullptr, tower);
-        EXPECT_EQ(gVillage->State.Buildings[TVillageMode::TOWER], tower ? 1 : 0);
+        EXPECT_EQ(gVillage->State.Data.Buildings[TVillageMode::TOWER], tower ? 1 : 0);
         EXPECT_FLOAT_EQ(orbus->x, 115);
         EXPECT_EQ(z->state, TZeppelin::ARRIVING);
         z->Remove();

@@ -257,7 +257,7 @@ bool TVillageChain::BeginAt(int visit) {
             u->built = 1;
             u->Hide = 0;
             if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
-            if (const int flag = BuiltVillageFlag(u->Class); flag >= 0) gVillage->State.Buildings[flag] = 1;
+            if (const int flag = BuiltVillageFlag(u->Class); flag >= 0) gVillage->State.Data.Buildings[flag] = 1;
         }
     }
     TNode::UpdateGraph();

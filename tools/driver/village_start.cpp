@@ -22,7 +22,7 @@ void BuildEverything() {
     for (const TUpgradePtr& u : gUpgradeList)
         if (TUpgradePtr parent = u->parent.lock(); parent && !u->upgrade_connected) parent->Hide = 1;
     for (const TUpgradePtr& u : gUpgradeList)
-        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) gVillage->State.Buildings[flag] = 1;
+        if (const int flag = BuiltVillageFlag(u->Class); flag >= 0 && !u->Hide) gVillage->State.Data.Buildings[flag] = 1;
     TNode::UpdateGraph();
 }
 }  // namespace
@@ -47,7 +47,7 @@ void OpenVillageStage(const TVillageStart& s) {
     for (int i = 0; i < s.villagers; ++i)
         if (auto c = TVillageCreature::CreateRandom(0, "")) c->Unhide(0, 0);
     if (s.dayPhase >= 1 && s.dayPhase <= 6) {
-        gVillage->State.DayTime = s.dayPhase == 1 ? 6 : s.dayPhase - 1;
+        gVillage->State.Data.DayTime = s.dayPhase == 1 ? 6 : s.dayPhase - 1;
         gVillage->TimeStop = 1;
         gVillage->NextDayTime();
     }

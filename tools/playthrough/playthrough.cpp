@@ -215,7 +215,7 @@ private:
             std::printf(
                 "  village: input %d raid %d portal %d built this visit %d coins %d BUILD %s PLAY %s "
                 "offers %d; last dialogs:",
-                gVillage->State.UserInputEnable, gVillage->State.ParaziteMode, gVillage->Portal_state, gBuiltThisVisit,
+                gVillage->State.UserInputEnable, gVillage->State.ParaziteMode, gVillage->State.Data.Portal_state, gBuiltThisVisit,
                 gPlayer ? gPlayer->money : 0, panel ? state(panel->Button_BUILD) : "-",
                 panel ? state(panel->Button_PLAY) : "-",
                 gVillage->State.UpgradeDialog ? static_cast<int>(gVillage->State.UpgradeDialog->AvailUpgrades.Count())

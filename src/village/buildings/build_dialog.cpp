@@ -97,7 +97,7 @@ int TUpgradeDialog::PrepareUpgrades() {
     TUpgrade::FindParents();
     AvailUpgrades.Clear();
     PrevUpgrade = CurrentUpgrade = NextUpgrade = nullptr;
-    const bool paved = VillageState().Built(UPGRADE_FLAG_ROADS);
+    const bool paved = VillageState().Data.Built(UPGRADE_FLAG_ROADS);
     auto offered = [this](const std::string& cls) {
         for (const TUpgradePtr& a : AvailUpgrades)
             if (a->Class == cls) return true;
@@ -230,7 +230,7 @@ int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& offer) {
         }
     }
     if (bought->Class == "road2") {
-        VillageState().Buildings[UPGRADE_FLAG_ROADS] = 1;
+        VillageState().Data.Buildings[UPGRADE_FLAG_ROADS] = 1;
         for (const TUpgradePtr& road : gUpgradeList) {
             if (road->Hide || road->Class != "road") continue;
             for (const TUpgradePtr& piece : gUpgradeList)

@@ -134,7 +134,7 @@ int TUpgrade::BuildFinish() {
     TScreenShake::CreateScreenShake(2, 0.5f);
     if (Kind() == KIND_BRIDGE) Call(VillageState().CreateZeppelin);
     if (const TUpgradeKind* kind = FindUpgradeKind(Class); kind && kind->VillageFlag >= 0)
-        VillageState().Buildings[kind->VillageFlag] = 1;
+        VillageState().Data.Buildings[kind->VillageFlag] = 1;
     if (Kind() == KIND_CENTER && VillageState().CampFire) {
         VillageState().CampFire->Kill();
         VillageState().CampFire = nullptr;
@@ -192,7 +192,7 @@ int TUpgrade::BuildFinish() {
         }
     }
     CountBuilt();
-    if (VillageState().Built(UPGRADE_FLAG_ROADS) && Kind() == KIND_ROAD)
+    if (VillageState().Data.Built(UPGRADE_FLAG_ROADS) && Kind() == KIND_ROAD)
         for (const TUpgradePtr& u : gUpgradeList)
             if (u->parent.lock() == self) u->BuildStart();
     if (const auto& dialog = VillageState().UpgradeDialog) {
@@ -272,7 +272,7 @@ int TUpgrade::Update(float dt) {
 
     // Window lights: the first change waits a little, later ones follow at once.
     if (Light || Light2) {
-        const bool evening = VillageState().DayTime == 5 || VillageState().DayTime == DAYTIME_NIGHT;
+        const bool evening = VillageState().Data.DayTime == 5 || VillageState().Data.DayTime == DAYTIME_NIGHT;
         const bool wanted = evening && (!CreatureList.IsEmpty() || Kind() == KIND_CENTER);
         if ((Light_state == 1 || Light_state == 2) && !wanted) {
             if (Light_timeout == 0) {

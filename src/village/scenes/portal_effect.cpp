@@ -105,7 +105,7 @@ void TPortalEffect::Step(float dt) {
     };
     switch (state) {
     case 0:
-        if (gVillage) gVillage->Portal_state = 3;
+        if (gVillage) gVillage->State.Data.Portal_state = 3;
         PlaySound("SOUND_PORTAL", 0, 0);
         Alpha = 0;
         if (gTime > StartTime + 1000) state = 1;
@@ -166,7 +166,7 @@ void TPortalEffect::Step(float dt) {
         Stones = nullptr;
         BirthTime = gTime;
         if (gVillage) {
-            gVillage->Portal_state = 4;
+            gVillage->State.Data.Portal_state = 4;
             gVillage->Portal_Smoke = VillageEmitter("EFFECT_PORTAL_SMOKE", 565, 540);
         }
         state = 8;

@@ -155,7 +155,7 @@ void TZeppelin::FlyOff(float dt) {
             daytime_flag = 1;
             if (gVillage) {
                 if (gVillage->RainEffect) gVillage->RainEffect->GenerationStop = 1;
-                gVillage->State.DayTime = TVillageMode::NIGHT;
+                gVillage->State.Data.DayTime = TVillageMode::NIGHT;
                 gVillage->NextDayTime();
                 gVillage->TimeStop = 0;
             }
@@ -172,7 +172,7 @@ void TZeppelin::FlyOff(float dt) {
 void TZeppelin::ChangeVillage() {
     TVillageMode* v = gVillage.get();
     if (v) {
-        v->State.DayTime = TVillageMode::MORNING2;
+        v->State.Data.DayTime = TVillageMode::MORNING2;
         v->NextDayTime();
         v->Load(VILLAGE_SNOW);
         v->LoadSnow();
@@ -194,7 +194,7 @@ void TZeppelin::ChangeVillage() {
             tower->LivingCreatureList.AddLast(orbus);
             tower->built = 1;
             tower->Hide = 0;
-            VillageState().Buildings[TVillageMode::TOWER] = 1;
+            VillageState().Data.Buildings[TVillageMode::TOWER] = 1;
             orbus->sweet_home = tower;
             orbus->settled = 1;
         }

@@ -90,7 +90,7 @@ int TVillageMode::ParaziteModeStart(int count) {
     StopMusic();
     State.ParaziteMode = 1;
     State.ParaziteModeTime = gTime;
-    State.ParaziteDamage = 0;
+    State.Data.ParaziteDamage = 0;
     for (int i = 1; i <= count; ++i) {
         TVillageCreaturePtr p = V::CreateRandom(V::PARAZITE, "Dark Orb");
         if (!p) continue;

@@ -84,7 +84,7 @@ void Stage6(TVillageMode&) {
 }
 
 void Stage11(TVillageMode& v) {
-    v.Portal_state = 2;
+    v.State.Data.Portal_state = 2;
     struct {
         int id, x, y;
     } const walks[] = {{C::Ell_id, 445, 555}, {C::Red_id, 468, 535}};
@@ -106,13 +106,13 @@ void Stage11(TVillageMode& v) {
 
 void Stage16(TVillageMode& v) {
     if (gFade) gFade->Init(0, 0.003f, 0.3f);
-    v.State.DayTime = TVillageMode::MORNING2;
+    v.State.Data.DayTime = TVillageMode::MORNING2;
     v.NextDayTime();
     Zeppelin(v, 1);
 }
 
 void Stage17Before(TVillageMode& v) {
-    v.State.DayTime = TVillageMode::EVENING2;
+    v.State.Data.DayTime = TVillageMode::EVENING2;
     v.TimeStop = 1;
     v.NextDayTime();
 }
@@ -131,7 +131,7 @@ void Stage18Before(TVillageMode& v) {
     if (tower) {
         tower->built = 1;
         tower->Hide = 0;
-        v.State.Buildings[TVillageMode::TOWER] = 1;
+        v.State.Data.Buildings[TVillageMode::TOWER] = 1;
     }
     TVillageCreaturePtr orbus = CharacterWhenAbsent(C::ORBUS, 36, C::Orbus_id);
     if (orbus && tower && !orbus->sweet_home.lock()) {
@@ -143,7 +143,7 @@ void Stage18Before(TVillageMode& v) {
 
 void Stage18After(TVillageMode& v) {
     Zeppelin(v, 3);
-    v.State.DayTime = TVillageMode::DAY;
+    v.State.Data.DayTime = TVillageMode::DAY;
 }
 
 void Stage19Before(TVillageMode&) {

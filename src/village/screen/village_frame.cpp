@@ -162,9 +162,9 @@ int TVillageMode::UpdateEmitters(float dt) {
 
 int TVillageMode::NextDayTime() {
     static const int kFire[7] = {-1, 2, 0, 0, 1, 1, 1};  // the camp fire's state entering phase n+1
-    const int old = State.DayTime;
+    const int old = State.Data.DayTime;
     if (old >= MORNING1 && old <= NIGHT) {
-        State.DayTime = FollowingDayPhase(old);
+        State.Data.DayTime = FollowingDayPhase(old);
         if (old == MORNING2) StarsTime = 0;
         if (old == DAY || old == NIGHT) StarsTime = gTime;
         if (State.CampFire) State.CampFire->state = kFire[old];
@@ -178,17 +178,17 @@ int TVillageMode::NextDayTime() {
 }
 
 int TVillageMode::SetDayColor() {
-    SetDayPhaseColors(gVillageType, State.DayTime, *DayColor, *State.VillageColor);
+    SetDayPhaseColors(gVillageType, State.Data.DayTime, *DayColor, *State.VillageColor);
     return 0;
 }
 
 int TVillageMode::AdvanceDay() {
-    TDayClock clock{State.DayTime, StartTime, StarsTime, TimeStop, DayLength};
+    TDayClock clock{State.Data.DayTime, StartTime, StarsTime, TimeStop, DayLength};
     if (AdvanceDayClock(clock, gTime, gVillageType, *DayColor, *State.VillageColor)) NextDayTime();
     return 0;
 }
 
-float TVillageMode::StarsAlpha() const { return DayStarsAlpha(State.DayTime, gTime, StarsTime, DayLength, TimeStop); }
+float TVillageMode::StarsAlpha() const { return DayStarsAlpha(State.Data.DayTime, gTime, StarsTime, DayLength, TimeStop); }
 
 // ---- the weather ----
 
@@ -412,9 +412,9 @@ void DrawPortal(TVillageMode& v) {
     const float cs = v.Closing_scale;
     PassState(v, v.State.VillageColor, cs);
     const TImagePtr portal[5] = {nullptr, v.portal_stone_1, v.portal_stone_2, v.portal_stone_3, v.portal_broken};
-    if (v.Portal_state >= 1 && v.Portal_state <= 4 && portal[v.Portal_state]) {
-        const float px = v.Portal_state == 4 ? 468.0f : 517.0f, py = v.Portal_state == 4 ? 455.0f : 450.0f;
-        DrawImage(portal[v.Portal_state], px * cs, py * cs);
+    if (v.State.Data.Portal_state >= 1 && v.State.Data.Portal_state <= 4 && portal[v.State.Data.Portal_state]) {
+        const float px = v.State.Data.Portal_state == 4 ? 468.0f : 517.0f, py = v.State.Data.Portal_state == 4 ? 455.0f : 450.0f;
+        DrawImage(portal[v.State.Data.Portal_state], px * cs, py * cs);
     }
     if (v.State.Gate) v.State.Gate->Draw();
 }

@@ -111,20 +111,20 @@ TVillageMode::TVillageMode() {
     BindVillageState();
     RainGenTime = gTime;
     State.UserInputEnable = 0;
-    State.DayTime = DAY_MORNING2;
+    State.Data.DayTime = DAY_MORNING2;
     DayColor = MakeColor(255, 255, 255);
     State.VillageColor = MakeColor(255, 255, 255);
 }
 
 int TVillageMode::Clear() {
-    for (int& b : State.Buildings) b = 0;
+    for (int& b : State.Data.Buildings) b = 0;
     RainEffect = nullptr;
     if (Geysir1) Geysir1->Remove();
     if (Geysir2) Geysir2->Remove();
     Geysir1 = Geysir2 = nullptr;
     Waterfall = Waterfall2 = Waterfall3 = Waterfall4 = nullptr;
     State.Gate = nullptr;
-    Portal_state = State.ParaziteMode = PlayTime = State.ParaziteDamage = 0;
+    State.Data.Portal_state = State.ParaziteMode = PlayTime = State.Data.ParaziteDamage = 0;
     RedScreen = nullptr;
     RedScreenAlpha = 0;
     State.Emitters.Clear();
@@ -141,7 +141,7 @@ int TVillageMode::LoadClear() {
         u->CreatureList.Clear();
         u->LivingCreatureList.Clear();
     }
-    for (int& b : State.Buildings) b = 0;
+    for (int& b : State.Data.Buildings) b = 0;
     return 0;
 }
 
@@ -207,7 +207,7 @@ int TVillageMode::LoadSnow() {
     LoadWalkability(VILLAGE_SNOW);
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/villages/snow/polyanim.xml");
-    Portal_state = 0;
+    State.Data.Portal_state = 0;
     Bridge = Image("IMAGE_SNOW_BRIDGE");
     StopEmitter(RainEffect);
     Geysir1 = TGeysir::Create(262, 480);
@@ -318,11 +318,11 @@ int TVillageMode::SetCovered(int covered) {
 }
 
 void TVillageMode::TrophyLanded(const std::string& trophy) {
-    if (trophy == "TROPHY_STONE_01") Portal_state = 1;
-    if (trophy == "TROPHY_STONE_02_2") Portal_state = 2;
+    if (trophy == "TROPHY_STONE_01") State.Data.Portal_state = 1;
+    if (trophy == "TROPHY_STONE_02_2") State.Data.Portal_state = 2;
     const int stage = gGame ? gGame->Stage : 0;
     if (stage == 11) {
-        Portal_state = 3;
+        State.Data.Portal_state = 3;
         TPortalEffect::Create();
         if (Panel) Panel->StartHiding();
     } else if (stage == 17) {
@@ -457,7 +457,7 @@ void TVillageMode::MakeScreenWidgets() {
 // ---- LoadVillage ----
 
 int TVillageMode::LoadVillage() {
-    if (!State.CampFire && !State.Buildings[CENTER]) State.CampFire = TCampFire::Create();
+    if (!State.CampFire && !State.Data.Buildings[CENTER]) State.CampFire = TCampFire::Create();
     const int stage = gGame ? gGame->Stage : 0;
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
@@ -474,7 +474,7 @@ int TVillageMode::LoadVillage() {
         if (s == 2 || s == 3) Panel->Lock(0, 1);
     }
     RunStageEntry();
-    if (gVillageType == VILLAGE_SNOW) Portal_state = 0;
+    if (gVillageType == VILLAGE_SNOW) State.Data.Portal_state = 0;
     return 0;
 }
 
@@ -486,14 +486,14 @@ void TVillageMode::Resume() {
     if (Panel && gPlayer) Panel->JumpCounters(gPlayer->money, gPlayer->scores);
     TNode::UpdateGraph();
     TimeStop = 0;
-    if (State.Buildings[CENTER] && State.CampFire) DropCampFire();
+    if (State.Data.Buildings[CENTER] && State.CampFire) DropCampFire();
     NextDayTime();
 }
 
 void TVillageMode::NewStage() {
     const int stage = gGame ? gGame->Stage : 0;
     if (stage == 1) {
-        State.DayTime = EVENING2;
+        State.Data.DayTime = EVENING2;
         TimeStop = 1;
         NextDayTime();
         if (State.CampFire) State.CampFire->state = 0;
@@ -502,7 +502,7 @@ void TVillageMode::NewStage() {
     }
     if (stage != 1) {
         if (stage == 2) {
-            State.DayTime = MORNING1;
+            State.Data.DayTime = MORNING1;
             NextDayTime();
         }
         if (stage >= 3) {
@@ -514,9 +514,9 @@ void TVillageMode::NewStage() {
         if ((gVillageType == VILLAGE_DESERT && stage >= 3 && stage <= 9) || (gVillageType == VILLAGE_SNOW && stage >= 19 && stage <= 22))
             n = 2;
         if (gVillageType == VILLAGE_SNOW && stage == 36) n = 0;
-        if (State.ParaziteDamage > 1) {
-            n += State.ParaziteDamage - 1;
-            State.ParaziteDamage = 0;
+        if (State.Data.ParaziteDamage > 1) {
+            n += State.Data.ParaziteDamage - 1;
+            State.Data.ParaziteDamage = 0;
         }
         const bool early = stage == 2;
         for (int i = 0; i < n; ++i) {
@@ -614,19 +614,25 @@ void TVillageMode::BindVillageState() {
 
     // What the buildings' hover test and their Clear ask of the village.
     TUpgradeHooks& u = gUpgradeHooks;
-    u.RaidRunning = [] { return VillageState().ParaziteMode != 0; };
+    u.RaidRunning = [self] {
+        auto v = self();
+        return v && v->State.ParaziteMode != 0;
+    };
     u.CreatureHovered = [] { return gHoveredCreature != nullptr; };
     u.BuildDialogShown = [self] {
         auto v = self();
         return v && v->State.UpgradeDialog && v->State.UpgradeDialog->Visible;
     };
-    u.InputOff = [] { return VillageState().UserInputEnable == 0; };
+    u.InputOff = [self] {
+        auto v = self();
+        return v && v->State.UserInputEnable == 0;
+    };
     u.Scrolling = [self] {
         auto v = self();
         return v && v->Scroll_dx != 0;
     };
-    u.ClearVillageFlags = [] {
-        std::fill(std::begin(VillageState().Buildings), std::end(VillageState().Buildings), 0);
+    u.ClearVillageFlags = [self] {
+        if (auto v = self()) std::fill(std::begin(v->State.Data.Buildings), std::end(v->State.Data.Buildings), 0);
     };
 }
 

@@ -6,7 +6,7 @@
 //
 // What the villagers, the buildings, the story and the effects share with
 // the screen (raid state, input switch, day phase, tint, building flags,
-// emitters, zooms, the story's scenes) is the screen's `State`, which they
+// portal, emitters, zooms, the story's scenes) is the screen's `State`, which they
 // reach through VillageState() (village_state.h).
 //
 // Files: village_screen.cpp (loading, showing, hiding, LoadVillage),
@@ -44,8 +44,9 @@ public:
     static constexpr int TAVERN = 0, CENTER = 1, ROADS = 2, MARKET = 3, SCHOOL = 4, TELESCOPE = 5, TOWER = 6;
     static constexpr int MORNING1 = 1, MORNING2 = 2, DAY = 3, EVENING1 = 4, EVENING2 = 5, NIGHT = 6;
 
-    // The village's state (ParaziteMode, Buildings, Closing, DayTime, Gate,
-    // ...), owned here; everything else reaches it through VillageState().
+    // The village's state (its saved Data: damage, day phase, building
+    // flags, portal; and the raid, zooms, Gate, slots, ...), owned here;
+    // everything else reaches it through VillageState().
     TVillageState State;
 
     std::shared_ptr<TEmitter> RainEffect;
@@ -58,7 +59,6 @@ public:
     int RainLifeTime = 20000;
     std::shared_ptr<TGeysir> Geysir1, Geysir2;
     TImagePtr Bridge;
-    int Portal_state = 0;  // 0 none, 1..3 the stones, 4 broken
     std::shared_ptr<TEmitter> Portal_Smoke;
     TImagePtr portal_stone_1, portal_stone_2, portal_stone_3, portal_broken;
     int Hurry = 0, HurryCount = 0;

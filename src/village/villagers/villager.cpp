@@ -243,7 +243,7 @@ void TVillageCreature::Hop(float dt) {
         jump_state = 1;
         jump_h = 0;
         jump_scale = 0.82f * scale;
-        if (gVillageType == VILLAGE_SNOW && VillageState().DayTime == DAYTIME_TRAILS && !in_da_house && gResManager)
+        if (gVillageType == VILLAGE_SNOW && VillageState().Data.DayTime == DAYTIME_TRAILS && !in_da_house && gResManager)
             if (auto effect = gResManager->GetEffect("EFFECT_PATH"))
                 VillageState().AddEmitter(TEmitter::Create(x, y, effect));
     } else if (jump_state == 1) {

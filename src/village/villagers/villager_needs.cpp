@@ -123,7 +123,7 @@ void TVillageCreature::ChangeNeedLevels(float dt) {
         const TUpgradePtr b = house.lock();
         const std::string cls = b ? b->Class : "";
         for (const TFacility& f : kFacilities)
-            if (VillageState().Built(f.flag) && cls != f.cls) change(f.need, 1);
+            if (VillageState().Data.Built(f.flag) && cls != f.cls) change(f.need, 1);
         change(ENTERTAIN_NEED, 1);
         for (const TFacility& f : kFacilities)
             if (cls == f.cls) change(f.need, -4);
@@ -134,9 +134,9 @@ void TVillageCreature::ChangeNeedLevels(float dt) {
         return;
     }
     for (const TFacility& f : kFacilities)
-        if (VillageState().Built(f.flag)) change(f.need, 1);
+        if (VillageState().Data.Built(f.flag)) change(f.need, 1);
     change(HOME_NEED, 1);
-    change(SLEEP_NEED, VillageState().DayTime == DAYTIME_NIGHT ? 1 : -1);
+    change(SLEEP_NEED, VillageState().Data.DayTime == DAYTIME_NIGHT ? 1 : -1);
     if (!needs.IsEmpty()) change(ENTERTAIN_NEED, needs.First()->id == TActivity::TREES ? -4 : 1);
 }
 
@@ -166,7 +166,7 @@ int TVillageCreature::ProceedNeeds(float) {
         if (level(HOME_NEED) > kNeedThreshold && home_impossible == 0) want(TActivity::HOME);
         if (!sweet_home.expired()) {
             for (const TFacility& f : kFacilities)
-                if (VillageState().Built(f.flag) && level(f.need) > kNeedThreshold) want(f.activity);
+                if (VillageState().Data.Built(f.flag) && level(f.need) > kNeedThreshold) want(f.activity);
             if (level(SLEEP_NEED) > kNeedThreshold) want(TActivity::SLEEP);
             if (level(ENTERTAIN_NEED) > kNeedThreshold) want(TActivity::TREES);
         }

@@ -93,6 +93,6 @@ void TVillageCreature::Capture() {
     if (Parazite_effect) Parazite_effect->Kill();
     Parazite_effect = nullptr;
     SetEmotion(TActivity::UNHAPPY);
-    VillageState().ParaziteDamage += 1;
+    VillageState().Data.ParaziteDamage += 1;
     if (gParaziteList) gParaziteList->Remove(self);
 }
