@@ -263,7 +263,7 @@ TEST_F(MapModeTest, IslandsBobAndTheirAnglesWrapBothWays) {
 }
 
 // The mean light (0..255) of a picture, and the share of its pixels whose
-// blue stands clearly over their red: the sea by day, the sky by night.
+// blue stands clearly over their red (the night's sky).
 struct TLightMeasure {
     double light = 0;
     double bluish = 0;
@@ -307,11 +307,11 @@ TEST_F(MapModeTest, PicturesOfTheMap) {
     const TLightMeasure nightLight = MeasureLight(night);
     std::printf("map by day: light %.0f, %.0f%% bluish; by night: light %.0f, %.0f%% bluish\n", dayLight.light,
                 100 * dayLight.bluish, nightLight.light, 100 * nightLight.bluish);
-    // By day the sea fills the map around the islands; by night the map
-    // lies dark under its sky.
-    EXPECT_GT(dayLight.light, 80);
-    EXPECT_GT(dayLight.bluish, 0.3);
+    // By day the map lies in full light; by night it is darker and blue
+    // under its night sky over about half the picture.
+    EXPECT_GT(dayLight.light, 150);
     EXPECT_LT(nightLight.light, dayLight.light * 0.7);
+    EXPECT_GT(nightLight.bluish, dayLight.bluish + 0.3);
 }
 
 }  // namespace
