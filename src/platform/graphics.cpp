@@ -29,6 +29,10 @@ uint64_t gFlips = 0;
 // costs the software renderer far more. Null otherwise.
 SDL_Texture* gBackCanvas = nullptr;
 TDrawState gState;
+// The image drawings listed while a recording runs (BeginDrawRecording).
+bool gRecording = false;
+bool gRecordComplete = true;
+std::vector<TDrawnImage> gRecord;
 
 // The SDL render driver a backend word asks for; empty: SDL's choice.
 std::string RenderDriverFor(const std::string& backend) {
@@ -246,6 +250,25 @@ void CloseGraphics() {
 
 bool GraphicsOpen() { return gRendererHandle != nullptr; }
 
+void ResetGraphicsGlobals() {
+    CloseGraphics();
+    // A video driver other than the one the environment names (a test that
+    // opened an OpenGL display offscreen) is shut down, so that the next
+    // display starts on the named one.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const char* running = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (running && named && *named && SDL_strcasecmp(running, named) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gBackend.clear();
+    gRendererName.clear();
+    gSoftwareRenderer = false;
+    gFlips = 0;
+    gState = TDrawState{};
+    gRecording = false;
+    gRecordComplete = true;
+    gRecord.clear();
+    ResetDrawingCaches();
+}
+
 void Flip(int sync) {
     ++gFlips;
     if (!gRendererHandle) return;
@@ -357,12 +380,6 @@ void GetMaskColor(int& r, int& g, int& b) {
 }
 
 // ---- Recording ----
-
-namespace {
-bool gRecording = false;
-bool gRecordComplete = true;
-std::vector<TDrawnImage> gRecord;
-}  // namespace
 
 void BeginDrawRecording() {
     gRecording = true;

@@ -80,6 +80,11 @@ using TGraphicsPtr = std::shared_ptr<TGraphics>;
 TGraphicsPtr Graphics(int width, int height, int depth = 0, int hertz = 60);
 void CloseGraphics();
 bool GraphicsOpen();
+// Closes the display and puts the driver choice, the drawing state, the
+// drawing layer's switches and caches and a recording back to their start;
+// a video driver other than the one SDL_VIDEODRIVER names is shut down too.
+// ResetPlatformGlobals() calls this.
+void ResetGraphicsGlobals();
 void Flip(int sync = 0);
 void Cls();
 void SetClsColor(int r, int g, int b);

@@ -158,6 +158,19 @@ double CounterClockMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+void ResetDrawingCaches() {
+    gScaledEntries.clear();
+    gScaledBytesBound = 0;
+    gScaledUses = 0;
+    gNewCopiesFrame = 0;
+    gNewCopies = 0;
+    gScaledCopies = true;
+    gCounters = TDrawCounters{};
+    SetTurnedCopies(true);
+    SetOwnTriangles(true);
+    SetOwnStretch(true);
+}
+
 TDrawCounters TakeDrawCounters() {
     TDrawCounters taken = gCounters;
     gCounters = TDrawCounters{};

@@ -38,6 +38,11 @@ struct TDrawState {
 
 TDrawState& DrawState();
 
+// Forgets the kept stretched copies and the draw counters and puts the
+// drawing layer's own paths (kept, turned and stretched copies, triangles)
+// back on: what a closed display leaves of them (ResetGraphicsGlobals).
+void ResetDrawingCaches();
+
 // One texture per image frame, made from the frame's pixels when first
 // drawn and again when the pixels change or the renderer loses them.
 // A frame kept stretched to one size (and faded by one alpha): on the

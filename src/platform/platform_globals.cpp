@@ -2,4 +2,7 @@
 
 #include "graphics.h"
 
-void ResetPlatformGlobals() { ResetCollisions(0); }
+void ResetPlatformGlobals() {
+    ResetGraphicsGlobals();
+    ResetCollisions(0);
+}

@@ -2,8 +2,10 @@
 // that run the game more than once in one process.
 #pragma once
 
-// Empties the collision layers, which the screens fill as they draw. The
-// window, the renderer, the audio device, the input queue, the random
+// Closes the display (the window and its renderer, with the renderer's
+// caches), forgets the driver choice and the drawing state, and empties the
+// collision layers, which the screens fill as they draw: the next run opens
+// its display afresh. The audio device, the input queue, the random
 // generator (its seed is the caller's) and the stop signals stay as they
 // are: they belong to the process, not to one run. ResetAllGlobals() calls
 // this first. Safe before the first start-up and twice in a row.

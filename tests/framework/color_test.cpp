@@ -86,4 +86,21 @@ TEST(Color, FrameworkColours) {
     EXPECT_EQ(gColorNight->r0, 10);
 }
 
+// Drawing with a shared colour draws it clamped as Set() does and leaves the
+// colour as it was: the widget manager draws every widget with white.
+TEST(Color, DrawingWithASharedColourLeavesItAsItWas) {
+    ApplyColor(gColorWhite);
+    int r, g, b;
+    GetColor(r, g, b);
+    EXPECT_EQ(r, 254);
+    EXPECT_EQ(b, 254);
+    EXPECT_EQ(gColorWhite->r, 255);
+    EXPECT_EQ(gColorWhite->b, 255);
+    auto drawn = MakeColorA(255, 300, -5, 0.5f);
+    ApplyColor(drawn);
+    EXPECT_FLOAT_EQ(GetAlpha(), 0.5f);
+    EXPECT_EQ(drawn->g, 300);
+    SetAlpha(1);
+}
+
 }  // namespace

@@ -95,7 +95,6 @@ protected:
         gResManager->LoadScope("Comics");
         for (const auto& res : gResManager->Resources)
             if (res->Name == "font_comics" || res->Name.rfind("dialog_bt_", 0) == 0) res->Load();
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         MakeGameVillage();
         gVillage->Resize(0, 0, 800, 600);
         gWidgetManager->AddWidget(gVillage);

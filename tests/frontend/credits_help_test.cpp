@@ -29,7 +29,6 @@ protected:
         LoadResourcesStartingWith({"image_credits", "image_gamemenu", "font_hi"});
         LoadLanguageTexts();
         gFontHi = gResManager->GetBMFont("FONT_HI");
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         menu = std::make_shared<TMenuStub>();
         gMainMenu = menu;
         gGame = std::make_shared<TQuietGame>();

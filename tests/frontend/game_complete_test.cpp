@@ -2,8 +2,12 @@
 // click then takes the final score to the high scores, erases and saves the
 // progress and rolls the credits, which end in the main menu. Without its
 // picture it shows black and still leads on.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
 #include "frontend/credits/credits.h"
 #include "frontend/game_over/game_complete.h"
@@ -26,7 +30,6 @@ protected:
         DialogTest::SetUp();
         if (IsSkipped()) return;
         LogOpen(home_.Path());
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         menu = std::make_shared<TMenuStub>();
         gMainMenu = menu;
         gGame = std::make_shared<TGame>();
@@ -116,10 +119,35 @@ TEST_F(GameCompleteTest, AMissingPictureShowsBlackAndStillLeadsToTheCredits) {
     EXPECT_NE(TakeLog(home_.Path()).find("gamecomplete.jpg"), std::string::npos);
 }
 
+// Once the fade has cleared, the screen is the end picture itself, drawn
+// whole and unveiled: nearly every pixel as the picture's file has it, and
+// the picture lit (not a black screen of a picture that failed).
 TEST_F(GameCompleteTest, PictureOfTheEnd) {
     ShowGameComplete();
     FramesUntilClear();
-    ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath("game_complete.png")));
+    const TPixmapPtr shot = FramePicture();
+    ASSERT_TRUE(SavePixmapPNG(shot, ArtefactPath("game_complete.png")));
+    const TPixmapPtr picture = LoadResourcePixmap(kGameCompletePicture);
+    ASSERT_TRUE(picture);
+    const int w = std::min(picture->Width(), shot->Width()), h = std::min(picture->Height(), shot->Height());
+    int same = 0;
+    double light = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = shot->ReadPixel(x, y), q = picture->ReadPixel(x, y);
+            int worst = 0;
+            for (int c = 0; c < 24; c += 8)
+                worst = std::max(worst, std::abs(int((p >> c) & 0xFF) - int((q >> c) & 0xFF)));
+            same += worst <= 8;
+            light += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+        }
+    const double sameShare = double(same) / (w * h), meanLight = light / (w * h);
+    std::printf("end picture: %.1f%% of its pixels as the file has them, mean light %.0f\n", 100 * sameShare,
+                meanLight);
+    EXPECT_GE(w, 800);
+    EXPECT_GE(h, 600);
+    EXPECT_GE(sameShare, 0.95) << "the end picture is not what the screen shows";
+    EXPECT_GT(meanLight, 40) << "the end shows dark";
 }
 
 }  // namespace

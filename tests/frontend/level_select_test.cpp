@@ -99,7 +99,6 @@ protected:
         }
         gFontLevelSelect = gResManager->GetBMFont("FONT_LEVEL_SELECT");
         LoadLanguageTexts();
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         gStrings = std::make_shared<TStrings>();
         gStrings->NamesArray = {"Pip"};
         gPlayer = std::make_shared<TPlayer>();

@@ -51,7 +51,6 @@ protected:
         LoadLanguageTexts();
         gFontHi = gResManager->GetBMFont("FONT_HI");
         gFontHelp = gResManager->GetBMFont("FONT_HELP");
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         gPlayer = std::make_shared<TPlayer>();
         menu = std::make_shared<TMainMenu>();
         gMainMenu = menu;

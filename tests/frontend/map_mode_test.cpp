@@ -1,6 +1,7 @@
 // The island map: its own day and night, which island can be picked for
 // each village, a click on that island as CONTINUE, and where each button
 // leads once the panel has slid out.
+#include <cstdio>
 #include <string>
 
 #include "frontend/map/map_mode.h"
@@ -24,7 +25,6 @@ protected:
         LoadResourcesStartingWith({"image_map", "image_cloud", "image_sky", "image_night_sky", "image_completed"});
         // The pointer pictures stay unloaded: a drawn pointer moves by the
         // hardware pointer's offsets, not to the positions the tests send.
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         gPlayer = std::make_shared<TPlayer>();
         MakeGameVillage();
         gVillage->SetHided(1);
@@ -263,6 +263,27 @@ TEST_F(MapModeTest, IslandsBobAndTheirAnglesWrapBothWays) {
     EXPECT_NEAR(map->Island1->CurrentY, 300, 1e-3);
 }
 
+// The mean light (0..255) of a picture, and the share of its pixels whose
+// blue stands clearly over their red (the night's sky).
+struct TLightMeasure {
+    double light = 0;
+    double bluish = 0;
+};
+TLightMeasure MeasureLight(const TPixmapPtr& pic) {
+    TLightMeasure m;
+    const int n = pic->Width() * pic->Height();
+    for (int y = 0; y < pic->Height(); ++y)
+        for (int x = 0; x < pic->Width(); ++x) {
+            const uint32_t p = pic->ReadPixel(x, y);
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            m.light += (r + g + b) / 3.0;
+            m.bluish += b > r + 30;
+        }
+    m.light /= n;
+    m.bluish /= n;
+    return m;
+}
+
 TEST_F(MapModeTest, PicturesOfTheMap) {
     SetPlayer(1);
     ShowFor(1);
@@ -272,6 +293,7 @@ TEST_F(MapModeTest, PicturesOfTheMap) {
     ASSERT_TRUE(SavePixmapPNG(day, ArtefactPath("map_day.png")));
     CreateDir(ArtefactPath("player_view"), true);
     ASSERT_TRUE(SavePixmapPNG(day, ArtefactPath("player_view/map_day.png"))) << "the islet beside Continue";
+    const TLightMeasure dayLight = MeasureLight(day);
     map->SetHided(1);
     SetPlayer(2);
     ShowFor(2);
@@ -281,7 +303,16 @@ TEST_F(MapModeTest, PicturesOfTheMap) {
     map->StarsTime = shown - 30000;
     HoverAt(590, 310);
     Frame(80);
-    ASSERT_TRUE(SavePixmapPNG(FramePicture(), ArtefactPath("map_night_snow.png")));
+    const TPixmapPtr night = FramePicture();
+    ASSERT_TRUE(SavePixmapPNG(night, ArtefactPath("map_night_snow.png")));
+    const TLightMeasure nightLight = MeasureLight(night);
+    std::printf("map by day: light %.0f, %.0f%% bluish; by night: light %.0f, %.0f%% bluish\n", dayLight.light,
+                100 * dayLight.bluish, nightLight.light, 100 * nightLight.bluish);
+    // By day the map lies in full light; by night it is darker and blue
+    // under its night sky over about half the picture.
+    EXPECT_GT(dayLight.light, 150);
+    EXPECT_LT(nightLight.light, dayLight.light * 0.7);
+    EXPECT_GT(nightLight.bluish, dayLight.bluish + 0.3);
 }
 
 }  // namespace

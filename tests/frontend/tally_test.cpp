@@ -87,7 +87,6 @@ protected:
         gEffectStars04 = gResManager->GetEffect("EFFECT_STARS_04");
         gEffectTimeBonus = gResManager->GetEffect("EFFECT_TIME_BONUS");
         ASSERT_TRUE(gFontCompleteScores && gEffectSalute && gEffectStars04);
-        if (!gVisualsList.Contains(gFade)) gVisualsList.AddFirst(gFade);
         gStrings = std::make_shared<TStrings>();
         gStrings->NamesArray = {"Pip"};
         gPlayer = std::make_shared<TPlayer>();

@@ -22,10 +22,8 @@ TImagePtr HalvesImage(int w, int h) {
 
 class Drawing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(Graphics(800, 600, 0, 60)); }
-    static void TearDownTestSuite() { CloseGraphics(); }
-
     void SetUp() override {
+        ASSERT_TRUE(Graphics(800, 600, 0, 60));
         SetColor(255, 255, 255);
         SetAlpha(1);
         SetBlend(ALPHABLEND);

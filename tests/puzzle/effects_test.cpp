@@ -41,13 +41,11 @@ protected:
 
     void SetUp() override {
         TBoxWorldTest::SetUp();
+        // The harness's reset after each test lets the handles go; the
+        // resources stay loaded.
+        if (HaveData()) GetInitResources();
         ResetVisualsGlobals();
         gGameInterface = std::make_shared<TGameInterface>();
-    }
-    void TearDown() override {
-        gGameInterface = nullptr;
-        ResetVisualsGlobals();
-        TBoxWorldTest::TearDown();
     }
     // One frame of the effects list at dt 1, the clock moving by ms.
     static void Frame(int ms = 16, float dt = 1.0f) {

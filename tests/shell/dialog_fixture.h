@@ -27,7 +27,7 @@ protected:
         data_ = std::make_unique<TDataSetScope>(game);
         ASSERT_TRUE(data_->Entered());
         ASSERT_TRUE(Reset());  // every folder's globals, then one frame: the game clock runs
-        gVisualsList.Clear();
+        ResetVisualsGlobals();  // what that frame made goes; the global fade stays
         InstallBMFontLoader();
         LoadResourceDescriptions("res.xml");
         const std::set<std::string> used = {
@@ -42,10 +42,6 @@ protected:
         ASSERT_TRUE(gImageGuiMessageBox && gFontPopup);
     }
     void TearDown() override {
-        gImageGuiMessageBox = nullptr;
-        gFontPopup = nullptr;
-        gVisualsList.Clear();
-        ResetAllGlobals();
         data_.reset();
         ControlsTest::TearDown();
     }

@@ -17,7 +17,6 @@ namespace {
 class LabelsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAllGlobals(); }
-    void TearDown() override { ResetAllGlobals(); }
 };
 
 // ---- Help texts ----

@@ -23,10 +23,6 @@ protected:
         SeedRnd(7);
         gTime = 1000;
     }
-    void TearDown() override {
-        ResetAllGlobals();
-        gTime = 0;
-    }
     // One frame of the game clock at 55 Hz, then the effects.
     void Frame() {
         gTime += 18;

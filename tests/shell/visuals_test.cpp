@@ -42,7 +42,6 @@ private:
 class VisualsTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAllGlobals(); }
-    void TearDown() override { ResetAllGlobals(); }
 
     std::shared_ptr<TProbe> Probe(const std::string& name) {
         return AddVisual(std::make_shared<TProbe>(name, log));

@@ -1,6 +1,7 @@
 // A fresh puzzle world for tests of the boxes: empty box list and default
 // statics, a seeded random generator, a new world engine and game screen,
-// and the game clock at its start value.
+// and the game clock at the value the tests count from. The test harness
+// puts all of it back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,10 +23,5 @@ protected:
         gWorld = std::make_shared<TWorld>();
         gGame = std::make_shared<TGame>();
         gTime = 1000000;
-    }
-    void TearDown() override {
-        ResetPuzzleGlobals();
-        gGame = nullptr;
-        gWorld = nullptr;
     }
 };

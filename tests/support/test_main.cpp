@@ -1,5 +1,8 @@
 // Every test program runs headless, with its own per-user folder and a
-// seeded random generator.
+// seeded random generator, and each test leaves nothing behind it: a
+// listener puts the game and the process back after every test (see
+// TIsolation below), so a folder's program passes run whole, in any order
+// (CI runs it shuffled).
 //
 // A folder's test files link into one program. `--gtest_filter=source=NAME`
 // (NAME a test file's name, e.g. comics_test.cpp) stands for the tests
@@ -7,15 +10,58 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/app_reset.h"
 #include "platform/random.h"
 #include "support/test_env.h"
 
+extern char** environ;
+
 namespace {
+
+using TEnvironment = std::map<std::string, std::string>;
+
+TEnvironment ReadEnvironment() {
+    TEnvironment vars;
+    for (char** e = environ; e && *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq) vars.emplace(std::string(*e, static_cast<size_t>(eq - *e)), std::string(eq + 1));
+    }
+    return vars;
+}
+
+// Puts back what a test changed of the process: the environment variables
+// (SDL's drivers among them) and the working folder first, then every
+// folder's globals through the game's one reset, which also closes the
+// display and forgets the graphics driver a test chose. The random
+// generator starts each test from the same seed, whatever ran before.
+class TIsolation : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        environment_ = ReadEnvironment();
+        std::error_code ec;
+        folder_ = std::filesystem::current_path(ec);
+        SeedRnd(12345);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        const TEnvironment now = ReadEnvironment();
+        for (const auto& [name, value] : now)
+            if (!environment_.count(name)) unsetenv(name.c_str());
+        for (const auto& [name, value] : environment_) {
+            auto it = now.find(name);
+            if (it == now.end() || it->second != value) setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::current_path(folder_, ec);
+        ResetAllGlobals();
+    }
+    TEnvironment environment_;
+    std::filesystem::path folder_;
+};
 
 // The gtest filter naming every test defined in the file `name`, or one that
 // matches nothing.
@@ -53,6 +99,7 @@ int main(int argc, char** argv) {
     if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
     SeedRnd(12345);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TIsolation);
     int rc = RUN_ALL_TESTS();
     RemoveTree(home);
     return rc;

@@ -53,18 +53,13 @@ protected:
         InstallBMFontLoader();
         scope = std::make_unique<TVillageDataScope>(LUMO_GAME_DIR, std::initializer_list<const char*>{"Init", "Village"});
         ASSERT_TRUE(SetUpVillageScene(VILLAGE_DESERT, 5));
+        // The scene's own effects are left out of the pictures; the
+        // global fade stays.
         ResetWidgetGlobals();
-        gVisualsList.Clear();
+        ResetVisualsGlobals();
         gFontComic = gResManager->GetBMFont("FONT_COMIC");
         ASSERT_TRUE(gFontComic);
         TAuthor::Init();
-    }
-    void TearDown() override {
-        gVisualsList.Clear();
-        ResetWidgetGlobals();
-        gFontComic = nullptr;
-        gDialogText.Clear();
-        scope.reset();
     }
     std::string artefacts;
     std::unique_ptr<TVillageDataScope> scope;

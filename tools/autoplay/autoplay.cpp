@@ -14,6 +14,7 @@
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/resources/archive.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"
@@ -264,17 +265,16 @@ bool StartFresh(int n, const TAutoplayOptions& o) {
     // the level starts at the time it shows.
     Frame(false);
     gStartLevel = n;
-    if (gGame->Visible) gGame->SetHided(1);
-    for (const TWidgetPtr& screen : {TWidgetPtr(gMainMenu), TWidgetPtr(gVillage), TWidgetPtr(gMapMode),
-                                     TWidgetPtr(gTrophyRoom)})
-        if (screen && screen->Visible) screen->SetHided(1);
+    // Every screen shown leaves through the director, the game first.
+    for (const TScreenId id : {kScreenGame, kScreenMainMenu, kScreenVillage, kScreenMap, kScreenTrophyRoom})
+        if (const TWidgetPtr screen = BoundScreen(id); screen && screen->Visible) RequestScreen(kScreenNone, id);
     gGame->GameMode = o.mode;
     gGame->CustomLevel = 0;
     gPlayer->scores = gPlayer->old_scores = 0;
     gPlayer->money = gPlayer->old_money = 0;
     SeedRnd(o.seed + static_cast<uint32_t>(n));
     TLevel::SetLevel(n);
-    gGame->SetHided(0);
+    RequestScreen(kScreenGame, kScreenNone);
     return gGame->Start() == 0;
 }
 

@@ -1,7 +1,9 @@
 #include "driver/level_start.h"
 
 #include "app/app.h"
+#include "app/app_reset.h"
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
 #include "frontend/main_menu/main_menu.h"
 #include "platform/graphics.h"
 #include "puzzle/game/game.h"
@@ -13,6 +15,9 @@ bool gLevelStarted = false;  // a level has been started since the screens opene
 }  // namespace
 
 int OpenGameScreens() {
+    // Every run starts from the game's start values, whatever an earlier
+    // run in this process left (its display too).
+    ResetAllGlobals();
     gBrandingFile.clear();  // no splash logos: a tool has no use for them
     char name[] = "lumo";
     char* argv[] = {name, nullptr};
@@ -30,7 +35,8 @@ bool StartLevelScreen(int n, bool levelSelect) {
     gLevelStarted = true;
     gGame->CustomLevel = levelSelect ? 1 : 0;
     TLevel::SetLevel(n);
-    gMainMenu->SetHided(1);
-    gGame->SetHided(0);
+    // The way level select takes: the menu leaves, then the game is set up.
+    RequestScreen(kScreenNone, kScreenMainMenu);
+    RequestScreen(kScreenGame, kScreenNone);
     return gGame->Start() == 0;
 }

@@ -8,7 +8,8 @@
 // the working folder as the program folder, then sets the screens up with
 // the main menu shown. The log goes to the per-user folder as in the game.
 // Returns the number of level packs found (gLevelCount - 1), or -1 when the
-// display could not be opened. Call once per process.
+// display could not be opened. It starts from ResetAllGlobals(), so a
+// second call in one process starts the game afresh.
 int OpenGameScreens();
 
 // Shows the game screen and starts level n on it (SetLevel, then Start), as

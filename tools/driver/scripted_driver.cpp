@@ -32,8 +32,10 @@ std::string UseScratchHome(const std::string& tool) {
 
 bool ResetFramework() {
     FrameworkInit();
-    if (!GraphicsOpen() && !Graphics(kScreenW, kScreenH)) return false;
+    // The reset closes the display an earlier run left open: each run draws
+    // on a display of its own, as the game's start does.
     ResetAllGlobals();
+    if (!Graphics(kScreenW, kScreenH)) return false;
     PollSystem();
     FlushKeys();
     FlushMouse();

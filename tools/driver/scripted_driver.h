@@ -10,11 +10,12 @@
 
 #include "driver/fake_clock.h"
 
-// Opens the 800x600 display and the framework as the game does (idempotent),
-// then gives the run a clean slate: every global of the game back to its
-// start value through ResetAllGlobals() (every folder's reset, bottom-up,
-// starting with the framework's: a new widget manager and mouse, the loop's
-// globals and hooks, TargetFPS 60, a fresh 55 Hz frame timer), the input queue
+// Gives the run a clean slate and opens the framework and the 800x600
+// display as the game does: every global of the game back to its start
+// value through ResetAllGlobals() (every folder's reset, bottom-up, starting
+// with the platform's, which closes a display left open, then the
+// framework's: a new widget manager and mouse, the loop's globals and hooks,
+// TargetFPS 60, a fresh 55 Hz frame timer), a new display, the input queue
 // emptied and the main loop started. Call with the clock the run should use
 // already installed.
 bool ResetFramework();

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "driver/dialog_record.h"
+#include "driver/village_start.h"
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
@@ -239,8 +241,7 @@ bool TVillageChain::BeginAt(int visit) {
     p->data->Level = first;
     gPlayer->Profile = p;
     p->SetUser();
-    if (gMainMenu) gMainMenu->SetHided(1);
-    gGame->SetHided(1);
+    LeaveForTheVillage();
     TLevel::SetLevel(first);
     gGame->Stage = visit;
     // A later visit finds the plan's earlier purchases of its village built
@@ -263,7 +264,7 @@ bool TVillageChain::BeginAt(int visit) {
     TNode::UpdateGraph();
     gPlayer->money = money;
     gPlayer->scores = 0;
-    gVillage->SetHided(0);
+    RequestScreen(kScreenVillage, kScreenNone);
     return true;
 }
 

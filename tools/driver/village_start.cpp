@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/main_loop.h"
+#include "framework/widgets/screen_director.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "puzzle/game/game.h"
@@ -27,6 +28,11 @@ void BuildEverything() {
 }
 }  // namespace
 
+void LeaveForTheVillage() {
+    RequestScreen(kScreenNone, kScreenMainMenu);
+    RequestScreen(kScreenNone, kScreenGame);
+}
+
 void OpenVillageStage(const TVillageStart& s) {
     TProfilePtr p = TProfile::SearchByName("Tester");
     if (!p) p = TProfile::Create("Tester", 0);
@@ -36,14 +42,11 @@ void OpenVillageStage(const TVillageStart& s) {
         p->data->Stage = s.stage - 1;
         p->data->Level = 1;
     }
-    if (gMainMenu) gMainMenu->SetHided(1);
-    if (gGame) {
-        gGame->SetHided(1);
-        gGame->Stage = s.stage;
-    }
+    LeaveForTheVillage();
+    if (gGame) gGame->Stage = s.stage;
     gVillage->Load(s.type);
     if (s.everyBuilding) BuildEverything();
-    gVillage->SetHided(0);
+    RequestScreen(kScreenVillage, kScreenNone);
     for (int i = 0; i < s.villagers; ++i)
         if (auto c = TVillageCreature::CreateRandom(0, "")) c->Unhide(0, 0);
     if (s.dayPhase >= 1 && s.dayPhase <= 6) {

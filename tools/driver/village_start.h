@@ -12,6 +12,11 @@ struct TVillageStart {
     bool shower = false;         // a shower (snowfall in the snow) begins at the next frame
 };
 
+// Asks the director to take the main menu and the game away, the way the
+// village is entered from a dialog (the comics); the caller loads the
+// village and then asks for it (RequestScreen(kScreenVillage, kScreenNone)).
+void LeaveForTheVillage();
+
 // Makes the fixture player "Tester" current, its save one stage behind (so
 // the visit is a new stage and saves it), hides the other screens and shows
 // the village at the stage and type.

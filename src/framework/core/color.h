@@ -22,6 +22,10 @@ public:
 
     // Makes the colour (and, with UseAlpha, the alpha) the drawing colour.
     int Set();
+    // The same drawing colour as Set() gives, the colour itself left as it
+    // is: a shared colour is drawn with this (through ApplyColor), so that
+    // drawing never changes it.
+    void Apply() const;
     int StartColor(int r, int g, int b, float a);
     int EndColor(int r, int g, int b, float a);
     // CalcColor then Set; nothing at all when total is 0.
@@ -39,13 +43,14 @@ public:
 TColorPtr MakeColor(int r, int g, int b);
 // Current and start colour (r, g, b, a); UseAlpha 1.
 TColorPtr MakeColorA(int r, int g, int b, float a);
-// c->Set() when c is not null.
+// c->Apply() when c is not null: c's drawing colour, c unchanged.
 void ApplyColor(const TColorPtr& c);
 // A new colour whose current and start channels are c's plus d (no clamping);
 // a, a0 and UseAlpha are copied, the end colour stays 0.
 TColorPtr OffsetColor(const TColorPtr& c, int d);
 
-// Shared framework colours. Code that changes a colour makes its own copy.
+// Shared framework colours. Code that changes a colour makes its own copy,
+// and code that draws with one applies it (ApplyColor), never Set()s it.
 extern TColorPtr gColorPeach;  // 252, 187, 143
 extern TColorPtr gColorCream;  // 255, 230, 180
 extern TColorPtr gColorWhite;  // 255, 255, 255

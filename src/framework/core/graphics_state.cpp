@@ -38,9 +38,13 @@ int TColor::Set() {
     r = std::clamp(r, 0, 254);
     g = std::clamp(g, 0, 254);
     b = std::clamp(b, 0, 254);
-    SetColor(r, g, b);
-    if (UseAlpha == 1) SetAlpha(a);
+    Apply();
     return 0;
+}
+
+void TColor::Apply() const {
+    SetColor(std::clamp(r, 0, 254), std::clamp(g, 0, 254), std::clamp(b, 0, 254));
+    if (UseAlpha == 1) SetAlpha(a);
 }
 
 int TColor::SetCalcColor(int t, int total) {
@@ -50,7 +54,7 @@ int TColor::SetCalcColor(int t, int total) {
 }
 
 void ApplyColor(const TColorPtr& c) {
-    if (c) c->Set();
+    if (c) c->Apply();
 }
 
 void ResetGraphicsStateGlobals() { gGraphicsStateStack.Clear(); }

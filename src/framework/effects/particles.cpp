@@ -485,7 +485,7 @@ void TParticle::Draw(float k) {
             GetColor(r, g, b);
             const int blend = GetBlend();
             const float alpha = GetAlpha();
-            if (gColorNight) gColorNight->Set();
+            ApplyColor(gColorNight);
             SetBlend(ALPHABLEND);
             SetAlpha(0.2f);
             if (GetRotation() != angle) SetRotation(angle);

@@ -42,6 +42,9 @@ const TScreenChange kScreenTable[] = {
     // The trophy room is drawn over the village, which stays beneath it.
     {kScreenVillage, kScreenTrophyRoom, {N, N, N, N}, {kScreenTrophyRoom}, kScreenVillage, N},
     {kScreenTrophyRoom, kScreenVillage, {kScreenTrophyRoom, N, N, N}, {N}, N, kScreenVillage},
+    // The tools that start a level or a visit afresh (the driver, the automatic player) clear the stage first.
+    {kScreenGame, kScreenNone, {kScreenGame, N, N, N}, {N}, N, N},
+    {kScreenTrophyRoom, kScreenNone, {kScreenTrophyRoom, N, N, N}, {N}, N, N},
 };
 
 TScreenVeil& Veil() {
