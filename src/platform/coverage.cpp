@@ -1,8 +1,12 @@
 #include "platform/coverage.h"
 
-// Present only when the program is built with --coverage.
-extern "C" void __gcov_dump(void) __attribute__((weak));
+#ifdef LUMO_COVERAGE
+// The coverage runtime's own call, there only in a build with --coverage.
+extern "C" void __gcov_dump(void);
+#endif
 
 void WriteCoverageNow() {
-    if (__gcov_dump) __gcov_dump();
+#ifdef LUMO_COVERAGE
+    __gcov_dump();
+#endif
 }
