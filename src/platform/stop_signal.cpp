@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/coverage.h"
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -60,6 +62,7 @@ void RemoveFolders() {
 
 [[noreturn]] void EndBy(int sig) {
     std::fflush(nullptr);
+    WriteCoverageNow();
     RemoveFolders();
     std::signal(sig, SIG_DFL);
     sigset_t set;

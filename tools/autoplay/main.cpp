@@ -35,6 +35,7 @@
 #include "driver/scripted_driver.h"
 #include "autoplay/level_overlay.h"
 #include "framework/text/log.h"
+#include "platform/coverage.h"
 #include "platform/stop_signal.h"
 #include "puzzle/level/level.h"
 
@@ -173,5 +174,6 @@ int main(int argc, char** argv) {
     }
     // The game's globals hold the display and the audio device: the process
     // ends here without running their destructors.
+    WriteCoverageNow();
     std::_Exit(code);
 }

@@ -3,6 +3,7 @@
 //
 //   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
 //                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour] [--keep DIR]
+//                    [--require-made FILE]
 //
 // --short: a new player, the comics, levels 1-4, visits 1-3, then the
 // program starts again after visit 3's stage save and resumes visit 3 from
@@ -15,10 +16,14 @@
 // opens the high scores and level select from the main menu, for their
 // pictures. --keep DIR plays in DIR (made when missing, refused when it
 // holds anything) instead of a scratch folder and leaves it there, with the
-// player's save and the options, for `LUMO_HOME=DIR ./build/lumo`.
+// player's save and the options, for `LUMO_HOME=DIR ./build/lumo`. At the
+// end it prints how many of each visual effect (by class) and each particle
+// effect (by id) were made; --require-made names a file of kinds ("visual
+// TName" or "effect id", a line each) the run must make.
 // Exit code 0 when the run reached its end, every resumed visit held the
-// state saved before the restart and every purchase the village plan makes
-// was made; 1 otherwise; 2 for bad arguments.
+// state saved before the restart, every purchase the village plan makes
+// was made and every required kind was made; 1 otherwise; 2 for bad
+// arguments or an unreadable list.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,10 +31,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/arg_number.h"
 #include "driver/scripted_driver.h"
+#include "platform/coverage.h"
 #include "platform/stop_signal.h"
 #include "playthrough/playthrough.h"
 
@@ -39,14 +49,47 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
                  "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n"
-                 "                        [--keep DIR]\n");
+                 "                        [--keep DIR] [--require-made FILE]\n");
     return 2;
+}
+
+// The kinds a list file names ("visual TName" or "effect id" a line; '#'
+// starts a comment); false when the file cannot be read or a line is not of
+// that form.
+bool ReadRequiredKinds(const std::string& path, std::vector<std::pair<std::string, std::string>>& kinds) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string kind, name, extra;
+        if (!(words >> kind)) continue;
+        if (!(words >> name) || (words >> extra) || (kind != "visual" && kind != "effect")) return false;
+        kinds.emplace_back(kind, name);
+    }
+    return true;
+}
+
+// Prints what was made, a line a kind, and names each required kind that
+// never was; true when none is missing.
+bool ReportMade(const TPlaythroughResult& r, const std::vector<std::pair<std::string, std::string>>& required) {
+    for (const auto& [name, n] : r.madeVisuals) std::printf("made visual %-28s %7d\n", name.c_str(), n);
+    for (const auto& [name, n] : r.madeEffects) std::printf("made effect %-28s %7d\n", name.c_str(), n);
+    bool all = true;
+    for (const auto& [kind, name] : required) {
+        const auto& made = kind == "visual" ? r.madeVisuals : r.madeEffects;
+        if (made.count(name)) continue;
+        std::printf("never made: %s %s\n", kind.c_str(), name.c_str());
+        all = false;
+    }
+    return all;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TPlaythroughOptions o;
+    std::vector<std::pair<std::string, std::string>> required;
     o.gameDir = LUMO_GAME_DIR;
     o.shots = std::string(LUMO_BUILD_DIR) + "/artefacts/playthrough";
     bool chosen = false;
@@ -80,6 +123,12 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--keep" && v && *v) {
             keep = v;
+            ++i;
+        } else if (a == "--require-made" && v) {
+            if (!ReadRequiredKinds(v, required)) {
+                std::fprintf(stderr, "lumo-playthrough: cannot read the list of kinds %s\n", v);
+                return 2;
+            }
             ++i;
         } else if ((a == "--game" || a == "--shots") && v) {
             (a == "--game" ? o.gameDir : o.shots) = v;
@@ -129,12 +178,16 @@ int main(int argc, char** argv) {
                 r.restartsDone, r.restartsMatched);
     std::printf("game %d:%02d:%02d  real %.1f s  peak memory %ld MB  pictures %d\n", r.gameSeconds / 3600,
                 r.gameSeconds / 60 % 60, r.gameSeconds % 60, r.realSeconds, use.ru_maxrss / 1024, r.screenshots);
+    const bool allMade = ReportMade(r, required);
     std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
-    const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0;
+    const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0 && allMade;
     // A run that went wrong keeps its per-user folder: the game's log is there.
     if (!keep.empty()) std::printf("the per-user folder is kept: LUMO_HOME=%s ./build/lumo\n", home.c_str());
     else if (ok) std::filesystem::remove_all(home, ec);
     else std::printf("the per-user folder (with the game's log) is kept: %s\n", home.c_str());
     std::fflush(stdout);
+    // The game's globals hold the display and the audio device: the process
+    // ends here without running their destructors.
+    WriteCoverageNow();
     std::_Exit(ok ? 0 : 1);
 }

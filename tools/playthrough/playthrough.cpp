@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -11,6 +13,7 @@
 #include "autoplay/autoplay.h"
 #include "driver/dialog_record.h"
 #include "driver/village_chain.h"
+#include "framework/core/made_counts.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/comics/comics.h"
@@ -136,6 +139,7 @@ public:
         r_.gameSeconds = GameMs() / 1000;
         EndStage();
         PrintStages();
+        AddMadeCounts();
         return r_;
     }
 
@@ -198,6 +202,17 @@ private:
     int trophy_ = 0;  // the tour's trophy room: 0 not yet, 1 opened, 2 done
     int trophyAsked_ = 0;
     bool trophySeen_ = false;
+
+    // Adds what this run made so far to the result's counts.
+    void AddMadeCounts() {
+        for (const auto& [type, n] : MadeCounts(TMadeKind::Visual)) {
+            int status = 0;
+            char* name = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status);
+            r_.madeVisuals[status == 0 && name ? name : type] += n;
+            std::free(name);
+        }
+        for (const auto& [id, n] : MadeCounts(TMadeKind::Effect)) r_.madeEffects[id.empty() ? "(by path)" : id] += n;
+    }
 
     TPlaythroughResult Stop(const std::string& why) {
         r_.stoppedAt = why;
@@ -429,6 +444,7 @@ private:
                     static_cast<unsigned long long>(before_.hash));
         std::fflush(stdout);
         gameMsBefore_ += gTime - runStart_;
+        AddMadeCounts();  // the restart puts the counts back to none
         visit_.reset();
         hand_.reset();
         restartedAt_ = visitNo_;

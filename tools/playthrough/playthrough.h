@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct TPlaythroughResult {
     int screenshots = 0;
     double realSeconds = 0;
     int gameSeconds = 0;
+    // How many of each kind were made over the whole run (restarts added up):
+    // visual effects by class name, particle effects by id.
+    std::map<std::string, int> madeVisuals, madeEffects;
 };
 
 // Runs the game from a new player; LUMO_HOME must already name an empty

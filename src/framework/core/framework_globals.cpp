@@ -1,6 +1,7 @@
 #include "framework/core/framework_globals.h"
 
 #include "framework/core/graphics_state.h"
+#include "framework/core/made_counts.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/effects/particles.h"
@@ -16,4 +17,5 @@ void ResetFrameworkGlobals() {
     ResetGraphicsStateGlobals();
     ResetParticleGlobals();
     ResetBMFontGlobals();
+    ResetMadeCounts();
 }

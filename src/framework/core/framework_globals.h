@@ -4,8 +4,8 @@
 
 // Puts the framework's per-run globals back to their start values: the main
 // loop's (the game clock too), the pointer's, the widget manager's, the
-// polygon animations', the saved drawing states, the particle glow and the
-// current font. Each module keeps its own reset next to its globals and is
+// polygon animations', the saved drawing states, the particle glow, the
+// current font and the counts of what was made. Each module keeps its own reset next to its globals and is
 // called from here; ResetAllGlobals() calls this first. The resource
 // manager, the archive list, the XML node registry, the log and the display
 // stay as they are: they belong to the process, not to one run. Safe before

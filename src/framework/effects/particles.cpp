@@ -7,6 +7,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/resources/archive.h"
 #include "framework/core/graphics_state.h"
+#include "framework/core/made_counts.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/xml.h"
@@ -164,6 +165,7 @@ TResObject LoadEffectResource(TRes& res) {
         effect = nullptr;
     }
     CloseStream(s);
+    if (effect) effect->Name = res.Name;
     return effect;
 }
 
@@ -187,6 +189,7 @@ TEmitterPtr TEmitter::Create(float x, float y, const TEffectPtr& effect, int dra
     auto e = std::make_shared<TEmitter>();
     e->Config = effect;
     if (effect) {
+        CountMade(TMadeKind::Effect, effect->Name);
         e->Magnet = effect->Magnet;
         e->GenSpeed = effect->GenSpeed;
         if (effect->ZigZag) {

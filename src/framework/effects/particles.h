@@ -65,6 +65,7 @@ public:
     float ZigZag_Radius_dt = 0, ZigZag_Radius_min = 0, ZigZag_speed = 0;
     int UserDraw = 0;
     TMagnetPtr Magnet = std::make_shared<std::array<float, 6>>();
+    std::string Name;  // the resource id it was loaded under; empty when read from a file by path
 
     // The description in a file or stream (read from its position to its
     // end); null when it holds no XML root.

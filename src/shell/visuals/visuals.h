@@ -8,7 +8,9 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
+#include "framework/core/made_counts.h"
 #include "platform/list.h"
 
 class TVisuals;
@@ -50,9 +52,10 @@ public:
 // gFade is its first entry from load on.
 extern TList<TVisuals> gVisualsList;
 
-// Appends v to gVisualsList and returns it.
+// Appends v to gVisualsList, counts it as made and returns it.
 template <class T>
 std::shared_ptr<T> AddVisual(std::shared_ptr<T> v) {
+    if (v) CountMade(TMadeKind::Visual, typeid(*v).name());
     gVisualsList.AddLast(v);
     return v;
 }
