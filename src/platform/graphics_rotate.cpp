@@ -4,11 +4,15 @@
 // of its frame there. Here the kept stretched copy of the frame, whose
 // pixels we hold, is turned into one reused streaming texture with the same
 // fixed-point sampling, and the renderer copies that as it copies the turned
-// picture it makes itself: the screen gets the same pixels.
+// picture it makes itself: the screen gets the same pixels. Only the part
+// of the turned box inside the clip rectangle is worked out, so a cloud
+// zoomed to several times the screen costs what its visible part costs.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -22,8 +26,12 @@
 
 namespace {
 
-// Turned boxes larger than this go through the renderer's own path.
+// Turned boxes larger than this go through the renderer's own path where
+// the clip rectangle is not known; otherwise the part that shows is bounded
+// by the screen, and stretched pictures by their stretched part.
 constexpr int kMaxTurnedSide = 512;
+constexpr int kMaxShownSide = 2048;
+constexpr int64_t kMaxStretchedPart = 1024 * 1024;
 // Rows of the turned picture copied to the screen at a time.
 constexpr int kBandRows = 16;
 
@@ -34,9 +42,18 @@ bool gTurnedCopies = true;
 // Frames larger than this (in source pixels) are not stretched by us for a
 // single turned drawing: their pixels would have to stay on the CPU.
 constexpr int64_t kMaxStretchedSource = 256 * 256;
-// The stretched pixels of the last picture drawn turned at a size it has no
-// kept copy for: reused, so a cloud of particles allocates nothing per draw.
-TScaledCopy gStretched;
+// The stretched pixels (the part the turned drawing samples) of the last
+// picture drawn turned at a size it has no kept copy for: reused, so a
+// cloud of particles allocates nothing per draw.
+std::vector<uint32_t> gStretched;
+
+// The pixels a turned drawing samples: the part (x, y, rows `stride`
+// apart) held of a stretched picture of w x h.
+struct TTurnSource {
+    const uint32_t* pixels = nullptr;
+    int stride = 0, x = 0, y = 0;
+    int w = 0, h = 0;
+};
 
 
 // The box the turned picture covers, relative to the unturned box's corner,
@@ -102,74 +119,112 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
 }
 #endif
 
-// Writes the turned picture (t.w x t.h) into `out`: each pixel samples the
-// source at its centre turned back about `centre`, bilinear when `smooth`,
-// mirrored by the flips; pixels whose sample falls outside stay clear.
-// Each row's run of pixels written, [first, second).
+// Writes the part `win` (relative to the turned box's corner) of the
+// turned picture (t.w x t.h) into `out`: each pixel samples the source at
+// its centre turned back about `centre`, bilinear when `smooth`, mirrored by
+// the flips; pixels whose sample falls outside stay clear. Each row's run of
+// pixels written, [first, second), relative to the part's corner.
 std::vector<std::pair<int, int>> gRuns;
 
-void TurnPixels(const uint32_t* src, int sw, int sh, const TTurn& t, const SDL_FPoint& centre, bool smooth,
-                bool flipX, bool flipY, uint32_t* out, int outPitch) {
-    gRuns.resize(static_cast<size_t>(t.h));
+// Where pixel (x, y) of the turned box samples the source, 16.16.
+struct TSample {
+    int sdx = 0, sdy = 0;
+};
+TSample SampleAt(const TTurn& t, const SDL_FPoint& centre, int x, int y) {
     const int cx = static_cast<int>(centre.x * 65536.0), cy = static_cast<int>(centre.y * 65536.0);
     const int fpHalf = 1 << 15;
-    for (int y = 0; y < t.h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
-        std::memset(row, 0, static_cast<size_t>(t.w) * 4);
-        const double srcX = static_cast<double>(t.x) + 0.5 - centre.x;
-        const double srcY = static_cast<double>(t.y) + y + 0.5 - centre.y;
-        int sdx = static_cast<int>((t.icos * srcX - t.isin * srcY) + cx - fpHalf);
-        int sdy = static_cast<int>((t.isin * srcX + t.icos * srcY) + cy - fpHalf);
+    const double srcX = static_cast<double>(t.x) + 0.5 - centre.x;
+    const double srcY = static_cast<double>(t.y) + y + 0.5 - centre.y;
+    TSample s;
+    s.sdx = static_cast<int>((t.icos * srcX - t.isin * srcY) + cx - fpHalf) + x * t.icos;
+    s.sdy = static_cast<int>((t.isin * srcX + t.icos * srcY) + cy - fpHalf) + x * t.isin;
+    return s;
+}
+
+void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& win, const SDL_FPoint& centre, bool smooth,
+                bool flipX, bool flipY, uint32_t* out, int outPitch) {
+    gRuns.resize(static_cast<size_t>(win.h));
+    const int sw = s.w, sh = s.h;
+    // The part held starts at (s.x, s.y) of the whole stretched picture.
+    const ptrdiff_t held = static_cast<ptrdiff_t>(s.y) * s.stride + s.x;
+    for (int y = win.y; y < win.y + win.h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) +
+                                                    static_cast<ptrdiff_t>(y - win.y) * outPitch);
+        std::memset(row, 0, static_cast<size_t>(win.w) * 4);
+        const TSample start = SampleAt(t, centre, 0, y);
+        int sdx = start.sdx, sdy = start.sdy;
         // The run of pixels whose sample falls inside: both samples step
         // evenly along the row, and a pixel is drawn when its sample's whole
         // part (with the mirrors) is a source pixel that has a neighbour
         // right and below (bilinear) or is one at all (nearest).
-        int64_t from = 0, to = t.w;
+        int64_t from = win.x, to = win.x + win.w;
         const int64_t fx = flipX && smooth ? 1 : 0, fy = flipY && smooth ? 1 : 0;
         const int64_t spanX = smooth ? sw - 2 : sw - 1, spanY = smooth ? sh - 2 : sh - 1;
         NarrowRun(sdx, t.icos, fx * 65536, (fx + spanX) * 65536 + 0xFFFF, from, to);
         NarrowRun(sdy, t.isin, fy * 65536, (fy + spanY) * 65536 + 0xFFFF, from, to);
-        gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
+        gRuns[static_cast<size_t>(y - win.y)] = {static_cast<int>(from) - win.x,
+                                                 static_cast<int>(std::max(from, to)) - win.x};
         sdx += static_cast<int>(from) * t.icos, sdy += static_cast<int>(from) * t.isin;
         if (smooth) {
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
-                const uint32_t* p = src + static_cast<ptrdiff_t>(dy) * sw + dx;
-                uint32_t c00 = p[0], c01 = p[1], c10 = p[sw], c11 = p[sw + 1];
+                const uint32_t* p = s.pixels + (static_cast<ptrdiff_t>(dy) * s.stride + dx - held);
+                uint32_t c00 = p[0], c01 = p[1], c10 = p[s.stride], c11 = p[s.stride + 1];
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
                 const int ex = sdx & 0xffff, ey = sdy & 0xffff;
-                row[x] = Mix(c00, c01, c10, c11, ex, ey);
+                row[x - win.x] = Mix(c00, c01, c10, c11, ex, ey);
             }
         } else {
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 int dx = sdx >> 16, dy = sdy >> 16;
                 if (flipX) dx = sw - 1 - dx;
                 if (flipY) dy = sh - 1 - dy;
-                row[x] = src[static_cast<ptrdiff_t>(dy) * sw + dx];
+                row[x - win.x] = s.pixels[static_cast<ptrdiff_t>(dy) * s.stride + dx - held];
             }
         }
     }
 }
 
-// The turned picture, tinted or faded, mixed straight into the screen's
-// pixels under it by the renderer's own blending for tinted and faded
-// copies (the same integers), instead of the renderer's copy of a turned
-// picture through its general-purpose blending code. False where the
-// screen's pixels cannot be read.
+// The source pixels (of a w x h picture) the part `win` of the turned box
+// samples, with pixels to spare on each side: the samples move evenly
+// across the part, so its corners bound them.
+SDL_Rect SampledPart(const TTurn& t, const SDL_Rect& win, const SDL_FPoint& centre, int w, int h, bool flipX,
+                     bool flipY) {
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int k = 0; k < 4; ++k) {
+        const TSample s = SampleAt(t, centre, win.x + (k & 1) * (win.w - 1), win.y + (k >> 1) * (win.h - 1));
+        x0 = std::min(x0, s.sdx >> 16), x1 = std::max(x1, s.sdx >> 16);
+        y0 = std::min(y0, s.sdy >> 16), y1 = std::max(y1, s.sdy >> 16);
+    }
+    // A mirror reads the pixels mirrored.
+    if (flipX) std::tie(x0, x1) = std::make_pair(w - 1 - x1, w - 1 - x0);
+    if (flipY) std::tie(y0, y1) = std::make_pair(h - 1 - y1, h - 1 - y0);
+    constexpr int kSpare = 2;  // the neighbour sampled, and the rows' rounding
+    const int ax = std::max(0, x0 - kSpare), bx = std::min(w - 1, x1 + kSpare);
+    const int ay = std::max(0, y0 - kSpare), by = std::min(h - 1, y1 + kSpare);
+    if (ax > bx || ay > by) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{ax, ay, bx - ax + 1, by - ay + 1};
+}
+
+// The turned picture's part (its corner at px, py on the screen), tinted or
+// faded, mixed straight into the screen's pixels under it by the renderer's
+// own blending for tinted and faded copies (the same integers), instead of
+// the renderer's copy of a turned picture through its general-purpose
+// blending code. False where the screen's pixels cannot be read.
 std::vector<uint32_t> gTurned, gUnder;
-bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoint& centre, bool smooth, int flip,
-                         SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
+bool MixTurnedIntoScreen(const TTurnSource& s, const TTurn& t, const SDL_Rect& win, const SDL_FPoint& centre,
+                         bool smooth, int flip, SDL_BlendMode blend, SDL_Color c, int px, int py) {
     Uint32 format = 0;
     SDL_Rect clip, area;
     if (!ScreenPatchClip(format, clip)) return false;
-    const SDL_Rect box{x0, y0, t.w, t.h};
+    const SDL_Rect box{px, py, win.w, win.h};
     if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
-    gTurned.resize(static_cast<size_t>(t.w) * t.h);
-    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
-               (flip & SDL_FLIP_VERTICAL) != 0, gTurned.data(), t.w * 4);
+    gTurned.resize(static_cast<size_t>(win.w) * win.h);
+    TurnPixels(s, t, win, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+               gTurned.data(), win.w * 4);
     if (!ReadScreenPatch(area, format, gUnder)) return false;
     TPixelMix mix;
     mix.blend = blend;
@@ -179,10 +234,10 @@ bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoi
     mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
     auto mixRuns = [&](auto kind) {
         for (int y = area.y; y < area.y + area.h; ++y) {
-            const auto& run = gRuns[static_cast<size_t>(y - y0)];
-            const int from = std::max(run.first, area.x - x0), to = std::min(run.second, area.x + area.w - x0);
-            const uint32_t* turned = gTurned.data() + static_cast<ptrdiff_t>(y - y0) * t.w;
-            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (x0 - area.x);
+            const auto& run = gRuns[static_cast<size_t>(y - py)];
+            const int from = std::max(run.first, area.x - px), to = std::min(run.second, area.x + area.w - px);
+            const uint32_t* turned = gTurned.data() + static_cast<ptrdiff_t>(y - py) * win.w;
+            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (px - area.x);
             for (int x = from; x < to; ++x) under[x] = mix.Apply<decltype(kind)::value>(turned[x], under[x]);
         }
     };
@@ -191,71 +246,68 @@ bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoi
     return PutScreenPatch(area, format, gUnder);
 }
 
-}  // namespace
-
-void SetTurnedCopies(bool on) { gTurnedCopies = on; }
-
-bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
-                         double angle, const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return false;
-    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
-    const TPixmap& pix = *img->frames[frame];
-    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2 || src.w < 2 || src.h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
-    if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
-    // The renderer stretches the source rectangle to the truncated box (a
-    // plain copy at its own size), then turns that: the same here.
-    gStretched.width = w, gStretched.height = h;
-    gStretched.pixels.resize(static_cast<size_t>(w) * h);
-    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
-    if (w == src.w && h == src.h) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * pix.Pitch(),
-                        static_cast<size_t>(w) * 4);
-    } else {
-        StretchFrame(corner, src.w, src.h, pix.Pitch() * 4, gStretched.pixels.data(), w, h, w * 4);
-    }
-    return DrawTurnedCopy(tex, gStretched, dst, angle, centre, flip);
-}
-
-bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
-                    const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || copy.pixels.empty()) return false;
+// Whether our turning applies to a drawing of `tex` turned by `angle`;
+// `blend` is the texture's.
+bool TurnApplies(SDL_Texture* tex, double angle, SDL_BlendMode& blend) {
+    if (!gTurnedCopies || !DrawsOnWholePixels()) return false;
     // Quarter turns and none take the renderer's own exact paths.
     if (static_cast<int>(angle / 90) == angle / 90) return false;
-    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w != copy.width || h != copy.height) return false;
     // Outside the turned picture the renderer leaves the screen as it is;
     // a copy does so only where it blends.
-    SDL_BlendMode blend;
     SDL_GetTextureBlendMode(tex, &blend);
-    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
-    const TTurn t = MeasureTurn(w, h, angle, centre);
-    if (t.w <= 0 || t.h <= 0 || t.w > kMaxTurnedSide || t.h > kMaxTurnedSide) return false;
+    return blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD;
+}
+
+// The part of the turned box (its corner at x0, y0 on the screen) inside
+// the clip rectangle, relative to the box's corner (empty when none of it
+// shows); the whole box where the clip is not known. False where the part
+// is too large for our path.
+bool ShownPart(const TTurn& t, int x0, int y0, SDL_Rect& win) {
+    Uint32 format = 0;
+    SDL_Rect clip;
+    if (!ScreenPatchClip(format, clip)) {
+        win = SDL_Rect{0, 0, t.w, t.h};
+        return t.w <= kMaxTurnedSide && t.h <= kMaxTurnedSide;
+    }
+    const SDL_Rect box{x0, y0, t.w, t.h};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&box, &clip, &shown)) {
+        win = SDL_Rect{0, 0, 0, 0};
+        return true;
+    }
+    win = SDL_Rect{shown.x - x0, shown.y - y0, shown.w, shown.h};
+    return win.w <= kMaxShownSide && win.h <= kMaxShownSide;
+}
+
+// Draws the part `win` of the source turned (TurnApplies holds) as the
+// renderer draws the whole turned box with its corner at x0, y0 there.
+bool DrawTurnedPart(SDL_Texture* tex, const TTurnSource& s, const TTurn& t, const SDL_Rect& win, int x0, int y0,
+                    const SDL_FPoint& centre, int flip, SDL_BlendMode blend) {
+    if (win.w <= 0 || win.h <= 0) {  // nothing of it shows
+        ++RunningDrawCounters().turnedCopies;
+        return true;
+    }
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);
+    const bool smooth = mode != SDL_ScaleModeNearest;
     Uint8 r, g, b, a;
     SDL_GetTextureColorMod(tex, &r, &g, &b);
     SDL_GetTextureAlphaMod(tex, &a);
-    // The renderer drops the fraction of the box's corner before turning.
-    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    const int px = x0 + win.x, py = y0 + win.y;  // the part's corner on the screen
     if (r != 255 || g != 255 || b != 255 || a != 255) {
-        if (MixTurnedIntoScreen(copy, t, centre, mode != SDL_ScaleModeNearest, flip, blend, SDL_Color{r, g, b, a}, x0,
-                                y0)) {
+        if (MixTurnedIntoScreen(s, t, win, centre, smooth, flip, blend, SDL_Color{r, g, b, a}, px, py)) {
             ++RunningDrawCounters().turnedCopies;
             return true;
         }
     }
-    SDL_Texture* buffer = gTurn.Fit(t.w, t.h, 64, kMaxTurnedSide);
+    SDL_Texture* buffer = gTurn.Fit(win.w, win.h, 64, kMaxShownSide);
     if (!buffer) return false;
-    const SDL_Rect area{0, 0, t.w, t.h};
+    const SDL_Rect area{0, 0, win.w, win.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    TurnPixels(copy.pixels.data(), copy.width, copy.height, t, centre, mode != SDL_ScaleModeNearest,
-               (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels),
-               pitch);
+    TurnPixels(s, t, win, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+               static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
     SDL_SetTextureColorMod(buffer, r, g, b);
     SDL_SetTextureAlphaMod(buffer, a);
@@ -263,18 +315,77 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     // Its pixels outside the turned picture are clear, and blending them
     // leaves the screen as it is: each band of rows is copied across only
     // the runs its rows were written in.
-    for (int top = 0; top < t.h; top += kBandRows) {
-        const int rows = std::min(kBandRows, t.h - top);
-        int first = t.w, last = 0;
+    for (int top = 0; top < win.h; top += kBandRows) {
+        const int rows = std::min(kBandRows, win.h - top);
+        int first = win.w, last = 0;
         for (int y = top; y < top + rows; ++y) {
             const auto& run = gRuns[static_cast<size_t>(y)];
             if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
         }
         if (first >= last) continue;
         const SDL_Rect from{first, top, last - first, rows};
-        const SDL_Rect to{x0 + first, y0 + top, last - first, rows};
+        const SDL_Rect to{px + first, py + top, last - first, rows};
         SDL_RenderCopy(PlatformRenderer(), buffer, &from, &to);
     }
     ++RunningDrawCounters().turnedCopies;
     return true;
+}
+
+}  // namespace
+
+void SetTurnedCopies(bool on) { gTurnedCopies = on; }
+
+bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         double angle, const SDL_FPoint& centre, int flip) {
+    SDL_BlendMode blend;
+    if (!img || img->canvas || !(img->flags & FILTEREDIMAGE) || !TurnApplies(tex, angle, blend)) return false;
+    if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
+    const TPixmap& pix = *img->frames[frame];
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 2 || h < 2 || src.w < 2 || src.h < 2) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height()) return false;
+    if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
+    const TTurn t = MeasureTurn(w, h, angle, centre);
+    if (t.w <= 0 || t.h <= 0) return false;
+    // The renderer drops the fraction of the box's corner before turning.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    SDL_Rect win;
+    if (!ShownPart(t, x0, y0, win)) return false;
+    // The renderer stretches the source rectangle to the truncated box (a
+    // plain copy at its own size), then turns that: the same here, for the
+    // part of the stretched picture that the part shown samples.
+    const SDL_Rect part = win.w > 0 && win.h > 0 ? SampledPart(t, win, centre, w, h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                                                               (flip & SDL_FLIP_VERTICAL) != 0)
+                                                 : SDL_Rect{0, 0, 0, 0};
+    if (part.w <= 0 || part.h <= 0)  // nothing shows, or every sample falls outside
+        return DrawTurnedPart(tex, TTurnSource{}, t, SDL_Rect{0, 0, 0, 0}, x0, y0, centre, flip, blend);
+    if (int64_t{part.w} * part.h > kMaxStretchedPart) return false;
+    gStretched.resize(static_cast<size_t>(part.w) * part.h);
+    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    if (w == src.w && h == src.h) {
+        for (int y = 0; y < part.h; ++y)
+            std::memcpy(&gStretched[static_cast<size_t>(y) * part.w],
+                        corner + static_cast<ptrdiff_t>(part.y + y) * pix.Pitch() + part.x,
+                        static_cast<size_t>(part.w) * 4);
+    } else {
+        StretchFrameWindow(corner, src.w, src.h, pix.Pitch() * 4, w, h, part, gStretched.data(), part.w * 4);
+    }
+    const TTurnSource s{gStretched.data(), part.w, part.x, part.y, w, h};
+    return DrawTurnedPart(tex, s, t, win, x0, y0, centre, flip, blend);
+}
+
+bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
+                    const SDL_FPoint& centre, int flip) {
+    SDL_BlendMode blend;
+    if (copy.pixels.empty() || !TurnApplies(tex, angle, blend)) return false;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w != copy.width || h != copy.height) return false;
+    const TTurn t = MeasureTurn(w, h, angle, centre);
+    if (t.w <= 0 || t.h <= 0) return false;
+    // The renderer drops the fraction of the box's corner before turning.
+    const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
+    SDL_Rect win;
+    if (!ShownPart(t, x0, y0, win)) return false;
+    const TTurnSource s{copy.pixels.data(), copy.width, 0, 0, copy.width, copy.height};
+    return DrawTurnedPart(tex, s, t, win, x0, y0, centre, flip, blend);
 }
