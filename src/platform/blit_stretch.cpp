@@ -1,10 +1,12 @@
-// Pictures stretched past the edges of the picture drawn on, on the software
-// renderer. The renderer stretches the whole box into a temporary picture
-// and then copies the part that shows: a village's scenery zoomed to twice
-// its size makes tens of megabytes of it every frame. Here only the part
-// inside the clip rectangle is stretched, with the renderer's own sampling,
-// into one reused picture, which is copied as the renderer copies its own:
-// the same pixels without the large temporary one.
+// Pictures stretched upright on the software renderer. The renderer
+// stretches the whole box into a temporary picture, copies that into a
+// second one (its turning, by no angle) and then copies the part that
+// shows: a village's scenery zoomed to twice its size makes tens of
+// megabytes of them every frame, and every building and cloud of a zoom
+// makes its own. Here only the part inside the clip rectangle is stretched,
+// with the renderer's own sampling, into one reused picture, which is copied
+// as the renderer copies its own: the same pixels without the temporary
+// ones.
 #include <algorithm>
 #include <cstdint>
 
@@ -16,6 +18,7 @@ namespace {
 
 // The reused picture the visible part is stretched into.
 TReusedTexture gWindowBuffer;
+constexpr int64_t kMinStretchedArea = 64 * 64;
 
 }  // namespace
 
@@ -49,12 +52,10 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_GetTextureScaleMode(tex, &mode) != 0 || mode == SDL_ScaleModeNearest)
         return false;
+    // Small pictures cost the renderer little; their pixels stay off the CPU.
+    if (int64_t{box.w} * box.h < kMinStretchedArea) return false;
     int tw = 0, th = 0;
     if (SDL_GetRendererOutputSize(r, &tw, &th) != 0) return false;
-    // Within the target the renderer stretches straight onto it; only a box
-    // reaching past it, larger than the target, makes the large picture.
-    const bool past = box.x < 0 || box.y < 0 || box.x + box.w > tw || box.y + box.h > th;
-    if (!past || int64_t{box.w} * box.h <= int64_t{tw} * th) return false;
     const TPixmapPtr pix = frame >= 0 && frame < img->Frames() ? img->frames[frame] : nullptr;
     if (!pix || src.x < 0 || src.y < 0 || src.x + src.w > pix->Width() || src.y + src.h > pix->Height())
         return false;
@@ -64,6 +65,12 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
         SDL_RenderGetClipRect(r, &clip);
         if (!SDL_IntersectRect(&shown, &clip, &shown)) return true;
     }
+    // A box within the target that the clip cuts is stretched by the
+    // renderer from a proportionally cut source, sampled otherwise.
+    const bool past = box.x < 0 || box.y < 0 || box.x + box.w > tw || box.y + box.h > th;
+    const bool clipped = box.x < shown.x || box.y < shown.y || box.x + box.w > shown.x + shown.w ||
+                         box.y + box.h > shown.y + shown.h;
+    if (!past && clipped) return false;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&shown, &box, &visible)) return true;  // nothing of it shows
     SDL_Texture* buffer = gWindowBuffer.Fit(visible.w, visible.h);
@@ -72,8 +79,8 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    // The pixels are read (and so kept) from here on: only large pictures
-    // come this way, and a stretched one is usually drawn again.
+    // The pixels are read (and so kept) from here on: a stretched picture
+    // is usually drawn again.
     const uint32_t* corner = pix->Row(src.y) + src.x;
     const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
     StretchFrameWindow(corner, src.w, src.h, pix->Pitch() * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels),

@@ -288,11 +288,10 @@ void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint3
 void StretchFrameWindow(const uint32_t* source, int sw, int sh, int sourcePitch, int dw, int dh,
                         const SDL_Rect& window, uint32_t* out, int outPitch);
 // On the software renderer: draws the frame's source rectangle stretched
-// upright over dst (the texture `tex` prepared) where the box reaches past
-// the target and is larger than it, stretching only the part inside the
-// clip rectangle; the same pixels as the renderer's copy. False, drawing
-// nothing, where that path does not apply. Reads (and so keeps) the frame's
-// pixels.
+// upright over dst (the texture `tex` prepared), a box of at least 64 x 64
+// pixels, stretching only the part inside the clip rectangle; the same
+// pixels as the renderer's copy. False, drawing nothing, where that path
+// does not apply. Reads (and so keeps) the frame's pixels.
 bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src,
                          const SDL_FRect& dst);
 // Whether StretchFrame uses the processor's wide lanes where it has them (the

@@ -1,7 +1,7 @@
-// A picture stretched far past the screen's edges on the software renderer:
-// the drawing layer stretches only the part that shows, and the screen gets
-// exactly the pixels the renderer's own copy (through its temporary picture
-// of the whole box) gives it.
+// A picture stretched upright on the software renderer, far past the
+// screen's edges or within them: the drawing layer stretches only the part
+// that shows, and the screen gets exactly the pixels the renderer's own copy
+// (through its temporary pictures of the whole box) gives it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +59,12 @@ TEST(BlitStretchTest, ThePartShownMatchesTheRenderersWholeStretch) {
         {2.9f, 10.3f, 5.7f, 120, 255, 60, 1.0f, LIGHTBLEND, 0, 0, 800, 600},
         {3.0f, -50.0f, -60.0f, 255, 255, 255, 1.0f, ALPHABLEND, 0, 180, 800, 240},  // a band of the screen
         {6.0f, -1200.0f, -700.0f, 255, 255, 255, 1.0f, SOLIDBLEND, 0, 0, 800, 600},
+        // Boxes smaller than the screen, past an edge or wholly on it.
+        {1.37f, 640.3f, -80.6f, 255, 255, 255, 1.0f, ALPHABLEND, 0, 0, 800, 600},
+        {0.71f, 210.8f, 130.2f, 180, 220, 140, 0.6f, ALPHABLEND, 0, 0, 800, 600},
+        {1.9f, 100.5f, 120.5f, 255, 255, 255, 1.0f, LIGHTBLEND, 150, 200, 500, 120},
+        {0.5f, 300.0f, 300.0f, 200, 100, 50, 0.5f, SOLIDBLEND, 0, 0, 800, 600},
+        {0.3f, 20.0f, 20.0f, 255, 255, 255, 1.0f, ALPHABLEND, 0, 0, 800, 600},  // too small: the renderer's
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << ", " << c.y << " blend " << c.blend);
@@ -73,14 +79,15 @@ TEST(BlitStretchTest, ThePartShownMatchesTheRenderersWholeStretch) {
         prepare();
         DrawImage(img, c.x, c.y);
         const TPixmapPtr ours = GrabScreen();
-        // The renderer's own copy of the same box.
+        // The renderer's own copy of the same box, as the drawing layer asks
+        // for it.
         prepare();
         ASSERT_TRUE(DrawingPossible());
         SDL_Texture* tex = PrepareFrameTexture(img, 0);
         ASSERT_NE(tex, nullptr);
         const SDL_Rect src{0, 0, 300, 200};
         const SDL_FRect dst{c.x, c.y, 300 * c.scale, 200 * c.scale};
-        SDL_RenderCopyF(PlatformRenderer(), tex, &src, &dst);
+        SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, 0, nullptr, SDL_FLIP_NONE);
         const TPixmapPtr theirs = GrabScreen();
         ASSERT_TRUE(ours && theirs);
         int differing = 0;

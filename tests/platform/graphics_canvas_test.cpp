@@ -275,6 +275,13 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
         {64, 40, 9.5f, -9.5f, 200.5f, 1, ALPHABLEND, 255, 255, 255, 230.6f, 130.3f, true, false, false},
         {64, 64, 15, 14, 14.2f, 1, ALPHABLEND, 255, 255, 255, 210.2f, 50.8f, false, true, false},
         {64, 40, 11, 11, 61.7f, 1, ALPHABLEND, 255, 255, 255, 200.7f, 100.1f, false, false, true},
+        // Zoomed far past the screen's edges: only the part that shows is
+        // stretched and turned, plain, tinted and faded, mirrored, clipped.
+        {64, 48, 14.3f, 14.3f, 7.7f, 1, ALPHABLEND, 255, 255, 255, -130.4f, -220.6f, false, false, false},
+        {64, 48, 11.9f, 9.1f, 3.1f, 0.2f, ALPHABLEND, 100, 100, 140, 610.2f, 380.5f, false, false, false},
+        {64, 64, -12.2f, 12.2f, 351.3f, 1, ALPHABLEND, 255, 255, 255, 420.8f, -40.3f, false, false, false},
+        {64, 40, 10.5f, -10.5f, 5.9f, 0.5f, LIGHTBLEND, 200, 255, 200, -90.6f, 300.3f, true, false, false},
+        {64, 64, 9.7f, 9.7f, 27.2f, 1, ALPHABLEND, 255, 255, 255, -700.1f, 10.9f, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
@@ -303,9 +310,11 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
             SetScale(c.sx, c.sy);
             SetRotation(c.angle);
             TakeDrawCounters();
-            // Sizes that never come back: no kept copy is ever made.
+            // Sizes that never come back: no kept copy is ever made (a
+            // zoomed picture grows as fast as the zoom).
+            const float grow = std::fabs(c.sx) > 4 ? std::fabs(c.sx) : 1;
             for (int k = 0; k < 3; ++k) {
-                SetScale(c.sx + 0.013f * k, c.sy + 0.011f * k);
+                SetScale(c.sx + 0.013f * grow * k, c.sy + 0.011f * grow * k);
                 if (c.part) DrawSubImageRect(pic, c.x, c.y + 70 * k, 41, 29, 13, 17, 41, 29);
                 else DrawImage(pic, c.x, c.y + 70 * k);
             }
