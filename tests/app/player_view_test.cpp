@@ -385,6 +385,7 @@ TEST_F(player_view, TheVillagePointersAndTheirHints) {
         TChainVisitStep step(chain, visit, false);
         int still = 0;
         float lastX = 0;
+        int waited = 0;
         for (int i = 0; i < 40000 && !step.Done(); ++i) {
             Frames(1);
             // The first story phrase of the first visit, typed out: the quit
@@ -435,7 +436,12 @@ TEST_F(player_view, TheVillagePointersAndTheirHints) {
                     ExpectReadable(frame, "the coin line", {x + 50, y + 86, 80, 24}, 0xFFC850, 40);
                 }
             }
-            step.Step();
+            // A pointer coming in is let stand before the script clicks on
+            // (a quick click would send it away before its hint is full).
+            const bool arriving = arrow && arrow->state == 0 &&
+                                  std::find(pictured.begin(), pictured.end(), id) == pictured.end();
+            waited = arriving ? waited + 1 : 0;
+            if (!arriving || waited > 300) step.Step();
         }
         ASSERT_TRUE(step.Done());
         ASSERT_TRUE(step.Result().stuck.empty()) << step.Result().stuck;

@@ -168,7 +168,7 @@ TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
 }
 
 // A save whose raid damage, stage or level no village reaches is refused
-// when its player is chosen and kept beside the save: the visits that follow
+// (its player is not listed) and kept beside the save: the visits that follow
 // are new stages of the usual size, and the game's stage and level stay
 // those of a game. Both villages' own lists fit the bounds a save is read
 // with.
@@ -214,10 +214,8 @@ TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
         ASSERT_TRUE(WriteFileAtomic(path, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }));
         ResetAllGlobals();
         ASSERT_GE(OpenGameScreens(), 0);
-        TProfilePtr player = TProfile::SearchByName("Tester");
-        ASSERT_TRUE(player);
-        gPlayer->Profile = player;
-        player->SetUser();
+        // A refused save is no player: the game goes on with a new one.
+        EXPECT_FALSE(TProfile::SearchByName("Tester"));
         EXPECT_EQ(FileType(path + ".bad"), FILETYPE_FILE) << "the refused save is kept";
         // The stage's visit, then the next stage's.
         for (int stage : {13, 14}) {

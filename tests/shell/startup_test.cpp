@@ -321,10 +321,13 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
 }
 
 TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
-    // Level 3's description, in a program folder of the test's own: a level
-    // the game cannot read is not started.
+    // Level 3's members, in a program folder of the test's own: a level the
+    // game cannot read is not started.
     TProgramFolder folder;
     ASSERT_TRUE(WriteTextFile("data/levels/level003.xml", "<level>\n<params stage=\"1\" time=\"60000\"/>\n"));
+    // An empty world and box list: a level without them is refused.
+    ASSERT_TRUE(WriteTextFile("data/levels/level003_world.xml", "<world gravity=\"100\">\n"));
+    ASSERT_TRUE(WriteTextFile("data/levels/level003_blocks.xml", "<blocks>\n"));
     FrameworkInit();
     gWidgetManager = std::make_shared<TWidgetManager>();
     gPlayer = std::make_shared<TPlayer>();

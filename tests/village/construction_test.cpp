@@ -429,13 +429,16 @@ TEST_F(construction, EmittersAddedDuringTheWalkAreVisited) {
     VillageState().AddEmitter(std::make_shared<TEmitter>());
     TUpgradePtr hut = Unbuilt("hut01", "hut");
     int visited = 0;
+    int handedOver = 0;  // none unless the build effect's pictures are loaded
     for ([[maybe_unused]] const auto& e : VillageState().Emitters) {
         if (visited++ == 0) {
             VillageState().AddEmitter(std::make_shared<TEmitter>());
+            const int before = static_cast<int>(VillageState().Emitters.Count());
             hut->BuildFinish();
+            handedOver = static_cast<int>(VillageState().Emitters.Count()) - before;
         }
     }
-    EXPECT_EQ(visited, 2);
+    EXPECT_EQ(visited, 2 + handedOver);
     EXPECT_EQ(hut->built, 1);
 }
 
