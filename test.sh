@@ -31,6 +31,7 @@ if [ "$SAN_LABELS" != none ]; then
   cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMO_SANITIZE=ON -DLUMO_BUILD_DATA=OFF \
     -DLUMO_GAME_DIR="$(cd "$BUILD_DIR" && pwd)/game" >/dev/null
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt"
   if [ "$SAN_LABELS" = all ]; then
     cmake --build "$SAN_DIR" -j"${LUMO_JOBS:-$(nproc)}"
     # All but the levels sheet, which only draws every level's opening (the
