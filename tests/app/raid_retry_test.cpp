@@ -7,15 +7,13 @@
 
 #include <string>
 
-#include "app/app_reset.h"
-#include "driver/fake_clock.h"
-#include "driver/level_start.h"
 #include "driver/village_chain.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/files.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/visuals/visuals.h"
 #include "support/frame_steps.h"
+#include "support/game_screens_fixture.h"
 #include "support/test_env.h"
 #include "village/screen/raid.h"
 #include "village/screen/village_screen.h"
@@ -46,46 +44,38 @@ struct TSeen {
 
 TSeen Seen() { return {gVillage->State.Data.DayTime, gFade ? gFade->alpha : -1.0f}; }
 
-TEST(raid_retry, ALostRaidReplaysTheVisitUnderTheSameDark) {
-    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempHome home;
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    {
-        TFakeClockScope clock;
-        ASSERT_GE(OpenGameScreens(), 0);
-        CreateDir(ArtefactPath("player_view"), true);
-        TVillageChain chain;
-        ASSERT_TRUE(chain.BeginAt(16));
-        ASSERT_TRUE(UntilSaid(1041));
-        const TSeen first = Seen();
-        EXPECT_TRUE(SaveLoopFrame("player_view/raid_visit16_first.png"));
-        // Lost twice, as by a player who does not click: each replay is the first again.
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            SCOPED_TRACE("retry " + std::to_string(attempt));
-            // Every phrase read to the end: the raid begins.
-            for (int i = 0; i < 6000 && !gVillage->State.ParaziteMode; ++i) {
-                LoopFrames(1, false);
-                if (auto d = Dialog(1041); d && d->Phrase && d->PhrasePrinter && d->PhrasePrinter->done)
-                    d->DePress(TDialogVillage::ButtonSkip_ID);
-            }
-            ASSERT_EQ(gVillage->State.ParaziteMode, 1);
-            // Sixty seconds without a click: the second hurry period fails the raid.
-            for (int i = 0; i < 6000 && !gVillage->Restart; ++i) {
-                LoopFrames(1, false);
-                for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
-                    if (auto box = std::dynamic_pointer_cast<TMessageBox>(w); box && box->ID == RAID_FAILED_BOX_ID)
-                        box->DePress(TMessageBox::Button_0_ID);
-            }
-            ASSERT_TRUE(UntilSaid(1041)) << "the stage's entry runs again";
-            const TSeen retry = Seen();
-            EXPECT_TRUE(SaveLoopFrame("player_view/raid_visit16_retry" + std::to_string(attempt) + ".png"));
-            EXPECT_EQ(retry.dayTime, first.dayTime);
-            EXPECT_NEAR(retry.dark, first.dark, 0.05f);
+class raid_retry : public GameScreensTest {};
+
+TEST_F(raid_retry, ALostRaidReplaysTheVisitUnderTheSameDark) {
+    CreateDir(ArtefactPath("player_view"), true);
+    TVillageChain chain;
+    ASSERT_TRUE(chain.BeginAt(16));
+    ASSERT_TRUE(UntilSaid(1041));
+    const TSeen first = Seen();
+    EXPECT_TRUE(SaveLoopFrame("player_view/raid_visit16_first.png"));
+    // Lost twice, as by a player who does not click: each replay is the first again.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE("retry " + std::to_string(attempt));
+        // Every phrase read to the end: the raid begins.
+        for (int i = 0; i < 6000 && !gVillage->State.ParaziteMode; ++i) {
+            LoopFrames(1, false);
+            if (auto d = Dialog(1041); d && d->Phrase && d->PhrasePrinter && d->PhrasePrinter->done)
+                d->DePress(TDialogVillage::ButtonSkip_ID);
         }
-        ResetAllGlobals();
+        ASSERT_EQ(gVillage->State.ParaziteMode, 1);
+        // Sixty seconds without a click: the second hurry period fails the raid.
+        for (int i = 0; i < 6000 && !gVillage->Restart; ++i) {
+            LoopFrames(1, false);
+            for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+                if (auto box = std::dynamic_pointer_cast<TMessageBox>(w); box && box->ID == RAID_FAILED_BOX_ID)
+                    box->DePress(TMessageBox::Button_0_ID);
+        }
+        ASSERT_TRUE(UntilSaid(1041)) << "the stage's entry runs again";
+        const TSeen retry = Seen();
+        EXPECT_TRUE(SaveLoopFrame("player_view/raid_visit16_retry" + std::to_string(attempt) + ".png"));
+        EXPECT_EQ(retry.dayTime, first.dayTime);
+        EXPECT_NEAR(retry.dark, first.dark, 0.05f);
     }
-    ChangeDir(previous);
 }
 
 }  // namespace
