@@ -79,12 +79,10 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    // The pixels are read (and so kept) from here on: a stretched picture
-    // is usually drawn again.
-    const uint32_t* corner = pix->Row(src.y) + src.x;
+    int rows = 0;
+    const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
     const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
-    StretchFrameWindow(corner, src.w, src.h, pix->Pitch() * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels),
-                       pitch);
+    StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
     Uint8 cr, cg, cb, ca;
     SDL_BlendMode blend;

@@ -459,8 +459,11 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         if (t.failedSerial == gCurrentSerial && t.failedEpoch == gTextureEpoch && t.width == pix->Width() &&
             t.height == pix->Height())
             return nullptr;
-        t.texture = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      pix->Width(), pix->Height());
+        // The software renderer keeps a streaming texture's pixels in memory
+        // where a lock reads them in place (FrameTexels): a picture drawn by
+        // our own stretching and turning needs no second copy of its pixels.
+        const int access = gSoftwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        t.texture = SDL_CreateTexture(gRendererHandle, SDL_PIXELFORMAT_ARGB8888, access, pix->Width(), pix->Height());
         if (!t.texture) {
             std::fprintf(stderr, "Texture %dx%d failed: %s\n", pix->Width(), pix->Height(), SDL_GetError());
             t.failedSerial = gCurrentSerial;
@@ -514,6 +517,30 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
     if (blend == SDL_BLENDMODE_BLEND && c.a == 255 && t.opaque && gState.rotation == 0) blend = SDL_BLENDMODE_NONE;
     SDL_SetTextureBlendMode(t.texture, blend);
     return t.texture;
+}
+
+const uint32_t* FrameTexels(const TImagePtr& img, int frame, SDL_Texture* tex, int& pitch) {
+    const TPixmapPtr& held = img->frames[frame];
+    const TPixmap& pix = *held;
+    if (!pix.HasPixels() && gSoftwareRenderer && img->textures && frame < static_cast<int>(img->textures->frames.size())) {
+        const TFrameTexture& t = img->textures->frames[frame];
+        const bool samePixmap = !t.source.expired() && !t.source.owner_before(held) && !held.owner_before(t.source);
+        int access = 0;
+        void* pixels = nullptr;
+        int bytes = 0;
+        if (t.texture == tex && t.serial == gCurrentSerial && samePixmap && t.version == pix.Version() &&
+            SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+            SDL_LockTexture(tex, nullptr, &pixels, &bytes) == 0) {
+            // The software renderer's lock hands out the texture's own
+            // memory and its unlock changes nothing: the pixels stay where
+            // they are for as long as the texture does.
+            SDL_UnlockTexture(tex);
+            pitch = bytes / 4;
+            return static_cast<const uint32_t*>(pixels);
+        }
+    }
+    pitch = pix.Pitch();
+    return pix.Row(0);
 }
 
 // ---- Capture ----

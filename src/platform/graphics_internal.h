@@ -179,6 +179,11 @@ SDL_Texture* PrepareCanvasTexture(const TImagePtr& img);
 // The frame's texture with the current colour, alpha and blend applied; null
 // when nothing can be drawn (no display, no frame, empty viewport).
 SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame);
+// The pixels of the frame whose texture `tex` was just prepared, rows
+// `pitch` pixels apart: read in place from the texture on the software
+// renderer, so pixels let go after their upload stay let go; elsewhere (or
+// with pixels still held) the frame's own, which are kept from then on.
+const uint32_t* FrameTexels(const TImagePtr& img, int frame, SDL_Texture* tex, int& pitch);
 // False when drawing would put nothing on the screen (no renderer, or the
 // viewport is empty). Also applies the viewport to the renderer.
 bool DrawingPossible();

@@ -33,7 +33,7 @@ TReusedTexture gTurn;
 bool gTurnedCopies = true;
 
 // Frames larger than this (in source pixels) are not stretched by us for a
-// single turned drawing: their pixels would have to stay on the CPU.
+// single turned drawing: the renderer turns them.
 constexpr int64_t kMaxStretchedSource = 256 * 256;
 // The stretched pixels of the last picture drawn turned at a size it has no
 // kept copy for: reused, so a cloud of particles allocates nothing per draw.
@@ -265,13 +265,14 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     // plain copy at its own size), then turns that: the same here.
     gStretched.width = w, gStretched.height = h;
     gStretched.pixels.resize(static_cast<size_t>(w) * h);
-    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    int rows = 0;
+    const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
     if (w == src.w && h == src.h) {
         for (int y = 0; y < h; ++y)
-            std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * pix.Pitch(),
+            std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * rows,
                         static_cast<size_t>(w) * 4);
     } else {
-        StretchFrame(corner, src.w, src.h, pix.Pitch() * 4, gStretched.pixels.data(), w, h, w * 4);
+        StretchFrame(corner, src.w, src.h, rows * 4, gStretched.pixels.data(), w, h, w * 4);
     }
     return DrawTurnedCopy(tex, gStretched, dst, angle, centre, flip);
 }
@@ -339,9 +340,7 @@ std::pair<int, int> HeldSpan(double from, double to, int sw, bool flip) {
 
 bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
                      double angle, const SDL_FPoint& centre, int flip) {
-    const TPixmap* turnable = TurnableFrame(img, frame, src);
-    if (!turnable) return false;
-    const TPixmap& pix = *turnable;
+    if (!TurnableFrame(img, frame, src)) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w < 2 || h < 2) return false;
     const TTurn t = MeasureTurn(w, h, angle, centre);
@@ -396,13 +395,14 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
     // The renderer stretches the source rectangle to the truncated box (a
     // plain copy at its own size), then turns that: the same here, for the
     // held part only.
-    const uint32_t* corner = pix.Row(src.y) + src.x;  // kept on the CPU from now on
+    int rows = 0;
+    const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
     if (w == src.w && h == src.h) {
         for (int y = 0; y < held.h; ++y)
             std::memcpy(&gHeld[static_cast<size_t>(y) * held.w],
-                        corner + static_cast<ptrdiff_t>(held.y + y) * pix.Pitch() + held.x, static_cast<size_t>(held.w) * 4);
+                        corner + static_cast<ptrdiff_t>(held.y + y) * rows + held.x, static_cast<size_t>(held.w) * 4);
     } else {
-        StretchFrameWindow(corner, src.w, src.h, pix.Pitch() * 4, w, h, held, gHeld.data(), held.w * 4);
+        StretchFrameWindow(corner, src.w, src.h, rows * 4, w, h, held, gHeld.data(), held.w * 4);
     }
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);

@@ -32,7 +32,7 @@ constexpr int64_t kNoBound = int64_t{1} << 60;
 constexpr float kFarCorner = 1 << 20;
 
 // Frames larger than this (in source pixels) keep the renderer's path:
-// their pixels would have to stay on the CPU.
+// the renderer takes them whole.
 constexpr int64_t kMaxTriangleSource = 512 * 512;
 
 // The reused streaming texture the screen's pixels go back through, in the
@@ -267,10 +267,11 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     if (area.w <= 0 || area.h <= 0) return true;
     // The screen's pixels under the polygon, mixed into, and put back.
     if (!ReadScreenPatch(area, format, gPatch)) return false;
-    const uint32_t* texels = pix.Row(0);  // kept on the CPU from now on
+    int rows = 0;
+    const uint32_t* texels = FrameTexels(img, frame, tex, rows);
     auto walk = [&](auto blend) {
         for (const TTriangle& t : triangles)
-            if (t.drawn) Walk<decltype(blend)::value>(t, texels, pix.Pitch(), mix, gPatch.data(), area.x, area.y, area.w);
+            if (t.drawn) Walk<decltype(blend)::value>(t, texels, rows, mix, gPatch.data(), area.x, area.y, area.w);
     };
     switch (mix.blend) {
         case SDL_BLENDMODE_BLEND: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
