@@ -16,12 +16,12 @@ constexpr int kBandRows = 8;
 // Smaller copies are copied whole: the extra copies would cost more.
 constexpr int kMinBandedArea = 64 * 64;
 
-std::vector<std::pair<int, int>> Bands(const std::vector<uint32_t>& pixels, int w, int h) {
+std::vector<std::pair<int, int>> Bands(const uint32_t* pixels, int w, int h) {
     std::vector<std::pair<int, int>> bands;
     for (int top = 0; top < h; top += kBandRows) {
         int first = w, last = -1;
         for (int y = top; y < std::min(h, top + kBandRows); ++y) {
-            const uint32_t* row = pixels.data() + static_cast<size_t>(y) * w;
+            const uint32_t* row = pixels + static_cast<size_t>(y) * w;
             for (int x = 0; x < first; ++x)
                 if (row[x] >> 24) {
                     first = x;
@@ -43,12 +43,12 @@ std::vector<std::pair<int, int>> Bands(const std::vector<uint32_t>& pixels, int 
 bool BandedCopySize(int w, int h) { return w * h >= kMinBandedArea; }
 
 bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst) {
-    if (copy.pixels.empty() || !BandedCopySize(copy.width, copy.height) || !DrawsOnWholePixels()) return false;
+    if (!copy.texels || !BandedCopySize(copy.width, copy.height) || !DrawsOnWholePixels()) return false;
     if (static_cast<int>(dst.w) != copy.width || static_cast<int>(dst.h) != copy.height) return false;
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(copy.texture, &blend);
     if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
-    if (copy.bands.empty()) copy.bands = Bands(copy.pixels, copy.width, copy.height);
+    if (copy.bands.empty()) copy.bands = Bands(copy.texels, copy.width, copy.height);
     // The renderer truncates the box's corner to whole pixels.
     const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
     for (size_t i = 0; i < copy.bands.size(); ++i) {

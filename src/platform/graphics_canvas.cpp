@@ -24,8 +24,11 @@ constexpr int64_t kMaxScaledArea = 1024 * 1024;
 // turns them.
 constexpr int64_t kMaxTurnedArea = 256 * 256;
 // Bytes all kept copies may take together; past them the copies used least
-// recently make room, whichever picture they belong to.
-constexpr int64_t kScaledBytesBudget = int64_t(32) * 1024 * 1024;
+// recently make room, whichever picture they belong to. (A copy whose
+// pixels are read back holds them once, in its texture: the copies this
+// budget keeps are those a budget of 32 MB kept when read-back pixels were
+// held a second time beside their texture.)
+constexpr int64_t kScaledBytesBudget = int64_t(20) * 1024 * 1024;
 // New copies made in one frame; past them a frame draws stretched as before,
 // so a screen full of new sizes does not make one frame slow.
 constexpr int kNewCopiesPerFrame = 4;
@@ -70,7 +73,7 @@ int64_t ScanScaledEntries(size_t& oldest) {
             gScaledEntries.pop_back();
             continue;  // the entry moved here is looked at next
         }
-        used += int64_t{c->width} * c->height * 4 + static_cast<int64_t>(c->pixels.size()) * 4;
+        used += int64_t{c->width} * c->height * 4;
         if (oldest == kNoEntry || c->lastUse < oldestUse) {
             oldest = i;
             oldestUse = c->lastUse;
@@ -184,33 +187,40 @@ SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect&
 
 namespace {
 
-// Reads the copy's pixels back from its texture, making room for them
-// first; the copy as it stands afterwards (null when it made room itself).
-TScaledCopy* ReadCopyPixels(const TImagePtr& img, int frame, SDL_Texture* texture) {
-    const int64_t bytes = [&] {
-        for (const auto& c : FrameRecord(img, frame)->scaled)
-            if (c.texture == texture) return int64_t{c.width} * c.height * 4;
-        return int64_t{0};
-    }();
-    MakeRoomForCopy(bytes);
-    TFrameTexture* t = FrameRecord(img, frame);
-    if (!t) return nullptr;
-    auto it = std::find_if(t->scaled.begin(), t->scaled.end(), [&](const TScaledCopy& c) { return c.texture == texture; });
-    if (it == t->scaled.end()) return nullptr;
+// Reads the copy's pixels back from the texture it was drawn into into a
+// streaming texture of its own, which takes the other's place: the
+// software renderer holds a streaming texture's pixels as they are, so
+// they are read in place from then on and held once. Left without pixels
+// when they cannot be read.
+void ReadCopyPixels(const TImagePtr& img, int frame, TScaledCopy& copy) {
     SDL_Renderer* r = PlatformRenderer();
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    it->pixels.resize(static_cast<size_t>(it->width) * it->height);
-    const bool read = SDL_SetRenderTarget(r, texture) == 0 &&
-                      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, it->pixels.data(), it->width * 4) == 0;
-    SDL_SetRenderTarget(r, before);
-    DrawingPossible();  // the clip rectangle of the target drawn into again
-    if (!read) {
-        it->pixels.clear();
-        it->pixels.shrink_to_fit();
-        return &*it;
+    SDL_Texture* own = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, copy.width, copy.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = own && SDL_LockTexture(own, nullptr, &pixels, &pitch) == 0;
+    if (read) {
+        SDL_Texture* before = SDL_GetRenderTarget(r);
+        // Rows packed, as the turning and the bands read them.
+        read = pitch == copy.width * 4 && SDL_SetRenderTarget(r, copy.texture) == 0 &&
+               SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_SetRenderTarget(r, before);
+        DrawingPossible();  // the clip rectangle of the target drawn into again
+        // The software renderer's unlock changes nothing: the pixels stay
+        // where they are for as long as the texture does.
+        SDL_UnlockTexture(own);
     }
-    gScaledBytesBound += bytes;
-    return &*it;
+    if (!read) {
+        if (own) SDL_DestroyTexture(own);
+        return;
+    }
+    SDL_SetTextureScaleMode(own, SDL_ScaleModeLinear);
+    for (auto& e : gScaledEntries)
+        if (e.texture == copy.texture && e.frame == static_cast<size_t>(frame) && !e.owner.owner_before(img->textures) &&
+            !img->textures.owner_before(e.owner))
+            e.texture = own;
+    SDL_DestroyTexture(copy.texture);
+    copy.texture = own;
+    copy.texels = static_cast<const uint32_t*>(pixels);
 }
 
 }  // namespace
@@ -269,7 +279,7 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
             SDL_DestroyTexture(oldest->texture);
             t->scaled.erase(oldest);
         }
-        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0, {}, {}});
+        t->scaled.push_back(TScaledCopy{made, src, w, h, baked, 0, nullptr, {}, {}});
         gScaledEntries.push_back(TScaledEntry{img->textures, static_cast<size_t>(frame), made});
         gScaledBytesBound += int64_t{w} * h * 4;
         copy = &t->scaled.back();
@@ -277,10 +287,7 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
         gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
-    if (turned && copy->pixels.empty() && int64_t{w} * h <= kMaxTurnedArea) {
-        copy = ReadCopyPixels(img, frame, copy->texture);
-        if (!copy) return nullptr;
-    }
+    if (turned && !copy->texels && int64_t{w} * h <= kMaxTurnedArea) ReadCopyPixels(img, frame, *copy);
     SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(copy->texture, blend == SDL_BLENDMODE_BLEND ? 255 : c.a);
     SDL_SetTextureBlendMode(copy->texture, blend);

@@ -64,8 +64,11 @@ struct TScaledCopy {
     int width = 0, height = 0;
     Uint8 alpha = 255;  // baked into the copy's pixels
     uint64_t lastUse = 0;
-    // The copy's pixels (ARGB, rows packed), read back once it is drawn
-    // turned: DrawTurnedCopy turns them itself.
+    // The copy's pixels (ARGB, rows packed) once it is drawn turned or in
+    // bands, for DrawTurnedCopy to turn itself: the memory of the copy's
+    // own texture, read in place (a kept copy is then a streaming texture,
+    // whose pixels the software renderer holds as they are), or `pixels`.
+    const uint32_t* texels = nullptr;
     std::vector<uint32_t> pixels;
     // Per band of rows, the columns [first, last] its pixels draw (first >
     // last: a clear band); worked out from the pixels when first drawn in
@@ -120,7 +123,8 @@ SDL_Texture* ScreenTarget();
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
 // The same, as the kept copy itself (null where ScaledFrameTexture gives
 // null); with `turned` its pixels are read back, once, for DrawTurnedCopy
-// or DrawCopyInBands.
+// or DrawCopyInBands, into a texture of the copy's own that replaces the
+// one it was drawn into, so they are held once.
 TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned);
 // Draws the kept copy `tex` (copy.texture, its colour, alpha and blend set)
 // as SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees

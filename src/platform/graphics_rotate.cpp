@@ -111,7 +111,7 @@ struct TTurnSource {
     SDL_Rect held{};
 };
 TTurnSource WholeSource(const TScaledCopy& copy) {
-    return TTurnSource{copy.pixels.data(), copy.width, copy.width, copy.height, SDL_Rect{0, 0, copy.width, copy.height}};
+    return TTurnSource{copy.texels, copy.width, copy.width, copy.height, SDL_Rect{0, 0, copy.width, copy.height}};
 }
 
 // Each row's run of pixels written, [first, second), from the part's left.
@@ -265,6 +265,7 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     // plain copy at its own size), then turns that: the same here.
     gStretched.width = w, gStretched.height = h;
     gStretched.pixels.resize(static_cast<size_t>(w) * h);
+    gStretched.texels = gStretched.pixels.data();
     int rows = 0;
     const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
     if (w == src.w && h == src.h) {
@@ -279,7 +280,7 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
 
 bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& dst, double angle,
                     const SDL_FPoint& centre, int flip) {
-    if (!gTurnedCopies || !DrawsOnWholePixels() || copy.pixels.empty()) return false;
+    if (!gTurnedCopies || !DrawsOnWholePixels() || !copy.texels) return false;
     // Quarter turns and none take the renderer's own exact paths.
     if (std::trunc(angle / 90) == angle / 90) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);

@@ -541,8 +541,8 @@ TEST_F(CanvasTest, KeptCopiesOfManyPicturesStayWithinTheirBudget) {
     for (const TImagePtr& pic : pics)
         for (int frame = 0; frame < 3; ++frame) draw(pic);
     EXPECT_EQ(TakeDrawCounters().scaledCopies, 12) << "each picture got its copy";
-    EXPECT_LE(KeptScaledCopyBytes(), int64_t(32) * 1024 * 1024);
-    EXPECT_GE(KeptScaledCopyBytes(), int64_t(24) * 1024 * 1024) << "room is made one copy at a time";
+    EXPECT_LE(KeptScaledCopyBytes(), int64_t(20) * 1024 * 1024);
+    EXPECT_GE(KeptScaledCopyBytes(), int64_t(16) * 1024 * 1024) << "room is made one copy at a time";
     draw(pics.back());
     EXPECT_EQ(TakeDrawCounters().scaledCopies, 0) << "the newest copy is still kept";
     pics.clear();
