@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,11 @@ int ImageWidth(const TImagePtr& img);
 int ImageHeight(const TImagePtr& img);
 // A frame's pixels for reading and writing; the texture is remade on next draw.
 TPixmapPtr LockImage(const TImagePtr& img, int frame = 0);
+// Hands the frame's pixels to `look` for a one-off read that keeps nothing:
+// pixels let go after their upload are decoded for the look and let go
+// again, so a picture that lives in its texture stays held once. (A frame
+// not drawn yet keeps them for its upload.) Nothing when there is no frame.
+void LookAtImage(const TImagePtr& img, int frame, const std::function<void(const TPixmap&)>& look);
 void UnlockImage(const TImagePtr& img, int frame = 0);
 // Lets go of a picture's textures and kept copies, for a picture that will
 // not be shown for a long while; the next draw makes them again, decoding

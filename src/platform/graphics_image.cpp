@@ -184,6 +184,21 @@ TPixmapPtr LockImage(const TImagePtr& img, int frame) {
     return img->frames[frame];
 }
 
+void LookAtImage(const TImagePtr& img, int frame, const std::function<void(const TPixmap&)>& look) {
+    if (!img || img->canvas || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return;
+    TPixmap& pix = *img->frames[frame];
+    const bool held = pix.HasPixels();
+    pix.FillForUpload();
+    look(pix);
+    // Only pixels already in their texture go: a frame's first upload
+    // still needs them, and lets them go itself.
+    const bool uploaded = img->textures && frame < static_cast<int>(img->textures->frames.size()) &&
+                          img->textures->frames[frame].texture &&
+                          img->textures->frames[frame].serial == RendererSerial() &&
+                          img->textures->frames[frame].version == pix.Version();
+    if (!held && uploaded) pix.ReleasePixels();
+}
+
 void UnlockImage(const TImagePtr& img, int frame) {
     if (!img || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return;
     Changed(img, frame);

@@ -25,16 +25,16 @@ int OpaqueFrom(const TImagePtr& img) {
         ++it;
     }
     int from = img->height;
-    if (img->Frames() > 0 && img->frames[0]) {
-        const TPixmapPtr& p = img->frames[0];
-        from = p->Height();
-        for (int y = p->Height() - 1; y >= 0; --y) {
-            const uint32_t* row = p->Row(y);
-            if (!std::all_of(row, row + p->Width(), [](uint32_t c) { return (c >> 24) == 0xFF; })) break;
+    // Looked at once: the picture's pixels stay in its texture alone.
+    LookAtImage(img, 0, [&](const TPixmap& p) {
+        from = p.Height();
+        for (int y = p.Height() - 1; y >= 0; --y) {
+            const uint32_t* row = p.Row(y);
+            if (!std::all_of(row, row + p.Width(), [](uint32_t c) { return (c >> 24) == 0xFF; })) break;
             from = y;
         }
-        if (p->Height() != img->height) from = img->height;  // a frame of another size: no band
-    }
+        if (p.Height() != img->height) from = img->height;  // a frame of another size: no band
+    });
     known.emplace_back(img, from);
     return from;
 }
