@@ -83,6 +83,55 @@ TEST_F(ResPixelsTest, ChangedPixelsAreNeverLetGo) {
     EXPECT_EQ(Rgb(GrabScreen(), 10, 10), 0x123456u);
 }
 
+// The drawing layer's own paths on the software renderer (a picture
+// stretched upright, turned small or large, a polygon) read a drawn
+// picture's pixels from its texture: they stay let go, and the screen is
+// the one the picture's own pixels, read back and held, give.
+TEST_F(ResPixelsTest, OwnDrawingPathsLeaveTheDrawnPicturesPixelsInItsTexture) {
+    if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer at its own scale";
+    const struct {
+        const char* path;
+        float scale, angle;
+        bool quad;
+    } cases[] = {
+        {"stretched upright", 40, 0, false},
+        {"turned", 10, 30, false},
+        {"turned larger than the screen's paths", 250, 30, false},
+        {"polygon", 0, 0, true},
+    };
+    SetScaledCopies(false);  // each drawing takes its path, never a kept copy
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TImagePtr img = gResManager->GetImage("PIC");
+        ASSERT_TRUE(img);
+        auto draw = [&] {
+            Cls();
+            if (c.quad) {
+                DrawImageQuad(img, {20, 20, 0, 0, 220, 24, 1, 0, 214, 160, 1, 1, 26, 150, 0, 1});
+            } else {
+                SetScale(c.scale, c.scale);
+                SetRotation(c.angle);
+                DrawImage(img, 200, 150);
+                SetScale(1, 1);
+                SetRotation(0);
+            }
+            return GrabScreen();
+        };
+        DrawImage(img, 10, 10);
+        ASSERT_FALSE(img->frames[0]->HasPixels());
+        const TPixmapPtr fromTexture = draw();
+        EXPECT_FALSE(img->frames[0]->HasPixels()) << "let go after the upload, so held once";
+        img->frames[0]->ReadPixel(0, 0);  // a reader: the pixels come back and stay
+        const TPixmapPtr fromPixels = draw();
+        EXPECT_EQ(MaxChannelDiff(fromTexture, fromPixels), 0);
+        Cls();
+        EXPECT_GT(MaxChannelDiff(fromTexture, GrabScreen()), 0) << "something was drawn";
+        gResManager->UnLoadScope("Test");
+        gResManager->LoadScope("Test");
+    }
+    SetScaledCopies(true);
+}
+
 // A scope of several pictures is decoded ahead on worker threads: each
 // record still gets its own picture, the loading bar moves once per record,
 // and a damaged picture among them is reported, not fatal.

@@ -527,6 +527,23 @@ TEST_F(CanvasTest, NewStretchedCopiesAreSpreadOverFramesAndPulsingSizesStayKept)
     EXPECT_EQ(TakeDrawCounters().scaledCopies, 0);
 }
 
+// A kept copy drawn turned holds its pixels once: the drawing layer turns
+// them where its texture keeps them.
+TEST_F(CanvasTest, KeptCopyDrawnTurnedHoldsItsPixelsOnce) {
+    TImagePtr pic = SoftPicture(64, 40);
+    for (int frame = 0; frame < 3; ++frame) {
+        Cls();
+        SetScale(1.5f, 1.5f);
+        SetRotation(30);
+        TakeDrawCounters();
+        DrawImage(pic, 200, 150);
+        PlainDrawState();
+        Flip();
+    }
+    EXPECT_EQ(TakeDrawCounters().turnedCopies, 1) << "the kept copy was turned by the drawing layer";
+    EXPECT_EQ(KeptScaledCopyBytes(), int64_t{96} * 60 * 4);
+}
+
 // Stretched copies of many pictures stay within one budget together: the
 // least recently used make room, the one just drawn is kept.
 TEST_F(CanvasTest, KeptCopiesOfManyPicturesStayWithinTheirBudget) {
