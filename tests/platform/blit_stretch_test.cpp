@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -39,6 +40,24 @@ void Backdrop() {
     SetColor(90, 160, 40);
     DrawRect(0, 0, 400, 600);
     SetColor(255, 255, 255);
+}
+
+// The pixels that differ between the screen our drawing gives and the one
+// the renderer's own calls give, each drawn over the same prepared screen.
+int Differing(const std::function<void()>& prepare, const std::function<void()>& ours,
+              const std::function<void()>& theirs) {
+    prepare();
+    ours();
+    const TPixmapPtr a = GrabScreen();
+    prepare();
+    if (!DrawingPossible()) return -1;
+    theirs();
+    const TPixmapPtr b = GrabScreen();
+    if (!a || !b) return -1;
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) differing += a->ReadPixel(x, y) != b->ReadPixel(x, y);
+    return differing;
 }
 
 struct TCase {
@@ -77,24 +96,17 @@ TEST(BlitStretchTest, ThePartShownMatchesTheRenderersWholeStretch) {
             SetAlpha(c.alpha);
             SetBlend(c.blend);
         };
-        prepare();
-        DrawImage(img, c.x, c.y);
-        const TPixmapPtr ours = GrabScreen();
-        // The renderer's own copy of the same box, as the drawing layer asks
-        // for it.
-        prepare();
-        ASSERT_TRUE(DrawingPossible());
-        SDL_Texture* tex = PrepareFrameTexture(img, 0);
-        ASSERT_NE(tex, nullptr);
-        const SDL_Rect src{0, 0, 300, 200};
-        const SDL_FRect dst{c.x, c.y, 300 * c.scale, 200 * c.scale};
-        SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, 0, nullptr, SDL_FLIP_NONE);
-        const TPixmapPtr theirs = GrabScreen();
-        ASSERT_TRUE(ours && theirs);
-        int differing = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) differing += ours->ReadPixel(x, y) != theirs->ReadPixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Differing(prepare, [&] { DrawImage(img, c.x, c.y); },
+                            [&] {
+                                // The renderer's own copy of the same box, as
+                                // the drawing layer asks for it.
+                                SDL_Texture* tex = PrepareFrameTexture(img, 0);
+                                ASSERT_NE(tex, nullptr);
+                                const SDL_Rect src{0, 0, 300, 200};
+                                const SDL_FRect dst{c.x, c.y, 300 * c.scale, 200 * c.scale};
+                                SDL_RenderCopyExF(PlatformRenderer(), tex, &src, &dst, 0, nullptr, SDL_FLIP_NONE);
+                            }),
+                  0);
     }
 }
 
@@ -120,28 +132,22 @@ TEST(BlitStretchTest, TintedTilesMatchTheRenderersCopies) {
             SetAlpha(c.alpha);
             SetBlend(c.blend);
         };
-        prepare();
-        TileImage(img, c.x, c.y);
-        const TPixmapPtr ours = GrabScreen();
-        prepare();
-        ASSERT_TRUE(DrawingPossible());
-        SDL_Texture* tex = PrepareFrameTexture(img, 0);
-        ASSERT_NE(tex, nullptr);
-        // The tile grid through (x, y), from the last tile at or before the
-        // viewport's corner, as the drawing layer lays it.
-        const float startX = c.x - std::ceil((c.x - c.vx) / 170.0f) * 170.0f;
-        const float startY = c.y - std::ceil((c.y - c.vy) / 130.0f) * 130.0f;
-        for (float ty = startY; ty < c.vy + c.vh; ty += 130)
-            for (float tx = startX; tx < c.vx + c.vw; tx += 170) {
-                const SDL_FRect dst{tx, ty, 170, 130};
-                SDL_RenderCopyF(PlatformRenderer(), tex, nullptr, &dst);
-            }
-        const TPixmapPtr theirs = GrabScreen();
-        ASSERT_TRUE(ours && theirs);
-        int differing = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) differing += ours->ReadPixel(x, y) != theirs->ReadPixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Differing(prepare, [&] { TileImage(img, c.x, c.y); },
+                            [&] {
+                                SDL_Texture* tex = PrepareFrameTexture(img, 0);
+                                ASSERT_NE(tex, nullptr);
+                                // The tile grid through (x, y), from the last tile
+                                // at or before the viewport's corner, as the
+                                // drawing layer lays it.
+                                const float startX = c.x - std::ceil((c.x - c.vx) / 170.0f) * 170.0f;
+                                const float startY = c.y - std::ceil((c.y - c.vy) / 130.0f) * 130.0f;
+                                for (float ty = startY; ty < c.vy + c.vh; ty += 130)
+                                    for (float tx = startX; tx < c.vx + c.vw; tx += 170) {
+                                        const SDL_FRect dst{tx, ty, 170, 130};
+                                        SDL_RenderCopyF(PlatformRenderer(), tex, nullptr, &dst);
+                                    }
+                            }),
+                  0);
     }
 }
 
@@ -171,21 +177,14 @@ TEST(BlitStretchTest, AVeilMatchesTheRenderersFill) {
             SetColor(c.r, c.g, c.b);
             SetAlpha(c.alpha);
         };
-        prepare();
-        DrawRect(c.rect.x, c.rect.y, c.rect.w, c.rect.h);
-        const TPixmapPtr ours = GrabScreen();
-        prepare();
-        ASSERT_TRUE(DrawingPossible());
-        const SDL_Color colour = DrawColor();
-        SDL_SetRenderDrawColor(PlatformRenderer(), colour.r, colour.g, colour.b, colour.a);
-        SDL_SetRenderDrawBlendMode(PlatformRenderer(), SDL_BLENDMODE_BLEND);
-        SDL_RenderFillRectF(PlatformRenderer(), &c.rect);
-        const TPixmapPtr theirs = GrabScreen();
-        ASSERT_TRUE(ours && theirs);
-        int differing = 0;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) differing += ours->ReadPixel(x, y) != theirs->ReadPixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(Differing(prepare, [&] { DrawRect(c.rect.x, c.rect.y, c.rect.w, c.rect.h); },
+                            [&] {
+                                const SDL_Color colour = DrawColor();
+                                SDL_SetRenderDrawColor(PlatformRenderer(), colour.r, colour.g, colour.b, colour.a);
+                                SDL_SetRenderDrawBlendMode(PlatformRenderer(), SDL_BLENDMODE_BLEND);
+                                SDL_RenderFillRectF(PlatformRenderer(), &c.rect);
+                            }),
+                  0);
     }
 }
 
