@@ -19,7 +19,7 @@
 // software renderer and once for OpenGL (offscreen, Mesa), each in its own
 // process.
 //
-//   village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]
+//   village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver] [--scene name]
 //
 // The game opens its display as it does by default: full screen. The
 // software run's video driver is dummy (a 1024x768 desktop, nothing shown);
@@ -155,6 +155,9 @@ void Report(const std::string& renderer, const char* scene, int frames, const st
 bool gParts = false;
 bool gPlain = false;  // the village drawn through a view without short cuts
 std::string gVideo = "dummy";  // the software run's video driver
+std::string gScene;  // only this scene when set (to profile one)
+
+bool Wanted(const char* scene) { return gScene.empty() || gScene == scene; }
 
 void RunScene(const std::string& renderer, const char* scene, const TVillageStart& start, int frames,
               bool constructions, int parasites = 0) {
@@ -286,22 +289,22 @@ int RunOne(const std::string& renderer, int frames) {
     snow.villagers = 60;
     snow.dayPhase = TVillageMode::NIGHT;
     snow.shower = true;
-    RunScene(name, "snow-night", snow, frames, false);
+    if (Wanted("snow-night")) RunScene(name, "snow-night", snow, frames, false);
 
     TVillageStart desert;
     desert.stage = 13;
     desert.type = 1;
     desert.dayPhase = TVillageMode::NIGHT;
-    RunScene(name, "constructions", desert, frames, true);
+    if (Wanted("constructions")) RunScene(name, "constructions", desert, frames, true);
 
     TVillageStart raid;
     raid.stage = 33;
     raid.type = 2;
     raid.everyBuilding = true;
     raid.dayPhase = TVillageMode::DAY;
-    RunScene(name, "raid", raid, frames, false, 18);
+    if (Wanted("raid")) RunScene(name, "raid", raid, frames, false, 18);
 
-    RunClosingZoom(name);
+    if (Wanted("closing-zoom")) RunClosingZoom(name);
 
     std::system((std::string("rm -rf ") + home).c_str());
     std::_Exit(0);  // the game's singletons are not torn down
@@ -319,8 +322,9 @@ int main(int argc, char** argv) {
         else if (a == "--parts") gParts = true;
         else if (a == "--plain") gPlain = true;
         else if (a == "--video" && i + 1 < argc) gVideo = argv[++i];
+        else if (a == "--scene" && i + 1 < argc) gScene = argv[++i];
         else {
-            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver]\n");
+            std::fprintf(stderr, "usage: village_frame [--frames N] [--renderer software|opengl] [--parts] [--plain] [--video driver] [--scene name]\n");
             return 2;
         }
     }

@@ -15,6 +15,7 @@ namespace {
 constexpr int kBandRows = 8;
 // Smaller copies are copied whole: the extra copies would cost more.
 constexpr int kMinBandedArea = 64 * 64;
+std::vector<std::pair<int, int>> gRowRuns;  // each row's drawn columns, from its band
 
 std::vector<std::pair<int, int>> Bands(const uint32_t* pixels, int w, int h) {
     std::vector<std::pair<int, int>> bands;
@@ -51,6 +52,21 @@ bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst) {
     if (copy.bands.empty()) copy.bands = Bands(copy.texels, copy.width, copy.height);
     // The renderer truncates the box's corner to whole pixels.
     const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+    // Tinted or faded, the renderer would mix the bands in through its
+    // general blending code, slow per pixel: they are mixed in here.
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(copy.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(copy.texture, &a);
+    if (r != 255 || g != 255 || b != 255 || a != 255) {
+        gRowRuns.resize(static_cast<size_t>(copy.height));
+        for (int y = 0; y < copy.height; ++y) {
+            const auto [first, last] = copy.bands[static_cast<size_t>(y / kBandRows)];
+            gRowRuns[static_cast<size_t>(y)] = {first, std::max(first, last + 1)};
+        }
+        if (MixIntoScreen(copy.texels, copy.width, SDL_Rect{x0, y0, copy.width, copy.height}, &gRowRuns, blend,
+                          SDL_Color{r, g, b, a}))
+            return true;
+    }
     for (size_t i = 0; i < copy.bands.size(); ++i) {
         const auto [first, last] = copy.bands[i];
         if (first > last) continue;

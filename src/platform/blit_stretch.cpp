@@ -9,6 +9,7 @@
 // ones.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "graphics.h"
 #include "graphics_internal.h"
@@ -18,6 +19,7 @@ namespace {
 
 // The reused picture the visible part is stretched into.
 TReusedTexture gWindowBuffer;
+std::vector<uint32_t> gStretched;  // the same, for pixels mixed in by our own blending
 constexpr int64_t kMinStretchedArea = 64 * 64;
 
 }  // namespace
@@ -73,22 +75,31 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (!past && clipped) return false;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&shown, &box, &visible)) return true;  // nothing of it shows
+    Uint8 cr, cg, cb, ca;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(tex, &ca);
+    SDL_GetTextureBlendMode(tex, &blend);
+    int rows = 0;
+    const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
+    const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
+    // Tinted or faded, the renderer would mix them in through its general
+    // blending code, slow per pixel: they are mixed into the screen here.
+    if ((cr != 255 || cg != 255 || cb != 255 || ca != 255) &&
+        (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
+        gStretched.resize(static_cast<size_t>(visible.w) * visible.h);
+        StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, gStretched.data(), visible.w * 4);
+        if (MixIntoScreen(gStretched.data(), visible.w, visible, nullptr, blend, SDL_Color{cr, cg, cb, ca}))
+            return true;
+    }
     SDL_Texture* buffer = gWindowBuffer.Fit(visible.w, visible.h);
     if (!buffer) return false;
     const SDL_Rect area{0, 0, visible.w, visible.h};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
-    int rows = 0;
-    const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
-    const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
     StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
-    Uint8 cr, cg, cb, ca;
-    SDL_BlendMode blend;
-    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
-    SDL_GetTextureAlphaMod(tex, &ca);
-    SDL_GetTextureBlendMode(tex, &blend);
     SDL_SetTextureColorMod(buffer, cr, cg, cb);
     SDL_SetTextureAlphaMod(buffer, ca);
     SDL_SetTextureBlendMode(buffer, blend);

@@ -107,7 +107,10 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     if (kept) {
         if (turned && DrawTurnedCopy(kept->texture, *kept, dst, angle, centre, flip)) return;
         if (upright && DrawCopyInBands(*kept, dst)) return;
-        SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
+        // A copy too large to keep its pixels is turned from the frame's
+        // own, as without a copy, rather than by the renderer's slow turn.
+        if (!turned || !DrawStretchedTurned(img, frame, tex, src, dst, angle, centre, flip))
+            SDL_RenderCopyExF(PlatformRenderer(), kept->texture, &whole, &dst, angle, &centre, how);
         return;
     }
     if (turned && DrawStretchedTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
@@ -163,6 +166,39 @@ void DrawSubImageRect(const TImagePtr& img, float x, float y, float w, float h, 
     DrawFrameBox(img, frame, x + st.originX, y + st.originY, w, h, hx * w / sw, hy * h / sh, src);
 }
 
+namespace {
+
+// The frame's pixels when its tiles are tinted or faded and the software
+// renderer draws them at their size: they are mixed in by our own blending.
+const TPixmap* TintedTiles(const TImagePtr& img, int frame, SDL_Texture* tex) {
+    if (img->canvas || !DrawsOnWholePixels() || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return nullptr;
+    const TPixmap& pix = *img->frames[frame];
+    if (pix.Width() != img->width || pix.Height() != img->height) return nullptr;
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (r == 255 && g == 255 && b == 255 && a == 255) return nullptr;
+    return blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD ? &pix : nullptr;
+}
+
+// One tile at its size, its corner truncated to whole pixels as the
+// renderer truncates it.
+bool MixTileIntoScreen(const TImagePtr& img, int frame, const TPixmap& pix, SDL_Texture* tex, const SDL_FRect& dst) {
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    SDL_GetTextureColorMod(tex, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex, &a);
+    SDL_GetTextureBlendMode(tex, &blend);
+    const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), pix.Width(), pix.Height()};
+    int rows = 0;
+    const uint32_t* texels = FrameTexels(img, frame, tex, rows);
+    return MixIntoScreen(texels, rows, box, nullptr, blend, SDL_Color{r, g, b, a});
+}
+
+}  // namespace
+
 void TileImage(const TImagePtr& img, float x, float y, int frame) {
     if (!img || img->width <= 0 || img->height <= 0 || !DrawingPossible()) return;
     SDL_Texture* tex = PrepareFrameTexture(img, frame);
@@ -177,12 +213,47 @@ void TileImage(const TImagePtr& img, float x, float y, int frame) {
     const float px = x + st.originX - img->handleX, py = y + st.originY - img->handleY;
     const float startX = px - std::ceil((px - vx0) / w) * w;
     const float startY = py - std::ceil((py - vy0) / h) * h;
+    // Tinted or faded, the renderer would mix each tile in through its
+    // general blending code, slow per pixel: the frame's pixels are mixed in
+    // here where the software renderer draws.
+    const TPixmap* own = TintedTiles(img, frame, tex);
     for (float ty = startY; ty < vy1; ty += h)
         for (float tx = startX; tx < vx1; tx += w) {
             SDL_FRect dst{tx, ty, w, h};
+            if (own && MixTileIntoScreen(img, frame, *own, tex, dst)) continue;
+            own = nullptr;
             SDL_RenderCopyF(PlatformRenderer(), tex, nullptr, &dst);
         }
 }
+
+namespace {
+
+// A large rectangle blended over the screen (a veil, a fade) on the
+// software renderer: the renderer's own fill mixes it pixel by pixel
+// through its general code; mixed in here, with the same integers (its
+// colour weighed by its alpha, the screen by the rest). False where the
+// renderer fills it.
+std::vector<uint32_t> gVeilRow;
+bool MixVeilIntoScreen(const SDL_FRect& rect) {
+    constexpr float kMinVeilArea = 128 * 128;
+    const SDL_Color c = DrawColor();
+    if (!DrawsOnWholePixels() || DrawState().blend != ALPHABLEND || c.a == 0 || c.a == 255) return false;
+    if (!(rect.w * rect.h >= kMinVeilArea) || !(std::fabs(rect.x) < 1e6f && std::fabs(rect.y) < 1e6f) ||
+        !(rect.w < 1e6f && rect.h < 1e6f))
+        return false;
+    // The renderer's rectangle: corner and size truncated, at least a pixel.
+    SDL_Rect box{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                 std::max(static_cast<int>(rect.h), 1)};
+    // The colour is the same everywhere: only the part drawn counts.
+    Uint32 format = 0;
+    SDL_Rect clip;
+    if (!ScreenPatchClip(format, clip)) return false;
+    if (!SDL_IntersectRect(&box, &clip, &box)) return true;
+    gVeilRow.assign(static_cast<size_t>(box.w), uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
+    return MixIntoScreen(gVeilRow.data(), 0, box, nullptr, SDL_BLENDMODE_BLEND, SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace
 
 void DrawRect(float x, float y, float w, float h) {
     if (!DrawingPossible()) return;
@@ -191,7 +262,7 @@ void DrawRect(float x, float y, float w, float h) {
     if (Unrotated(st)) {
         PrepareSolidDrawing();
         SDL_FRect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
-        SDL_RenderFillRectF(PlatformRenderer(), &rect);
+        if (!MixVeilIntoScreen(rect)) SDL_RenderFillRectF(PlatformRenderer(), &rect);
         return;
     }
     FillFan({a, Place(w, 0, x, y), c, Place(0, h, x, y)});

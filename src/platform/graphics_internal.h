@@ -273,6 +273,14 @@ bool ScreenPatchClip(Uint32& format, SDL_Rect& clip);
 bool ReadScreenPatch(const SDL_Rect& area, Uint32 format, std::vector<uint32_t>& pixels);
 // Puts them back as they are.
 bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint32_t>& pixels);
+// Mixes a tinted or faded picture's pixels, made by our own drawing, into
+// the screen as the renderer's blending code would mix them (its general
+// path, slow per pixel): `pixels` (rows `pitch` pixels apart) cover `box`
+// on the screen, and row y is drawn across [runs[y].first, runs[y].second)
+// or, without runs, whole. Only what lies in the clip is mixed. False,
+// leaving the screen as it is, where its pixels cannot be read.
+bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
+                   const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c);
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);

@@ -79,12 +79,13 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
     const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c10), static_cast<int>(c00)), zero);
     const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c01)), zero);
     const __m128i dx = _mm_sub_epi16(right, left);
-    __m128i across = _mm_mulhi_epi16(dx, _mm_set1_epi16(static_cast<short>(ex)));
-    if (ex >= 0x8000) across = _mm_add_epi16(across, dx);
+    // (Without branches: which half a fraction falls in is as good as random.)
+    const __m128i across = _mm_add_epi16(_mm_mulhi_epi16(dx, _mm_set1_epi16(static_cast<short>(ex))),
+                                         _mm_and_si128(dx, _mm_set1_epi16(static_cast<short>(-(ex >> 15)))));
     const __m128i rows = _mm_add_epi16(across, left);  // the top row's mix, then the bottom row's
     const __m128i dy = _mm_sub_epi16(_mm_srli_si128(rows, 8), rows);
-    __m128i down = _mm_mulhi_epi16(dy, _mm_set1_epi16(static_cast<short>(ey)));
-    if (ey >= 0x8000) down = _mm_add_epi16(down, dy);
+    const __m128i down = _mm_add_epi16(_mm_mulhi_epi16(dy, _mm_set1_epi16(static_cast<short>(ey))),
+                                       _mm_and_si128(dy, _mm_set1_epi16(static_cast<short>(-(ey >> 15)))));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(down, rows), zero)));
 }
 #else
@@ -164,6 +165,11 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 const uint32_t* p = at(sdx >> 16, sdy >> 16);
                 uint32_t c00 = p[0], c01 = p[1], c10 = p[s.pitch], c11 = p[s.pitch + 1];
+                // Alike all round (clear, most often): the mix is that colour.
+                if (c00 == c01 && c00 == c10 && c00 == c11) {
+                    row[x] = c00;
+                    continue;
+                }
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
                 const int ex = static_cast<int>(sdx & 0xffff), ey = static_cast<int>(sdy & 0xffff);
@@ -200,37 +206,16 @@ void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0) {
 // copies (the same integers), instead of the renderer's copy of a turned
 // picture through its general-purpose blending code. False where the
 // screen's pixels cannot be read.
-std::vector<uint32_t> gTurned, gUnder;
-bool MixTurnedIntoScreen(const TScaledCopy& copy, const TTurn& t, const SDL_FPoint& centre, bool smooth, int flip,
-                         SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
-    Uint32 format = 0;
-    SDL_Rect clip, area;
-    if (!ScreenPatchClip(format, clip)) return false;
-    const SDL_Rect box{x0, y0, t.w, t.h};
-    if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
-    gTurned.resize(static_cast<size_t>(t.w) * t.h);
-    TurnPixels(WholeSource(copy), t, SDL_Rect{0, 0, t.w, t.h}, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0,
-               (flip & SDL_FLIP_VERTICAL) != 0, gTurned.data(), t.w * 4);
-    if (!ReadScreenPatch(area, format, gUnder)) return false;
-    TPixelMix mix;
-    mix.blend = blend;
-    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
-    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
-    mix.fade = c.a != 255;
-    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    auto mixRuns = [&](auto kind) {
-        for (int y = area.y; y < area.y + area.h; ++y) {
-            const auto& run = gRuns[static_cast<size_t>(y - y0)];
-            const int from = std::max(run.first, area.x - x0), to = std::min(run.second, area.x + area.w - x0);
-            const uint32_t* turned = gTurned.data() + static_cast<ptrdiff_t>(y - y0) * t.w;
-            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (x0 - area.x);
-            for (int x = from; x < to; ++x) under[x] = mix.Apply<decltype(kind)::value>(turned[x], under[x]);
-        }
-    };
-    if (blend == SDL_BLENDMODE_ADD) mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{});
-    else mixRuns(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{});
-    return PutScreenPatch(area, format, gUnder);
+std::vector<uint32_t> gTurned;
+bool MixTurnedIntoScreen(const TTurnSource& source, const TTurn& t, const SDL_Rect& part, const SDL_FPoint& centre,
+                         bool smooth, int flip, SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
+    gTurned.resize(static_cast<size_t>(part.w) * part.h);
+    TurnPixels(source, t, part, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+               gTurned.data(), part.w * 4);
+    return MixIntoScreen(gTurned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gRuns, blend, c);
 }
+
+bool Tinted(SDL_Color c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; }
 
 }  // namespace
 
@@ -299,9 +284,9 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     SDL_GetTextureAlphaMod(tex, &a);
     // The renderer drops the fraction of the box's corner before turning.
     const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
-    if (r != 255 || g != 255 || b != 255 || a != 255) {
-        if (MixTurnedIntoScreen(copy, t, centre, mode != SDL_ScaleModeNearest, flip, blend, SDL_Color{r, g, b, a}, x0,
-                                y0)) {
+    if (Tinted(SDL_Color{r, g, b, a})) {
+        if (MixTurnedIntoScreen(WholeSource(copy), t, SDL_Rect{0, 0, t.w, t.h}, centre, mode != SDL_ScaleModeNearest,
+                                flip, blend, SDL_Color{r, g, b, a}, x0, y0)) {
             ++RunningDrawCounters().turnedCopies;
             return true;
         }
@@ -408,6 +393,10 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);
     const TTurnSource source{gHeld.data(), held.w, w, h, held};
+    // Tinted or faded: mixed into the screen by our own blending.
+    if (Tinted(SDL_Color{r, g, b, a}) && MixTurnedIntoScreen(source, t, part, centre, mode != SDL_ScaleModeNearest, flip,
+                                                             blend, SDL_Color{r, g, b, a}, x0, y0))
+        return true;
     // Turned a tile at a time through the reused texture.
     for (int top = 0; top < part.h; top += kMaxTurnedSide)
         for (int left = 0; left < part.w; left += kMaxTurnedSide) {

@@ -15,6 +15,14 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define LUMO_AVX2_MIX 1
+#endif
+
 #include "graphics.h"
 #include "graphics_internal.h"
 #include "sdl_internal.h"
@@ -319,4 +327,172 @@ bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint3
     const SDL_Rect from{0, 0, area.w, area.h};
     if (!buffer || SDL_UpdateTexture(buffer, &from, pixels.data(), area.w * 4) != 0) return false;
     return SDL_RenderCopy(PlatformRenderer(), buffer, &from, &area) == 0;
+}
+
+namespace {
+
+std::vector<uint32_t> gUnder;  // the screen under a mixed picture
+
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane, for x up to 255 * 255 (as Div255).
+inline __m128i Div255x8(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels' channels (b, g, r, a each) in 16-bit lanes, alpha spread over
+// all four lanes of its pixel.
+inline __m128i SpreadAlpha(__m128i px) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Two pixels of a blend or add walk, the same integers as TPixelMix::Apply:
+// with the tint 255 and the fade 255 the products give the channels back
+// whole, and a clear or opaque texel gives the screen or itself back, so
+// no pixel needs a branch.
+template <SDL_BlendMode B>
+inline __m128i MixTwo(__m128i texels, __m128i under, __m128i tint, __m128i alphaLanes, __m128i kept) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), tint));
+    __m128i s2 = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), tint));
+    const __m128i sa = SpreadAlpha(s), sa2 = SpreadAlpha(s2);
+    // Premultiplied by the alpha; the alpha lane itself by 255 (kept as is).
+    const __m128i full = _mm_set1_epi16(255);
+    s = Div255x8(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLanes, sa), _mm_and_si128(alphaLanes, full))));
+    s2 = Div255x8(
+        _mm_mullo_epi16(s2, _mm_or_si128(_mm_andnot_si128(alphaLanes, sa2), _mm_and_si128(alphaLanes, full))));
+    __m128i d = _mm_unpacklo_epi8(under, zero), d2 = _mm_unpackhi_epi8(under, zero);
+    if (B == SDL_BLENDMODE_BLEND) {
+        d = _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(full, sa), d)));
+        d2 = _mm_add_epi16(s2, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(full, sa2), d2)));
+        return _mm_and_si128(_mm_packus_epi16(d, d2), kept);
+    }
+    // Added: the colour saturates, the screen's alpha stays.
+    const __m128i sum = _mm_packus_epi16(_mm_add_epi16(s, d), _mm_add_epi16(s2, d2));
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_and_si128(_mm_or_si128(_mm_andnot_si128(alphaBytes, sum), _mm_and_si128(alphaBytes, under)), kept);
+}
+#endif
+
+#if defined(LUMO_AVX2_MIX)
+// The same as MixTwo, eight pixels at a time where the processor has AVX2
+// (each 128-bit half as MixTwo's register).
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i SpreadAlpha16(__m256i px) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <SDL_BlendMode B>
+__attribute__((target("avx2"))) int MixRunWide(const uint32_t* texels, uint32_t* under, int n, const TPixelMix& mix) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+    const __m256i tint = _mm256_setr_epi16(
+        static_cast<short>(mix.b), static_cast<short>(mix.g), static_cast<short>(mix.r), static_cast<short>(mix.a),
+        static_cast<short>(mix.b), static_cast<short>(mix.g), static_cast<short>(mix.r), static_cast<short>(mix.a),
+        static_cast<short>(mix.b), static_cast<short>(mix.g), static_cast<short>(mix.r), static_cast<short>(mix.a),
+        static_cast<short>(mix.b), static_cast<short>(mix.g), static_cast<short>(mix.r), static_cast<short>(mix.a));
+    const __m256i alphaLanes = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    const __m256i kept = _mm256_set1_epi32(mix.targetAlpha ? -1 : 0x00FFFFFF);
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i alphaTimes = _mm256_and_si256(alphaLanes, full);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + x));
+        if (mix.targetAlpha && _mm256_testz_si256(t, alphaBytes)) continue;  // all clear
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + x));
+        __m256i s = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), tint));
+        __m256i s2 = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), tint));
+        const __m256i sa = SpreadAlpha16(s), sa2 = SpreadAlpha16(s2);
+        s = Div255x16(_mm256_mullo_epi16(s, _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sa), alphaTimes)));
+        s2 = Div255x16(_mm256_mullo_epi16(s2, _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sa2), alphaTimes)));
+        __m256i d = _mm256_unpacklo_epi8(u, zero), d2 = _mm256_unpackhi_epi8(u, zero);
+        __m256i out;
+        if (B == SDL_BLENDMODE_BLEND) {
+            d = _mm256_add_epi16(s, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, sa), d)));
+            d2 = _mm256_add_epi16(s2, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, sa2), d2)));
+            out = _mm256_packus_epi16(d, d2);
+        } else {
+            const __m256i sum = _mm256_packus_epi16(_mm256_add_epi16(s, d), _mm256_add_epi16(s2, d2));
+            out = _mm256_or_si256(_mm256_andnot_si256(alphaBytes, sum), _mm256_and_si256(alphaBytes, u));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(under + x), _mm256_and_si256(out, kept));
+    }
+    return x;
+}
+
+const bool gWideMix = __builtin_cpu_supports("avx2");
+#endif
+
+// Mixes n texels into the screen's row `under`.
+template <SDL_BlendMode B>
+void MixRun(const uint32_t* texels, uint32_t* under, int n, const TPixelMix& mix) {
+    int x = 0;
+#if defined(LUMO_AVX2_MIX)
+    if ((B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) && gWideMix) x = MixRunWide<B>(texels, under, n, mix);
+#endif
+#if defined(__SSE2__)
+    if (B == SDL_BLENDMODE_BLEND || B == SDL_BLENDMODE_ADD) {
+        // An untinted, unfaded walk has 255 here: the products are exact.
+        const __m128i tint = _mm_setr_epi16(static_cast<short>(mix.b), static_cast<short>(mix.g),
+                                            static_cast<short>(mix.r), static_cast<short>(mix.a),
+                                            static_cast<short>(mix.b), static_cast<short>(mix.g),
+                                            static_cast<short>(mix.r), static_cast<short>(mix.a));
+        const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+        const __m128i kept = _mm_set1_epi32(mix.targetAlpha ? -1 : 0x00FFFFFF);
+        const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 4 <= n; x += 4) {  // (what the wide walk left)
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + x));
+            // Four clear texels leave the screen as it is (but for the
+            // alpha byte of a target without alpha, already clear there).
+            if (mix.targetAlpha &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alphaBytes), _mm_setzero_si128())) == 0xFFFF)
+                continue;
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(under + x), MixTwo<B>(t, u, tint, alphaLanes, kept));
+        }
+    }
+#endif
+    for (; x < n; ++x) under[x] = mix.Apply<B>(texels[x], under[x]);
+}
+
+}  // namespace
+
+bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
+                   const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c) {
+    Uint32 format = 0;
+    SDL_Rect clip, area;
+    if (!ScreenPatchClip(format, clip)) return false;
+    if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
+    if (!ReadScreenPatch(area, format, gUnder)) return false;
+    TPixelMix mix;
+    mix.blend = blend;
+    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
+    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
+    mix.fade = c.a != 255;
+    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    auto mixRows = [&](auto kind) {
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            int from = area.x - box.x, to = area.x + area.w - box.x;
+            if (runs) {
+                const auto& run = (*runs)[static_cast<size_t>(y - box.y)];
+                from = std::max(from, run.first), to = std::min(to, run.second);
+            }
+            const uint32_t* row = pixels + static_cast<ptrdiff_t>(y - box.y) * pitch;
+            uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (box.x - area.x);
+            if (from < to) MixRun<decltype(kind)::value>(row + from, under + from, to - from, mix);
+        }
+    };
+    switch (blend) {
+        case SDL_BLENDMODE_BLEND: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
+        case SDL_BLENDMODE_ADD: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{}); break;
+        case SDL_BLENDMODE_MOD: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
+        default: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
+    }
+    // Into the target texture itself where there is one: reading its pixels
+    // ran every drawing queued before, and nothing is queued since.
+    if (SDL_Texture* target = SDL_GetRenderTarget(PlatformRenderer()))
+        if (SDL_UpdateTexture(target, &area, gUnder.data(), area.w * 4) == 0) return true;
+    return PutScreenPatch(area, format, gUnder);
 }

@@ -85,19 +85,21 @@ TEST_F(ResPixelsTest, ChangedPixelsAreNeverLetGo) {
 
 // The drawing layer's own paths on the software renderer (a picture
 // stretched upright, turned small or large, a polygon) read a drawn
-// picture's pixels from its texture: they stay let go, and the screen is
+// picture's pixels from its texture, as do tinted, faded tiles mixed in by
+// our own blending: they stay let go, and the screen is
 // the one the picture's own pixels, read back and held, give.
 TEST_F(ResPixelsTest, OwnDrawingPathsLeaveTheDrawnPicturesPixelsInItsTexture) {
     if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer at its own scale";
     const struct {
         const char* path;
         float scale, angle;
-        bool quad;
+        bool quad, tiles;
     } cases[] = {
-        {"stretched upright", 40, 0, false},
-        {"turned", 10, 30, false},
-        {"turned larger than the screen's paths", 250, 30, false},
-        {"polygon", 0, 0, true},
+        {"stretched upright", 40, 0, false, false},
+        {"turned", 10, 30, false, false},
+        {"turned larger than the screen's paths", 250, 30, false, false},
+        {"polygon", 0, 0, true, false},
+        {"tinted tiles", 1, 0, false, true},
     };
     SetScaledCopies(false);  // each drawing takes its path, never a kept copy
     for (const auto& c : cases) {
@@ -108,6 +110,12 @@ TEST_F(ResPixelsTest, OwnDrawingPathsLeaveTheDrawnPicturesPixelsInItsTexture) {
             Cls();
             if (c.quad) {
                 DrawImageQuad(img, {20, 20, 0, 0, 220, 24, 1, 0, 214, 160, 1, 1, 26, 150, 0, 1});
+            } else if (c.tiles) {
+                SetColor(200, 150, 100);
+                SetAlpha(0.5f);
+                TileImage(img, 0, 0);
+                SetAlpha(1);
+                SetColor(255, 255, 255);
             } else {
                 SetScale(c.scale, c.scale);
                 SetRotation(c.angle);

@@ -4,6 +4,7 @@
 // BindHooks. The village's state is that screen's; there is no other.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/app.h"
@@ -51,3 +52,13 @@ private:
     TVillageHooks hooks_;
     TUpgradeHooks upgrades_;
 };
+
+// A slot of the village (the game's own, when it has one) with `note` called
+// first: a test sees each call while the game's code still runs.
+template <class... A, class Note>
+std::function<void(A...)> Noting(const std::function<void(A...)>& real, Note note) {
+    return [real, note](A... a) {
+        note(a...);
+        if (real) real(a...);
+    };
+}

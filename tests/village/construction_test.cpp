@@ -98,8 +98,8 @@ TEST_F(construction, HutTimeline) {
     gTutorial->id = 4;
     VillageState().Button_PLAY = std::make_shared<TButtonWidget>();
     int hides = 0, shows = 0;
-    VillageState().PanelStartHiding = [&] { ++hides; };
-    VillageState().PanelStartShow = [&] { ++shows; };
+    VillageState().PanelStartHiding = Noting(VillageState().PanelStartHiding, [&] { ++hides; });
+    VillageState().PanelStartShow = Noting(VillageState().PanelStartShow, [&] { ++shows; });
     gPlayer->money = 500;
 
     hut->BuildStart();
@@ -147,7 +147,7 @@ TEST_F(construction, RoadsNeitherScoreNorMoveTheCamera) {
         SCOPED_TRACE(c.cls);
         gPlayer->scores = 0;
         float cameraX = -1;
-        VillageState().ScrollTo = [&](float x, float) { cameraX = x; };
+        VillageState().ScrollTo = Noting(VillageState().ScrollTo, [&](float x, float) { cameraX = x; });
         TUpgradePtr u = Unbuilt(std::string("b_") + c.cls, c.cls, 300);
         u->BuildStart();
         EXPECT_EQ(gPlayer->scores, c.scores ? 300 : 0);

@@ -69,29 +69,23 @@ protected:
         SeedTestRandom();
         tutorial = std::make_shared<TRecordingTutorial>();
         gTutorial = tutorial;
-        VillageState().ShowPanel = [this] { log.push_back("panel back"); };
-        VillageState().HidePanel = [this] { log.push_back("panel away"); };
-        VillageState().LockPanelButton = [this](int b, int locked) {
+        // The screen's own slots run as the game runs them; the fixture only
+        // notes each call on the way.
+        TVillageState& state = VillageState();
+        state.ShowPanel = Noting(state.ShowPanel, [this] { log.push_back("panel back"); });
+        state.HidePanel = Noting(state.HidePanel, [this] { log.push_back("panel away"); });
+        state.LockPanelButton = Noting(state.LockPanelButton, [this](int b, int locked) {
             log.push_back("button " + std::to_string(b) + (locked ? " locked" : " unlocked"));
-        };
-        VillageState().ScrollTo = [this](float x, float s) {
+        });
+        state.ScrollTo = Noting(state.ScrollTo, [this](float x, float s) {
             log.push_back("scroll " + std::to_string(static_cast<int>(x)) + " at " + std::to_string(s).substr(0, 3));
-        };
-        VillageState().StartSalute = [this] { log.push_back("salute"); };
-        VillageState().HideFrames = [this] { log.push_back("frames hidden"); };
+        });
+        state.StartSalute = Noting(state.StartSalute, [this] { log.push_back("salute"); });
+        state.HideFrames = Noting(state.HideFrames, [this] { log.push_back("frames hidden"); });
         raids.clear();
         TVisuals::ClearVisuals();  // no skip sign of an earlier step
-        VillageState().StartRaid = [this](int n) { raids.push_back(n); };
-        gStoryHooks.TrophyEnable = [this](const std::string& name) { trophies.push_back(name); };
-    }
-    void TearDown() override {
-        gDialogText.Clear();
-        ResetVillageGlobals();
-        village_.reset();
-        ResetWidgetGlobals();
-        gGame = savedGame_;
-        gTutorial = savedTutorial_;
-        gVillageType = 0;
+        state.StartRaid = Noting(state.StartRaid, [this](int n) { raids.push_back(n); });
+        gStoryHooks.TrophyEnable = Noting(gStoryHooks.TrophyEnable, [this](const std::string& name) { trophies.push_back(name); });
     }
 
     static void Script(int id, const std::string& body) { gDialogText.Set(id - FIRST_DIALOG_ID, body); }

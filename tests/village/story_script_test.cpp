@@ -106,7 +106,7 @@ TEST_F(story_script_table, EveryDialogEndsAsTheStoryTableSays) {
         {1031, "panel back; button 2 locked; button 1 locked; button 3 locked; input off"},
         {1032, "button 2 unlocked; button 1 unlocked; button 3 unlocked; panel back; input on; scroll speed 0.5; "
                "Ello wakes; Redrice wakes"},
-        {1041, "input off; raid 10"},
+        {1041, "input on; raid 10"},  // the raid itself gives the player the pointer back
         {1042, "button 2 locked; button 1 locked; button 3 locked; panel back; input on"},
         {1043, "input off; skip sign; parasite code 5; parasite heads for 255,116"},
         {1047, "scroll 300 at 0.1; panel back; input off; skip sign; Ello code 8; Ello heads for -80,170; "

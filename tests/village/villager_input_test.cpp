@@ -25,7 +25,8 @@ protected:
         gPlayer = std::make_shared<TPlayer>();
         gVisualsList.Clear();
         for (int t : {39, 40, 45}) gStringText.Set(t, "text " + std::to_string(t));
-        VillageState().ParaziteModeEnd = [this](const TVillageCreaturePtr& p) { killed.push_back(p); };
+        VillageState().ParaziteModeEnd =
+            Noting(VillageState().ParaziteModeEnd, [this](const TVillageCreaturePtr& p) { killed.push_back(p); });
         VillageState().UserInputEnable = 1;  // as in a shown village
     }
     void TearDown() override {
