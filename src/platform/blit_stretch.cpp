@@ -19,7 +19,6 @@ namespace {
 
 // The reused picture the visible part is stretched into.
 TReusedTexture gWindowBuffer;
-std::vector<uint32_t> gStretched;  // the same, for pixels mixed in by our own blending
 constexpr int64_t kMinStretchedArea = 64 * 64;
 
 }  // namespace
@@ -87,9 +86,9 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     // blending code, slow per pixel: they are mixed into the screen here.
     if ((cr != 255 || cg != 255 || cb != 255 || ca != 255) &&
         (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
-        gStretched.resize(static_cast<size_t>(visible.w) * visible.h);
-        StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, gStretched.data(), visible.w * 4);
-        if (MixIntoScreen(gStretched.data(), visible.w, visible, nullptr, blend, SDL_Color{cr, cg, cb, ca}))
+        std::vector<uint32_t>& stretched = MixSource(static_cast<size_t>(visible.w) * visible.h);
+        StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, stretched.data(), visible.w * 4);
+        if (MixIntoScreen(stretched.data(), visible.w, visible, nullptr, blend, SDL_Color{cr, cg, cb, ca}))
             return true;
     }
     SDL_Texture* buffer = gWindowBuffer.Fit(visible.w, visible.h);

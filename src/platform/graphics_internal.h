@@ -281,6 +281,10 @@ bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint3
 // leaving the screen as it is, where its pixels cannot be read.
 bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
                    const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c);
+// The one buffer the drawing layer makes a picture's pixels in before
+// MixIntoScreen mixes them (a stretched window, a turned part): reused, as
+// it may hold a whole screen's pixels, and never in use twice at once.
+std::vector<uint32_t>& MixSource(size_t pixels);
 
 // The mask colour made fully transparent in the pixmap.
 void ApplyMaskColor(TPixmap& pix);

@@ -206,13 +206,12 @@ void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0) {
 // copies (the same integers), instead of the renderer's copy of a turned
 // picture through its general-purpose blending code. False where the
 // screen's pixels cannot be read.
-std::vector<uint32_t> gTurned;
 bool MixTurnedIntoScreen(const TTurnSource& source, const TTurn& t, const SDL_Rect& part, const SDL_FPoint& centre,
                          bool smooth, int flip, SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
-    gTurned.resize(static_cast<size_t>(part.w) * part.h);
+    std::vector<uint32_t>& turned = MixSource(static_cast<size_t>(part.w) * part.h);
     TurnPixels(source, t, part, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
-               gTurned.data(), part.w * 4);
-    return MixIntoScreen(gTurned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gRuns, blend, c);
+               turned.data(), part.w * 4);
+    return MixIntoScreen(turned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gRuns, blend, c);
 }
 
 bool Tinted(SDL_Color c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; }

@@ -332,6 +332,7 @@ bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint3
 namespace {
 
 std::vector<uint32_t> gUnder;  // the screen under a mixed picture
+std::vector<uint32_t> gMixSource;
 
 #if defined(__SSE2__)
 // x / 255 in each 16-bit lane, for x up to 255 * 255 (as Div255).
@@ -458,6 +459,11 @@ void MixRun(const uint32_t* texels, uint32_t* under, int n, const TPixelMix& mix
 }
 
 }  // namespace
+
+std::vector<uint32_t>& MixSource(size_t pixels) {
+    gMixSource.resize(pixels);
+    return gMixSource;
+}
 
 bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
                    const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c) {
