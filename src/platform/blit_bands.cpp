@@ -54,17 +54,14 @@ bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst) {
     const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
     // Tinted or faded, the renderer would mix the bands in through its
     // general blending code, slow per pixel: they are mixed in here.
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(copy.texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(copy.texture, &a);
-    if (r != 255 || g != 255 || b != 255 || a != 255) {
+    const SDL_Color tint = TextureTint(copy.texture);
+    if (Tinted(tint)) {
         gRowRuns.resize(static_cast<size_t>(copy.height));
         for (int y = 0; y < copy.height; ++y) {
             const auto [first, last] = copy.bands[static_cast<size_t>(y / kBandRows)];
             gRowRuns[static_cast<size_t>(y)] = {first, std::max(first, last + 1)};
         }
-        if (MixIntoScreen(copy.texels, copy.width, SDL_Rect{x0, y0, copy.width, copy.height}, &gRowRuns, blend,
-                          SDL_Color{r, g, b, a}))
+        if (MixIntoScreen(copy.texels, copy.width, SDL_Rect{x0, y0, copy.width, copy.height}, &gRowRuns, blend, tint))
             return true;
     }
     for (size_t i = 0; i < copy.bands.size(); ++i) {

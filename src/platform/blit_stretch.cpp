@@ -74,21 +74,18 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (!past && clipped) return false;
     SDL_Rect visible;
     if (!SDL_IntersectRect(&shown, &box, &visible)) return true;  // nothing of it shows
-    Uint8 cr, cg, cb, ca;
+    const SDL_Color tint = TextureTint(tex);
     SDL_BlendMode blend;
-    SDL_GetTextureColorMod(tex, &cr, &cg, &cb);
-    SDL_GetTextureAlphaMod(tex, &ca);
     SDL_GetTextureBlendMode(tex, &blend);
     int rows = 0;
     const uint32_t* corner = FrameTexels(img, frame, tex, rows) + static_cast<ptrdiff_t>(src.y) * rows + src.x;
     const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
     // Tinted or faded, the renderer would mix them in through its general
     // blending code, slow per pixel: they are mixed into the screen here.
-    if ((cr != 255 || cg != 255 || cb != 255 || ca != 255) &&
-        (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
+    if (Tinted(tint) && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
         std::vector<uint32_t>& stretched = MixSource(static_cast<size_t>(visible.w) * visible.h);
         StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, stretched.data(), visible.w * 4);
-        if (MixIntoScreen(stretched.data(), visible.w, visible, nullptr, blend, SDL_Color{cr, cg, cb, ca}))
+        if (MixIntoScreen(stretched.data(), visible.w, visible, nullptr, blend, tint))
             return true;
     }
     SDL_Texture* buffer = gWindowBuffer.Fit(visible.w, visible.h);
@@ -99,8 +96,8 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
     StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
-    SDL_SetTextureColorMod(buffer, cr, cg, cb);
-    SDL_SetTextureAlphaMod(buffer, ca);
+    SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(buffer, tint.a);
     SDL_SetTextureBlendMode(buffer, blend);
     SDL_RenderCopy(r, buffer, &area, &visible);
     return true;

@@ -168,33 +168,15 @@ void DrawSubImageRect(const TImagePtr& img, float x, float y, float w, float h, 
 
 namespace {
 
-// The frame's pixels when its tiles are tinted or faded and the software
-// renderer draws them at their size: they are mixed in by our own blending.
-const TPixmap* TintedTiles(const TImagePtr& img, int frame, SDL_Texture* tex) {
-    if (img->canvas || !DrawsOnWholePixels() || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return nullptr;
+// Whether the frame's tiles are tinted or faded and the software renderer
+// draws them at their size: then they are mixed in by our own blending.
+bool TintedTiles(const TImagePtr& img, int frame, SDL_Texture* tex) {
+    if (img->canvas || !DrawsOnWholePixels() || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
     const TPixmap& pix = *img->frames[frame];
-    if (pix.Width() != img->width || pix.Height() != img->height) return nullptr;
-    Uint8 r, g, b, a;
+    if (pix.Width() != img->width || pix.Height() != img->height || !Tinted(TextureTint(tex))) return false;
     SDL_BlendMode blend;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
     SDL_GetTextureBlendMode(tex, &blend);
-    if (r == 255 && g == 255 && b == 255 && a == 255) return nullptr;
-    return blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD ? &pix : nullptr;
-}
-
-// One tile at its size, its corner truncated to whole pixels as the
-// renderer truncates it.
-bool MixTileIntoScreen(const TImagePtr& img, int frame, const TPixmap& pix, SDL_Texture* tex, const SDL_FRect& dst) {
-    Uint8 r, g, b, a;
-    SDL_BlendMode blend;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
-    SDL_GetTextureBlendMode(tex, &blend);
-    const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), pix.Width(), pix.Height()};
-    int rows = 0;
-    const uint32_t* texels = FrameTexels(img, frame, tex, rows);
-    return MixIntoScreen(texels, rows, box, nullptr, blend, SDL_Color{r, g, b, a});
+    return blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD;
 }
 
 }  // namespace
@@ -216,12 +198,20 @@ void TileImage(const TImagePtr& img, float x, float y, int frame) {
     // Tinted or faded, the renderer would mix each tile in through its
     // general blending code, slow per pixel: the frame's pixels are mixed in
     // here where the software renderer draws.
-    const TPixmap* own = TintedTiles(img, frame, tex);
+    bool own = TintedTiles(img, frame, tex);
+    const SDL_Color tint = TextureTint(tex);
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(tex, &blend);
+    int rows = 0;
+    const uint32_t* texels = own ? FrameTexels(img, frame, tex, rows) : nullptr;
     for (float ty = startY; ty < vy1; ty += h)
         for (float tx = startX; tx < vx1; tx += w) {
             SDL_FRect dst{tx, ty, w, h};
-            if (own && MixTileIntoScreen(img, frame, *own, tex, dst)) continue;
-            own = nullptr;
+            // At its size, the corner truncated to whole pixels as the
+            // renderer truncates it.
+            const SDL_Rect box{static_cast<int>(tx), static_cast<int>(ty), img->width, img->height};
+            if (own && texels && MixIntoScreen(texels, rows, box, nullptr, blend, tint)) continue;
+            own = false;
             SDL_RenderCopyF(PlatformRenderer(), tex, nullptr, &dst);
         }
 }

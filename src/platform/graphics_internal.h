@@ -281,6 +281,11 @@ bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint3
 // leaving the screen as it is, where its pixels cannot be read.
 bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
                    const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c);
+// The colour and alpha a texture is drawn with (its colour and alpha mods).
+SDL_Color TextureTint(SDL_Texture* tex);
+// Whether they change the picture's pixels (then the renderer would take
+// its general blending code, which MixIntoScreen stands in for).
+inline bool Tinted(SDL_Color c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; }
 // The one buffer the drawing layer makes a picture's pixels in before
 // MixIntoScreen mixes them (a stretched window, a turned part): reused, as
 // it may hold a whole screen's pixels, and never in use twice at once.

@@ -214,8 +214,6 @@ bool MixTurnedIntoScreen(const TTurnSource& source, const TTurn& t, const SDL_Re
     return MixIntoScreen(turned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gRuns, blend, c);
 }
 
-bool Tinted(SDL_Color c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; }
-
 }  // namespace
 
 void SetTurnedCopies(bool on) { gTurnedCopies = on; }
@@ -278,14 +276,12 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     if (t.w <= 0 || t.h <= 0 || t.w > kMaxTurnedSide || t.h > kMaxTurnedSide) return false;
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
+    const SDL_Color tint = TextureTint(tex);
     // The renderer drops the fraction of the box's corner before turning.
     const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
-    if (Tinted(SDL_Color{r, g, b, a})) {
+    if (Tinted(tint)) {
         if (MixTurnedIntoScreen(WholeSource(copy), t, SDL_Rect{0, 0, t.w, t.h}, centre, mode != SDL_ScaleModeNearest,
-                                flip, blend, SDL_Color{r, g, b, a}, x0, y0)) {
+                                flip, blend, tint, x0, y0)) {
             ++RunningDrawCounters().turnedCopies;
             return true;
         }
@@ -299,8 +295,8 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     TurnPixels(WholeSource(copy), t, area, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
                (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
-    SDL_SetTextureColorMod(buffer, r, g, b);
-    SDL_SetTextureAlphaMod(buffer, a);
+    SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(buffer, tint.a);
     SDL_SetTextureBlendMode(buffer, blend);
     CopyTurnedRuns(buffer, t.w, t.h, x0, y0);
     ++RunningDrawCounters().turnedCopies;
@@ -333,11 +329,9 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(tex, &blend);
     if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
-    Uint8 r, g, b, a;
-    SDL_GetTextureColorMod(tex, &r, &g, &b);
-    SDL_GetTextureAlphaMod(tex, &a);
+    const SDL_Color tint = TextureTint(tex);
     ++RunningDrawCounters().turnedCopies;
-    if (a == 0) return true;  // weighs nothing
+    if (tint.a == 0) return true;  // weighs nothing
     // What shows of the turned box: the target within the viewport and the
     // clip, in the viewport's coordinates.
     SDL_Renderer* renderer = PlatformRenderer();
@@ -393,8 +387,8 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
     SDL_GetTextureScaleMode(tex, &mode);
     const TTurnSource source{gHeld.data(), held.w, w, h, held};
     // Tinted or faded: mixed into the screen by our own blending.
-    if (Tinted(SDL_Color{r, g, b, a}) && MixTurnedIntoScreen(source, t, part, centre, mode != SDL_ScaleModeNearest, flip,
-                                                             blend, SDL_Color{r, g, b, a}, x0, y0))
+    if (Tinted(tint) &&
+        MixTurnedIntoScreen(source, t, part, centre, mode != SDL_ScaleModeNearest, flip, blend, tint, x0, y0))
         return true;
     // Turned a tile at a time through the reused texture.
     for (int top = 0; top < part.h; top += kMaxTurnedSide)
@@ -410,8 +404,8 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
             TurnPixels(source, t, tile, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
                        (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
             SDL_UnlockTexture(buffer);
-            SDL_SetTextureColorMod(buffer, r, g, b);
-            SDL_SetTextureAlphaMod(buffer, a);
+            SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(buffer, tint.a);
             SDL_SetTextureBlendMode(buffer, blend);
             CopyTurnedRuns(buffer, tile.w, tile.h, x0 + tile.x, y0 + tile.y);
         }

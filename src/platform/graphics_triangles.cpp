@@ -460,6 +460,13 @@ void MixRun(const uint32_t* texels, uint32_t* under, int n, const TPixelMix& mix
 
 }  // namespace
 
+SDL_Color TextureTint(SDL_Texture* tex) {
+    SDL_Color c{255, 255, 255, 255};
+    SDL_GetTextureColorMod(tex, &c.r, &c.g, &c.b);
+    SDL_GetTextureAlphaMod(tex, &c.a);
+    return c;
+}
+
 std::vector<uint32_t>& MixSource(size_t pixels) {
     gMixSource.resize(pixels);
     return gMixSource;
