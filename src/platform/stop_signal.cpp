@@ -31,7 +31,7 @@ struct TStopState {
     std::vector<std::string> folders;
     std::function<void()> lastWords;
 };
-TStopState& State() {
+TStopState& StopState() {
     static TStopState* state = new TStopState;
     return *state;
 }
@@ -48,8 +48,8 @@ void OnStopSignal(int sig) {
 void RemoveFolders() {
     std::vector<std::string> folders;
     {
-        std::lock_guard<std::mutex> hold(State().lock);
-        folders = State().folders;
+        std::lock_guard<std::mutex> hold(StopState().lock);
+        folders = StopState().folders;
     }
     for (const std::string& folder : folders) {
         // The program may still be writing into it: a second pass takes
@@ -83,8 +83,8 @@ void Watch() {
     std::fprintf(stderr, "lumo: still busy %d ms after the stop signal; ending now\n", kStopGraceMs);
     std::function<void()> lastWords;
     {
-        std::lock_guard<std::mutex> hold(State().lock);
-        lastWords = State().lastWords;
+        std::lock_guard<std::mutex> hold(StopState().lock);
+        lastWords = StopState().lastWords;
     }
     if (lastWords) lastWords();
     EndBy(gSignal ? gSignal : SIGTERM);
@@ -118,19 +118,19 @@ int StopSignal() { return gSignal; }
 
 void RemoveWhenStopped(const std::string& folder) {
     if (folder.empty()) return;
-    std::lock_guard<std::mutex> hold(State().lock);
-    State().folders.push_back(folder);
+    std::lock_guard<std::mutex> hold(StopState().lock);
+    StopState().folders.push_back(folder);
 }
 
 void ForgetWhenStopped(const std::string& folder) {
-    std::lock_guard<std::mutex> hold(State().lock);
-    auto& folders = State().folders;
+    std::lock_guard<std::mutex> hold(StopState().lock);
+    auto& folders = StopState().folders;
     folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
 }
 
 void SetStopLastWords(std::function<void()> lastWords) {
-    std::lock_guard<std::mutex> hold(State().lock);
-    State().lastWords = std::move(lastWords);
+    std::lock_guard<std::mutex> hold(StopState().lock);
+    StopState().lastWords = std::move(lastWords);
 }
 
 void EndByStopSignal() { EndBy(gSignal ? gSignal : SIGTERM); }

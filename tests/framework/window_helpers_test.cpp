@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kIconRed = 0xFFFF0000u, kIconGreen = 0xFF00FF00u, kIconBlue = 0xFF0000FFu, kIconWhite = 0xFFFFFFFFu;
 
 // An icon file holding one image of the given bytes.
 std::vector<uint8_t> IconFile(const std::vector<uint8_t>& image, int side) {
@@ -42,7 +42,7 @@ std::vector<uint8_t> BitmapIcon(int bits) {
     WriteShort(s, 1);
     WriteShort(s, bits);
     for (int i = 0; i < 6; ++i) WriteInt(s, 0);
-    const uint32_t rows[2][2] = {{kBlue, kWhite}, {kRed, kGreen}};  // bottom-up
+    const uint32_t rows[2][2] = {{kIconBlue, kIconWhite}, {kIconRed, kIconGreen}};  // bottom-up
     for (const auto& row : rows) {
         int written = 0;
         for (uint32_t c : row) {
@@ -51,7 +51,7 @@ std::vector<uint8_t> BitmapIcon(int bits) {
             WriteByte(s, (c >> 16) & 0xFF);
             written += 3;
             if (bits == 32) {
-                WriteByte(s, &row == &rows[1] && c == kGreen ? 0 : 255);
+                WriteByte(s, &row == &rows[1] && c == kIconGreen ? 0 : 255);
                 ++written;
             }
         }
@@ -75,10 +75,10 @@ std::string WriteTemp(const TTempDir& dir, const std::string& name, const std::v
 TEST(WindowHelpers, IconFilesGiveTheirFirstImage) {
     TTempDir dir;
     TPixmapPtr square = CreatePixmap(2, 2);
-    square->WritePixel(0, 0, kRed);
+    square->WritePixel(0, 0, kIconRed);
     square->WritePixel(1, 0, 0x00000000u);
-    square->WritePixel(0, 1, kBlue);
-    square->WritePixel(1, 1, kWhite);
+    square->WritePixel(0, 1, kIconBlue);
+    square->WritePixel(1, 1, kIconWhite);
     ASSERT_TRUE(SavePixmapPNG(square, dir.File("square.png")));
     TStreamPtr png = ReadStream(dir.File("square.png"));
     ASSERT_TRUE(png);
@@ -100,10 +100,10 @@ TEST(WindowHelpers, IconFilesGiveTheirFirstImage) {
         ASSERT_TRUE(icon);
         ASSERT_EQ(icon->Width(), 2);
         ASSERT_EQ(icon->Height(), 2);
-        EXPECT_EQ(icon->ReadPixel(0, 0), kRed);
+        EXPECT_EQ(icon->ReadPixel(0, 0), kIconRed);
         EXPECT_EQ(icon->ReadPixel(1, 0) >> 24, 0u) << "clear";
-        EXPECT_EQ(icon->ReadPixel(0, 1), kBlue);
-        EXPECT_EQ(icon->ReadPixel(1, 1), kWhite);
+        EXPECT_EQ(icon->ReadPixel(0, 1), kIconBlue);
+        EXPECT_EQ(icon->ReadPixel(1, 1), kIconWhite);
     }
 
     // Damaged files give no icon.

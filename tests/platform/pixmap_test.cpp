@@ -239,7 +239,9 @@ TEST(Pixmap, JpegScansHaveALimit) {
         const TPixmapPtr pix = LoadPixmap(in);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(pix != nullptr, scans <= kJpegMaxScans) << scans;
-        if (pix) EXPECT_EQ(pix->Width(), 8);
+        if (pix) {
+            EXPECT_EQ(pix->Width(), 8);
+        }
         EXPECT_EQ(said.find("JPEG: more than " + std::to_string(kJpegMaxScans) + " scans") != std::string::npos,
                   scans > kJpegMaxScans)
             << said;

@@ -10,10 +10,10 @@
 
 namespace {
 
-const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-autoplay";
+const std::string kAutoplay = std::string(LUMO_TOOLS_DIR) + "/lumo-autoplay";
 
 int Autoplay(const std::string& args, std::string* output = nullptr) {
-    return RunTool("'" + kTool + "' " + args, output);
+    return RunTool("'" + kAutoplay + "' " + args, output);
 }
 
 // The lines of text that begin with prefix.
@@ -29,7 +29,7 @@ std::string LineStarting(const std::string& text, const std::string& prefix) {
 }
 
 TEST(AutoplayTool, WinsLevelOneAndTheGameStartsLevelTwo) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempDir shots;
     // The game's own level packs; until the build packs them, the level
@@ -59,7 +59,7 @@ std::string PlayLine(const std::string& out) {
 }
 
 TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     // Two levels: the first leaves its timers and effects behind, the second
     // must not notice.
@@ -85,7 +85,7 @@ TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
 // pack, or a level whose world or boxes cannot be read. The player reports
 // it as an error, neither won nor lost.
 TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
     const struct {
@@ -114,7 +114,7 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
 // A loose level member is read within the game's limit for a member: one
 // byte more is refused before it is read, with the reason.
 TEST(AutoplayTool, ALooseMemberOverTheGamesLimitIsRefused) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempDir levels;
     ASSERT_TRUE(WriteTextFile(levels.File("level001.xml"), "<level>\n"));
@@ -126,7 +126,7 @@ TEST(AutoplayTool, ALooseMemberOverTheGamesLimitIsRefused) {
 }
 
 TEST(AutoplayTool, RefusesBadArguments) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     const char* cases[] = {"",      "--all --level 1", "--level 0",    "--level x", "--mode hard --all",
                            "--cap", "--every 0 --all", "--frobnicate"};
     for (const char* args : cases) {

@@ -4,13 +4,12 @@
 #include <png.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/text/bmfont.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 
 namespace {
@@ -97,13 +96,6 @@ bool LoadPng(const std::string& path, TPage& page) {
     return png_image_finish_read(&img, nullptr, page.rgba.data(), 0, nullptr) != 0;
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 class GeneratedFonts : public ::testing::TestWithParam<const char*> {
@@ -121,7 +113,7 @@ TEST_P(GeneratedFonts, DescriptionAgreesWithItsPages) {
 
     std::vector<TElement> els;
     std::string error;
-    ASSERT_TRUE(ReadElements(ReadAll(path), els, error)) << path << ": " << error;
+    ASSERT_TRUE(ReadElements(ReadTextFile(path), els, error)) << path << ": " << error;
 
     // Order: info, common, pages (with page children), chars, kernings.
     std::vector<std::string> sections;

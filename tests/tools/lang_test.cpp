@@ -3,14 +3,13 @@
 // puzzle, the village and the comics open. The hand-written files are checked
 // where they are kept; the program folder's copies must match them.
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/dialog_ids.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 
 namespace {
@@ -20,13 +19,6 @@ namespace fs = std::filesystem;
 std::string SourceLangDir() { return std::string(LUMO_FIXTURES) + "/../../data-src/lang"; }
 std::string GameLangDir() { return std::string(LUMO_GAME_DIR) + "/data/lang"; }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The score names go into scores.dat and records.dat exactly as read, a
 // byte-order mark included, so that one file is plain ASCII without a mark.
 bool IsMarked(const std::string& fileName) { return fileName != "names.dat"; }
@@ -34,7 +26,7 @@ bool IsMarked(const std::string& fileName) { return fileName != "names.dat"; }
 // The file's lines after its UTF-8 byte-order mark (none for names.dat),
 // split at LF, CR dropped; a final line break adds no empty line.
 std::vector<std::string> Lines(const std::string& path) {
-    std::string text = ReadAll(path);
+    std::string text = ReadTextFile(path);
     const bool marked = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     EXPECT_EQ(marked, IsMarked(fs::path(path).filename().string())) << path;
     if (marked) text.erase(0, 3);
@@ -245,7 +237,7 @@ TEST(LanguageFiles, FileNamesAreLowerCaseAndEncodedAsUtf8WithAMark) {
     for (const auto& e : fs::directory_iterator(SourceLangDir())) {
         std::string name = e.path().filename().string();
         for (char c : name) EXPECT_FALSE(isupper(static_cast<unsigned char>(c))) << name;
-        std::string text = ReadAll(e.path().string());
+        std::string text = ReadTextFile(e.path().string());
         EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF") == 0, IsMarked(name)) << name;
         EXPECT_TRUE(ValidUtf8(text)) << name;
     }
@@ -259,7 +251,7 @@ TEST(LanguageFiles, ProgramFolderCarriesTheSameFiles) {
     if (!fs::is_directory(GameLangDir())) GTEST_SKIP() << "no generated program folder at " << LUMO_GAME_DIR;
     for (const auto& e : fs::directory_iterator(SourceLangDir())) {
         std::string name = e.path().filename().string();
-        EXPECT_EQ(ReadAll(GameLangDir() + "/" + name), ReadAll(e.path().string())) << name;
+        EXPECT_EQ(ReadTextFile(GameLangDir() + "/" + name), ReadTextFile(e.path().string())) << name;
     }
 }
 

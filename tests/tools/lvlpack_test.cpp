@@ -18,11 +18,11 @@
 
 namespace {
 
-const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-lvlpack";
+const std::string kLvlpack = std::string(LUMO_TOOLS_DIR) + "/lumo-lvlpack";
 
 // lumo-lvlpack with these arguments; its exit code, and its output in `output`.
 int Lvlpack(const std::string& args, std::string* output = nullptr) {
-    return RunTool("'" + kTool + "' " + args, output);
+    return RunTool("'" + kLvlpack + "' " + args, output);
 }
 
 void Put(const std::string& path, const std::string& text) {
@@ -34,7 +34,7 @@ void Put(const std::string& path, const std::string& text) {
 }
 
 TEST(LvlPackTool, PacksALevelThatTheGameReadsBack) {
-    ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-lvlpack target first";
+    ASSERT_EQ(FileType(kLvlpack), FILETYPE_FILE) << "build the lumo-lvlpack target first";
     TTempDir root;
     const std::string base = "data/levels/level001";
     const std::vector<std::string> suffixes = {".xml",         "_world.xml",  "_floor.xml", "_bricks.xml",

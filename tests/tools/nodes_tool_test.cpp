@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-nodes";
+const std::string kNodes = std::string(LUMO_TOOLS_DIR) + "/lumo-nodes";
 
 const char* kTable =
     "# id x y radius cost [building]\n"
@@ -32,8 +32,8 @@ TEST(walk_graph_tool, PackThenDumpGivesTheTableBack) {
     TTempDir dir;
     ASSERT_TRUE(WriteTextFile(dir.File("graph.txt"), kTable));
     std::string out;
-    ASSERT_EQ(RunTool(kTool + " pack " + dir.File("graph.txt") + " " + dir.File("nodes.dat"), &out), 0) << out;
-    ASSERT_EQ(RunTool(kTool + " dump " + dir.File("nodes.dat") + " " + dir.File("back.txt"), &out), 0) << out;
+    ASSERT_EQ(RunTool(kNodes + " pack " + dir.File("graph.txt") + " " + dir.File("nodes.dat"), &out), 0) << out;
+    ASSERT_EQ(RunTool(kNodes + " dump " + dir.File("nodes.dat") + " " + dir.File("back.txt"), &out), 0) << out;
     EXPECT_EQ(ReadTextFile(dir.File("back.txt")), kTable);
 
     // The game reads the packed file: four nodes, three connections, and
@@ -67,13 +67,13 @@ TEST(walk_graph_tool, RefusesBadTables) {
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteTextFile(dir.File("bad.txt"), c.table));
         std::string out;
-        EXPECT_EQ(RunTool(kTool + " pack " + dir.File("bad.txt") + " " + dir.File("bad.dat"), &out), 1) << c.table;
+        EXPECT_EQ(RunTool(kNodes + " pack " + dir.File("bad.txt") + " " + dir.File("bad.dat"), &out), 1) << c.table;
         EXPECT_NE(out.find(c.reason), std::string::npos) << out;
     }
     std::string out;
-    EXPECT_EQ(RunTool(kTool + " frobnicate", &out), 2);
+    EXPECT_EQ(RunTool(kNodes + " frobnicate", &out), 2);
     ASSERT_TRUE(WriteTextFile(dir.File("wrong.dat"), "Nodes\r\n\x01"));
-    EXPECT_EQ(RunTool(kTool + " dump " + dir.File("wrong.dat"), &out), 1);
+    EXPECT_EQ(RunTool(kNodes + " dump " + dir.File("wrong.dat"), &out), 1);
     EXPECT_NE(out.find("does not begin with \"nodes\""), std::string::npos) << out;
 }
 
@@ -88,7 +88,7 @@ TEST(walk_graph_tool, DrawsBothVillages) {
     for (const auto& c : cases) {
         const std::string path = ArtefactPath(c.picture);
         std::string out;
-        ASSERT_EQ(RunTool(kTool + " draw " + LUMO_GAME_DIR + " " + c.type + " " + path, &out), 0) << out;
+        ASSERT_EQ(RunTool(kNodes + " draw " + LUMO_GAME_DIR + " " + c.type + " " + path, &out), 0) << out;
         EXPECT_TRUE(out.empty()) << out;
         TPixmapPtr pix = LoadPixmap(path);
         ASSERT_NE(pix, nullptr);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kTool = std::string(LUMO_TOOLS_DIR) + "/lumo-pak";
+const std::string kPak = std::string(LUMO_TOOLS_DIR) + "/lumo-pak";
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -21,7 +21,7 @@ std::string Quote(const std::string& s) {
 
 // Runs the packer; returns its exit code and what it printed.
 int RunPak(const std::string& args, std::string* output = nullptr) {
-    return RunTool(Quote(kTool) + " " + args, output);
+    return RunTool(Quote(kPak) + " " + args, output);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -40,7 +40,7 @@ void PutFile(const std::string& path, const std::vector<uint8_t>& data) {
 class PakTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(FileType(kTool), FILETYPE_FILE) << "build the lumo-pak target first";
+        ASSERT_EQ(FileType(kPak), FILETYPE_FILE) << "build the lumo-pak target first";
         // A program folder: a few files of different sizes, one empty, one in
         // capitals on disk, and an old archive inside the folder itself.
         for (int i = 0; i < 40; ++i) files_["data/gfx/pic" + std::to_string(i) + ".png"] = Pattern(i * 37 + 1, i);

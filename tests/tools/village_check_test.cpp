@@ -36,7 +36,7 @@ private:
     TTempDir dir_;
 };
 
-std::vector<std::string> Problems(const std::string& dir) {
+std::vector<std::string> CheckProblems(const std::string& dir) {
     std::vector<std::string> out;
     CheckVillages(dir, [&](const std::string& p) { out.push_back(p); });
     return out;
@@ -57,7 +57,7 @@ std::string Joined(const std::vector<std::string>& problems) {
 }  // namespace
 
 TEST(VillageCheck, GeneratedVillagesPass) {
-    const std::vector<std::string> problems = Problems(LUMO_GAME_DIR);
+    const std::vector<std::string> problems = CheckProblems(LUMO_GAME_DIR);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
@@ -70,7 +70,7 @@ TEST(VillageCheck, AListWithoutTheBridgeFails) {
     const size_t start = text.rfind('\n', at) + 1, end = text.find('\n', at) + 1;
     text.erase(start, end - start);
     ASSERT_TRUE(WriteTextFile(list, text));
-    const std::vector<std::string> problems = Problems(copy.Path());
+    const std::vector<std::string> problems = CheckProblems(copy.Path());
     EXPECT_TRUE(Has(problems, "data/img/villages/desert/upgrades.xml: no building named \"bridge\"")) << Joined(problems);
 }
 
@@ -89,7 +89,7 @@ TEST(VillageCheck, AHutWithoutItsDoorNodeFails) {
     ASSERT_NE(f, nullptr);
     WriteBytes(*f, out.Data().data(), out.Data().size());
     CloseStream(f);
-    const std::vector<std::string> problems = Problems(copy.Path());
+    const std::vector<std::string> problems = CheckProblems(copy.Path());
     EXPECT_TRUE(Has(problems, "data/img/villages/desert/upgrades.xml: hut01 (hut) has no door node in "
                               "data/img/villages/desert/nodes1.dat"))
         << Joined(problems);
@@ -103,7 +103,7 @@ TEST(VillageCheck, AGraphWithoutItsClosing255Fails) {
     ASSERT_EQ(static_cast<uint8_t>(bytes.back()), 255);
     bytes.pop_back();
     ASSERT_TRUE(WriteTextFile(graph, bytes));
-    EXPECT_TRUE(Has(Problems(copy.Path()), "data/img/villages/snow/nodes2.dat: the connections do not end with a 255 byte"));
+    EXPECT_TRUE(Has(CheckProblems(copy.Path()), "data/img/villages/snow/nodes2.dat: the connections do not end with a 255 byte"));
 }
 
 TEST(VillageCheck, ANodeOnBlackGroundFails) {
@@ -114,7 +114,7 @@ TEST(VillageCheck, ANodeOnBlackGroundFails) {
     for (int y = 100; y < 140; ++y)
         for (int x = 230; x < 280; ++x) pix->WritePixel(x, y, 0xFF000000);  // the cave mouth, node 1
     ASSERT_TRUE(SavePixmapPNG(pix, map));  // the reader goes by content, not by name
-    const std::vector<std::string> problems = Problems(copy.Path());
+    const std::vector<std::string> problems = CheckProblems(copy.Path());
     EXPECT_TRUE(Has(problems, "data/img/villages/desert/walkability.jpg: node 1 of data/img/villages/desert/nodes1.dat "
                               "stands on unwalkable ground"))
         << Joined(problems);

@@ -3,6 +3,10 @@
 
 #include <memory>
 
+// Half a turn in radians, and a degree in radians, as the float angles use them.
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegToRad = kPi / 180.0f;
+
 class TRect {
 public:
     float x = 0, y = 0, width = 0, height = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/core/geometry.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/archive.h"
 #include "framework/core/graphics_state.h"
@@ -16,8 +17,6 @@
 TImagePtr gParticleImage;
 
 namespace {
-
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 float SinD(float deg) { return std::sin(deg * kDegToRad); }
 float CosD(float deg) { return std::cos(deg * kDegToRad); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/resources/archive.h"
 #include "framework/core/graphics_state.h"
 #include "framework/text/log.h"
@@ -13,8 +14,6 @@
 std::shared_ptr<TList<TPolyAnim>> gPolyAnimList;
 
 namespace {
-
-const float kDegToRad = 3.14159265358979f / 180.0f;
 
 // The element itself and every sibling after it.
 template <class Fn>

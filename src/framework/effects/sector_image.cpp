@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/effects/textured_poly.h"
 
 namespace {
-
-const float kDegToRad = 3.14159265358979f / 180.0f;
 
 // A vertex on the ellipse inscribed in the picture, at angle a clockwise from up.
 void AddRimVertex(std::vector<float>& out, float cx, float cy, float w, float h, int a) {

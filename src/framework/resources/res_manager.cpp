@@ -599,6 +599,8 @@ int TResManager::ResLoadMusic(const std::string& file, const std::string& id, co
 
 TImagePtr TResManager::GetImage(const std::string& id) { return GetData(id).As<TImage>(); }
 
+TImagePtr ResImage(const std::string& id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
+
 std::shared_ptr<TBMFont> TResManager::GetBMFont(const std::string& id) { return GetData(id).As<TBMFont>(); }
 
 TSoundPtr TResManager::GetSound(const std::string& id) { return GetData(id).As<TSound>(); }

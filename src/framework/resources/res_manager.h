@@ -134,6 +134,9 @@ using TResLoader = std::function<TResObject(TRes& res)>;
 void SetResLoader(const std::string& kind, TResLoader loader);
 TResLoader GetResLoader(const std::string& kind);  // empty when none is installed
 
+// The image of that id, or null while no resource manager is up.
+TImagePtr ResImage(const std::string& id);
+
 // ---- The manager ----
 class TResManager {
 public:

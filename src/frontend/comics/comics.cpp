@@ -30,11 +30,9 @@ int Millis() { return static_cast<int>(CurrentMillis()); }
 
 void ComicsLog(const std::string& text) { LogWrite(text, LOG_WARNING, "comics"); }
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 TPageDataPtr Layer(const char* picture) {
     auto d = std::make_shared<TPageData>();
-    if (picture) d->Image = Picture(picture);
+    if (picture) d->Image = ResImage(picture);
     else d->black = true;
     return d;
 }

@@ -17,15 +17,10 @@ namespace {
 // Levels whose loss cannot be skipped: each ends a village's story.
 constexpr int kUnskippableLevels[] = {31, 67};
 
-TGameData* CurrentData() {
-    if (!gPlayer || !gPlayer->Profile) return nullptr;
-    return gPlayer->Profile->data.get();
-}
-
 }  // namespace
 
 bool TGameOver::SkipLocked() {
-    const TGameData* data = CurrentData();
+    const TGameData* data = CurrentGameData();
     if (!data || data->Skips == 0) return true;
     if (!gGame) return false;
     if (gGame->CustomLevel) return true;
@@ -50,7 +45,7 @@ int TGameOver::AddedToManager() {
     if (SkipLocked()) {
         BUTTON_SKIP->locked = 1;
     } else if (gResManager) {
-        Text2 = gResManager->GetImage("IMAGE_SKIP" + std::to_string(CurrentData()->Skips));
+        Text2 = gResManager->GetImage("IMAGE_SKIP" + std::to_string(CurrentGameData()->Skips));
     }
     return 0;
 }
@@ -105,7 +100,7 @@ int TGameOver::Update(float dt) {
     } else if (PressedID == Button_SKIP_ID) {
         done_ = true;
         if (gWidgetManager) gWidgetManager->RemoveWidget(self);
-        if (TGameData* data = CurrentData()) data->Skips = static_cast<uint8_t>(std::max(0, data->Skips - 1));
+        if (TGameData* data = CurrentGameData()) data->Skips = static_cast<uint8_t>(std::max(0, data->Skips - 1));
         if (gGame) gGame->Skip();
     }
     return 0;

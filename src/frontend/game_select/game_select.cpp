@@ -13,16 +13,6 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 
-namespace {
-
-// The current player's save data, or null (no player, or a player without data).
-TGameData* CurrentData() {
-    if (!gPlayer || !gPlayer->Profile) return nullptr;
-    return gPlayer->Profile->data.get();
-}
-
-}  // namespace
-
 int TGameSelect::AddedToManager() {
     TWidgetPtr self = shared_from_this();
     BUTTON_NORMAL = AddAnimButton("IMAGE_MAINMENU_BUTTON_NORMAL", BUTTON_NORMAL_ID, self);
@@ -65,7 +55,7 @@ int TGameSelect::DePress(int id) {
             if (gMainMenu) gMainMenu->LeaveFor(TMainMenu::Button_START_ID);
         } else if (gMapMode) {
             // From the map the old game ends at the press.
-            if (TGameData* data = CurrentData()) data->EraseData();
+            if (TGameData* data = CurrentGameData()) data->EraseData();
             gMapMode->LeaveFor(TMapMode::Button_NEWGAME_ID);
         }
     }
@@ -103,7 +93,7 @@ void TGameSelect::AfterSlideOut() {
             break;
         default: break;
     }
-    if (TGameData* data = CurrentData())
+    if (TGameData* data = CurrentGameData())
         if (gGame) data->GameMode = gGame->GameMode;
     gWidgetManager->RemoveWidget(self);
 }

@@ -12,12 +12,10 @@
 
 namespace {
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 std::shared_ptr<TButtonWidget> AddButton(const TWidgetPtr& listener, int id, const char* face, const char* over,
                                          int shift) {
-    std::shared_ptr<TButtonWidget> b = CreateButton(0, 0, Picture(face), "", id, listener, shift, shift);
-    if (over) b->OverImage = Picture(over);
+    std::shared_ptr<TButtonWidget> b = CreateButton(0, 0, ResImage(face), "", id, listener, shift, shift);
+    if (over) b->OverImage = ResImage(over);
     else b->SetAnim(TAnimImage::Load2(face, -1));
     if (gWidgetManager) gWidgetManager->AddWidget(b);
     return b;
@@ -30,8 +28,8 @@ int TScores::AddedToManager() {
     Button_OK = AddButton(self, Button_OK_ID, "IMAGE_GUI_BT_OK", nullptr, 0);
     ArrowL = AddButton(self, ArrowL_ID, "IMAGE_GUI_ARROWL", "IMAGE_GUI_ARROWL_ON", 2);
     ArrowR = AddButton(self, ArrowR_ID, "IMAGE_GUI_ARROWR", "IMAGE_GUI_ARROWR_ON", 2);
-    Normal = Picture("IMAGE_SCORES_Normal");
-    Relaxed = Picture("IMAGE_SCORES_Relaxed");
+    Normal = ResImage("IMAGE_SCORES_Normal");
+    Relaxed = ResImage("IMAGE_SCORES_Relaxed");
     return 0;
 }
 
@@ -116,7 +114,7 @@ int TScores::Draw() {
 
 int ShowScores() {
     auto box = std::make_shared<TScores>();
-    box->Image = Picture("IMAGE_SCORES_FRAME");
+    box->Image = ResImage("IMAGE_SCORES_FRAME");
     box->Fadeable = 1;
     box->Modal = 1;
     const int w = ImageWidth(box->Image), h = ImageHeight(box->Image);

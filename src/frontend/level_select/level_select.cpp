@@ -43,12 +43,6 @@ constexpr int64_t kMaxPicturePixels = 1024 * 1024;
 constexpr int kDropOrder[10] = {8, 4, 0, 5, 1, 6, 2, 9, 7, 3};
 constexpr int kLeaveOrder[10] = {8, 9, 4, 5, 6, 7, 0, 1, 2, 3};
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
-TGameData* SavedGame() {
-    return gPlayer && gPlayer->Profile ? gPlayer->Profile->data.get() : nullptr;
-}
-
 // The cell of a slot: columns 0-3 of rows 0-1, then the first and the last
 // column of row 2.
 void Cell(int slot, int& x, int& y) {
@@ -112,15 +106,15 @@ int RandomLevelLimit(const TGameData* data) {
 void TLevelIcon::Load() {
     TPixmapPtr picture = LoadResourcePixmap(LevelPicturePath(id), kMaxPicturePixels);
     Image = picture ? LoadImage(picture) : nullptr;
-    Locked = LevelLocked(SavedGame(), id) ? 1 : 0;
+    Locked = LevelLocked(CurrentGameData(), id) ? 1 : 0;
     NormalRecord = TLevelRecord::GetRecord(id & 0xFF, 0);
     RelaxedRecord = TLevelRecord::GetRecord(id & 0xFF, 1);
 }
 
 int TLevelIcon::AddedToManager() {
-    if (!gLevelIconLocked) gLevelIconLocked = Picture("IMAGE_LEVEL_LOCKED");
-    if (!gLevelIconBorder) gLevelIconBorder = Picture("IMAGE_LEVEL_BORDER");
-    if (!gLevelIconSelector) gLevelIconSelector = Picture("IMAGE_LEVEL_SELECTOR");
+    if (!gLevelIconLocked) gLevelIconLocked = ResImage("IMAGE_LEVEL_LOCKED");
+    if (!gLevelIconBorder) gLevelIconBorder = ResImage("IMAGE_LEVEL_BORDER");
+    if (!gLevelIconSelector) gLevelIconSelector = ResImage("IMAGE_LEVEL_SELECTOR");
     Load();
     TranslateX = TranslateY = 1;
     OverAlphaSpeed = 0.1f;
@@ -275,13 +269,13 @@ namespace {
 TButtonWidgetPtr AnimButton(const TWidgetPtr& screen, int id, const char* face, const char* lockedFace, int shift) {
     TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, screen, shift, shift);
     b->SetAnim(TAnimImage::Load2(face, -1));
-    if (lockedFace) b->LockedImage = Picture(lockedFace);
+    if (lockedFace) b->LockedImage = ResImage(lockedFace);
     return b;
 }
 
 TButtonWidgetPtr ArrowButton(const TWidgetPtr& screen, int id, const char* face, const char* over) {
-    TButtonWidgetPtr b = CreateButton(0, 0, Picture(face), "", id, screen, 1, 1);
-    b->OverImage = Picture(over);
+    TButtonWidgetPtr b = CreateButton(0, 0, ResImage(face), "", id, screen, 1, 1);
+    b->OverImage = ResImage(over);
     return b;
 }
 
@@ -295,7 +289,7 @@ int TLevelSelect::AddedToManager() {
     BUTTON_BACK = AnimButton(self, BUTTON_BACK_ID, "IMAGE_BUTTON_BACK", nullptr, 1);
     BUTTON_ARROW_L = ArrowButton(self, BUTTON_ARROW_L_ID, "IMAGE_GUI_ARROWL", "IMAGE_GUI_ARROWL_ON");
     BUTTON_ARROW_R = ArrowButton(self, BUTTON_ARROW_R_ID, "IMAGE_GUI_ARROWR", "IMAGE_GUI_ARROWR_ON");
-    const TImagePtr on = Picture("IMAGE_GUI_CHECKBOX_ON"), off = Picture("IMAGE_GUI_CHECKBOX_OFF");
+    const TImagePtr on = ResImage("IMAGE_GUI_CHECKBOX_ON"), off = ResImage("IMAGE_GUI_CHECKBOX_OFF");
     CB_NORMAL = CreateCheckbox(on, off, 1, 0, 0, CB_NORMAL_ID, self);
     CB_RELAXED = CreateCheckbox(on, off, 0, 0, 0, CB_RELAXED_ID, self);
     for (const TWidgetPtr& w : std::initializer_list<TWidgetPtr>{BUTTON_PLAY, BUTTON_RANDOM, BUTTON_BACK,
@@ -309,7 +303,7 @@ int TLevelSelect::AddedToManager() {
     LoadPage(0);
     Icon[8]->StartShow();
 
-    const int limit = RandomLevelLimit(SavedGame());
+    const int limit = RandomLevelLimit(CurrentGameData());
     if (limit >= 1) RandomLevel = Rand(1, limit);
     else BUTTON_RANDOM->locked = 1;
     if (gGame) gGame->GameMode = 0;
@@ -543,9 +537,9 @@ int TLevelSelect::Draw() {
 
 int ShowLevelSelect(int fromMenu) {
     auto screen = std::make_shared<TLevelSelect>();
-    screen->Image = Picture("IMAGE_LEVEL_FRAME");
+    screen->Image = ResImage("IMAGE_LEVEL_FRAME");
     screen->MainMenu = fromMenu;
-    screen->Back = CreateImageWidget(Picture("IMAGE_LEVEL_BACK"), 0, 0, 0);
+    screen->Back = CreateImageWidget(ResImage("IMAGE_LEVEL_BACK"), 0, 0, 0);
     gWidgetManager->AddWidget(screen);
     const int w = ImageWidth(screen->Image), h = ImageHeight(screen->Image);
     screen->Resize(400 - w / 2, 830, w, h);

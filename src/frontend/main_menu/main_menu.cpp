@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/color.h"
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
@@ -42,14 +43,13 @@ const char* const kMainMenuWorld = "data/world/menu.xml";
 
 std::shared_ptr<TMainMenu> gMainMenu;
 namespace {
-[[maybe_unused]] const bool kBound = (BindScreen(kScreenMainMenu, [] { return TWidgetPtr(gMainMenu); }), true);
+[[maybe_unused]] const bool kMainMenuBound = (BindScreen(kScreenMainMenu, [] { return TWidgetPtr(gMainMenu); }), true);
 }  // namespace
 
 TList<TMenuCreature> gMenuCreatureList;
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr int kKeyEscape = 27;
 
 // Entries of the interface texts.
@@ -226,8 +226,8 @@ int TPhysLogo::Load() {
 }
 
 int TPhysLogo::Update(float dt) {
-    currentX = startX + radius * std::sin(angle * kDegrees);
-    currentY = startY - radius * std::cos(angle * kDegrees);
+    currentX = startX + radius * std::sin(angle * kDegToRad);
+    currentY = startY - radius * std::cos(angle * kDegToRad);
     angle += speed * dt;
     if (angle >= 360) angle = 0;
     if (angle < 0) angle = 360;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/color.h"
+#include "framework/core/geometry.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "frontend/main_menu/main_menu.h"
@@ -14,10 +15,6 @@ int gMenuCreatureWait = 0;
 int gMenuCreatureBurstSize = 0;
 int gMenuCreatureBurst = 0;
 int gMenuCreatureCount = 0;
-
-namespace {
-constexpr float kDegrees = 3.14159265f / 180.0f;
-}  // namespace
 
 std::shared_ptr<TMenuZeppelin> TMenuZeppelin::Create() {
     auto z = std::make_shared<TMenuZeppelin>();
@@ -42,7 +39,7 @@ std::shared_ptr<TMenuZeppelin> TMenuZeppelin::Create() {
 
 int TMenuZeppelin::Update(float dt) {
     if (death) return 0;
-    y = start_y - radius * std::cos(angle * kDegrees);
+    y = start_y - radius * std::cos(angle * kDegToRad);
     x += dx * dt;
     angle += dy * dt;
     if (angle >= 360) angle = 0;

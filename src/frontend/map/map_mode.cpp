@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
@@ -27,15 +28,13 @@
 
 std::shared_ptr<TMapMode> gMapMode;
 namespace {
-[[maybe_unused]] const bool kBound = (BindScreen(kScreenMap, [] { return TWidgetPtr(gMapMode); }), true);
+[[maybe_unused]] const bool kMapBound = (BindScreen(kScreenMap, [] { return TWidgetPtr(gMapMode); }), true);
 }  // namespace
 
 int gIslandCount = 0;
 TIslandPtr gHoverIsland;
 
 namespace {
-
-constexpr float kDegrees = 3.14159265f / 180.0f;
 
 // The panel slides between these heights.
 constexpr float kPanelShownY = 494, kPanelHiddenY = 706;
@@ -82,13 +81,6 @@ void SetTint(const TColorPtr& c, const TRgbRow& from, const TRgbRow& to) {
     c->b = from.b;
 }
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
-TGameData* CurrentData() {
-    if (!gPlayer || !gPlayer->Profile) return nullptr;
-    return gPlayer->Profile->data.get();
-}
-
 // The panel's slide, silent and vertical only: up into place, down out of
 // sight.
 std::shared_ptr<TWidgetUpdater> PanelSlide(const TWidgetPtr& panel) {
@@ -116,12 +108,12 @@ TIslandPtr TIsland::Create(int n) {
     auto island = std::make_shared<TIsland>();
     const TIslandKind& k = kIslands[n == 2 ? 1 : 0];
     if (n == 2)
-        island->img = gVillageType == VILLAGE_DESERT ? Picture("IMAGE_MAP_ISLAND2")
-                      : gVillageType == VILLAGE_SNOW ? Picture("IMAGE_MAP_ISLAND2_OPEN")
+        island->img = gVillageType == VILLAGE_DESERT ? ResImage("IMAGE_MAP_ISLAND2")
+                      : gVillageType == VILLAGE_SNOW ? ResImage("IMAGE_MAP_ISLAND2_OPEN")
                                           : nullptr;
     else
-        island->img = Picture(k.image);
-    island->label = Picture(k.label);
+        island->img = ResImage(k.image);
+    island->label = ResImage(k.label);
     island->scroll = TAnimImage::Load2("IMAGE_MAP_SCROLL", -1);
     island->scroll->OneShoot = 1;
     island->time = gTime;
@@ -134,8 +126,8 @@ TIslandPtr TIsland::Create(int n) {
 }
 
 void TIsland::Bob(float dt) {
-    currentX = startX + radius * std::sin(angle * kDegrees);
-    CurrentY = startY - radius * std::cos(angle * kDegrees);
+    currentX = startX + radius * std::sin(angle * kDegToRad);
+    CurrentY = startY - radius * std::cos(angle * kDegToRad);
     angle += speed * dt;
     if (angle >= 360) angle = 0;
     else if (angle < 0) angle = 360;
@@ -226,7 +218,7 @@ TMapMode::TMapMode() {
 }
 
 int TMapMode::AddedToManager() {
-    Back = CreateImageWidget(Picture("IMAGE_MAP_BACK"), kPanelX, static_cast<int>(kPanelHiddenY), 1);
+    Back = CreateImageWidget(ResImage("IMAGE_MAP_BACK"), kPanelX, static_cast<int>(kPanelHiddenY), 1);
     const struct {
         TButtonWidgetPtr* button;
         const char* face;
@@ -298,13 +290,13 @@ int TMapMode::SetUpScreen() {
     TIsland::Clear();
     Island1 = TIsland::Create(1);
     Island2 = TIsland::Create(2);
-    BackIsland1 = TBackIsland::Create2(Picture("IMAGE_MAP_BACK_ISLAND1"), 580, 180, 5, -0.3f);
-    BackIsland2 = TBackIsland::Create2(Picture("IMAGE_MAP_BACK_ISLAND2"), 480, 450, 3, 0.3f);
+    BackIsland1 = TBackIsland::Create2(ResImage("IMAGE_MAP_BACK_ISLAND1"), 580, 180, 5, -0.3f);
+    BackIsland2 = TBackIsland::Create2(ResImage("IMAGE_MAP_BACK_ISLAND2"), 480, 450, 3, 0.3f);
     const TIslandPtr all[] = {Island1, Island2, BackIsland1, BackIsland2};
     for (const TIslandPtr& island : all) island->angle = static_cast<float>(Rand(0, 360));
-    Completed = Picture("IMAGE_COMPLETED");
-    Sky = Picture("IMAGE_SKY");
-    Night_Sky = Picture("IMAGE_NIGHT_SKY");
+    Completed = ResImage("IMAGE_COMPLETED");
+    Sky = ResImage("IMAGE_SKY");
+    Night_Sky = ResImage("IMAGE_NIGHT_SKY");
     MakeClouds();
     StartTime = VillageTime = gTime;
     DayTime = MORNING2;
@@ -339,7 +331,7 @@ int TMapMode::DePress(int id) {
     if (id == Button_CONTINUE_ID && gVillage) {
         // Progress without a saved island (an old or fresh save) goes on in
         // the desert village, where every game begins.
-        const TGameData* data = CurrentData();
+        const TGameData* data = CurrentGameData();
         gVillage->Load(data && data->Island == VILLAGE_SNOW ? VILLAGE_SNOW : VILLAGE_DESERT);
     }
     StartHiding();

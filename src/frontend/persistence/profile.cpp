@@ -398,6 +398,10 @@ int TProfile::LoadData() {
     return 1;
 }
 
+TGameData* CurrentGameData() {
+    return gPlayer && gPlayer->Profile ? gPlayer->Profile->data.get() : nullptr;
+}
+
 void ResetProfileGlobals() {
     gProfileList.Clear();
     SetVillageStore(nullptr);

@@ -113,6 +113,8 @@ std::string UserFilePath();
 // user.dat's layout. The reader throws TStreamError when the file is short.
 void WriteUserName(TStream& s, const std::string& name);
 std::string ReadUserName(TStream& s);
+// The running player's saved game, or null with no player or profile.
+TGameData* CurrentGameData();
 
 // The profile list emptied and the running village's store back in place.
 void ResetProfileGlobals();

@@ -7,6 +7,9 @@
 
 #include "framework/widgets/button_widget.h"
 
+// "That name is taken" in the main text table.
+constexpr int kTextNameTaken = 43;
+
 // A button with a three-frame face reporting `id` to `listener`, added to the
 // widget manager as an entry of its own.
 TButtonWidgetPtr AddAnimButton(const std::string& faceId, int id, const TWidgetPtr& listener);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kTextNameTaken = 43;
-
 // Places a new box just above the screen, centred, and slides it in.
 template <class Box>
 std::shared_ptr<Box> OpenBox(const std::shared_ptr<Box>& box) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTextTooManyPlayers = 24;
 constexpr int kTextDeleteQuestion = 25;
-constexpr int kTextNameTaken = 43;
 
 // The profile at the 1-based place `n` of the list, or null.
 TProfilePtr ProfileAt(int n) {

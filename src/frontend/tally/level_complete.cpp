@@ -22,8 +22,6 @@ namespace {
 constexpr int kCountWidth = 250;
 constexpr int kAlignLeft = 0, kAlignRight = 2;
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 bool Popped(const TShowImagePtr& img) { return img && img->state == 3; }
 bool Done(const TCount2Ptr& c) { return c && c->done; }
 
@@ -54,7 +52,7 @@ TTallySettlement SettleTally(const TTallyFigures& f) {
 }
 
 TShowImagePtr TLevelComplete::Label(const char* id, int lx, int ly) {
-    return TShowImage::Create(Picture(id), lx, ly, shared_from_this());
+    return TShowImage::Create(ResImage(id), lx, ly, shared_from_this());
 }
 
 int TLevelComplete::AddedToManager() {
@@ -89,13 +87,13 @@ int TLevelComplete::AddedToManager() {
     if (gPlayer) f.LevelScore = gPlayer->scores - gPlayer->old_scores;
     const TTallySettlement s = SettleTally(f);
 
-    Clock = Picture("IMAGE_CLOCK");
+    Clock = ResImage("IMAGE_CLOCK");
     ClockAngle = s.ClockAngle;
     clockCentre_ = std::make_shared<TVector>(256.0f, 296.0f);
-    ClockShadow = TSectorImage::Create(Picture("IMAGE_CLOCK_SHADOW"), clockCentre_);
+    ClockShadow = TSectorImage::Create(ResImage("IMAGE_CLOCK_SHADOW"), clockCentre_);
     ClockShadow->SetDrawSector(0, static_cast<int>(ClockDrawAngle()));
-    ClockPip = Picture("IMAGE_CLOCK_PIP");
-    ClockArrow = Picture("IMAGE_CLOCK_ARROW");
+    ClockPip = ResImage("IMAGE_CLOCK_PIP");
+    ClockArrow = ResImage("IMAGE_CLOCK_ARROW");
 
     LevelScore = f.LevelScore;
     BonusScore = s.BonusScore;
@@ -219,7 +217,7 @@ void TLevelComplete::StepTimeline() {
             }
         } else {
             if (!NoImg) {
-                TImagePtr no = Picture("IMAGE_NO");
+                TImagePtr no = ResImage("IMAGE_NO");
                 NoImg = TShowImage::Create(no, 330 - ImageWidth(no), 297, shared_from_this());
             }
             TotalScoreCount->Init(40, 329, 0, LevelScore, gFontCompleteScores, 2.0f, kAlignRight, 0, 0, kCountWidth);
@@ -311,7 +309,7 @@ TLevelCompletePtr ShowLevelComplete() {
     }
     auto tally = std::make_shared<TLevelComplete>();
     tally->Fadeable = 1;
-    tally->SetImage(Picture("IMAGE_COMPLETE_FRAME"));
+    tally->SetImage(ResImage("IMAGE_COMPLETE_FRAME"));
     if (gWidgetManager) gWidgetManager->AddWidget(tally);
     tally->Resize(400 - tally->_width / 2, -tally->_height, tally->_width, tally->_height);
     tally->StartShow();

@@ -21,10 +21,6 @@
 
 namespace {
 
-TImagePtr Picture(const std::string& id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
-int CurrentStage() { return gGame ? gGame->Stage : 0; }
-
 // The pop-up's slide: horizontal, from x 1000 to 560 and back, no sounds.
 std::shared_ptr<TWidgetUpdater> PopupSlide(const TWidgetPtr& popup) {
     auto u = TWidgetUpdater::Create(popup, 0);
@@ -43,7 +39,7 @@ std::shared_ptr<TWidgetUpdater> PopupSlide(const TWidgetPtr& popup) {
 
 TTrophyImagePtr TTrophyImage::Create(const std::string& name) {
     auto t = std::make_shared<TTrophyImage>();
-    t->image = Picture(name);
+    t->image = ResImage(name);
     if (!t->image) LogWrite("Trophy picture missing: " + name, LOG_WARNING, "trophies");
     t->name = name;
     // Full screen but transparent to the mouse: the village below keeps its input.
@@ -57,7 +53,7 @@ int TTrophyImage::AddedToManager() {
     gTrophyImageShowing = 1;
     Effects = TEffectsWidget::Create();
     Effects->MouseSensetive = 0;
-    Glow = Picture("DIALOG_GLOW");
+    Glow = ResImage("DIALOG_GLOW");
     glow_speed = 0.009f;
     x = 672;
     y = 320;
@@ -228,7 +224,7 @@ int TTrophyImage::Draw() {
 // ---- the frame ----
 
 int TTrophyWidget::AddedToManager() {
-    Frame = Picture("DIALOG_FRAME_04");
+    Frame = ResImage("DIALOG_FRAME_04");
     Trophy = TTrophyImage::Create(name);
     return 0;
 }

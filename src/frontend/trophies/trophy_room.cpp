@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/color.h"
+#include "framework/core/geometry.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
@@ -22,16 +23,12 @@
 
 std::shared_ptr<TTrophyRoom> gTrophyRoom;
 namespace {
-[[maybe_unused]] const bool kBound = (BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(gTrophyRoom); }), true);
+[[maybe_unused]] const bool kTrophyRoomBound = (BindScreen(kScreenTrophyRoom, [] { return TWidgetPtr(gTrophyRoom); }), true);
 }  // namespace
-
 
 namespace {
 
-constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr float kHoverFade = 0.05f;  // per frame: about 20 frames in or out
-
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
 
 int FrameWidth(const TImageWidgetPtr& frame) { return frame && frame->Image ? frame->Image->width : 0; }
 
@@ -49,10 +46,10 @@ std::shared_ptr<TWidgetUpdater> TTrophyRoom::FrameSlide() {
 }
 
 int TTrophyRoom::AddedToManager() {
-    Form = Picture("IMAGE_GUI_TROPHY_ROOM");
-    Frame = CreateImageWidget(Picture("IMAGE_GUI_TROPHY_FRAME"), 0, 0, 1);
+    Form = ResImage("IMAGE_GUI_TROPHY_ROOM");
+    Frame = CreateImageWidget(ResImage("IMAGE_GUI_TROPHY_FRAME"), 0, 0, 1);
     Frame->SetPosition(-FrameWidth(Frame), 0);
-    Sky = Picture("IMAGE_SKY");
+    Sky = ResImage("IMAGE_SKY");
     TCloud::SetCloudsColor(gColorWhite);
     Back = CreateButton(0, 0, nullptr, "", Back_ID, shared_from_this(), 0, 0);
     if (gResManager) Back->SetAnim(TAnimImage::Load2("IMAGE_GUI_BUTTON_BACK", -1));
@@ -121,8 +118,8 @@ int TTrophyRoom::SetUpScreen() {
     CloudGenTime = gTime + 3000;
     const int n = Rand(10, 14);
     for (int i = 0; i <= n; ++i) TCloud::Create(static_cast<float>(Rand(-150, 800)), 0, 0, 0);
-    if (gVillageType == VILLAGE_DESERT) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_01");
-    else if (gVillageType == VILLAGE_SNOW) TrophyBack = Picture("IMAGE_GUI_TROPHY_BACK_02");
+    if (gVillageType == VILLAGE_DESERT) TrophyBack = ResImage("IMAGE_GUI_TROPHY_BACK_01");
+    else if (gVillageType == VILLAGE_SNOW) TrophyBack = ResImage("IMAGE_GUI_TROPHY_BACK_02");
     return 0;
 }
 
@@ -187,8 +184,8 @@ int TTrophyRoom::Update(float dt) {
     if (HelpText) HelpText->SetText(gHoveredTrophy ? gHoveredTrophy->Info : " ");
     if (Emitter) Emitter->Pause = gHoveredTrophy ? 0 : 1;
     UpdateHover(dt);
-    currentX = startX + radius * std::sin(angle * kDegrees);
-    currentY = startY - radius * std::cos(angle * kDegrees);
+    currentX = startX + radius * std::sin(angle * kDegToRad);
+    currentY = startY - radius * std::cos(angle * kDegToRad);
     angle += clockwise ? speed * dt : -speed * dt;
     if (angle >= 360) angle = 0;
     else if (angle < 0) angle = 360;

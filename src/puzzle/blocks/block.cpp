@@ -67,8 +67,6 @@ void MakeBlockColors() {
 // The colours exist from start-up on, before any reset runs.
 const bool kColorsMade = (MakeBlockColors(), true);
 
-TPhysEngine* WorldEngine() { return gWorld ? gWorld->Physics.get() : nullptr; }
-
 }  // namespace
 
 void ResetBlockGlobals() {
@@ -153,7 +151,7 @@ void MarkBoxParticles(TPhysEngine_Group& body) {
     }
 }
 
-TPhysGroupPtr TBlock::CreateBlockGroup() { return CreateBlockGroupIn(WorldEngine()); }
+TPhysGroupPtr TBlock::CreateBlockGroup() { return CreateBlockGroupIn(WorldPhysics()); }
 
 TPhysGroupPtr TBlock::CreateBlockGroupIn(TPhysEngine* engine) {
     TPhysGroupPtr g = TPhysEngine_Group::Create(engine);
@@ -261,7 +259,7 @@ int TBlock::Del() {
         TPhysGroupPtr g = std::move(Group);
         Group = nullptr;
         // A group whose engine went with the world only lets go of its parts.
-        if (g->Physics && g->Physics == WorldEngine()) g->Remove();
+        if (g->Physics && g->Physics == WorldPhysics()) g->Remove();
         else g->Del();
     }
     return 0;

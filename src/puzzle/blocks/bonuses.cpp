@@ -23,8 +23,6 @@
 
 namespace {
 
-TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
-
 int Whole(float v) { return static_cast<int>(v); }
 
 bool IsYeti(int bossClass) { return bossClass == TBlock::YETI || bossClass == TBlock::EVIL_YETI; }

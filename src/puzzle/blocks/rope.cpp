@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/effects/textured_poly.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegToRad = kPi / 180.0f;
 
 float SegmentAngle(const TPhysEngine_Constraint& c) {
     return std::atan2(c.p2->y - c.p1->y, c.p2->x - c.p1->x) / kDegToRad;

@@ -31,8 +31,6 @@ const char* const kBoxPartIds[4][3] = {
 
 float RndOf(const float (&range)[2]) { return static_cast<float>(Rnd(range[0], range[1])); }
 
-TImagePtr ImageById(const std::string& id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 }  // namespace
 
 void ResetRemovalEffects() {
@@ -45,7 +43,7 @@ void ResetRemovalEffects() {
 int TBoxExplode::Init() {
     for (int c = 0; c < 4; ++c)
         for (int v = 0; v < 3; ++v)
-            if (!gBoxParts[c][v]) gBoxParts[c][v] = ImageById(kBoxPartIds[c][v]);
+            if (!gBoxParts[c][v]) gBoxParts[c][v] = ResImage(kBoxPartIds[c][v]);
     return 0;
 }
 
@@ -180,7 +178,7 @@ int TCreature::Draw() {
 std::shared_ptr<TStone> TStone::Create(const std::string& imageId, int x, int y, float startScale, float endScale,
                                        int lifeTime) {
     auto s = std::make_shared<TStone>();
-    s->Image = ImageById(imageId);
+    s->Image = ResImage(imageId);
     s->x = static_cast<float>(x);
     s->y = static_cast<float>(y);
     s->TimeStart = gTime;
@@ -234,7 +232,7 @@ int TStone::Draw() {
 // ---- time freeze ----
 
 int TTimeFreeze::Init() {
-    Image = ImageById("IMAGE_CLOCK_FREEZE");
+    Image = ResImage("IMAGE_CLOCK_FREEZE");
     alpha = 0;
     scale = 0;
     alpha_speed = 0.01f;

@@ -53,9 +53,8 @@
 
 std::shared_ptr<TGame> gGame;
 namespace {
-[[maybe_unused]] const bool kBound = (BindScreen(kScreenGame, [] { return TWidgetPtr(gGame); }), true);
+[[maybe_unused]] const bool kGameBound = (BindScreen(kScreenGame, [] { return TWidgetPtr(gGame); }), true);
 }  // namespace
-
 
 namespace {
 
@@ -678,6 +677,8 @@ void TGame::DrawAim() {
 }
 
 TRoundState* CurrentRound() { return gGame.get(); }
+
+int CurrentStage() { return gGame ? gGame->Stage : 0; }
 
 const TRoundState& RoundState() {
     static const TRoundState kNoRound;

@@ -108,5 +108,7 @@ private:
 };
 
 extern std::shared_ptr<TGame> gGame;
+// The story's stage, 0 while no game is loaded.
+int CurrentStage();
 // No game screen; the start-up makes it again.
 void ResetGameGlobals();

@@ -25,8 +25,6 @@ namespace {
 constexpr float kStill = 0.00001f;  // claw speeds below this count as standing
 constexpr int kClockX = 91, kClockY = 216;
 
-TImagePtr Image(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 // ms per frame for a claw speed: base / |v|, at least `least`; a speed so
 // small that the quotient leaves int's range waits as long as int allows.
 int FrameTime(float base, float v, int least) {
@@ -66,21 +64,21 @@ const char* TInGameInterface::BackgroundId(int level) {
 }
 
 int TInGameInterface::SetVillage() {
-    Back = Image(BackgroundId(gGame ? gGame->Level : 0));
+    Back = ResImage(BackgroundId(gGame ? gGame->Level : 0));
     ResetPuzzleScenery();
     const int village = gShellHooks.VillageType();
     if (village == VILLAGE_DESERT) {
-        LeftPanel = Image("IMAGE_LEFT_PANEL");
-        RightPanel = Image("IMAGE_RIGHT_PANEL");
+        LeftPanel = ResImage("IMAGE_LEFT_PANEL");
+        RightPanel = ResImage("IMAGE_RIGHT_PANEL");
     } else if (village == VILLAGE_SNOW) {
-        LeftPanel = Image("IMAGE_SNOW_LEFT_PANEL");
-        RightPanel = Image("IMAGE_SNOW_RIGHT_PANEL");
+        LeftPanel = ResImage("IMAGE_SNOW_LEFT_PANEL");
+        RightPanel = ResImage("IMAGE_SNOW_RIGHT_PANEL");
     }
     return 0;
 }
 
 int TInGameInterface::Load() {
-    ClockShadow = TSectorImage::Create(Image("IMAGE_CLOCK_SHADOW"), CreateVector(kClockX, kClockY));
+    ClockShadow = TSectorImage::Create(ResImage("IMAGE_CLOCK_SHADOW"), CreateVector(kClockX, kClockY));
     ClockShadow->SetDrawSector(0, 0);
     SwingTop = std::make_shared<TSwing>();
     SwingX = 45;
@@ -91,30 +89,30 @@ int TInGameInterface::Load() {
     RightGears = TAnimImage::Load2("IMAGE_RIGHT_GEARS", -1);
     RightGearsX = 760;
     RightGearsY = 0;
-    LeftPanel = Image("IMAGE_LEFT_PANEL");
+    LeftPanel = ResImage("IMAGE_LEFT_PANEL");
     LeftPanelX = 0;
     LeftPanelY = 0;
-    RightPanel = Image("IMAGE_RIGHT_PANEL");
+    RightPanel = ResImage("IMAGE_RIGHT_PANEL");
     RightPanelX = 560;
     RightPanelY = 0;
-    RightPanelBack = Image("IMAGE_RIGHT_PANEL_BACK");
-    LevelScore = Image("IMAGE_LEVELSCORE");
+    RightPanelBack = ResImage("IMAGE_RIGHT_PANEL_BACK");
+    LevelScore = ResImage("IMAGE_LEVELSCORE");
     Rope = TAnimImage::Load2("IMAGE_SWING_ROPE", 50);
-    Body = Image("IMAGE_SWING_BODY");
-    Platform = Image("IMAGE_SWING_PLATFORM");
-    BigWheel = Image("IMAGE_SWING_BIG_WHEEL");
-    Wheel = Image("IMAGE_SWING_WHEEL");
+    Body = ResImage("IMAGE_SWING_BODY");
+    Platform = ResImage("IMAGE_SWING_PLATFORM");
+    BigWheel = ResImage("IMAGE_SWING_BIG_WHEEL");
+    Wheel = ResImage("IMAGE_SWING_WHEEL");
     ClockTime = 0;
-    ClockPip = Image("IMAGE_CLOCK_PIP");
-    ClockArrow = Image("IMAGE_CLOCK_ARROW");
-    ClockCap = Image("IMAGE_CLOCK_CAP");
-    Back = Image("IMAGE_BACK");
+    ClockPip = ResImage("IMAGE_CLOCK_PIP");
+    ClockArrow = ResImage("IMAGE_CLOCK_ARROW");
+    ClockCap = ResImage("IMAGE_CLOCK_CAP");
+    Back = ResImage("IMAGE_BACK");
     CloudGenSpeed = 3000;
     CloudInit = 0;
     SwingTop->Init();
     Rope->AnimSpeed = 50;
     if (gRedLine) gRedLine->Init();
-    Sky = Image("IMAGE_SKY");
+    Sky = ResImage("IMAGE_SKY");
     ResetPuzzleScenery();
     TCloud::SetCloudsColor(gColorWhite);
     CloudGenTime = gTime + CloudGenSpeed;

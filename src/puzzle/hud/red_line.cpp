@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/helpers.h"
 #include "framework/core/main_loop.h"
@@ -15,7 +16,6 @@
 TRedLinePtr gRedLine;
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr int kShortLength = 23;
 constexpr int kOpenLength = 360;
 }  // namespace

@@ -58,7 +58,6 @@ void SelectPack(const std::string& pack) {
 }
 
 // The stage now being played, 0 before the game screen exists.
-int CurrentStage() { return gGame ? gGame->Stage : 0; }
 
 int VillageTypeOf(const std::string& tileset) {
     std::string t = tileset;

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "framework/core/geometry.h"
 #include "framework/text/log.h"
 #include "platform/graphics.h"
 #include "puzzle/world/world.h"
@@ -17,7 +18,6 @@ int gPathLeftDown = 0, gPathRightDown = 0, gPathLeftReleased = 0, gPathRightRele
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int kRecordSize = 32;
 
 // The pointer lies within the node's pick radius on both axes.

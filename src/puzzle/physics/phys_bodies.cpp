@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/geometry.h"
 #include "puzzle/physics/phys_engine.h"
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
 // name as base "(" digits ")", the way Unique writes its candidates: the

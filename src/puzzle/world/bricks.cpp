@@ -41,7 +41,7 @@ constexpr int kStartHp = 40;
 constexpr int kHitMargin = 5;      // a hit reaches this far past a cell's edge
 constexpr int kPuffs = 11;
 
-void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Puzzle"); }
+void BrickError(const std::string& text) { LogWrite(text, LOG_ERROR, "Puzzle"); }
 
 bool WallEmpty() { return gBrickWall.empty(); }
 
@@ -67,7 +67,7 @@ void ApplyNode(int x, int y, int hp, int empty) {
     if (!b) return;  // outside the wall
     if (hp > kPackMaxBrickHp || hp < -kPackMaxBrickHp) {
         const int kept = hp > 0 ? kPackMaxBrickHp : -kPackMaxBrickHp;
-        Report("[TBrick WARNING : Load] A brick's " + std::to_string(hp) + " hit points lie past " +
+        BrickError("[TBrick WARNING : Load] A brick's " + std::to_string(hp) + " hit points lie past " +
                std::to_string(kPackMaxBrickHp) + ": " + std::to_string(kept) + " are used");
         hp = kept;
     }
@@ -135,7 +135,7 @@ int TBrick::Clear() {
 int TBrick::Load(const std::string& url) {
     TStreamPtr s = TPak::PakSmall(url);
     if (!s) {
-        Report("[TBrick ERROR : Load] Failed to load the specified path! (" + url + ")");
+        BrickError("[TBrick ERROR : Load] Failed to load the specified path! (" + url + ")");
         return 0;
     }
     return Load(s);
@@ -143,12 +143,12 @@ int TBrick::Load(const std::string& url) {
 
 int TBrick::Load(const TStreamPtr& stream) {
     if (!stream) {
-        Report("[TBrick ERROR : Load] Failed to load the specified path!");
+        BrickError("[TBrick ERROR : Load] Failed to load the specified path!");
         return 0;
     }
     try {
         if (GetLineTag(ReadTagLine(stream)) != "bricks") {
-            Report("[TBrick ERROR : Load] The file does not begin with a bricks tag!");
+            BrickError("[TBrick ERROR : Load] The file does not begin with a bricks tag!");
             CloseStream(stream);
             return 0;
         }
@@ -162,7 +162,7 @@ int TBrick::Load(const TStreamPtr& stream) {
                       ToInt(GetLineAttribute(line, "hp")), ToInt(GetLineAttribute(line, "empty")));
         }
     } catch (const std::exception& e) {
-        Report(std::string("[TBrick ERROR : Load] The bricks file is damaged: ") + e.what());
+        BrickError(std::string("[TBrick ERROR : Load] The bricks file is damaged: ") + e.what());
     }
     // A file that marks every cell empty leaves no wall to play against.
     RecountActive();
@@ -190,7 +190,7 @@ int TBrick::Save(const std::string& path) {
     std::string target = path.find('.') == std::string::npos ? path + ".xml" : path;
     TStreamPtr s = WriteStream(target);
     if (!s) {
-        Report("[TBrick ERROR : Save] Failed to create/overwrite the specified path!");
+        BrickError("[TBrick ERROR : Save] Failed to create/overwrite the specified path!");
         return 0;
     }
     auto attr = [](const char* name, int v) { return std::string(" ") + name + "=\"" + std::to_string(v) + "\""; };

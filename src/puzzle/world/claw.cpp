@@ -22,7 +22,7 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 constexpr float kLinkRange = 130;  // beyond this the arcs let go of a falling box
 constexpr float kCableHalfWidth = 4;
 
-void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Claw"); }
+void ClawError(const std::string& text) { LogWrite(text, LOG_ERROR, "Claw"); }
 
 TPhysParticlePtr Part(const TPhysGroupPtr& g, const char* name) {
     return g ? TPhysEngine_Particle::Find(g, name) : nullptr;
@@ -63,12 +63,12 @@ std::shared_ptr<THandle> THandle::Create(float x, float y) {
 }
 
 int THandle::Load() {
-    TPhysEngine* engine = gWorld ? gWorld->Physics.get() : nullptr;
+    TPhysEngine* engine = WorldPhysics();
     if (!engine) return 0;
     Cable = engine->LoadGroup(OpenResourceStream("data/world/cable.xml"), "");
     LeftCablePart = Part(Cable, "particle");
     RightCablePart = Part(Cable, "particle(11)");
-    if (!LeftCablePart || !RightCablePart) Report("[THandle ERROR : Load] data/world/cable.xml lacks its end particles");
+    if (!LeftCablePart || !RightCablePart) ClawError("[THandle ERROR : Load] data/world/cable.xml lacks its end particles");
     if (LeftCablePart) LeftCablePart->static_ = 1;
     if (RightCablePart) RightCablePart->static_ = 1;
     if (Cable) Cable->Position(350, 15, 0);
@@ -79,7 +79,7 @@ int THandle::Load() {
     RightClaw = Part(Group, "particle");
     Connector = Part(Group, "particle(3)");
     if (!LeftClaw || !RightClaw || !Connector) {
-        Report("[THandle ERROR : Load] data/world/handle.xml lacks the claw's particles");
+        ClawError("[THandle ERROR : Load] data/world/handle.xml lacks the claw's particles");
         LeftClaw = RightClaw = Connector = nullptr;
     }
     auto arcAt = [](const TPhysParticlePtr& tip) {

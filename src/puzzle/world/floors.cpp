@@ -20,7 +20,7 @@
 
 namespace {
 
-void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
+void FloorError(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 
 // Dust emitters go to the game interface, which plays and drops them.
 void HandEmitter(const TEmitterPtr& emitter) {
@@ -28,7 +28,6 @@ void HandEmitter(const TEmitterPtr& emitter) {
 }
 
 // The engine the level's world lives in.
-TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
 
 // Read as the world file reads its statics, so equal texts give equal numbers.
 float Number(const std::string& text) { return StringToFloat(text); }
@@ -146,7 +145,7 @@ TFloorPtr TFloor::Load(const std::string& url) { return Load(TPak::PakSmall(url)
 
 TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
     if (!source) {
-        Report("[TFloor ERROR : Load] Failed to load the specified path!");
+        FloorError("[TFloor ERROR : Load] Failed to load the specified path!");
         return nullptr;
     }
     if (!engine) engine = WorldPhysics();
@@ -154,7 +153,7 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
     try {
         const std::string first = ReadTagLine(*source);
         if (GetLineTag(first) != "floor") {
-            Report("[TFloor ERROR : Load] The file does not begin with a floor tag!");
+            FloorError("[TFloor ERROR : Load] The file does not begin with a floor tag!");
             CloseStream(source);
             return nullptr;
         }
@@ -172,7 +171,7 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
                         Number(GetLineAttribute(line, "x2")), Number(GetLineAttribute(line, "y2"))))
                 break;
     } catch (const std::exception& e) {
-        Report(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what());
+        FloorError(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what());
     }
     CloseStream(source);
     return floor;

@@ -14,12 +14,10 @@ namespace {
 
 constexpr float kReach = -60;  // how far out the arm swings
 
-bool GamePaused() { return RoundState().Paused != 0; }
-
 }  // namespace
 
 int TPusher::Load() {
-    TPhysEngine* engine = gWorld ? gWorld->Physics.get() : nullptr;
+    TPhysEngine* engine = WorldPhysics();
     Static.AddLast(TPhysEngine_Static::Create(0, 100, 140, 100, 1.0f, 1.0f, 1, engine));
     Static.AddLast(TPhysEngine_Static::Create(0, 80, 0, 120, 1.0f, 1.0f, 1, engine));
     Time = gTime;
@@ -36,7 +34,7 @@ int TPusher::Move(float mx, float my) {
 }
 
 int TPusher::Update(float dt) {
-    if (GamePaused() || Ready == 0) return 0;
+    if (RoundState().Paused != 0 || Ready == 0) return 0;
     // The step runs once per segment of the arm: two steps a frame.
     for (size_t i = 0; i < Static.Count(); ++i) {
         if (State == 0) continue;

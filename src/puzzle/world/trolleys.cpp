@@ -46,7 +46,7 @@ void ResetTrolleyGlobals() {
 
 namespace {
 
-void Report(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
+void TrolleyError(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 
 constexpr float kStartX = -400, kStartY = -20;
 constexpr int kStandX = 405;      // distance driven in when it stops
@@ -54,7 +54,6 @@ constexpr int kLeaveX = 800;      // distance driven when it is gone
 constexpr float kFullGauge = 308;  // of 309: a full thermometer holds the trolley
 constexpr int kEmptiedText = 27;  // "trolley emptied" in the main text table
 
-TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
 // The thermometer's filled height, 0..309.
 float GaugeHeight() { return gThermometer ? gThermometer->percent : 0; }
 void Dust(int x, int y) { EmitDust(x, y, 0); }
@@ -84,7 +83,7 @@ void DeleteBox(const TBlockPtr& box) {
 int StayTimeRead(int ms) {
     if (ms >= 0 && ms <= kPackMaxTrolleyStayMs) return ms;
     const int kept = ms < 0 ? 0 : kPackMaxTrolleyStayMs;
-    Report("[TTrolley WARNING : Load] A stay of " + std::to_string(ms) + " ms lies outside 0.." +
+    TrolleyError("[TTrolley WARNING : Load] A stay of " + std::to_string(ms) + " ms lies outside 0.." +
            std::to_string(kPackMaxTrolleyStayMs) + ": " + std::to_string(kept) + " is used");
     return kept;
 }
@@ -401,13 +400,13 @@ int TTrolley::LoadTrolley(const std::string& url) { return LoadTrolley(TPak::Pak
 
 int TTrolley::LoadTrolley(const TStreamPtr& source) {
     if (!source) {
-        Report("[TTrolley ERROR : Load] Failed to load the specified path!");
+        TrolleyError("[TTrolley ERROR : Load] Failed to load the specified path!");
         return 0;
     }
     try {
         const std::string first = ReadTagLine(*source);
         if (GetLineTag(first) != "trolleys") {
-            Report("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!");
+            TrolleyError("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!");
             CloseStream(source);
             return 0;
         }
@@ -425,7 +424,7 @@ int TTrolley::LoadTrolley(const TStreamPtr& source) {
             if (relaxed) t->StayTime *= 2;
         }
     } catch (const std::exception& e) {
-        Report(std::string("[TTrolley ERROR : Load] Damaged trolley file: ") + e.what());
+        TrolleyError(std::string("[TTrolley ERROR : Load] Damaged trolley file: ") + e.what());
     }
     CloseStream(source);
     return 0;

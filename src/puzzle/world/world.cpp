@@ -22,6 +22,8 @@
 
 std::shared_ptr<TWorld> gWorld;
 
+TPhysEngine* WorldPhysics() { return gWorld ? gWorld->Physics.get() : nullptr; }
+
 // A box corner that hits the scenery fast raises a puff on the playfield:
 // the world's engine is the one whose dust the puzzle screen shows.
 TWorld::TWorld() : Physics(std::make_shared<TPhysEngine>()) { HookDust(*Physics); }

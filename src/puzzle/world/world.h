@@ -54,5 +54,7 @@ private:
 };
 
 extern std::shared_ptr<TWorld> gWorld;
+// The world's physics engine, or null while there is no world.
+TPhysEngine* WorldPhysics();
 // No world; the start-up makes it again.
 void ResetWorldGlobals();

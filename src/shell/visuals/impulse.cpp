@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/core/helpers.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The damped swing both effects share: scale * e^(-a t) * cos(180 t degrees).
 float DampedSwing(float scale, float attenuation, float t) {

@@ -18,10 +18,8 @@
 
 namespace {
 
-TImagePtr Picture(const std::string& id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
 TBMFontPtr Font(const char* id) { return gResManager ? gResManager->GetBMFont(id) : nullptr; }
 int Money() { return gPlayer ? gPlayer->money : 0; }
-int Stage() { return gGame ? gGame->Stage : 0; }
 
 struct TKindRow {
     const char* cls;
@@ -108,7 +106,7 @@ int TUpgradeDialog::PrepareUpgrades() {
     };
     for (const TUpgradePtr& u : gUpgradeList) {
         const TUpgradePtr p = u->parent.lock();
-        if (listable(u) && u->appear_level <= Stage() && (!p || p->built)) {
+        if (listable(u) && u->appear_level <= CurrentStage() && (!p || p->built)) {
             u->locked = 0;
             AvailUpgrades.AddLast(u);
         }
@@ -149,7 +147,7 @@ int TUpgradeDialog::CheckBtn(const TUpgradePtr& u) {
     if (!u || !Build) return 0;
     if (u->locked) {
         Build->locked = 1;
-        Build->LockedImage = Picture("IMAGE_GUI_BT_BUILD_LOCKED");
+        Build->LockedImage = ResImage("IMAGE_GUI_BT_BUILD_LOCKED");
         if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE) {
             gTutorial->StartHiding2();
             gTutorial->id = TUTORIAL_UPGRADE_PARKED;
@@ -160,7 +158,7 @@ int TUpgradeDialog::CheckBtn(const TUpgradePtr& u) {
     if (gTutorial && gTutorial->id == TUTORIAL_UPGRADE_PARKED) gTutorial->Create(TUTORIAL_UPGRADE, 235, 475, 0);
     if (Money() < u->cost) {
         Build->locked = 1;
-        Build->LockedImage = Picture("IMAGE_GUI_BT_BUILD_FUNDS");
+        Build->LockedImage = ResImage("IMAGE_GUI_BT_BUILD_FUNDS");
     } else {
         Build->locked = 0;
     }
@@ -446,7 +444,7 @@ int TUpgradeDialog::DrawUpgrades() {
         DrawOffer(PrevUpgrade, opx + shift / 2, opy, o_scale, o_color);
         DrawOffer(CurrentUpgrade, ocx + shift, ocy, 1, 255);
         if (CurrentUpgrade && CurrentUpgrade->upgrade_count >= 2 && CurrentUpgrade->upgrade_count <= 9) {
-            if (TImagePtr n = Picture("IMAGE_GUI_N" + std::to_string(CurrentUpgrade->upgrade_count))) {
+            if (TImagePtr n = ResImage("IMAGE_GUI_N" + std::to_string(CurrentUpgrade->upgrade_count))) {
                 const int g = CurrentUpgrade->locked ? 0 : 255;
                 SetColor(g, g, g);
                 DrawImage(n, ocx + 110 + shift, ocy);
@@ -523,22 +521,22 @@ int TUpgradeDialog::AddedToManager() {
     };
     HelpText = text("FONT_BUILD_02");
     HelpText2 = text("FONT_BUILD_01");
-    Coins = Picture("IMAGE_GUI_COINS");
-    Form_Build = Picture("IMAGE_GUI_FORM_BUILD");
+    Coins = ResImage("IMAGE_GUI_COINS");
+    Form_Build = ResImage("IMAGE_GUI_FORM_BUILD");
     TImagePtr* desert[] = {&u01, &u02, &u03, &u04, &u05, &u06, &u07};
-    for (int i = 0; i < 7; ++i) *desert[i] = Picture("IMAGE_GUI_U0" + std::to_string(i + 1));
-    snow_u1 = Picture("IMAGE_GUI_SNOW_U1");
-    snow_u2 = Picture("IMAGE_GUI_SNOW_U2");
-    snow_u3 = Picture("IMAGE_GUI_SNOW_U3");
-    market = Picture("IMAGE_GUI_MARKET");
-    school = Picture("IMAGE_GUI_SCHOOL");
-    tavern = Picture("IMAGE_GUI_TAVERN");
-    telescope = Picture("IMAGE_GUI_TELESCOPE");
-    square = Picture("IMAGE_GUI_SQUARE");
+    for (int i = 0; i < 7; ++i) *desert[i] = ResImage("IMAGE_GUI_U0" + std::to_string(i + 1));
+    snow_u1 = ResImage("IMAGE_GUI_SNOW_U1");
+    snow_u2 = ResImage("IMAGE_GUI_SNOW_U2");
+    snow_u3 = ResImage("IMAGE_GUI_SNOW_U3");
+    market = ResImage("IMAGE_GUI_MARKET");
+    school = ResImage("IMAGE_GUI_SCHOOL");
+    tavern = ResImage("IMAGE_GUI_TAVERN");
+    telescope = ResImage("IMAGE_GUI_TELESCOPE");
+    square = ResImage("IMAGE_GUI_SQUARE");
     TWidgetPtr self = shared_from_this();
     auto button = [&](const char* face, const char* over, int id) {
-        TButtonWidgetPtr b = CreateButton(0, 0, Picture(face), "", id, self, 2, 2);
-        b->OverImage = Picture(over);
+        TButtonWidgetPtr b = CreateButton(0, 0, ResImage(face), "", id, self, 2, 2);
+        b->OverImage = ResImage(over);
         if (gWidgetManager) gWidgetManager->AddWidget(b);
         return b;
     };
@@ -546,7 +544,7 @@ int TUpgradeDialog::AddedToManager() {
     ArrowR = button("IMAGE_GUI_ARROWR", "IMAGE_GUI_ARROWR_ON", ArrowR_ID);
     Cross = button("IMAGE_GUI_Cross", "IMAGE_GUI_Cross_ON", Cross_ID);
     Build = button("IMAGE_GUI_Bt_Build", "IMAGE_GUI_Bt_Build_ON", Build_ID);
-    Build->LockedImage = Picture("IMAGE_GUI_Bt_Build_Locked");
+    Build->LockedImage = ResImage("IMAGE_GUI_Bt_Build_Locked");
     PrepareUpgrades();
     Resize(0, 0, ImageWidth(Form_Build), ImageHeight(Form_Build) + 25);
     CenterToScreen();

@@ -9,8 +9,6 @@
 #include "village/village_state.h"
 
 namespace {
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 void SetPaused(const std::shared_ptr<TEmitter>& e, int paused) {
     if (e) e->Pause = paused;
 }
@@ -23,13 +21,13 @@ TCampFirePtr TCampFire::Create() {
     if (gVillageType == VILLAGE_SNOW) {
         f->x = 509;
         f->y = 373;
-        f->Image = Picture("IMAGE_SNOW_FIRE_PLACE");
-        f->Image3 = Picture("IMAGE_SNOW_FIRE_PLACE2");
+        f->Image = ResImage("IMAGE_SNOW_FIRE_PLACE");
+        f->Image3 = ResImage("IMAGE_SNOW_FIRE_PLACE2");
     } else {
         f->x = 470;
         f->y = 390;
-        f->Image = Picture("IMAGE_FIRE_PLACE");
-        f->Image2 = Picture("IMAGE_FIRE_PLACE2");
+        f->Image = ResImage("IMAGE_FIRE_PLACE");
+        f->Image2 = ResImage("IMAGE_FIRE_PLACE2");
     }
     const float px = static_cast<float>(static_cast<int>(f->x)), py = static_cast<float>(static_cast<int>(f->y));
     f->Body = VillageEmitter("EFFECT_FIRE_BODY", px, py - 18, 1);

@@ -29,8 +29,6 @@ bool Contains(const TList<TVillageCreature>& list, const TVillageCreature* v) {
     return false;
 }
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 void Portrait(const TVillageCreature& v, float x, float y) {
     if (v.CreatureAnim && v.CreatureAnim->Image) DrawImage(v.CreatureAnim->Image, x, y, kPortraitFrame);
 }
@@ -63,8 +61,8 @@ float ScrollTargetLength(const TUpgrade& b, int h) {
 // ---- shared ----
 
 void TScrollBase::Init(float px, float py, float unroll) {
-    top = Picture("IMAGE_GUI_SCROLL_TOP");
-    bottom = Picture("IMAGE_GUI_SCROLL_BOTTOM");
+    top = ResImage("IMAGE_GUI_SCROLL_TOP");
+    bottom = ResImage("IMAGE_GUI_SCROLL_BOTTOM");
     w = static_cast<float>(ImageWidth(top));
     th = static_cast<float>(ImageHeight(top));
     bh = static_cast<float>(ImageHeight(bottom));

@@ -7,8 +7,6 @@
 #include "village/screen/village_screen.h"
 
 namespace {
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 // A shake and a cloud of bricks and dust where the gate stands.
 void Crash(float x, float y) {
     TScreenShake::CreateScreenShake(5, 0.5f);
@@ -34,13 +32,13 @@ int TGate::Open() {
     if (state == BROKEN) return 0;
     UpdTime = gTime;
     state = OPEN;
-    Image = Picture("IMAGE_SNOW_GATE_OPENED");
+    Image = ResImage("IMAGE_SNOW_GATE_OPENED");
     return 0;
 }
 
 int TGate::Close() {
     state = CLOSED;
-    Image = Picture("IMAGE_SNOW_GATE_CLOSED");
+    Image = ResImage("IMAGE_SNOW_GATE_CLOSED");
     return 0;
 }
 
@@ -54,7 +52,7 @@ int TGate::Broken() {
     state = BROKEN;
     x = 300;
     y = 140;
-    Image = Picture("IMAGE_SNOW_GATE_BROKEN");
+    Image = ResImage("IMAGE_SNOW_GATE_BROKEN");
     return 0;
 }
 

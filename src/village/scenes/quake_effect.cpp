@@ -20,9 +20,6 @@ void Apparition(float x, float y, float flashScale) {
     TStaticRing::Create(x, y, 0.01f, 0.01f);
 }
 
-void ScrollTo(float x, float speed) {
-    if (gVillage) gVillage->ScrollTo(x, speed);
-}
 }  // namespace
 
 std::shared_ptr<TQuakeEffect> TQuakeEffect::Create() {
@@ -51,7 +48,7 @@ int TQuakeEffect::Update(float dt) {
     switch (state) {
     case 0:
         if (gTime <= StartTime + 2000) break;
-        ScrollTo(-120, 0.3f);
+        ScrollVillage(-120, 0.3f);
         state = 1;
         break;
     case 1:
@@ -83,7 +80,7 @@ int TQuakeEffect::Update(float dt) {
     case 6:
         Fade2->Init(0.4f, -0.003f, 1);
         BirthTime = gTime;
-        ScrollTo(100, 0.5f);
+        ScrollVillage(100, 0.5f);
         state = 7;
         break;
     case 7:

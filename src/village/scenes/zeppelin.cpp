@@ -24,8 +24,6 @@
 namespace {
 using V = TVillageCreature;
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 void StopEmitter(std::shared_ptr<TEmitter>& e) {
     if (e) e->GenerationStop = 1;
     e = nullptr;
@@ -39,18 +37,14 @@ void Clouds(int pairs, int lo, int hi) {
     }
 }
 
-void ScrollTo(float x, float speed) {
-    if (gVillage) gVillage->ScrollTo(x, speed);
-}
-
 // The black veil is complete: the flight may change the village.
 bool Black() { return !gFade || gFade->alpha >= 1.0f; }
 }  // namespace
 
 std::shared_ptr<TZeppelin> TZeppelin::Create() {
     auto z = std::make_shared<TZeppelin>();
-    z->Image = Picture("IMAGE_ZEPPELIN_01");
-    z->Shadow = Picture("IMAGE_ZEPPELIN_SHADOW");
+    z->Image = ResImage("IMAGE_ZEPPELIN_01");
+    z->Shadow = ResImage("IMAGE_ZEPPELIN_SHADOW");
     z->radius = 3;
     z->angle_speed = 1.5f;
     z->startx = z->currentx = -120;
@@ -76,11 +70,11 @@ int TZeppelin::Remove() {
 
 int TZeppelin::Set(int look) {
     switch (look) {
-    case 0: Image = Picture("IMAGE_ZEPPELIN_01"); break;
-    case 1: Image = Picture("IMAGE_ZEPPELIN_02"); break;
-    case 2: Image = Picture("IMAGE_ZEPPELIN"); break;
+    case 0: Image = ResImage("IMAGE_ZEPPELIN_01"); break;
+    case 1: Image = ResImage("IMAGE_ZEPPELIN_02"); break;
+    case 2: Image = ResImage("IMAGE_ZEPPELIN"); break;
     case 3:
-        Image = Picture("IMAGE_ZEPPELIN_CRUSHED");
+        Image = ResImage("IMAGE_ZEPPELIN_CRUSHED");
         if (!CrushedSmoke) CrushedSmoke = VillageEmitter("EFFECT_PORTAL_SMOKE", -100, 200);
         currentx = -100;
         currenty = 200;
@@ -132,7 +126,7 @@ void TZeppelin::Depart() {
     if (VillageState().PanelStartHiding) VillageState().PanelStartHiding();
     VillageState().UserInputEnable = 0;
     state = FLYING_OFF;
-    ScrollTo(300, 0.5f);
+    ScrollVillage(300, 0.5f);
     if (gVillage) gVillage->CloudGenTime = gTime + gVillage->CloudGenSpeed;
     Clouds(21, 1000, 2000);
 }
@@ -147,7 +141,7 @@ void TZeppelin::FlyOff(float dt) {
     }
     startx += dx * dt;
     starty += dy * dt;
-    if (startx > 100) ScrollTo(290 - startx, 0.1f);
+    if (startx > 100) ScrollVillage(290 - startx, 0.1f);
     if (startx > 1000) {
         width += width_speed * dt;
         if (width < 460) width = 460;
@@ -224,7 +218,7 @@ void TZeppelin::ChangeVillage() {
 void TZeppelin::Arrive(float dt) {
     startx += dx * dt;
     starty += dy * dt;
-    ScrollTo(290 - startx, 0.1f);
+    ScrollVillage(290 - startx, 0.1f);
     if (fade_flag && gTime > fade_flag + 2000) {
         if (gFade) gFade->Init(1.0f, -0.01f, 1.0f);
         fade_flag = 0;

@@ -24,13 +24,11 @@
 #include "village/villagers/villager.h"
 
 namespace {
-TImagePtr GuiImage(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 TButtonWidgetPtr MakeButton(int x, int y, const char* face, const char* over, const char* locked, int id,
                             const TWidgetPtr& listener) {
-    TButtonWidgetPtr b = CreateButton(x, y, GuiImage(face), "", id, listener, 0, 0);
-    b->OverImage = GuiImage(over);
-    if (locked) b->LockedImage = GuiImage(locked);
+    TButtonWidgetPtr b = CreateButton(x, y, ResImage(face), "", id, listener, 0, 0);
+    b->OverImage = ResImage(over);
+    if (locked) b->LockedImage = ResImage(locked);
     return b;
 }
 
@@ -76,7 +74,7 @@ int TPanel::AddedToManager() {
     const int score = gPlayer ? gPlayer->scores : 0, money = gPlayer ? gPlayer->money : 0;
     Points = MakeCounter(60, 30, score);
     Money = MakeCounter(60, 57, money);
-    Panel = GuiImage("IMAGE_GUI_VILLAGE_PANEL");
+    Panel = ResImage("IMAGE_GUI_VILLAGE_PANEL");
     TWidgetPtr self = shared_from_this();
     Button_TROPHY = MakeButton(31, 428, "IMAGE_GUI_BT_TROPHY", "IMAGE_GUI_BT_TROPHY_ON", "IMAGE_GUI_BT_TROPHY_LOCKED",
                                Button_TROPHY_ID, self);
@@ -314,9 +312,9 @@ int TPanel::DePress(int id) {
 // ---- the trophy-room frame ----
 
 int TTrophyDialog::AddedToManager() {
-    SetImage(GuiImage("IMAGE_GUI_TROPHY_ROOM"));
-    Back = CreateButton(0, 0, GuiImage("IMAGE_GUI_Bt_Back"), "", Back_ID, shared_from_this(), 2, 2);
-    Back->OverImage = GuiImage("IMAGE_GUI_Bt_Back_ON");
+    SetImage(ResImage("IMAGE_GUI_TROPHY_ROOM"));
+    Back = CreateButton(0, 0, ResImage("IMAGE_GUI_Bt_Back"), "", Back_ID, shared_from_this(), 2, 2);
+    Back->OverImage = ResImage("IMAGE_GUI_Bt_Back_ON");
     if (gWidgetManager) gWidgetManager->AddWidget(Back);
     Resize(400 - _width / 2, 300 - _height / 2, _width, _height);
     return 0;

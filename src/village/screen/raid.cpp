@@ -30,8 +30,6 @@ namespace {
 
 using V = TVillageCreature;
 
-int Stage() { return gGame ? gGame->Stage : 0; }
-
 // The panel slides back in with BUILD (not blinking), PLAY and TROPHY locked:
 // during a raid the player may only fight, or leave by MENU.
 void PanelBackLocked() {
@@ -106,7 +104,7 @@ int TVillageMode::ParaziteModeStart(int count) {
         p->def_g_force = 0.12f;
         p->CurrentNode = TNode::Find(static_cast<int>(p->x), static_cast<int>(p->y));
     }
-    if (Stage() == 16 && gFade) gFade->Init(0.3f, -0.002f, 0.5f);
+    if (CurrentStage() == 16 && gFade) gFade->Init(0.3f, -0.002f, 0.5f);
     State.UserInputEnable = 1;
     PanelBackLocked();
     LogWrite("A raid of " + std::to_string(count) + " parasites", LOG_MESSAGE, "");
@@ -176,7 +174,7 @@ int TVillageMode::ParaziteModeEnd(const std::shared_ptr<TVillageCreature>& p) {
         Burst(keep, false);
         return 0;
     }
-    if (const TRaidEnding* e = EndingOf(Stage())) {
+    if (const TRaidEnding* e = EndingOf(CurrentStage())) {
         if (e->destroyed) Burst(keep, true);
         TDialogVillage::Create(e->dialog, e->delay, e->locked);
         if (e->inputOff) State.UserInputEnable = 0;

@@ -41,10 +41,6 @@
 #include "village/villagers/villager.h"
 #include "village/walk/walk_graph.h"
 
-namespace {
-int Stage() { return gGame ? gGame->Stage : 0; }
-}  // namespace
-
 int TVillageMode::Update(float dt) {
     auto keep = shared_from_this();  // a hide from inside this frame is applied after it
     SharePanel();
@@ -116,7 +112,7 @@ int TVillageMode::UpdateZooms(float dt) {
             new_scroll = Scroll_delta_flag = 0;
             Scroll_delta = 0;
             State.Showing = 0;
-            if (Stage() == 11) ScrollTo(-160, 0.05f);
+            if (CurrentStage() == 11) ScrollTo(-160, 0.05f);
         }
     }
     return 0;
@@ -169,7 +165,7 @@ int TVillageMode::NextDayTime() {
         if (old == DAY || old == NIGHT) StarsTime = gTime;
         if (State.CampFire) State.CampFire->state = kFire[old];
     }
-    if (Stage() == 1 && State.CampFire) State.CampFire->state = 0;
+    if (CurrentStage() == 1 && State.CampFire) State.CampFire->state = 0;
     SetDayColor();
     StartTime = gTime;
     DayColor->CalcColor(0, 1);
@@ -193,7 +189,7 @@ float TVillageMode::StarsAlpha() const { return DayStarsAlpha(State.Data.DayTime
 // ---- the weather ----
 
 int TVillageMode::RainUpdate(float dt) {
-    const int stage = Stage();
+    const int stage = CurrentStage();
     if (stage == 17 && gVillageType == VILLAGE_DESERT && RainEffect) {
         RainEffect->GenerationStop = 1;
         RainEffect = nullptr;
@@ -297,7 +293,6 @@ int TVillageMode::UserInput() {
 // ---- drawing ----
 
 namespace {
-
 // The village's own origin: the scroll at the zoom, in whole pixels while
 // the zoom stands still.
 void VillageOrigin(const TVillageMode& v) {

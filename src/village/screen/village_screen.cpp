@@ -45,15 +45,18 @@
 #include "village/walk/walk_graph.h"
 
 std::shared_ptr<TVillageMode> gVillage;
+
+void ScrollVillage(float x, float maxSpeed) {
+    if (gVillage) gVillage->ScrollTo(x, maxSpeed);
+}
+
 namespace {
-[[maybe_unused]] const bool kBound = (BindScreen(kScreenVillage, [] { return TWidgetPtr(gVillage); }), true);
+[[maybe_unused]] const bool kVillageBound = (BindScreen(kScreenVillage, [] { return TWidgetPtr(gVillage); }), true);
 }  // namespace
 
 uint8_t gVillageType = 0;
 
 namespace {
-TImagePtr Image(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 // The backs of the village left behind leave video memory: a visit never
 // shows both villages, and the backs are the largest pictures a village has.
 void ReleaseBacks(TImagePtr (&backs)[3]) {
@@ -167,18 +170,18 @@ int TVillageMode::LoadDesert() {
     Cave_x = 255;
     Cave_y = 115;
     ReleaseBacks(Back);
-    Back[0] = Image("IMAGE_VILLAGE_BACK");
+    Back[0] = ResImage("IMAGE_VILLAGE_BACK");
     back_x[0] = 259;
     back_y[0] = 0;
-    Sky = Image("IMAGE_SKY");
-    Night_Sky = Image("IMAGE_NIGHT_SKY");
+    Sky = ResImage("IMAGE_SKY");
+    Night_Sky = ResImage("IMAGE_NIGHT_SKY");
     LoadWalkability(VILLAGE_DESERT);
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/villages/desert/polyanim.xml");
-    portal_stone_1 = Image("IMAGE_PORTAL_STONE_01");
-    portal_stone_2 = Image("IMAGE_PORTAL_STONE_02");
-    portal_stone_3 = Image("IMAGE_PORTAL_STONE_03");
-    portal_broken = Image("IMAGE_PORTAL_BROKEN");
+    portal_stone_1 = ResImage("IMAGE_PORTAL_STONE_01");
+    portal_stone_2 = ResImage("IMAGE_PORTAL_STONE_02");
+    portal_stone_3 = ResImage("IMAGE_PORTAL_STONE_03");
+    portal_broken = ResImage("IMAGE_PORTAL_BROKEN");
     StopEmitter(Waterfall);
     StopEmitter(Waterfall2);
     return 0;
@@ -194,21 +197,21 @@ int TVillageMode::LoadSnow() {
     Cave_x = 290;
     Cave_y = 180;
     ReleaseBacks(Back);
-    Back[0] = Image("IMAGE_SNOW_BACK_LEFT");
-    Back[1] = Image("IMAGE_SNOW_BACK_MIDDLE");
-    Back[2] = Image("IMAGE_SNOW_BACK_RIGHT");
+    Back[0] = ResImage("IMAGE_SNOW_BACK_LEFT");
+    Back[1] = ResImage("IMAGE_SNOW_BACK_MIDDLE");
+    Back[2] = ResImage("IMAGE_SNOW_BACK_RIGHT");
     const float xs[3] = {191, 849, 1733};
     for (int i = 0; i < 3; ++i) {
         back_x[i] = xs[i];
         back_y[i] = 0;
     }
-    Sky = Image("IMAGE_SKY");
-    Night_Sky = Image("IMAGE_NIGHT_SKY");
+    Sky = ResImage("IMAGE_SKY");
+    Night_Sky = ResImage("IMAGE_NIGHT_SKY");
     LoadWalkability(VILLAGE_SNOW);
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/villages/snow/polyanim.xml");
     State.Data.Portal_state = 0;
-    Bridge = Image("IMAGE_SNOW_BRIDGE");
+    Bridge = ResImage("IMAGE_SNOW_BRIDGE");
     StopEmitter(RainEffect);
     Geysir1 = TGeysir::Create(262, 480);
     Geysir2 = TGeysir::Create(747, 482);
@@ -381,7 +384,7 @@ int TVillageMode::SetUpScreen() {
     StartZoomOut();
     LogWrite("Village Mode", LOG_DIVIDER, "mainmenu");
     MakeSalute();
-    RedScreen = Image("IMAGE_GUI_RED_SCREEN");
+    RedScreen = ResImage("IMAGE_GUI_RED_SCREEN");
     MakeScreenWidgets();
     CloudGenTime = gTime + CloudGenSpeed;
     const int n = Rand(15, 20);

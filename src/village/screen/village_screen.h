@@ -188,6 +188,8 @@ struct TVillageDrawPass {
 const std::vector<TVillageDrawPass>& VillageDrawPasses();
 
 extern std::shared_ptr<TVillageMode> gVillage;
+// Scrolls the running village towards x (its ScrollTo); nothing without one.
+void ScrollVillage(float x, float maxSpeed);
 // The current village type: 0 until a village loads, then 1 desert or 2 snow.
 extern uint8_t gVillageType;
 // gBuiltThisVisit, the buildings finished since the screen was last shown,

@@ -58,8 +58,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-TImagePtr Picture(const char* id) { return gResManager ? gResManager->GetImage(id) : nullptr; }
-
 }  // namespace
 
 const TVillageSpeaker* FindVillageSpeaker(const std::string& name) {
@@ -147,7 +145,7 @@ TDialogVillageCreaturePtr TDialogVillageCreature::Create(const std::string& name
             c->y = static_cast<float>(s->y);
         }
     }
-    c->Glow = Picture("DIALOG_GLOW");
+    c->Glow = ResImage("DIALOG_GLOW");
     c->_width = ImageWidth(c->Glow);
     c->_height = ImageHeight(c->Glow);
     gWidgetManager->AddWidget(c);
@@ -437,11 +435,11 @@ int TDialogVillage::AddedToManager() {
     TWidgetPtr self = shared_from_this();
     ButtonSkip = CreateFaceButton("DIALOG_BT_SKIP", ButtonSkip_ID, self);
     ButtonClose = CreateFaceButton("DIALOG_BT_CLOSE", ButtonClose_ID, self);
-    ButtonClose->LockedImage = Picture("DIALOG_BT_CLOSE_LOCKED");
-    Img = Picture("DIALOG_FRAME_01");
+    ButtonClose->LockedImage = ResImage("DIALOG_BT_CLOSE_LOCKED");
+    Img = ResImage("DIALOG_FRAME_01");
     const int w = FrameW(), h = FrameH();
     TWidget::Resize(-w / 2, 300 - h / 2, w, h);
-    if (Authors.Count() > 1) Frame03 = CreateImageWidget(Picture("DIALOG_FRAME_03"), 0, 0, 1);
+    if (Authors.Count() > 1) Frame03 = CreateImageWidget(ResImage("DIALOG_FRAME_03"), 0, 0, 1);
     SortAuthorList();
     std::vector<std::string> names;
     for (const auto& a : Authors) names.push_back(a->name);
@@ -454,7 +452,7 @@ int TDialogVillage::AddedToManager() {
     }
     portraits_ = static_cast<int>(speakers.size());
     for (int k = 0; k < portraits_; ++k) {
-        Frame02[k] = CreateImageWidget(Picture("DIALOG_FRAME_02"), 0, 0, 1);
+        Frame02[k] = CreateImageWidget(ResImage("DIALOG_FRAME_02"), 0, 0, 1);
         Creatures[k] = TDialogVillageCreature::Create(speakers[k]);
     }
     Layout(_x, _y);

@@ -73,8 +73,6 @@ int TCreatureNeed::Init(TActivity kind, int life) {
 
 TVillageCreature::TVillageCreature() { ID = ++gCreatureIDCounter; }
 
-int CurrentStage() { return gGame ? gGame->Stage : 0; }
-
 // ---- the list ----
 
 int TVillageCreature::Init() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/core/main_loop.h"
+#include "framework/core/geometry.h"
 #include "platform/random.h"
 #include "village/buildings/upgrades.h"
 #include "village/story/dialog_village.h"
@@ -14,8 +15,6 @@
 #include "village/walk/walk_graph.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-
 float Wrap360(float a) {
     if (a > 360) a -= 360;
     if (a < 0) a += 360;
