@@ -82,7 +82,7 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     const SDL_Rect window{visible.x - box.x, visible.y - box.y, visible.w, visible.h};
     // Tinted or faded, the renderer would mix them in through its general
     // blending code, slow per pixel: they are mixed into the screen here.
-    if (Tinted(tint) && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD)) {
+    if (MixedByUs(tint, blend)) {
         std::vector<uint32_t>& stretched = MixSource(static_cast<size_t>(visible.w) * visible.h);
         StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, stretched.data(), visible.w * 4);
         if (MixIntoScreen(stretched.data(), visible.w, visible, nullptr, blend, tint))
@@ -96,8 +96,7 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
     StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
-    SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(buffer, tint.a);
+    SetTextureTint(buffer, tint);
     SDL_SetTextureBlendMode(buffer, blend);
     SDL_RenderCopy(r, buffer, &area, &visible);
     return true;

@@ -182,6 +182,11 @@ void TFrameTexture::DropScaled() {
     asked.clear();
 }
 
+bool TFrameTexture::Holds(const TPixmapPtr& pix) const {
+    const bool samePixmap = pix && !source.expired() && !source.owner_before(pix) && !pix.owner_before(source);
+    return texture && serial == gCurrentSerial && samePixmap && version == pix->Version();
+}
+
 // ---- Display ----
 
 void SetGraphicsDriver(const std::string& backend, int flags) { gBackend = backend; }
@@ -480,8 +485,7 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         t.height = pix->Height();
         t.source.reset();  // force the upload below
     }
-    const bool samePixmap = !t.source.expired() && !t.source.owner_before(pix) && !pix.owner_before(t.source);
-    if (!samePixmap || t.version != pix->Version()) {
+    if (!t.Holds(pix)) {
         t.DropScaled();
         const double began = CounterClockMs();
         pix->FillForUpload();  // released or not yet decoded pixels are made first
@@ -507,9 +511,8 @@ SDL_Texture* PrepareFrameTexture(const TImagePtr& img, int frame) {
         counters.uploadMs += took;
         counters.longestUploadMs = std::max(counters.longestUploadMs, took);
     }
-    SDL_Color c = DrawColor();
-    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t.texture, c.a);
+    const SDL_Color c = DrawColor();
+    SetTextureTint(t.texture, c);
     // An opaque picture drawn upright at full alpha covers what is under it
     // whatever the blend: a plain copy gives the same pixels for far less
     // work. (A turned copy keeps its blend for the corners around it.)
@@ -524,12 +527,10 @@ const uint32_t* FrameTexels(const TImagePtr& img, int frame, SDL_Texture* tex, i
     const TPixmap& pix = *held;
     if (!pix.HasPixels() && gSoftwareRenderer && img->textures && frame < static_cast<int>(img->textures->frames.size())) {
         const TFrameTexture& t = img->textures->frames[frame];
-        const bool samePixmap = !t.source.expired() && !t.source.owner_before(held) && !held.owner_before(t.source);
         int access = 0;
         void* pixels = nullptr;
         int bytes = 0;
-        if (t.texture == tex && t.serial == gCurrentSerial && samePixmap && t.version == pix.Version() &&
-            SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+        if (t.texture == tex && t.Holds(held) && SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
             SDL_LockTexture(tex, nullptr, &pixels, &bytes) == 0) {
             // The software renderer's lock hands out the texture's own
             // memory and its unlock changes nothing: the pixels stay where

@@ -351,9 +351,7 @@ SDL_Texture* CanvasTexture(const TImagePtr& img) {
 SDL_Texture* PrepareCanvasTexture(const TImagePtr& img) {
     SDL_Texture* tex = CanvasTexture(img);
     if (!tex) return nullptr;
-    const SDL_Color c = DrawColor();
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    SetTextureTint(tex, DrawColor());
     SDL_SetTextureBlendMode(tex, SDLBlend(DrawState().blend));
     return tex;
 }

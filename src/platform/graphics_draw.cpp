@@ -168,15 +168,12 @@ void DrawSubImageRect(const TImagePtr& img, float x, float y, float w, float h, 
 
 namespace {
 
-// Whether the frame's tiles are tinted or faded and the software renderer
-// draws them at their size: then they are mixed in by our own blending.
-bool TintedTiles(const TImagePtr& img, int frame, SDL_Texture* tex) {
+// Whether the software renderer draws the frame's tiles at their size, its
+// pixels at hand for our own blending.
+bool TilesAtTheirSize(const TImagePtr& img, int frame) {
     if (img->canvas || !DrawsOnWholePixels() || frame < 0 || frame >= img->Frames() || !img->frames[frame]) return false;
     const TPixmap& pix = *img->frames[frame];
-    if (pix.Width() != img->width || pix.Height() != img->height || !Tinted(TextureTint(tex))) return false;
-    SDL_BlendMode blend;
-    SDL_GetTextureBlendMode(tex, &blend);
-    return blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD;
+    return pix.Width() == img->width && pix.Height() == img->height;
 }
 
 }  // namespace
@@ -198,10 +195,10 @@ void TileImage(const TImagePtr& img, float x, float y, int frame) {
     // Tinted or faded, the renderer would mix each tile in through its
     // general blending code, slow per pixel: the frame's pixels are mixed in
     // here where the software renderer draws.
-    bool own = TintedTiles(img, frame, tex);
     const SDL_Color tint = TextureTint(tex);
     SDL_BlendMode blend;
     SDL_GetTextureBlendMode(tex, &blend);
+    bool own = MixedByUs(tint, blend) && TilesAtTheirSize(img, frame);
     int rows = 0;
     const uint32_t* texels = own ? FrameTexels(img, frame, tex, rows) : nullptr;
     for (float ty = startY; ty < vy1; ty += h)

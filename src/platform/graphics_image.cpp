@@ -193,9 +193,7 @@ void LookAtImage(const TImagePtr& img, int frame, const std::function<void(const
     // Only pixels already in their texture go: a frame's first upload
     // still needs them, and lets them go itself.
     const bool uploaded = img->textures && frame < static_cast<int>(img->textures->frames.size()) &&
-                          img->textures->frames[frame].texture &&
-                          img->textures->frames[frame].serial == RendererSerial() &&
-                          img->textures->frames[frame].version == pix.Version();
+                          img->textures->frames[frame].Holds(img->frames[frame]);
     if (!held && uploaded) pix.ReleasePixels();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct TFrameTexture {
     std::vector<TScaledAsk> asked;
     uint64_t canvasGeneration = 0;  // canvases: bumped each time the texture is made (contents lost)
     void DropScaled();
+    // Whether the texture, of the current renderer, holds `pix` as it now is.
+    bool Holds(const TPixmapPtr& pix) const;
 };
 struct TImageTextures {
     std::vector<TFrameTexture> frames;
@@ -233,6 +236,18 @@ struct TPixelMix {
     unsigned r = 255, g = 255, b = 255, a = 255;
     bool targetAlpha = false;
 
+    // The mix of a picture drawn with `blend` and the colour and alpha `c`
+    // into a target of the pixel format `target`.
+    static TPixelMix Of(SDL_BlendMode blend, SDL_Color c, Uint32 target) {
+        TPixelMix mix;
+        mix.blend = blend;
+        mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
+        mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
+        mix.fade = c.a != 255;
+        mix.targetAlpha = target == SDL_PIXELFORMAT_ARGB8888;
+        return mix;
+    }
+
     // The pixel `under` with the texel mixed in, for the blend B (the
     // picture's blend, fixed for a whole walk).
     template <SDL_BlendMode B>
@@ -264,6 +279,18 @@ struct TPixelMix {
     }
 };
 
+// Calls walk with the blend as a compile-time constant (what TPixelMix::Apply
+// takes): blend, add and modulate as they are, anything else as none.
+template <class Walk>
+void WithBlend(SDL_BlendMode blend, Walk&& walk) {
+    switch (blend) {
+        case SDL_BLENDMODE_BLEND: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
+        case SDL_BLENDMODE_ADD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{}); break;
+        case SDL_BLENDMODE_MOD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
+        default: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
+    }
+}
+
 // What is drawn into, where its pixels can be read and put back as they are
 // (32-bit RGB, at the renderer's own scale, no viewport offset): its format
 // and the clip (the target within the clip rectangle; empty when nothing is
@@ -281,11 +308,18 @@ bool PutScreenPatch(const SDL_Rect& area, Uint32 format, const std::vector<uint3
 // leaving the screen as it is, where its pixels cannot be read.
 bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
                    const std::vector<std::pair<int, int>>* runs, SDL_BlendMode blend, SDL_Color c);
-// The colour and alpha a texture is drawn with (its colour and alpha mods).
+// The colour and alpha a texture is drawn with (its colour and alpha mods),
+// and the setter of both.
 SDL_Color TextureTint(SDL_Texture* tex);
+void SetTextureTint(SDL_Texture* tex, SDL_Color c);
 // Whether they change the picture's pixels (then the renderer would take
 // its general blending code, which MixIntoScreen stands in for).
 inline bool Tinted(SDL_Color c) { return c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255; }
+// Whether a picture drawn with that tint and blend is mixed in by
+// MixIntoScreen: tinted or faded, blended or added.
+inline bool MixedByUs(SDL_Color c, SDL_BlendMode blend) {
+    return Tinted(c) && (blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD);
+}
 // The one buffer the drawing layer makes a picture's pixels in before
 // MixIntoScreen mixes them (a stretched window, a turned part): reused, as
 // it may hold a whole screen's pixels, and never in use twice at once.

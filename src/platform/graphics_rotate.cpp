@@ -295,8 +295,7 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     TurnPixels(WholeSource(copy), t, area, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
                (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
     SDL_UnlockTexture(buffer);
-    SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(buffer, tint.a);
+    SetTextureTint(buffer, tint);
     SDL_SetTextureBlendMode(buffer, blend);
     CopyTurnedRuns(buffer, t.w, t.h, x0, y0);
     ++RunningDrawCounters().turnedCopies;
@@ -404,8 +403,7 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
             TurnPixels(source, t, tile, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
                        (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
             SDL_UnlockTexture(buffer);
-            SDL_SetTextureColorMod(buffer, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(buffer, tint.a);
+            SetTextureTint(buffer, tint);
             SDL_SetTextureBlendMode(buffer, blend);
             CopyTurnedRuns(buffer, tile.w, tile.h, x0 + tile.x, y0 + tile.y);
         }

@@ -243,18 +243,15 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     if (!ScreenPatchClip(format, clip)) return false;
     if (RendererSeesRectangle(v, idx)) return false;
     // Every vertex carries the drawing colour; the picture's blend decides.
-    TPixelMix mix;
-    SDL_GetTextureBlendMode(tex, &mix.blend);
-    if (mix.blend != SDL_BLENDMODE_NONE && mix.blend != SDL_BLENDMODE_BLEND && mix.blend != SDL_BLENDMODE_ADD &&
-        mix.blend != SDL_BLENDMODE_MOD)
+    SDL_BlendMode blend;
+    SDL_GetTextureBlendMode(tex, &blend);
+    if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD &&
+        blend != SDL_BLENDMODE_MOD)
         return false;
     const SDL_Color c = v[0].color;
     for (const SDL_Vertex& p : v)
         if (p.color.r != c.r || p.color.g != c.g || p.color.b != c.b || p.color.a != c.a) return false;
-    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
-    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
-    mix.fade = c.a != 255;
-    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    const TPixelMix mix = TPixelMix::Of(blend, c, format);
     if (clip.w <= 0 || clip.h <= 0) return true;
     // The corners as the renderer keeps them.
     std::vector<TCorner>& corners = gCorners;
@@ -277,16 +274,10 @@ bool DrawTexturedTriangles(const TImagePtr& img, int frame, SDL_Texture* tex, co
     if (!ReadScreenPatch(area, format, gPatch)) return false;
     int rows = 0;
     const uint32_t* texels = FrameTexels(img, frame, tex, rows);
-    auto walk = [&](auto blend) {
+    WithBlend(blend, [&](auto kind) {
         for (const TTriangle& t : triangles)
-            if (t.drawn) Walk<decltype(blend)::value>(t, texels, rows, mix, gPatch.data(), area.x, area.y, area.w);
-    };
-    switch (mix.blend) {
-        case SDL_BLENDMODE_BLEND: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
-        case SDL_BLENDMODE_ADD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{}); break;
-        case SDL_BLENDMODE_MOD: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
-        default: walk(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
-    }
+            if (t.drawn) Walk<decltype(kind)::value>(t, texels, rows, mix, gPatch.data(), area.x, area.y, area.w);
+    });
     return PutScreenPatch(area, format, gPatch);
 }
 
@@ -467,6 +458,11 @@ SDL_Color TextureTint(SDL_Texture* tex) {
     return c;
 }
 
+void SetTextureTint(SDL_Texture* tex, SDL_Color c) {
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+}
+
 std::vector<uint32_t>& MixSource(size_t pixels) {
     gMixSource.resize(pixels);
     return gMixSource;
@@ -479,13 +475,8 @@ bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
     if (!ScreenPatchClip(format, clip)) return false;
     if (!SDL_IntersectRect(&box, &clip, &area)) return true;  // nothing of it on the screen
     if (!ReadScreenPatch(area, format, gUnder)) return false;
-    TPixelMix mix;
-    mix.blend = blend;
-    mix.r = c.r, mix.g = c.g, mix.b = c.b, mix.a = c.a;
-    mix.tint = c.r != 255 || c.g != 255 || c.b != 255;
-    mix.fade = c.a != 255;
-    mix.targetAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    auto mixRows = [&](auto kind) {
+    const TPixelMix mix = TPixelMix::Of(blend, c, format);
+    WithBlend(blend, [&](auto kind) {
         for (int y = area.y; y < area.y + area.h; ++y) {
             int from = area.x - box.x, to = area.x + area.w - box.x;
             if (runs) {
@@ -496,13 +487,7 @@ bool MixIntoScreen(const uint32_t* pixels, int pitch, const SDL_Rect& box,
             uint32_t* under = gUnder.data() + static_cast<ptrdiff_t>(y - area.y) * area.w + (box.x - area.x);
             if (from < to) MixRun<decltype(kind)::value>(row + from, under + from, to - from, mix);
         }
-    };
-    switch (blend) {
-        case SDL_BLENDMODE_BLEND: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_BLEND>{}); break;
-        case SDL_BLENDMODE_ADD: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_ADD>{}); break;
-        case SDL_BLENDMODE_MOD: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_MOD>{}); break;
-        default: mixRows(std::integral_constant<SDL_BlendMode, SDL_BLENDMODE_NONE>{}); break;
-    }
+    });
     // Into the target texture itself where there is one: reading its pixels
     // ran every drawing queued before, and nothing is queued since.
     if (SDL_Texture* target = SDL_GetRenderTarget(PlatformRenderer()))

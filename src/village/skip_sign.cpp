@@ -19,7 +19,7 @@ bool ScriptedWalkUnderWay() {
 
 std::shared_ptr<TSkipMove> TSkipMove::Create() {
     auto s = std::make_shared<TSkipMove>();
-    s->Image = gResManager ? gResManager->GetImage("IMAGE_SKIP") : nullptr;
+    s->Image = ResImage("IMAGE_SKIP");
     return AddVisual(s);
 }
 

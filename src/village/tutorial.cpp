@@ -124,7 +124,7 @@ TArrowPtr TArrow::Create(int x, int y, int circle) {
         a->tx = x + 120;
     }
     if (circle != 0)
-        a->Circle = TCircle::Create(gResManager ? gResManager->GetImage("IMAGE_GUI_CIRCLE") : nullptr, x, y, 1);
+        a->Circle = TCircle::Create(ResImage("IMAGE_GUI_CIRCLE"), x, y, 1);
     a->Resize(-w, y, w, h);
     AddToManager(a);
     a->StartShow();

@@ -68,6 +68,16 @@ struct TCase {
     int vx, vy, vw, vh;  // the clip rectangle
 };
 
+// The backdrop, then the case's clip, scale, colour, alpha and blend.
+void Prepare(const TCase& c) {
+    Backdrop();
+    SetViewport(c.vx, c.vy, c.vw, c.vh);
+    SetScale(c.scale, c.scale);
+    SetColor(c.r, c.g, c.b);
+    SetAlpha(c.alpha);
+    SetBlend(c.blend);
+}
+
 TEST(BlitStretchTest, ThePartShownMatchesTheRenderersWholeStretch) {
     if (!OpenTestScreen(20, 30, 70)) GTEST_SKIP() << "no display";
     if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer";
@@ -88,15 +98,7 @@ TEST(BlitStretchTest, ThePartShownMatchesTheRenderersWholeStretch) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << ", " << c.y << " blend " << c.blend);
-        auto prepare = [&] {
-            Backdrop();
-            SetViewport(c.vx, c.vy, c.vw, c.vh);
-            SetScale(c.scale, c.scale);
-            SetColor(c.r, c.g, c.b);
-            SetAlpha(c.alpha);
-            SetBlend(c.blend);
-        };
-        EXPECT_EQ(Differing(prepare, [&] { DrawImage(img, c.x, c.y); },
+        EXPECT_EQ(Differing([&] { Prepare(c); }, [&] { DrawImage(img, c.x, c.y); },
                             [&] {
                                 // The renderer's own copy of the same box, as
                                 // the drawing layer asks for it.
@@ -125,14 +127,7 @@ TEST(BlitStretchTest, TintedTilesMatchTheRenderersCopies) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "tiles at " << c.x << ", " << c.y << " blend " << c.blend);
-        auto prepare = [&] {
-            Backdrop();
-            SetViewport(c.vx, c.vy, c.vw, c.vh);
-            SetColor(c.r, c.g, c.b);
-            SetAlpha(c.alpha);
-            SetBlend(c.blend);
-        };
-        EXPECT_EQ(Differing(prepare, [&] { TileImage(img, c.x, c.y); },
+        EXPECT_EQ(Differing([&] { Prepare(c); }, [&] { TileImage(img, c.x, c.y); },
                             [&] {
                                 SDL_Texture* tex = PrepareFrameTexture(img, 0);
                                 ASSERT_NE(tex, nullptr);

@@ -78,7 +78,7 @@ int THelp::Update(float dt) {
 
 std::shared_ptr<THelp> ShowHelp() {
     auto help = std::make_shared<THelp>();
-    help->SetImage(gResManager ? gResManager->GetImage("IMAGE_GAMEMENU_HELP_FRAME") : nullptr);
+    help->SetImage(ResImage("IMAGE_GAMEMENU_HELP_FRAME"));
     help->Fadeable = 1;
     if (gWidgetManager) gWidgetManager->AddWidget(help);
     help->Resize(400 - help->_width / 2, -help->_height, help->_width, help->_height);

@@ -163,7 +163,7 @@ int TPulser::Update(float dt) {
 std::shared_ptr<TRing> TRing::Create(const TBlockRef& box, float speed, float alphaSpeed) {
     auto r = std::make_shared<TRing>();
     r->Block = box;
-    r->img = gResManager ? gResManager->GetImage("IMAGE_RING") : nullptr;
+    r->img = ResImage("IMAGE_RING");
     r->speed = speed;
     r->alpha_speed = alphaSpeed;
     r->angle_speed = static_cast<float>(Rnd(-0.8, 0.8));

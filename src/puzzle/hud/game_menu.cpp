@@ -25,7 +25,7 @@ TButtonWidgetPtr MakeMenuButton(const char* sprite, int id, const TWidgetPtr& li
 
 int TGameMenu::AddedToManager() {
     Fadeable = 1;
-    Image = gResManager ? gResManager->GetImage("IMAGE_GAMEMENU_MESSAGE_BOX") : nullptr;
+    Image = ResImage("IMAGE_GAMEMENU_MESSAGE_BOX");
     if (!Image) LogWrite("the in-game menu has no panel picture", LOG_ERROR, "ingame");
     TWidgetPtr self = shared_from_this();
     Button_RESUME = MakeMenuButton("IMAGE_GAMEMENU_BT_RESUME", Button_RESUME_ID, self);
@@ -33,7 +33,7 @@ int TGameMenu::AddedToManager() {
     Button_OPTIONS = MakeMenuButton("IMAGE_GAMEMENU_BT_OPTIONS", Button_OPTIONS_ID, self);
     gWidgetManager->AddWidget(Button_OPTIONS);
     Button_TOISLAND = MakeMenuButton("IMAGE_GAMEMENU_BT_TOISLAND", Button_TOISLAND_ID, self);
-    Button_TOISLAND->LockedImage = gResManager ? gResManager->GetImage("IMAGE_GAMEMENU_BT_TOISLAND_LOCKED") : nullptr;
+    Button_TOISLAND->LockedImage = ResImage("IMAGE_GAMEMENU_BT_TOISLAND_LOCKED");
     gWidgetManager->AddWidget(Button_TOISLAND);
     if (gGame && gGame->CustomLevel) Button_TOISLAND->locked = 1;
     Button_HELP = MakeMenuButton("IMAGE_GAMEMENU_BT_HELP", Button_HELP_ID, self);

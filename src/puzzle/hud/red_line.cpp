@@ -26,7 +26,7 @@ int TRedLine::Init() {
     // mirrored, which is the set the animation rests on between draws.
     ToggleAnimMirror(Pimpo);
     Pimpo->Paused = 1;
-    Ray = gResManager ? gResManager->GetImage("IMAGE_RAY") : nullptr;
+    Ray = ResImage("IMAGE_RAY");
     return 0;
 }
 

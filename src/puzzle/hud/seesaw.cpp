@@ -75,11 +75,11 @@ bool StepHero(THero h, float def_jump_impulse, float def_g_force, float dt) {
 }  // namespace
 
 int TSwing::Init() {
-    Top = gResManager ? gResManager->GetImage("IMAGE_SWING_TOP") : nullptr;
-    c1 = gResManager ? gResManager->GetImage("IMAGE_REDRICE") : nullptr;
-    c1b = gResManager ? gResManager->GetImage("IMAGE_REDRICE_BLINK") : nullptr;
-    c2 = gResManager ? gResManager->GetImage("IMAGE_ELLO") : nullptr;
-    c2b = gResManager ? gResManager->GetImage("IMAGE_ELLO_BLINK") : nullptr;
+    Top = ResImage("IMAGE_SWING_TOP");
+    c1 = ResImage("IMAGE_REDRICE");
+    c1b = ResImage("IMAGE_REDRICE_BLINK");
+    c2 = ResImage("IMAGE_ELLO");
+    c2b = ResImage("IMAGE_ELLO_BLINK");
     c1_BlinkTime = gTime + Rand(2000, 3000);
     c2_BlinkTime = gTime + Rand(2000, 3000);
     lx = -4;

@@ -89,7 +89,7 @@ int THandle::Load() {
     LeftElectro = arcAt(LeftClaw);
     RightElectro = arcAt(RightClaw);
     if (Connector) Connector->static_ = 1;
-    CableTex = gResManager ? gResManager->GetImage("Image_Cable_Tex") : nullptr;
+    CableTex = ResImage("Image_Cable_Tex");
     return 0;
 }
 

@@ -64,8 +64,8 @@ int TFloor::Init(float ndx, float ndy) {
     dx = _dx = ndx;
     dy = _dy = ndy;
     sound = 0;
-    Image = gResManager ? gResManager->GetImage("IMAGE_FLOOR") : nullptr;
-    Leg = gResManager ? gResManager->GetImage("IMAGE_FLOOR_LEG") : nullptr;
+    Image = ResImage("IMAGE_FLOOR");
+    Leg = ResImage("IMAGE_FLOOR_LEG");
     dust_ = gResManager ? gResManager->GetEffect("EFFECT_FLOOR_DUST") : nullptr;
     return 0;
 }

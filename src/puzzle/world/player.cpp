@@ -51,7 +51,7 @@ int TPlayer::Load() {
     time = gTime;
     Handle = THandle::Create(270, 32);
     Handle->Translate(120, 0);
-    Aim = gResManager ? gResManager->GetImage("IMAGE_AIM") : nullptr;
+    Aim = ResImage("IMAGE_AIM");
     return 0;
 }
 

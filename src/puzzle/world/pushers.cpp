@@ -21,7 +21,7 @@ int TPusher::Load() {
     Static.AddLast(TPhysEngine_Static::Create(0, 100, 140, 100, 1.0f, 1.0f, 1, engine));
     Static.AddLast(TPhysEngine_Static::Create(0, 80, 0, 120, 1.0f, 1.0f, 1, engine));
     Time = gTime;
-    Image = gResManager ? gResManager->GetImage("IMAGE_TOLKALKA") : nullptr;
+    Image = ResImage("IMAGE_TOLKALKA");
     return 0;
 }
 

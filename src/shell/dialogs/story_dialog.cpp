@@ -31,7 +31,7 @@ std::shared_ptr<TDialog_> TDialog_::Create(int id, const TBMFontPtr& font, int r
     gPhraseCounter = 0;
     for (const TScriptPhrase& p : SplitPhrases(text, {kRedrice, kEllo}))
         d->Phrases.AddLast(TDialogPhrase::Create(p.text, p.speaker));
-    d->img = gResManager ? gResManager->GetImage("IMAGE_GUI_DIALOG_CLOUD") : nullptr;
+    d->img = ResImage("IMAGE_GUI_DIALOG_CLOUD");
     d->Font = font;
     d->RedriceX = redriceX;
     d->ElloX = elloX;

@@ -9,7 +9,7 @@
 
 TStaticRingPtr TStaticRing::Create(float x, float y, float speed, float alphaSpeed) {
     auto r = std::make_shared<TStaticRing>();
-    r->img = gResManager ? gResManager->GetImage("IMAGE_RING") : nullptr;
+    r->img = ResImage("IMAGE_RING");
     r->x = x;
     r->y = y;
     r->speed = speed;

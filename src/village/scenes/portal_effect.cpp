@@ -45,7 +45,7 @@ std::shared_ptr<TPortalEffect> TPortalEffect::Create() {
     StopMusic();
     auto p = std::make_shared<TPortalEffect>();
     p->Resize(0, 0, 800, 600);
-    p->Stones = gResManager ? gResManager->GetImage("IMAGE_PORTAL_STONE_03") : nullptr;
+    p->Stones = ResImage("IMAGE_PORTAL_STONE_03");
     p->dx = static_cast<int>((gVillage ? gVillage->Scroll_x : 0) - 59);
     p->Fade2 = TFade2::Create(0, 0.008f, 1);
     p->Fade2->pause = 1;

@@ -246,7 +246,7 @@ int TPanel::Update(float dt) {
 void TPanel::Play() {
     TVillageMode* v = gVillage.get();
     if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding();
-    const int stage = gGame ? gGame->Stage : 0;
+    const int stage = CurrentStage();
     const bool desert = gVillageType == VILLAGE_DESERT, snow = gVillageType == VILLAGE_SNOW;
     int dialog = 0;
     if (gQuestPending && desert) {

@@ -216,7 +216,7 @@ std::shared_ptr<THurry> THurry::Create() {
 }
 
 int THurry::Init() {
-    Image = gResManager ? gResManager->GetImage("IMAGE_HURRY") : nullptr;
+    Image = ResImage("IMAGE_HURRY");
     scale = 0;
     scale_speed = 0.04f;
     Impulse = TImpulse::CreateImpulse(0.05f, 0.3f, 0.2f, 0);

@@ -245,6 +245,6 @@ void RunStageRow(TVillageMode& v, const TStageRow* row) {
 }
 
 int TVillageMode::RunStageEntry() {
-    RunStageRow(*this, FindStageRow(gGame ? gGame->Stage : 0));
+    RunStageRow(*this, FindStageRow(CurrentStage()));
     return 0;
 }

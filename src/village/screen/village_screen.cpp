@@ -323,7 +323,7 @@ int TVillageMode::SetCovered(int covered) {
 void TVillageMode::TrophyLanded(const std::string& trophy) {
     if (trophy == "TROPHY_STONE_01") State.Data.Portal_state = 1;
     if (trophy == "TROPHY_STONE_02_2") State.Data.Portal_state = 2;
-    const int stage = gGame ? gGame->Stage : 0;
+    const int stage = CurrentStage();
     if (stage == 11) {
         State.Data.Portal_state = 3;
         TPortalEffect::Create();
@@ -461,7 +461,7 @@ void TVillageMode::MakeScreenWidgets() {
 
 int TVillageMode::LoadVillage() {
     if (!State.CampFire && !State.Data.Buildings[CENTER]) State.CampFire = TCampFire::Create();
-    const int stage = gGame ? gGame->Stage : 0;
+    const int stage = CurrentStage();
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
         LogWrite(progress.profile ? "The current player has no saved progress; the visit is neither resumed nor saved"
@@ -472,7 +472,7 @@ int TVillageMode::LoadVillage() {
     else
         NewStage();
     if (Panel) {
-        const int s = gGame ? gGame->Stage : 0;
+        const int s = CurrentStage();
         if (s == 1) Panel->Lock(1, 1);
         if (s == 2 || s == 3) Panel->Lock(0, 1);
     }
@@ -494,7 +494,7 @@ void TVillageMode::Resume() {
 }
 
 void TVillageMode::NewStage() {
-    const int stage = gGame ? gGame->Stage : 0;
+    const int stage = CurrentStage();
     if (stage == 1) {
         State.Data.DayTime = EVENING2;
         TimeStop = 1;

@@ -304,7 +304,7 @@ int TVillageCreature::Unhide(int delay, int emotion) {
 
 int TVillageCreature::HighLight(int on) {
     HighLighted = on;
-    HighLight_Img = on && gResManager ? gResManager->GetImage("IMAGE_GUI_HIGHLIGHT") : nullptr;
+    HighLight_Img = on ? ResImage("IMAGE_GUI_HIGHLIGHT") : nullptr;
     return 0;
 }
 
