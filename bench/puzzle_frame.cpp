@@ -10,14 +10,20 @@
 // end (offscreen, Mesa), each in its own process.
 //
 //   puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts]
-//                [--video driver]
+//                [--video driver] [--pictures KIND]
 //
 // The game opens its display as it does by default: full screen. The
 // software run's video driver is dummy (a 1024x768 desktop, nothing shown);
 // --video x11 under xvfb-run shows the frames in a real window.
 // --fixture (the default) is the busy level of the shared scenes
 // (tools/driver/scenes.h), 171 boxes packed on the spot; --level N plays
-// level N of the generated program folder. --png saves
+// level N of the generated program folder.
+// --pictures KIND plays the busy level with 64 image lines of hostile
+// pictures over it (written into the level folder): dot (a 1x1 picture at
+// scale 2000, turned), thread (1x2000, turned 45 degrees), large (one
+// 2000x2000 picture, upright), large-turned (one 2048x2048 picture, turned),
+// many (64 pictures of 256x256 at scale 7.8); it prints the slowest frame
+// too. --png saves
 // one more frame after the timed ones as stem.software.png and
 // stem.opengl.png; --parts then times the draw's parts one by one. Each run
 // ends with the process's peak resident memory.
@@ -54,6 +60,7 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/pixmap.h"
 #include "platform/sdl_internal.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/blocks/rope.h"
@@ -79,6 +86,7 @@ using Clock = std::chrono::steady_clock;
 
 struct TOptions {
     int level = 0;  // 0: the busy level
+    std::string pictures;  // the busy level with 64 image lines of hostile pictures
     int frames = 1000;
     std::string renderer;  // empty: both, each in a child process
     std::string png;       // the last frame is saved here, per renderer
@@ -138,6 +146,40 @@ long ResidentMB() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+// --pictures: writes the pictures of `kind` into the level folder and gives
+// the image lines that show them; empty for an unknown kind.
+std::string HostilePictures(const std::string& kind, const std::string& folder) {
+    CreateDir(folder + "/data/levels/pictures", true);
+    // Half clear, with colours across: every pixel is blended.
+    auto picture = [&](int w, int h, int n) {
+        TPixmapPtr pix = CreatePixmap(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pix->WritePixel(x, y, 0x80000000u | uint32_t((x * 7 + n) & 255) << 16 | uint32_t((y * 5) & 255) << 8 | 0x40);
+        const std::string path = "data/levels/pictures/p" + std::to_string(n) + ".png";
+        SavePixmapPNG(pix, folder + "/" + path);
+        return path;
+    };
+    auto line = [](const std::string& path, const char* scale, const char* angle) {
+        return "<image path=\"" + path + "\" x=\"-100\" y=\"-100\" scale=\"" + scale + "\" alpha=\"1\" angle=\"" +
+               angle + "\" layer=\"1\"/>\n";
+    };
+    std::string lines;
+    if (kind == "many") {
+        for (int i = 0; i < 64; ++i) lines += line(picture(256, 256, i), "7.8", "0");
+        return lines;
+    }
+    std::string one;
+    const char *scale = "1", *angle = "30";
+    if (kind == "dot") one = picture(1, 1, 0), scale = "2000";
+    else if (kind == "thread") one = picture(1, 2000, 0), angle = "45";
+    else if (kind == "large") one = picture(2000, 2000, 0), angle = "0";
+    else if (kind == "large-turned") one = picture(2048, 2048, 0);
+    else return "";
+    for (int i = 0; i < 64; ++i) lines += line(one, scale, angle);
+    return lines;
 }
 
 void (*gGlFinish)() = nullptr;
@@ -269,6 +311,16 @@ int RunOne(const TOptions& o) {
     if (level == 0) {
         folder = std::make_unique<TLevelFolder>(LUMO_GAME_DIR);
         level = AddBusyLevel(*folder);  // a round without a story dialog
+        if (!o.pictures.empty()) {
+            auto members = BusyLevelMembers();
+            const std::string lines = HostilePictures(o.pictures, folder->Path());
+            if (lines.empty()) {
+                std::printf("%-9s no pictures called %s\n", o.renderer.c_str(), o.pictures.c_str());
+                return 1;
+            }
+            members[0].second += lines;
+            level = folder->AddLevel(1, members) && folder->AddLevel(2, members) ? 2 : 0;
+        }
         if (level == 0) {
             std::printf("%-9s the busy level could not be packed\n", o.renderer.c_str());
             return 1;
@@ -368,6 +420,9 @@ int RunOne(const TOptions& o) {
                 name.c_str(), composedFrames, o.frames, wholeFrames,
                 static_cast<long long>(sceneryPixels / std::max(1, o.frames)), kScreenW * kScreenH);
     PrintSlowestFrames(name, total, update, cpu, steps, redrawnPixels);
+    if (!o.pictures.empty())
+        std::printf("%-9s pictures %s: slowest frame %.3f ms, %zu image lines drawn\n", name.c_str(),
+                    o.pictures.c_str(), *std::max_element(total.begin(), total.end()), gWorldImageList.Count());
     struct rusage use {};
     getrusage(RUSAGE_SELF, &use);
     // ru_maxrss counts kilobytes on Linux.
@@ -397,8 +452,9 @@ int main(int argc, char** argv) {
         else if (a == "--png" && i + 1 < argc) o.png = argv[++i];
         else if (a == "--parts") o.parts = true;
         else if (a == "--video" && i + 1 < argc) o.video = argv[++i];
+        else if (a == "--pictures" && i + 1 < argc) o.pictures = argv[++i];
         else {
-            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts] [--video driver]\n");
+            std::fprintf(stderr, "usage: puzzle_frame [--fixture | --level N] [--frames N] [--renderer software|opengl] [--png stem] [--parts] [--video driver] [--pictures KIND]\n");
             return 2;
         }
     }

@@ -630,6 +630,46 @@ TEST_F(Level, ImageLinesAndPictureSizesHaveLimits) {
               std::string::npos);
 }
 
+// What the image lines of a level cover on the screen, each at most the
+// whole screen, has one budget for the level: past it a line is refused with
+// a log line, and the lines before it stay. Decorations as the shipped
+// levels place them all fit.
+TEST_F(Level, ThePicturesOfALevelCoverAtMostTheirBudget) {
+    CreateDir("data/img", true);
+    const struct {
+        int w, h;
+        const char* scale;
+        size_t kept;
+    } rows[] = {
+        {1, 1, "2000", 4},   // a dot scaled to cover the screen
+        {256, 256, "2", 7},  // 262,144 pixels a line
+        {320, 90, "1", static_cast<size_t>(kPackMaxImages)},
+    };
+    static_assert(kPackMaxLevelCover == int64_t(4) * 800 * 600, "four screens");
+    int n = 0;
+    for (const auto& r : rows) {
+        ++n;
+        const std::string path = "data/img/cover" + std::to_string(n) + ".png";
+        ASSERT_TRUE(SavePixmapPNG(CreatePixmap(r.w, r.h), path));
+        std::string description = Params(1, "desert");
+        for (int i = 0; i < kPackMaxImages; ++i)
+            description += "<image path=\"" + path + "\" x=\"10\" y=\"10\" scale=\"" + r.scale + "\" angle=\"30\"/>\n";
+        MakeLevel(n, description);
+    }
+    TLevel::CountLevels();
+    n = 0;
+    for (const auto& r : rows) {
+        Log();
+        EXPECT_EQ(gLevel->Load(++n), 1);
+        EXPECT_EQ(gWorldImageList.Count(), r.kept) << r.w << "x" << r.h << " at " << r.scale;
+        const std::string log = Log();
+        const bool refused = log.find("the level's pictures would cover more than " +
+                                      std::to_string(kPackMaxLevelCover) + " screen pixels; the image line is refused") !=
+                             std::string::npos;
+        EXPECT_EQ(refused, r.kept < static_cast<size_t>(kPackMaxImages)) << log;
+    }
+}
+
 // An image line's placement is kept to what the screen can show: a scale
 // that would make the picture larger than twice the screen's diagonal is cut
 // to it (a larger picture keeps at most its own size, its mirror kept), a

@@ -129,7 +129,7 @@ void ReadImage(const std::string& line) {
     img->angle = real("angle");
     img->obstacle = number("obstacle");
     img->follow = number("follow");
-    img->KeepDrawable();
+    if (!img->KeepDrawable()) img->Del();
 }
 
 // Level-select play that has run past the player's saved progress.

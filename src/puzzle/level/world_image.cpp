@@ -5,6 +5,7 @@
 #include <map>
 
 #include "framework/core/graphics_state.h"
+#include "framework/core/screen_size.h"
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
@@ -49,6 +50,7 @@ struct TLevelPictures {
     int scopes = 0;
     std::map<std::string, TImagePtr> byPath;
     int64_t pixels = 0;
+    int64_t cover = 0;  // screen pixels the image lines kept so far cover
 };
 
 TLevelPictures& LevelPictures() {
@@ -144,7 +146,7 @@ TWorldImagePtr TWorldImage::Create(const std::string& path, float x, float y) {
     return img;
 }
 
-void TWorldImage::KeepDrawable() {
+bool TWorldImage::KeepDrawable() {
     auto keep = [this](const char* what, float& value, float kept) {
         LogWrite("[TWorldImage WARNING : Create] " + path + ": the " + what + " " + std::to_string(value) +
                      " is out of range, " + std::to_string(kept) + " is used",
@@ -160,6 +162,17 @@ void TWorldImage::KeepDrawable() {
     const float side = Image ? static_cast<float>(std::max(Image->width, Image->height)) : 0;
     const float largest = side > 0 ? std::max(1.0f, kMaxDrawnSide / side) : 1;
     if (std::fabs(scale) > largest) keep("scale", scale, std::copysign(largest, scale));
+    if (LevelPictures().scopes == 0 || !Image) return true;
+    const double drawn = double(Image->width) * Image->height * double(scale) * double(scale);
+    const int64_t cover = static_cast<int64_t>(std::min(drawn, double(kScreenW) * kScreenH));
+    if (LevelPictures().cover + cover > kPackMaxLevelCover) {
+        LogWrite("[TWorldImage ERROR : Create] " + path + ": the level's pictures would cover more than " +
+                     std::to_string(kPackMaxLevelCover) + " screen pixels; the image line is refused",
+                 LOG_ERROR);
+        return false;
+    }
+    LevelPictures().cover += cover;
+    return true;
 }
 
 int TWorldImage::Clear() {
@@ -174,6 +187,7 @@ TLevelPicturesScope::TLevelPicturesScope() {
     if (pictures.scopes++ == 0) {
         pictures.byPath.clear();
         pictures.pixels = 0;
+        pictures.cover = 0;
     }
 }
 

@@ -47,8 +47,11 @@ public:
     // changed: a value that is not a number gives way to Create's, a
     // position stays within kPackMaxCoordinate of the screen, a turn within one
     // whole turn either way, and the drawn picture's longer side within
-    // kMaxDrawnSide (or its own size, for a larger picture).
-    void KeepDrawable();
+    // kMaxDrawnSide (or its own size, for a larger picture). Within a
+    // TLevelPicturesScope, false (with a log line) when the line would take
+    // the screen the level's pictures cover past kPackMaxLevelCover: the
+    // caller drops the image.
+    bool KeepDrawable();
     // Del on every listed image.
     static int Clear();
     // Links the images to the world's moving floor (floor_dy) and to their
@@ -69,8 +72,8 @@ public:
 constexpr float kMaxDrawnSide = 2000;
 
 // Lives while one level description is read: the pictures its image lines
-// name count against one budget of pixels, and a picture named twice is
-// decoded once. Scopes nest; the outermost one's end forgets the pictures
+// name count against one budget of pixels, the screen they cover against
+// another (kPackMaxLevelCover), and a picture named twice is decoded once. Scopes nest; the outermost one's end forgets the pictures
 // (the images made keep theirs).
 class TLevelPicturesScope {
 public:
