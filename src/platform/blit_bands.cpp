@@ -55,7 +55,7 @@ bool DrawCopyInBands(TScaledCopy& copy, const SDL_FRect& dst) {
     // Tinted or faded, the renderer would mix the bands in through its
     // general blending code, slow per pixel: they are mixed in here.
     const SDL_Color tint = TextureTint(copy.texture);
-    if (Tinted(tint)) {
+    if (MixedByUs(tint, blend)) {
         gRowRuns.resize(static_cast<size_t>(copy.height));
         for (int y = 0; y < copy.height; ++y) {
             const auto [first, last] = copy.bands[static_cast<size_t>(y / kBandRows)];

@@ -19,6 +19,8 @@ namespace {
 
 // The reused picture the visible part is stretched into.
 TReusedTexture gWindowBuffer;
+// The stretched part where it is mixed into the screen (tinted or faded).
+std::vector<uint32_t> gMixedWindow;
 constexpr int64_t kMinStretchedArea = 64 * 64;
 
 }  // namespace
@@ -83,7 +85,8 @@ bool DrawStretchedWindow(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     // Tinted or faded, the renderer would mix them in through its general
     // blending code, slow per pixel: they are mixed into the screen here.
     if (MixedByUs(tint, blend)) {
-        std::vector<uint32_t>& stretched = MixSource(static_cast<size_t>(visible.w) * visible.h);
+        std::vector<uint32_t>& stretched = gMixedWindow;
+        stretched.resize(static_cast<size_t>(visible.w) * visible.h);
         StretchFrameWindow(corner, src.w, src.h, rows * 4, box.w, box.h, window, stretched.data(), visible.w * 4);
         if (MixIntoScreen(stretched.data(), visible.w, visible, nullptr, blend, tint))
             return true;

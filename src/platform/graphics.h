@@ -279,6 +279,7 @@ struct TDrawCounters {
     int turnedCopies = 0;  // kept copies the drawing layer turned itself
     int triangleDrawings = 0;  // textured polygons drawn as triangles by the renderer
     int ownTriangleDrawings = 0;  // textured polygons drawn by the drawing layer's own triangle walk
+    int screenMixes = 0;  // pictures mixed into the screen by the drawing layer's own blending
 };
 TDrawCounters TakeDrawCounters();
 // The bytes all kept stretched copies take now (they stay under a budget,

@@ -9,17 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define LUMO_WIDE_STRETCH 1
-#endif
 
 #include "graphics.h"
 #include "graphics_internal.h"
+#include "pixel_mix.h"
 #include "sdl_internal.h"
+
+#if defined(LUMO_X86_LANES)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -84,11 +82,10 @@ struct TAxisCache {
     }
 };
 
-#if defined(LUMO_WIDE_STRETCH)
-// The same mixes eight lanes wide, on processors that have them (AVX2):
-// the results are the same integers. Each returns how far it got; the
-// narrow code does the rest.
-bool gWide = __builtin_cpu_supports("avx2");
+#if defined(LUMO_X86_LANES)
+// The same mixes eight lanes wide (AVX2, where the processor has it): the
+// results are the same integers. Each returns how far it got; the
+// narrower code does the rest.
 
 __attribute__((target("avx2"))) int MixRowWide(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
     const int n = static_cast<int>(across.index.size());
@@ -144,10 +141,9 @@ __attribute__((target("avx2"))) int MixRowsWide(const int16_t* upper, const int1
 void MixRow(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
     const int n = static_cast<int>(across.index.size());
     int x = 0;
-#if defined(LUMO_WIDE_STRETCH)
-    if (gWide) x = MixRowWide(row, across, out);
-#endif
-#if defined(__SSE2__)
+#if defined(LUMO_X86_LANES)
+    const TPixelLane lane = PixelLane();
+    if (lane == TPixelLane::Avx2) x = MixRowWide(row, across, out);
     const __m128i zero = _mm_setzero_si128();
     const int* index = across.index.data();
     const int32_t* pair = across.pair.data();
@@ -158,7 +154,7 @@ void MixRow(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
         const __m128i beside = _mm_unpacklo_epi8(p, _mm_srli_si128(p, 4));
         return _mm_madd_epi16(_mm_unpacklo_epi8(beside, zero), _mm_set1_epi32(pair[i]));
     };
-    for (; x + 3 < n; x += 4) {
+    for (; lane >= TPixelLane::Sse2 && x + 3 < n; x += 4) {
         const __m128i a = _mm_packs_epi32(mix(x), mix(x + 1));
         const __m128i b = _mm_packs_epi32(mix(x + 2), mix(x + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), a);
@@ -175,12 +171,11 @@ void MixRow(const uint8_t* row, const TStretchAxis& across, int16_t* out) {
 // A shown row from two mixed rows: ((128 - w) * upper + w * lower) >> 14.
 void MixRows(const int16_t* upper, const int16_t* lower, int weight, int count, uint8_t* out) {
     int i = 0;
-#if defined(LUMO_WIDE_STRETCH)
-    if (gWide) i = MixRowsWide(upper, lower, weight, count, out);
-#endif
-#if defined(__SSE2__)
+#if defined(LUMO_X86_LANES)
+    const TPixelLane lane = PixelLane();
+    if (lane == TPixelLane::Avx2) i = MixRowsWide(upper, lower, weight, count, out);
     const __m128i k = _mm_set1_epi32((weight << 16) | (128 - weight));
-    for (; i + 8 <= count; i += 8) {  // two pixels
+    for (; lane >= TPixelLane::Sse2 && i + 8 <= count; i += 8) {  // two pixels
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
         const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), k), 14);
@@ -254,16 +249,6 @@ void ClearBars(SDL_Surface* surface, const SDL_Rect& box) {
 }  // namespace
 
 void SetOwnStretch(bool on) { gOwnStretch = on; }
-
-bool UseWideStretch(bool on) {
-#if defined(LUMO_WIDE_STRETCH)
-    const bool had = gWide;
-    gWide = on && __builtin_cpu_supports("avx2");
-    return had;
-#else
-    return false;
-#endif
-}
 
 void StretchFrame(const uint32_t* source, int sw, int sh, int sourcePitch, uint32_t* shown, int dw, int dh,
                   int shownPitch) {

@@ -12,13 +12,15 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "graphics.h"
 #include "graphics_internal.h"
+#include "pixel_mix.h"
 #include "sdl_internal.h"
+
+#if defined(LUMO_X86_LANES)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -69,12 +71,26 @@ TTurn MeasureTurn(int width, int height, double angle, const SDL_FPoint& centre)
     return t;
 }
 
-#if defined(__SSE2__)
+// One channel (at bit `shift`) of the four neighbours mixed by the 16.16
+// fractions ex, ey, truncating as the renderer does.
+inline uint32_t MixChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, int shift) {
+    const int a00 = static_cast<int>((c00 >> shift) & 0xff), a01 = static_cast<int>((c01 >> shift) & 0xff);
+    const int a10 = static_cast<int>((c10 >> shift) & 0xff), a11 = static_cast<int>((c11 >> shift) & 0xff);
+    const int t1 = (((a01 - a00) * ex) >> 16) + a00;
+    const int t2 = (((a11 - a10) * ex) >> 16) + a10;
+    return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
+}
+inline uint32_t MixPlain(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+    return MixChannel(c00, c01, c10, c11, ex, ey, 0) | MixChannel(c00, c01, c10, c11, ex, ey, 8) |
+           MixChannel(c00, c01, c10, c11, ex, ey, 16) | MixChannel(c00, c01, c10, c11, ex, ey, 24);
+}
+
+#if defined(LUMO_X86_LANES)
 // The four neighbours mixed by the 16.16 fractions ex, ey, all channels at
 // once in 16-bit lanes. SSE2 multiplies signed 16-bit lanes only: a
 // fraction of a half or more is taken as itself minus one whole, and the
 // whole difference added back, which gives the same floor of each product.
-inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+inline uint32_t MixSse2(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i left = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c10), static_cast<int>(c00)), zero);
     const __m128i right = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c01)), zero);
@@ -88,21 +104,17 @@ inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int 
                                        _mm_and_si128(dy, _mm_set1_epi16(static_cast<short>(-(ey >> 15)))));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(down, rows), zero)));
 }
-#else
-// One channel (at bit `shift`) of the four neighbours mixed by the 16.16
-// fractions ex, ey, truncating as the renderer does.
-inline uint32_t MixChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, int shift) {
-    const int a00 = static_cast<int>((c00 >> shift) & 0xff), a01 = static_cast<int>((c01 >> shift) & 0xff);
-    const int a10 = static_cast<int>((c10 >> shift) & 0xff), a11 = static_cast<int>((c11 >> shift) & 0xff);
-    const int t1 = (((a01 - a00) * ex) >> 16) + a00;
-    const int t2 = (((a11 - a10) * ex) >> 16) + a10;
-    return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
-}
-inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
-    return MixChannel(c00, c01, c10, c11, ex, ey, 0) | MixChannel(c00, c01, c10, c11, ex, ey, 8) |
-           MixChannel(c00, c01, c10, c11, ex, ey, 16) | MixChannel(c00, c01, c10, c11, ex, ey, 24);
-}
 #endif
+
+// The four neighbours mixed by the 16.16 fractions ex, ey, in the lane the
+// pixel loops take (`sse2`: the processor's SSE2 lanes).
+inline uint32_t Mix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, bool sse2) {
+#if defined(LUMO_X86_LANES)
+    if (sse2) return MixSse2(c00, c01, c10, c11, ex, ey);
+#endif
+    (void)sse2;
+    return MixPlain(c00, c01, c10, c11, ex, ey);
+}
 
 // The stretched picture a turn samples: sw x sh pixels in all, of which the
 // part `held` is at hand, from `pixels` with rows `pitch` pixels apart.
@@ -115,8 +127,14 @@ TTurnSource WholeSource(const TScaledCopy& copy) {
     return TTurnSource{copy.texels, copy.width, copy.width, copy.height, SDL_Rect{0, 0, copy.width, copy.height}};
 }
 
-// Each row's run of pixels written, [first, second), from the part's left.
-std::vector<std::pair<int, int>> gRuns;
+// What turned drawings work in, reused from one to the next: each row's run
+// of pixels written, [first, second), from the part's left, and the turned
+// pixels where they are mixed into the screen.
+struct TTurnWork {
+    std::vector<std::pair<int, int>> runs;
+    std::vector<uint32_t> pixels;
+};
+TTurnWork gWork;
 
 // Writes the part (columns part.x.., rows part.y..) of the turned picture
 // (t.w x t.h) into `out`: each pixel samples the source at its centre turned
@@ -125,10 +143,10 @@ std::vector<std::pair<int, int>> gRuns;
 // the renderer starts them, at the turned box's left edge, so a part gets
 // the same pixels as the whole; the 64-bit sums hold any box the screen may
 // show. Samples outside the held part are left clear too: the caller holds
-// all that the part reaches.
+// all that the part reaches. Each row's run of pixels written goes to `runs`.
 void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, const SDL_FPoint& centre, bool smooth,
-                bool flipX, bool flipY, uint32_t* out, int outPitch) {
-    gRuns.resize(static_cast<size_t>(part.h));
+                bool flipX, bool flipY, uint32_t* out, int outPitch, std::vector<std::pair<int, int>>& runs) {
+    runs.resize(static_cast<size_t>(part.h));
     const int64_t cx = static_cast<int64_t>(centre.x * 65536.0), cy = static_cast<int64_t>(centre.y * 65536.0);
     const int64_t fpHalf = 1 << 15;
     // The whole source columns and rows a sample may start at, before the
@@ -154,7 +172,7 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
         int64_t from = 0, to = part.w;
         NarrowRun(sdx, t.icos, loX * 65536, hiX * 65536 + 0xFFFF, from, to);
         NarrowRun(sdy, t.isin, loY * 65536, hiY * 65536 + 0xFFFF, from, to);
-        gRuns[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
+        runs[static_cast<size_t>(y)] = {static_cast<int>(from), static_cast<int>(std::max(from, to))};
         sdx += from * t.icos, sdy += from * t.isin;
         auto at = [&](int64_t dx, int64_t dy) {
             if (flipX) dx = s.sw - 1 - dx;
@@ -162,6 +180,7 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
             return s.pixels + (dy - held.y) * s.pitch + (dx - held.x);
         };
         if (smooth) {
+            const bool sse2 = PixelLane() >= TPixelLane::Sse2;
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 const uint32_t* p = at(sdx >> 16, sdy >> 16);
                 uint32_t c00 = p[0], c01 = p[1], c10 = p[s.pitch], c11 = p[s.pitch + 1];
@@ -173,7 +192,7 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
                 if (flipX) std::swap(c00, c01), std::swap(c10, c11);
                 if (flipY) std::swap(c00, c10), std::swap(c01, c11);
                 const int ex = static_cast<int>(sdx & 0xffff), ey = static_cast<int>(sdy & 0xffff);
-                row[x] = Mix(c00, c01, c10, c11, ex, ey);
+                row[x] = Mix(c00, c01, c10, c11, ex, ey, sse2);
             }
         } else {
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) row[x] = *at(sdx >> 16, sdy >> 16);
@@ -186,12 +205,12 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
 // pixels outside the turned picture are clear, and blending them leaves the
 // screen as it is: each band of rows is copied across only the runs its
 // rows were written in.
-void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0) {
+void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0, const std::vector<std::pair<int, int>>& runs) {
     for (int top = 0; top < h; top += kBandRows) {
         const int rows = std::min(kBandRows, h - top);
         int first = w, last = 0;
         for (int y = top; y < top + rows; ++y) {
-            const auto& run = gRuns[static_cast<size_t>(y)];
+            const auto& run = runs[static_cast<size_t>(y)];
             if (run.first < run.second) first = std::min(first, run.first), last = std::max(last, run.second);
         }
         if (first >= last) continue;
@@ -208,10 +227,12 @@ void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0) {
 // screen's pixels cannot be read.
 bool MixTurnedIntoScreen(const TTurnSource& source, const TTurn& t, const SDL_Rect& part, const SDL_FPoint& centre,
                          bool smooth, int flip, SDL_BlendMode blend, SDL_Color c, int x0, int y0) {
-    std::vector<uint32_t>& turned = MixSource(static_cast<size_t>(part.w) * part.h);
+    std::vector<uint32_t>& turned = gWork.pixels;
+    turned.resize(static_cast<size_t>(part.w) * part.h);
     TurnPixels(source, t, part, centre, smooth, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
-               turned.data(), part.w * 4);
-    return MixIntoScreen(turned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gRuns, blend, c);
+               turned.data(), part.w * 4, gWork.runs);
+    return MixIntoScreen(turned.data(), part.w, SDL_Rect{x0 + part.x, y0 + part.y, part.w, part.h}, &gWork.runs,
+                         blend, c);
 }
 
 }  // namespace
@@ -221,16 +242,36 @@ void SetTurnedCopies(bool on) { gTurnedCopies = on; }
 namespace {
 
 // The frame's pixels where the drawing layer may stretch and turn its source
-// rectangle itself (a filtered picture, not a canvas, a source of at least
-// 2 x 2 inside the frame, on the software renderer at its own scale); null
-// where it may not.
+// rectangle itself (a filtered picture, not a canvas, a source inside the
+// frame, on the software renderer at its own scale); null where it may not.
 const TPixmap* TurnableFrame(const TImagePtr& img, int frame, const SDL_Rect& src) {
     if (!gTurnedCopies || !DrawsOnWholePixels() || !img || img->canvas || !(img->flags & FILTEREDIMAGE)) return nullptr;
     if (frame < 0 || frame >= img->Frames() || !img->frames[frame]) return nullptr;
     const TPixmap& pix = *img->frames[frame];
-    if (src.w < 2 || src.h < 2 || src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height())
+    if (src.w < 1 || src.h < 1 || src.x < 0 || src.y < 0 || src.x + src.w > pix.Width() || src.y + src.h > pix.Height())
         return nullptr;
     return &pix;
+}
+
+// The source rectangle's pixels as the stretch reads them: `corner` with
+// rows `pitch` pixels apart, sw x sh. The stretch mixes each pixel with its
+// neighbour right and below, and the renderer stretches a side of one pixel
+// into that pixel alone: such a side is given twice (equal neighbours mix
+// to themselves), so the stretch reads only pixels that are there.
+std::vector<uint32_t> gDoubledSide;
+struct TStretchSource {
+    const uint32_t* corner = nullptr;
+    int pitch = 0, sw = 0, sh = 0;
+};
+TStretchSource StretchSource(const uint32_t* corner, int pitch, const SDL_Rect& src) {
+    if (src.w >= 2 && src.h >= 2) return TStretchSource{corner, pitch, src.w, src.h};
+    const int sw = std::max(2, src.w), sh = std::max(2, src.h);
+    gDoubledSide.resize(static_cast<size_t>(sw) * sh);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            gDoubledSide[static_cast<size_t>(y) * sw + x] =
+                corner[static_cast<ptrdiff_t>(std::min(y, src.h - 1)) * pitch + std::min(x, src.w - 1)];
+    return TStretchSource{gDoubledSide.data(), sw, sw, sh};
 }
 
 }  // namespace
@@ -241,7 +282,7 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
     if (!turnable) return false;
     const TPixmap& pix = *turnable;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
+    if (w < 1 || h < 1 || w > kMaxTurnedSide || h > kMaxTurnedSide) return false;
     if (int64_t{pix.Width()} * pix.Height() > kMaxStretchedSource) return false;
     // The renderer stretches the source rectangle to the truncated box (a
     // plain copy at its own size), then turns that: the same here.
@@ -255,7 +296,8 @@ bool DrawStretchedTurned(const TImagePtr& img, int frame, SDL_Texture* tex, cons
             std::memcpy(&gStretched.pixels[static_cast<size_t>(y) * w], corner + static_cast<ptrdiff_t>(y) * rows,
                         static_cast<size_t>(w) * 4);
     } else {
-        StretchFrame(corner, src.w, src.h, rows * 4, gStretched.pixels.data(), w, h, w * 4);
+        const TStretchSource from = StretchSource(corner, rows, src);
+        StretchFrame(from.corner, from.sw, from.sh, from.pitch * 4, gStretched.pixels.data(), w, h, w * 4);
     }
     return DrawTurnedCopy(tex, gStretched, dst, angle, centre, flip);
 }
@@ -279,7 +321,7 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     const SDL_Color tint = TextureTint(tex);
     // The renderer drops the fraction of the box's corner before turning.
     const int x0 = static_cast<int>(dst.x) + t.x, y0 = static_cast<int>(dst.y) + t.y;
-    if (Tinted(tint)) {
+    if (MixedByUs(tint, blend)) {
         if (MixTurnedIntoScreen(WholeSource(copy), t, SDL_Rect{0, 0, t.w, t.h}, centre, mode != SDL_ScaleModeNearest,
                                 flip, blend, tint, x0, y0)) {
             ++RunningDrawCounters().turnedCopies;
@@ -293,11 +335,11 @@ bool DrawTurnedCopy(SDL_Texture* tex, const TScaledCopy& copy, const SDL_FRect& 
     int pitch = 0;
     if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
     TurnPixels(WholeSource(copy), t, area, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
-               (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
+               (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch, gWork.runs);
     SDL_UnlockTexture(buffer);
     SetTextureTint(buffer, tint);
     SDL_SetTextureBlendMode(buffer, blend);
-    CopyTurnedRuns(buffer, t.w, t.h, x0, y0);
+    CopyTurnedRuns(buffer, t.w, t.h, x0, y0, gWork.runs);
     ++RunningDrawCounters().turnedCopies;
     return true;
 }
@@ -322,7 +364,7 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
                      double angle, const SDL_FPoint& centre, int flip) {
     if (!TurnableFrame(img, frame, src)) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w < 2 || h < 2) return false;
+    if (w < 1 || h < 1) return false;
     const TTurn t = MeasureTurn(w, h, angle, centre);
     if (std::max({w, h, t.w, t.h}) <= kMaxTurnedSide) return false;  // the smaller paths serve
     SDL_BlendMode blend;
@@ -380,13 +422,14 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
             std::memcpy(&gHeld[static_cast<size_t>(y) * held.w],
                         corner + static_cast<ptrdiff_t>(held.y + y) * rows + held.x, static_cast<size_t>(held.w) * 4);
     } else {
-        StretchFrameWindow(corner, src.w, src.h, rows * 4, w, h, held, gHeld.data(), held.w * 4);
+        const TStretchSource from = StretchSource(corner, rows, src);
+        StretchFrameWindow(from.corner, from.sw, from.sh, from.pitch * 4, w, h, held, gHeld.data(), held.w * 4);
     }
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(tex, &mode);
     const TTurnSource source{gHeld.data(), held.w, w, h, held};
     // Tinted or faded: mixed into the screen by our own blending.
-    if (Tinted(tint) &&
+    if (MixedByUs(tint, blend) &&
         MixTurnedIntoScreen(source, t, part, centre, mode != SDL_ScaleModeNearest, flip, blend, tint, x0, y0))
         return true;
     // Turned a tile at a time through the reused texture.
@@ -401,11 +444,11 @@ bool DrawLargeTurned(const TImagePtr& img, int frame, SDL_Texture* tex, const SD
             int pitch = 0;
             if (SDL_LockTexture(buffer, &area, &pixels, &pitch) != 0) return false;
             TurnPixels(source, t, tile, centre, mode != SDL_ScaleModeNearest, (flip & SDL_FLIP_HORIZONTAL) != 0,
-                       (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch);
+                       (flip & SDL_FLIP_VERTICAL) != 0, static_cast<uint32_t*>(pixels), pitch, gWork.runs);
             SDL_UnlockTexture(buffer);
             SetTextureTint(buffer, tint);
             SDL_SetTextureBlendMode(buffer, blend);
-            CopyTurnedRuns(buffer, tile.w, tile.h, x0 + tile.x, y0 + tile.y);
+            CopyTurnedRuns(buffer, tile.w, tile.h, x0 + tile.x, y0 + tile.y, gWork.runs);
         }
     return true;
 }

@@ -44,7 +44,8 @@ TImagePtr SoftPicture(int w, int h) {
     TPixmapPtr px = LockImage(img, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+            // (A side of one pixel is the middle of the round.)
+            const float dx = w > 1 ? (x - w * 0.5f) / (w * 0.5f) : 0, dy = h > 1 ? (y - h * 0.5f) / (h * 0.5f) : 0;
             const float d = std::min(1.0f, dx * dx + dy * dy);
             const uint32_t a = static_cast<uint32_t>(255 * (1 - d));
             px->WritePixel(x, y, a << 24 | (x * 255 / w) << 16 | (y * 255 / h) << 8 | 0x60);
@@ -282,6 +283,13 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
         {64, 64, -12.2f, 12.2f, 351.3f, 1, ALPHABLEND, 255, 255, 255, 420.8f, -40.3f, false, false, false},
         {64, 40, 10.5f, -10.5f, 5.9f, 0.5f, LIGHTBLEND, 200, 255, 200, -90.6f, 300.3f, true, false, false},
         {64, 64, 9.7f, 9.7f, 27.2f, 1, ALPHABLEND, 255, 255, 255, -700.1f, 10.9f, false, true, false},
+        // A side of one pixel: a dot or a thread scaled up, or a thread at
+        // its own size, turned the same ways.
+        {1, 1, 700, 700, 30, 1, ALPHABLEND, 255, 255, 255, 400.3f, 200.6f, false, false, false},
+        {1, 1, 90.5f, 60.2f, 21.5f, 0.7f, ALPHABLEND, 200, 180, 255, 300.4f, 250.7f, false, false, false},
+        {1, 300, 1, 1, 45, 1, ALPHABLEND, 255, 255, 255, 400.5f, 150.2f, false, false, false},
+        {1, 600, 1.5f, 1.5f, -45, 0.8f, LIGHTBLEND, 255, 255, 255, 380.2f, 100.7f, false, false, false},
+        {300, 1, 2.2f, 3.1f, -37.3f, 1, ALPHABLEND, 255, 255, 255, 420.6f, 240.3f, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle

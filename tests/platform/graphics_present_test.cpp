@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
 #include "platform/sdl_internal.h"
+#include "support/pixel_lanes.h"
 #include "support/test_screen.h"
 
 namespace {
@@ -54,12 +55,12 @@ TEST(PresentStretchTest, StretchMatchesTheRenderersBilinearStretch) {
         ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
         SDL_FreeSurface(from);
         SDL_FreeSurface(to);
-        for (bool wide : {false, true}) {  // the processor's wide lanes, where it has them, and without
-            SCOPED_TRACE(wide ? "wide" : "narrow");
-            const bool before = UseWideStretch(wide);
+        for (TPixelLane lane : PixelLanesHere()) {
+            SCOPED_TRACE(PixelLaneName(lane));
+            const TPixelLane before = UsePixelLane(lane);
             std::fill(ours.begin(), ours.end(), 0u);
             StretchFrame(source.data(), c.sw, c.sh, c.sw * 4, ours.data(), c.dw, c.dh, c.dw * 4);
-            UseWideStretch(before);
+            UsePixelLane(before);
             size_t differing = 0;
             for (size_t i = 0; i < ours.size(); ++i) differing += ours[i] != theirs[i];
             EXPECT_EQ(differing, 0u);

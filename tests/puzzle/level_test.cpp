@@ -663,7 +663,7 @@ TEST_F(Level, ThePicturesOfALevelCoverAtMostTheirBudget) {
         EXPECT_EQ(gLevel->Load(++n), 1);
         EXPECT_EQ(gWorldImageList.Count(), r.kept) << r.w << "x" << r.h << " at " << r.scale;
         const std::string log = Log();
-        const bool refused = log.find("the level's pictures would cover more than " +
+        const bool refused = log.find("the pictures of the level would cover more than " +
                                       std::to_string(kPackMaxLevelCover) + " screen pixels; the image line is refused") !=
                              std::string::npos;
         EXPECT_EQ(refused, r.kept < static_cast<size_t>(kPackMaxImages)) << log;

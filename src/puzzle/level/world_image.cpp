@@ -166,7 +166,7 @@ bool TWorldImage::KeepDrawable() {
     const double drawn = double(Image->width) * Image->height * double(scale) * double(scale);
     const int64_t cover = static_cast<int64_t>(std::min(drawn, double(kScreenW) * kScreenH));
     if (LevelPictures().cover + cover > kPackMaxLevelCover) {
-        LogWrite("[TWorldImage ERROR : Create] " + path + ": the level's pictures would cover more than " +
+        LogWrite("[TWorldImage ERROR : Create] " + path + ": the pictures of the level would cover more than " +
                      std::to_string(kPackMaxLevelCover) + " screen pixels; the image line is refused",
                  LOG_ERROR);
         return false;
