@@ -630,30 +630,34 @@ TEST_F(Level, ImageLinesAndPictureSizesHaveLimits) {
               std::string::npos);
 }
 
-// What the image lines of a level cover on the screen, each at most the
-// whole screen, has one budget for the level: past it a line is refused with
-// a log line, and the lines before it stay. Decorations as the shipped
-// levels place them all fit.
+// What the image lines of a level cover on the screen (the upright box
+// around each drawn picture, at most the whole screen) has one budget for
+// the level: past it a line is refused with a log line, and the lines before
+// it stay. Decorations as the shipped levels place them all fit.
 TEST_F(Level, ThePicturesOfALevelCoverAtMostTheirBudget) {
     CreateDir("data/img", true);
     const struct {
         int w, h;
-        const char* scale;
+        const char *scale, *angle;
+        int lines;
         size_t kept;
     } rows[] = {
-        {1, 1, "2000", 4},   // a dot scaled to cover the screen
-        {256, 256, "2", 7},  // 262,144 pixels a line
-        {320, 90, "1", static_cast<size_t>(kPackMaxImages)},
+        {1, 1, "2000", "30", kPackMaxImages, 2},    // a dot scaled to cover the screen
+        {1, 2000, "1", "45", kPackMaxImages, 2},    // a thread whose turned box covers it
+        {256, 256, "2", "0", kPackMaxImages, 3},    // 262,144 pixels a line
+        {256, 256, "2", "30", kPackMaxImages, 2},   // turned, its box over the screen
+        {440, 70, "1", "0", 7, 7},                  // the largest shipped decoration, as often as a level has any
     };
-    static_assert(kPackMaxLevelCover == int64_t(4) * 800 * 600, "four screens");
+    static_assert(kPackMaxLevelCover == int64_t(2) * 800 * 600, "two screens");
     int n = 0;
     for (const auto& r : rows) {
         ++n;
         const std::string path = "data/img/cover" + std::to_string(n) + ".png";
         ASSERT_TRUE(SavePixmapPNG(CreatePixmap(r.w, r.h), path));
         std::string description = Params(1, "desert");
-        for (int i = 0; i < kPackMaxImages; ++i)
-            description += "<image path=\"" + path + "\" x=\"10\" y=\"10\" scale=\"" + r.scale + "\" angle=\"30\"/>\n";
+        for (int i = 0; i < r.lines; ++i)
+            description += "<image path=\"" + path + "\" x=\"10\" y=\"10\" scale=\"" + r.scale + "\" angle=\"" +
+                           r.angle + "\"/>\n";
         MakeLevel(n, description);
     }
     TLevel::CountLevels();
@@ -661,12 +665,12 @@ TEST_F(Level, ThePicturesOfALevelCoverAtMostTheirBudget) {
     for (const auto& r : rows) {
         Log();
         EXPECT_EQ(gLevel->Load(++n), 1);
-        EXPECT_EQ(gWorldImageList.Count(), r.kept) << r.w << "x" << r.h << " at " << r.scale;
+        EXPECT_EQ(gWorldImageList.Count(), r.kept) << r.w << "x" << r.h << " at " << r.scale << ", " << r.angle;
         const std::string log = Log();
         const bool refused = log.find("the pictures of the level would cover more than " +
                                       std::to_string(kPackMaxLevelCover) + " screen pixels; the image line is refused") !=
                              std::string::npos;
-        EXPECT_EQ(refused, r.kept < static_cast<size_t>(kPackMaxImages)) << log;
+        EXPECT_EQ(refused, r.kept < static_cast<size_t>(r.lines)) << log;
     }
 }
 

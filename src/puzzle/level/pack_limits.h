@@ -45,11 +45,12 @@ constexpr int64_t kPackMaxMemberBytes = int64_t(4) << 20;
 constexpr size_t kPackMaxLineBytes = 16384;
 
 // Screen pixels the image lines of one level description may cover in all,
-// each line counting the box it is drawn in, at most the whole 800 x 600
-// screen (the shipped levels cover at most 119,400, a quarter of the
-// screen). Drawing costs what the pictures cover; four screens' worth keeps
-// a level's frame whatever the pictures, scales and turns.
-constexpr int64_t kPackMaxLevelCover = int64_t(4) * 800 * 600;
+// each line counting the upright box around its drawn (scaled and turned)
+// picture, at most the whole 800 x 600 screen (the shipped levels cover at
+// most 119,400, a quarter of the screen). Drawing a picture costs about what
+// it covers of the screen; two screens' worth keeps a level's frame
+// whatever the pictures, scales and turns.
+constexpr int64_t kPackMaxLevelCover = int64_t(2) * 800 * 600;
 
 // Names the member a reader is reading for the limit's log line, for as long
 // as it lives; readers of a bare stream name it "(stream)".

@@ -163,7 +163,11 @@ bool TWorldImage::KeepDrawable() {
     const float largest = side > 0 ? std::max(1.0f, kMaxDrawnSide / side) : 1;
     if (std::fabs(scale) > largest) keep("scale", scale, std::copysign(largest, scale));
     if (LevelPictures().scopes == 0 || !Image) return true;
-    const double drawn = double(Image->width) * Image->height * double(scale) * double(scale);
+    // The upright box around the drawn picture, turned as it is drawn.
+    const double w = Image->width * std::fabs(double(scale)), h = Image->height * std::fabs(double(scale));
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    const double drawn = (w * c + h * s) * (w * s + h * c);
     const int64_t cover = static_cast<int64_t>(std::min(drawn, double(kScreenW) * kScreenH));
     if (LevelPictures().cover + cover > kPackMaxLevelCover) {
         LogWrite("[TWorldImage ERROR : Create] " + path + ": the pictures of the level would cover more than " +
