@@ -17,19 +17,6 @@
 
 namespace {
 
-// Noise in all four channels, so every weight, tint and alpha shows.
-TImagePtr NoiseImage(int w, int h, uint32_t seed) {
-    TImagePtr img = CreateImage(w, h, 1, FILTEREDIMAGE);
-    TPixmapPtr px = LockImage(img, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            px->WritePixel(x, y, seed ^ (seed >> 13));
-        }
-    UnlockImage(img, 0);
-    return img;
-}
-
 // A busy screen under the picture, so every blend shows.
 void Backdrop() {
     SetViewport(0, 0, 800, 600);

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Noise in all four channels, so every tint, fade and alpha shows.
-TImagePtr Noise(int w, int h, uint32_t seed) {
-    TImagePtr img = CreateImage(w, h, 1, FILTEREDIMAGE);
-    TPixmapPtr px = LockImage(img, 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            px->WritePixel(x, y, seed ^ (seed >> 13));
-        }
-    UnlockImage(img, 0);
-    return img;
-}
-
 // Tiles of 37 x 29 pixels (runs that end between steps of every lane) over
 // a busy, partly clear field: the drawing layer's own mix, or the
 // renderer's copies of the same tiles.
@@ -78,7 +65,7 @@ TPixmapPtr Shot(const TImagePtr& field, const TImagePtr& tile, int blend, int r,
 TEST(PixelMixTest, EachLaneMixesAsTheRenderersBlending) {
     if (!OpenTestScreen(20, 30, 70)) GTEST_SKIP() << "no display";
     if (!DrawsOnWholePixels()) GTEST_SKIP() << "not the software renderer";
-    const TImagePtr field = Noise(800, 600, 3), tile = Noise(37, 29, 17);
+    const TImagePtr field = NoiseImage(800, 600, 3), tile = NoiseImage(37, 29, 17);
     const struct {
         int blend, r, g, b;
         float alpha;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/pixmap.h"
 
 // Opens the 800x600 display cleared to (r, g, b), with the drawing state at
 // rest: no scale, turn or origin; white, opaque, alpha blending. False when
@@ -37,6 +38,20 @@ inline TImagePtr SolidImage(int w, int h, const std::vector<uint32_t>& colours, 
 }
 inline TImagePtr SolidImage(int w, int h, uint32_t colour, int flags = 0) {
     return SolidImage(w, h, std::vector<uint32_t>{colour}, flags);
+}
+
+// A filtered w x h picture of noise in all four channels, so every weight,
+// tint, fade and alpha shows.
+inline TImagePtr NoiseImage(int w, int h, uint32_t seed) {
+    TImagePtr img = CreateImage(w, h, 1, FILTEREDIMAGE);
+    TPixmapPtr px = LockImage(img, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            px->WritePixel(x, y, seed ^ (seed >> 13));
+        }
+    UnlockImage(img, 0);
+    return img;
 }
 
 // A colour without its alpha, as 0xRRGGBB.
