@@ -3,8 +3,11 @@
 #
 # Builds the playthrough with coverage counts in build-reach/ (reading the
 # program folder of build/), plays the whole game headless
-# (`lumo-playthrough --full --tour`), then lists every function in src/ that
-# never ran, by folder, with the figures (ran / all) of each folder.
+# (`lumo-playthrough --full --tour --reach`: every 101st frame drawn through
+# the main loop's own pass, and at the end the game started once more as
+# the program starts it and left by QUIT), then lists every function in
+# src/ that never ran, by folder, with the figures (ran / all) of each
+# folder.
 # tools/reach_expected.txt names each function that rightly never runs in a
 # headless game, with its reason. The script fails on a function that never
 # ran and is not named there, and on a name there that did run (the list
@@ -25,11 +28,12 @@ if [ "${1:-}" != --no-build ]; then
   cmake --build "$REACH_DIR" -j"${LUMO_JOBS:-$(nproc)}" --target lumo-playthrough
 fi
 
-# Counts from an earlier run would add to this one's.
+# Counts from an earlier run would add to this one's, and so would its pictures.
 find "$REACH_DIR" -name '*.gcda' -delete
+rm -rf "$REACH_DIR/artefacts/playthrough"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software LUMO_NO_DIALOGS=1
 start=$(date +%s)
-if ! "$REACH_DIR/tools/lumo-playthrough" --full --tour --shots "$REACH_DIR/artefacts/playthrough" \
+if ! "$REACH_DIR/tools/lumo-playthrough" --full --tour --reach --shots "$REACH_DIR/artefacts/playthrough" \
     > "$REACH_DIR/playthrough.txt"; then
   tail -n 20 "$REACH_DIR/playthrough.txt"
   echo "reach: the playthrough did not finish" >&2
