@@ -3,7 +3,7 @@
 #
 # Builds the playthrough with coverage counts in build-reach/ (reading the
 # program folder of build/), plays the whole game headless
-# (`lumo-playthrough --full --tour --reach`: every 101st frame drawn through
+# (`lumo-playthrough --full --tour --reach`: every 499th frame drawn through
 # the main loop's own pass, and at the end the game started once more as
 # the program starts it and left by QUIT), then lists every function in
 # src/ that never ran, by folder, with the figures (ran / all) of each

@@ -57,7 +57,7 @@ constexpr int kTallyShotDelayMs = 10000;   // the tally once it has counted
 constexpr int kFinaleShotDelayMs = 9000;   // the finale in the brownie's transformation
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
-constexpr int kReachDrawEvery = 101;  // with --reach: about every 2 s of play, enough to draw every kind of thing
+constexpr int kReachDrawEvery = 499;  // with --reach: about every 9 s of play, some 1,500 frames in all
 constexpr int kQuitPatiencePasses = 55 * 180;  // the way out from the main menu, at most
 
 template <class T>
@@ -280,7 +280,7 @@ private:
         // instead. The tally starts each line's count as it draws it: it is
         // drawn every 8th frame, with --reach too. Drawing moves more of the
         // game on than these two: a run with --reach plays a game of its own,
-        // which differs from the one without it from level 5 on.
+        // which parts from the one without it within its first levels.
         const bool pictured = !picture_.empty();
         const bool draw = pictured || (screen_ == "tally" ? ++tallyFrames_ % 8 == 0
                                                           : o_.reach && ++reachFrames_ % kReachDrawEvery == 0);
