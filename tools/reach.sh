@@ -11,8 +11,9 @@
 # tools/reach_expected.txt names each function that rightly never runs in a
 # headless game, with its reason. The script fails on a function that never
 # ran and is not named there, and on a name there that did run (the list
-# stays exact). About 20 minutes on 8 cores (the build, then about 10
-# minutes of play); CI does not run it.
+# stays exact). The build, then the play: on a busy 8-core machine the play
+# alone took over an hour with its drawing (half an hour without); CI does
+# not run it.
 #
 #   tools/reach.sh [--no-build]     (--no-build: play and report only)
 set -euo pipefail
