@@ -12,8 +12,8 @@
 # headless game, with its reason. The script fails on a function that never
 # ran and is not named there, and on a name there that did run (the list
 # stays exact). The build, then the play: on a busy 8-core machine the play
-# alone took over an hour with its drawing (half an hour without); CI does
-# not run it.
+# took half an hour without its drawing and, at the pace of its first 52
+# levels, over an hour with it; CI does not run it.
 #
 #   tools/reach.sh [--no-build]     (--no-build: play and report only)
 set -euo pipefail
