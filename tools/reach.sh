@@ -3,13 +3,17 @@
 #
 # Builds the playthrough with coverage counts in build-reach/ (reading the
 # program folder of build/), plays the whole game headless
-# (`lumo-playthrough --full --tour`), then lists every function in src/ that
-# never ran, by folder, with the figures (ran / all) of each folder.
+# (`lumo-playthrough --full --tour --reach`: every 499th frame drawn through
+# the main loop's own pass, and at the end the game started once more as
+# the program starts it and left by QUIT), then lists every function in
+# src/ that never ran, by folder, with the figures (ran / all) of each
+# folder.
 # tools/reach_expected.txt names each function that rightly never runs in a
 # headless game, with its reason. The script fails on a function that never
 # ran and is not named there, and on a name there that did run (the list
-# stays exact). About 20 minutes on 8 cores (the build, then about 10
-# minutes of play); CI does not run it.
+# stays exact). The build, then the play: on a busy 8-core machine the play
+# took half an hour without its drawing and, at the pace of its first 52
+# levels, over an hour with it; CI does not run it.
 #
 #   tools/reach.sh [--no-build]     (--no-build: play and report only)
 set -euo pipefail
@@ -25,11 +29,12 @@ if [ "${1:-}" != --no-build ]; then
   cmake --build "$REACH_DIR" -j"${LUMO_JOBS:-$(nproc)}" --target lumo-playthrough
 fi
 
-# Counts from an earlier run would add to this one's.
+# Counts from an earlier run would add to this one's, and so would its pictures.
 find "$REACH_DIR" -name '*.gcda' -delete
+rm -rf "$REACH_DIR/artefacts/playthrough"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software LUMO_NO_DIALOGS=1
 start=$(date +%s)
-if ! "$REACH_DIR/tools/lumo-playthrough" --full --tour --shots "$REACH_DIR/artefacts/playthrough" \
+if ! "$REACH_DIR/tools/lumo-playthrough" --full --tour --reach --shots "$REACH_DIR/artefacts/playthrough" \
     > "$REACH_DIR/playthrough.txt"; then
   tail -n 20 "$REACH_DIR/playthrough.txt"
   echo "reach: the playthrough did not finish" >&2

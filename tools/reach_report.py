@@ -5,8 +5,12 @@
 
 BUILD is the coverage build folder (its .gcno and .gcda files), SRC the source
 folder whose functions count (src), EXPECTED the list of functions that rightly
-never run. Prints ran / all by folder, then every function that never ran and
-is not on the list, and every listed one that ran. Exit 1 when either is found.
+never run. Prints ran / all by folder and how many names each of the list's reasons
+holds, then every function that never ran and is not on the list, every
+listed one that ran and every listed one that is gone, each in the list's own
+form ("file<TAB>function" under a "# folder" comment), ready to paste under a
+reason or to find and delete. Exit 1 when any is found, or when a name is
+listed twice.
 --draft writes the never-run functions in the list's form, each under the
 reason the list gives it or under "## (no reason yet)", to start a new list from.
 
@@ -64,7 +68,7 @@ def collect(build, src):
 
 
 def read_expected(path):
-    """{(file, function): reason} from the list."""
+    """{(file, function): reason} from the list, in the list's order."""
     expected = {}
     reason = None
     with open(path, encoding="utf-8") as f:
@@ -78,6 +82,8 @@ def read_expected(path):
                 sys.exit(f"{path}:{number}: not a '## reason' line nor 'file<TAB>function' under one")
             else:
                 file, function = line.split("\t", 1)
+                if (file, function) in expected:
+                    sys.exit(f"{path}:{number}: {function} is listed twice")
                 expected[(file, function)] = reason
     return expected
 
@@ -122,6 +128,9 @@ def main():
     gone = sorted(k for k in expected if k not in ran)
     print(f"never ran: {len(never)}; named in {expected_path}: {len(expected)} "
           f"(the whole list: {os.path.join(build, 'never_ran.txt')})")
+    print("names by reason:")
+    for reason, n in collections.Counter(expected.values()).items():
+        print(f"  {n:5d}  {reason}")
 
     if draft:
         groups = collections.defaultdict(list)
@@ -144,8 +153,8 @@ def main():
         for file, function in keys:
             if folder_of(file) != last:
                 last = folder_of(file)
-                print(f"  {last}:")
-            print(f"    {file}\t{function}")
+                print(f"# {last}")
+            print(f"{file}\t{function}")
     return 1 if unexpected or stale or gone else 0
 
 

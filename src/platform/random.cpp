@@ -6,7 +6,6 @@
 namespace {
 
 struct TRandomState {
-    uint32_t seed = 0x1234567;
     std::mt19937 engine{0x1234567};
     TRandHook hook;
 };
@@ -18,12 +17,7 @@ TRandomState& State() {
 
 }  // namespace
 
-void SeedRnd(uint32_t seed) {
-    State().seed = seed;
-    State().engine.seed(seed);
-}
-
-uint32_t RndSeed() { return State().seed; }
+void SeedRnd(uint32_t seed) { State().engine.seed(seed); }
 
 void SetRandHook(TRandHook hook) { State().hook = std::move(hook); }
 

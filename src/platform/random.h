@@ -5,7 +5,6 @@
 #include <functional>
 
 void SeedRnd(uint32_t seed);
-uint32_t RndSeed();
 // Uniform over the inclusive range [lo, hi] (the bounds may come in either order).
 int Rand(int lo, int hi);
 // Uniform float between the bounds.

@@ -351,6 +351,35 @@ bool AutoplayRestart(const std::string& gameDir) {
     return AutoplayStartUp(gameDir);
 }
 
+void AutoplayRunGame(const std::string& gameDir, std::function<void()> eachPass) {
+    gClock.reset();
+    ResetAllGlobals();
+    gClock = std::make_unique<TFakeClockScope>();
+    if (!ChangeDir(gameDir)) {
+        std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
+        std::exit(1);
+    }
+    // The start-up fills the loop's hook slots before its loading frames: at
+    // the first of them the idle hook is wrapped, once.
+    static std::function<void()> pass;
+    static bool wrapped;
+    pass = std::move(eachPass);
+    wrapped = false;
+    gLoopFrameObserver = [](const char*) {
+        if (wrapped) return;
+        wrapped = true;
+        gIdleHook = [idle = gIdleHook] {
+            pass();
+            return idle ? idle() : 0;
+        };
+    };
+    char prog[] = "lumo-autoplay";
+    char* argv[] = {prog, nullptr};
+    GameStartup(1, argv);
+    std::fprintf(stderr, "lumo-autoplay: the game returned from its start-up\n");
+    std::exit(1);
+}
+
 bool AutoplayLevelExists(int n) {
     TStreamPtr pack = OpenResourceStream(LevelPackPath(n));
     if (!pack) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,12 @@ bool AutoplayStartUp(const std::string& gameDir);
 // again as AutoplayStartUp does, in the same process: what follows plays as
 // it would in a fresh copy of the program.
 bool AutoplayRestart(const std::string& gameDir);
+// Puts every global back as AutoplayRestart does, then starts the game as
+// the program does (GameStartup: the start-up, the screens, the main loop)
+// on a fresh fake clock, with eachPass called at the start of every pass of
+// the main loop from its first loading frame on. Does not return: the game
+// ends the process, as it always does.
+[[noreturn]] void AutoplayRunGame(const std::string& gameDir, std::function<void()> eachPass);
 // Whether the game has a pack for level n (the game itself counts its levels
 // only up to the first gap).
 bool AutoplayLevelExists(int n);

@@ -3,7 +3,7 @@
 //
 //   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
 //                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour] [--keep DIR]
-//                    [--require-made FILE]
+//                    [--require-made FILE] [--reach]
 //
 // --short: a new player, the comics, levels 1-4, visits 1-3, then the
 // program starts again after visit 3's stage save and resumes visit 3 from
@@ -20,6 +20,10 @@
 // end it prints how many of each visual effect (by class) and each particle
 // effect (by id) were made; --require-made names a file of kinds ("visual
 // TName" or "effect id", a line each) the run must make.
+// --reach (for tools/reach.sh) also draws every few frames through the main
+// loop's own pass, and after a finished run starts the game once more as
+// the program does and leaves it from the main menu by QUIT, through the
+// game's own exit.
 // Exit code 0 when the run reached its end, every resumed visit held the
 // state saved before the restart, every purchase the village plan makes
 // was made and every required kind was made; 1 otherwise; 2 for bad
@@ -49,7 +53,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
                  "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n"
-                 "                        [--keep DIR] [--require-made FILE]\n");
+                 "                        [--keep DIR] [--require-made FILE] [--reach]\n");
     return 2;
 }
 
@@ -85,6 +89,16 @@ bool ReportMade(const TPlaythroughResult& r, const std::vector<std::pair<std::st
     return all;
 }
 
+// The per-user folder of a run that ends through the game's own exit goes
+// when the process ends.
+void RemoveAtExit(const std::string& folder) {
+    static const std::string* gone = new std::string(folder);  // outlives the static destructors
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(*gone, ec);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +129,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--tour") {
             o.tour = true;
+        } else if (a == "--reach") {
+            o.reach = true;
         } else if (a == "--seed" && ArgNumber(v, 0, 1000000, n)) {
             o.seed = static_cast<uint32_t>(n);
             ++i;
@@ -183,9 +199,11 @@ int main(int argc, char** argv) {
     const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0 && allMade;
     // A run that went wrong keeps its per-user folder: the game's log is there.
     if (!keep.empty()) std::printf("the per-user folder is kept: LUMO_HOME=%s ./build/lumo\n", home.c_str());
+    else if (ok && o.reach) RemoveAtExit(home);
     else if (ok) std::filesystem::remove_all(home, ec);
     else std::printf("the per-user folder (with the game's log) is kept: %s\n", home.c_str());
     std::fflush(stdout);
+    if (ok && o.reach) QuitThroughGame(o);
     // The game's globals hold the display and the audio device: the process
     // ends here without running their destructors.
     WriteCoverageNow();

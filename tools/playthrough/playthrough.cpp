@@ -29,6 +29,7 @@
 #include "frontend/players/name_box.h"
 #include "frontend/tally/level_complete.h"
 #include "frontend/trophies/trophy_room.h"
+#include "platform/coverage.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -38,6 +39,7 @@
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
 #include "shell/dialogs/game_dialog.h"
+#include "shell/dialogs/message_box.h"
 #include "shell/dialogs/story_dialog.h"
 #include "shell/visuals/visuals.h"
 #include "village/brownie_transform.h"
@@ -55,6 +57,8 @@ constexpr int kTallyShotDelayMs = 10000;   // the tally once it has counted
 constexpr int kFinaleShotDelayMs = 9000;   // the finale in the brownie's transformation
 constexpr int kMenuPatienceMs = 2500;  // a menu is clicked once it has settled
 constexpr int kCreditsMs = 30000;    // the credits roll this long before a click closes them
+constexpr int kReachDrawEvery = 499;  // with --reach: about every 9 s of play, some 1,500 frames in all
+constexpr int kQuitPatiencePasses = 55 * 180;  // the way out from the main menu, at most
 
 template <class T>
 std::shared_ptr<T> Topmost() {
@@ -159,6 +163,7 @@ private:
     bool screenShot_ = false;
     int shotNumber_ = 0;
     int tallyFrames_ = 0;
+    int reachFrames_ = 0;
 
     // The level being played.
     std::unique_ptr<TAutoplayHand> hand_;
@@ -269,14 +274,22 @@ private:
 
     void Frame() {
         pointer_.BeforeFrame();
+        // Frames are not drawn unless pictured (or, with --reach, every
+        // kReachDrawEvery-th one): drawing costs most of a frame headless.
+        // The village's day moves on in its drawing, so it is moved on here
+        // instead. The tally starts each line's count as it draws it: it is
+        // drawn every 8th frame, with --reach too. Drawing moves more of the
+        // game on than these two: a run with --reach plays a game of its own,
+        // which parts from the one without it within its first levels.
+        const bool pictured = !picture_.empty();
+        const bool draw = pictured || (screen_ == "tally" ? ++tallyFrames_ % 8 == 0
+                                                          : o_.reach && ++reachFrames_ % kReachDrawEvery == 0);
+        if (draw && !pictured) {
+            MainLoopPass();
+            return;
+        }
         RunLoopHooks();
-        // Frames are not drawn unless pictured: drawing costs most of a
-        // frame headless. The village's day moves on in
-        // its drawing, so it is moved on here instead. The tally starts
-        // each line's count as it draws it: it is drawn every 8th frame.
-        const bool village = Shown(gVillage);
-        const bool draw = !picture_.empty() || (screen_ == "tally" && ++tallyFrames_ % 8 == 0);
-        if (village && !draw) gVillage->AdvanceDay();
+        if (!draw && Shown(gVillage)) gVillage->AdvanceDay();
         const uint32_t start = BeginFrame(draw);
         if (!picture_.empty()) {
             if (SaveScreenPNG(picture_)) ++r_.screenshots;
@@ -582,3 +595,31 @@ private:
 }  // namespace
 
 TPlaythroughResult RunPlaythrough(const TPlaythroughOptions& options) { return TRun(options).Go(); }
+
+void QuitThroughGame(const TPlaythroughOptions& options) {
+    static TPointer pointer;
+    static int passes = 0;
+    static int step = 0;  // 0 QUIT next, 1 YES next, 2 both clicked
+    static int settled = 0;  // passes the main menu has taken input for
+    AutoplayRunGame(options.gameDir, [] {
+        pointer.BeforeFrame();
+        if (++passes > kQuitPatiencePasses) {
+            std::printf("quit: no way out of the main menu (%s)\n", step == 0 ? "QUIT" : "YES");
+            std::fflush(stdout);
+            WriteCoverageNow();
+            std::_Exit(1);
+        }
+        // The menu's boards swing in: QUIT is clicked once they have settled.
+        const bool usable = Shown(gMainMenu) && gMainMenu->UserInputEnabled;
+        settled = usable ? settled + 1 : 0;
+        if (pointer.Busy()) return;
+        if (step == 1) {
+            if (const auto box = Topmost<TMessageBox>(); box && pointer.Click(box->Button_1)) step = 2;
+        } else if (step == 0 && settled * 18 >= kMenuPatienceMs && gMainMenu->Buttons.size() > 3 &&
+                   gMainMenu->Buttons[3]->Center) {
+            const auto& board = gMainMenu->Buttons[3]->Center;
+            pointer.Click(static_cast<int>(board->x), static_cast<int>(board->y));
+            step = 1;
+        }
+    });
+}

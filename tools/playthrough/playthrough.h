@@ -20,6 +20,9 @@ struct TPlaythroughOptions {
     int stuckMinutes = 5;        // game minutes on one screen after which the run gives up
     uint32_t seed = 1;
     bool tour = false;           // before the new game: the high scores and level select, for their pictures
+    // Every kReachDrawEvery-th frame drawn through the main loop's own pass,
+    // as a real game draws (tools/reach.sh), besides the pictured ones.
+    bool reach = false;
 };
 
 struct TPlaythroughResult {
@@ -40,3 +43,8 @@ struct TPlaythroughResult {
 // Runs the game from a new player; LUMO_HOME must already name an empty
 // folder. Prints its lines on stdout.
 TPlaythroughResult RunPlaythrough(const TPlaythroughOptions& options);
+// After a finished run: the game started once more as the program starts
+// it, in its own main loop (every frame drawn), and left from the main menu
+// by QUIT and YES; the game's exit ends the process with code 0. A menu that
+// offers no way out within a few game minutes ends it with code 1.
+[[noreturn]] void QuitThroughGame(const TPlaythroughOptions& options);

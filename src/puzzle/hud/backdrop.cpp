@@ -242,8 +242,6 @@ TComposedScenery& PuzzleScenery() { return gPuzzleScenery; }
 
 void ResetPuzzleScenery() { gPuzzleScenery.Reset(); }
 
-void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back) { DrawPuzzleScenery(sky, back, [] {}); }
-
 void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::function<void()>& over) {
     // Whatever the state the sky and background are drawn in is part of
     // their look.

@@ -47,11 +47,9 @@ private:
 };
 
 // The puzzle screen's scenery: the sky tiled from the corner, the clouds of
-// the back layer and the background picture.
-void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back);
-// The same with `over` drawn over the background in the same canvas: the
-// level's back pictures and the frame's back layer, which lie under
-// everything else. What it draws is compared frame by frame like the clouds
+// the back layer and the background picture, with `over` drawn over the
+// background in the same canvas: the level's back pictures and the frame's
+// back layer, which lie under everything else. What it draws is compared frame by frame like the clouds
 // and redrawn only where it changed (a drawing the record cannot follow, a
 // textured polygon say, has everything drawn directly that frame).
 void DrawPuzzleScenery(const TImagePtr& sky, const TImagePtr& back, const std::function<void()>& over);
