@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ (every library
 # instrumented for coverage, with address and undefined-behaviour checks)
-# and runs each for LUMO_FUZZ_SECONDS (60), starting from the fixtures that
-# suit it. Prints, per target, the runs and the coverage (edges) reached;
-# a target that finds a fault leaves its input and log in build-fuzz/.
+# and runs each for LUMO_FUZZ_SECONDS (60), starting from its seed folders
+# (tests/fuzz/seeds.txt). Prints, per target, the runs and the coverage
+# (edges) reached; a target that finds a fault leaves its input and log in
+# build-fuzz/.
 #
 #   tools/fuzz.sh                 every target
 #   tools/fuzz.sh xml_fuzz        the named ones
@@ -16,34 +17,9 @@ JOBS="${LUMO_FUZZ_JOBS:-4}"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DLUMO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" --target fuzzers -j"$JOBS" >/dev/null
 
+# A target's seed folders, from the table the ordinary tests run them from.
 seeds() {
-  case "$1" in
-    xml_fuzz) echo tests/fixtures/xml tests/fixtures/polyanim tests/fixtures/effects ;;
-    world_xml_fuzz) echo data-src/world ;;
-    effect_fuzz) echo tests/fixtures/effects ;;
-    bmfont_fuzz) echo tests/fixtures/fonts ;;
-    png_fuzz | bmp_fuzz | tga_fuzz) echo tests/fixtures/images ;;
-    jpeg_fuzz) echo tests/fixtures/images tests/fixtures/hostile/images ;;
-    text_stream_fuzz) echo data-src/lang tests/fixtures/hostile/text ;;
-    village_dialog_fuzz) echo tests/fixtures/village/dialogs ;;
-    walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
-    upgrades_fuzz) echo tests/fixtures/village/lists ;;
-    path_text_fuzz) echo data-src/levels ;;
-    level_description_fuzz) echo data-src/levels tests/fixtures/hostile/description ;;
-    level_members_fuzz) echo data-src/levels tests/fixtures/hostile/members ;;
-    world_lines_fuzz) echo data-src/levels tests/fixtures/world ;;
-    scene_xml_fuzz) echo data-src/world tests/fixtures/world ;;
-    poly_anim_fuzz) echo tests/fixtures/polyanim ;;
-    res_index_fuzz) echo tests/fixtures/res/game ;;
-    splash_fuzz) echo build/game/screenbranding ;;
-    wav_fuzz | ogg_fuzz) echo tests/fixtures/audio ;;
-    ico_fuzz) echo tests/fixtures/images ;;
-    png_font_fuzz) echo tests/fixtures/pngfont ;;
-    save_fuzz) echo tests/fixtures/saves tests/fixtures/hostile/saves ;;
-    user_fuzz | scores_fuzz | records_fuzz) echo tests/fixtures/saves ;;
-    pak_fuzz | level_pack_fuzz) echo tests/fixtures/hostile/packs ;;
-    comics_fuzz) echo data-src/img/comics tests/fixtures/comics ;;
-  esac
+  awk -v name="$1" '$1 == name { $1 = ""; print }' tests/fuzz/seeds.txt | sed "s|\$GAME|build/game|g"
 }
 
 targets=("$@")

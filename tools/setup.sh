@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git python3
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg-dev zlib1g-dev
   libogg-dev libvorbis-dev

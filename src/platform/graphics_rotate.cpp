@@ -28,7 +28,7 @@ namespace {
 // at most this size at a time (DrawLargeTurned).
 constexpr int kMaxTurnedSide = 512;
 // Rows of the turned picture copied to the screen at a time.
-constexpr int kBandRows = 16;
+constexpr int kTurnBandRows = 16;
 
 // The reused streaming texture the turned pixels are written into.
 TReusedTexture gTurn;
@@ -73,7 +73,7 @@ TTurn MeasureTurn(int width, int height, double angle, const SDL_FPoint& centre)
 
 // One channel (at bit `shift`) of the four neighbours mixed by the 16.16
 // fractions ex, ey, truncating as the renderer does.
-inline uint32_t MixChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, int shift) {
+inline uint32_t BilinearChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey, int shift) {
     const int a00 = static_cast<int>((c00 >> shift) & 0xff), a01 = static_cast<int>((c01 >> shift) & 0xff);
     const int a10 = static_cast<int>((c10 >> shift) & 0xff), a11 = static_cast<int>((c11 >> shift) & 0xff);
     const int t1 = (((a01 - a00) * ex) >> 16) + a00;
@@ -81,8 +81,8 @@ inline uint32_t MixChannel(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c1
     return static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << shift;
 }
 inline uint32_t MixPlain(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
-    return MixChannel(c00, c01, c10, c11, ex, ey, 0) | MixChannel(c00, c01, c10, c11, ex, ey, 8) |
-           MixChannel(c00, c01, c10, c11, ex, ey, 16) | MixChannel(c00, c01, c10, c11, ex, ey, 24);
+    return BilinearChannel(c00, c01, c10, c11, ex, ey, 0) | BilinearChannel(c00, c01, c10, c11, ex, ey, 8) |
+           BilinearChannel(c00, c01, c10, c11, ex, ey, 16) | BilinearChannel(c00, c01, c10, c11, ex, ey, 24);
 }
 
 #if defined(LUMO_X86_LANES)
@@ -206,8 +206,8 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
 // screen as it is: each band of rows is copied across only the runs its
 // rows were written in.
 void CopyTurnedRuns(SDL_Texture* buffer, int w, int h, int x0, int y0, const std::vector<std::pair<int, int>>& runs) {
-    for (int top = 0; top < h; top += kBandRows) {
-        const int rows = std::min(kBandRows, h - top);
+    for (int top = 0; top < h; top += kTurnBandRows) {
+        const int rows = std::min(kTurnBandRows, h - top);
         int first = w, last = 0;
         for (int y = top; y < top + rows; ++y) {
             const auto& run = runs[static_cast<size_t>(y)];

@@ -41,7 +41,7 @@ struct TInputState {
     int frameDepth = 0;   // frames begun and not yet ended: queries use the snapshot
 };
 
-TInputState& State() {
+TInputState& Input() {
     static TInputState state;
     return state;
 }
@@ -204,7 +204,7 @@ void DrainQueue(TInputState& s) {
 
 // The state with the queued events taken, also inside a frame.
 TInputState& Drained() {
-    TInputState& s = State();
+    TInputState& s = Input();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         Uint32 now = SDL_GetTicks();
         if (now != s.lastPump) {
@@ -218,7 +218,7 @@ TInputState& Drained() {
 
 // The state a query answers from: the frame's snapshot inside a frame.
 TInputState& Polled() {
-    TInputState& s = State();
+    TInputState& s = Input();
     return s.frameDepth > 0 ? s : Drained();
 }
 
@@ -235,7 +235,7 @@ int TakeHits(int& hits) {
 }  // namespace
 
 void PollSystem() {
-    TInputState& s = State();
+    TInputState& s = Input();
     if (!s.eventsStarted) {
         // The event queue is ours to start; the display starts the video part.
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) s.eventsStarted = true;
@@ -249,7 +249,7 @@ void PollSystem() {
 }
 
 void BeginInputFrame() {
-    TInputState& s = State();
+    TInputState& s = Input();
     const int outer = s.frameDepth;
     s.frameDepth = 0;
     PollSystem();
@@ -257,7 +257,7 @@ void BeginInputFrame() {
 }
 
 void EndInputFrame() {
-    TInputState& s = State();
+    TInputState& s = Input();
     if (s.frameDepth > 0) --s.frameDepth;
 }
 

@@ -10,26 +10,26 @@ struct TRandomState {
     TRandHook hook;
 };
 
-TRandomState& State() {
+TRandomState& Generator() {
     static TRandomState state;
     return state;
 }
 
 }  // namespace
 
-void SeedRnd(uint32_t seed) { State().engine.seed(seed); }
+void SeedRnd(uint32_t seed) { Generator().engine.seed(seed); }
 
-void SetRandHook(TRandHook hook) { State().hook = std::move(hook); }
+void SetRandHook(TRandHook hook) { Generator().hook = std::move(hook); }
 
 int Rand(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
-    if (State().hook) return State().hook(lo, hi);
+    if (Generator().hook) return Generator().hook(lo, hi);
     std::uniform_int_distribution<int> dist(lo, hi);
-    return dist(State().engine);
+    return dist(Generator().engine);
 }
 
 double Rnd(double a, double b) {
-    double u = std::generate_canonical<double, 32>(State().engine);
+    double u = std::generate_canonical<double, 32>(Generator().engine);
     if (u >= 1.0) u = 0.0;
     return a + (b - a) * u;
 }

@@ -9,6 +9,8 @@ void SeedRnd(uint32_t seed);
 int Rand(int lo, int hi);
 // Uniform float between the bounds.
 double Rnd(double a = 0.0, double b = 1.0);
+// Rnd's draw as a float, for the float fields the effects start from.
+inline float RandomReal(double a, double b) { return static_cast<float>(Rnd(a, b)); }
 
 // While set, Rand returns what the hook gives for the (ordered) bounds instead
 // of drawing: tests script the draws with it. Null restores the generator.

@@ -55,6 +55,10 @@ TVillageState& VillageState() {
     return gVillage->State;
 }
 
+void ScrollVillageTo(float x, float speed) {
+    if (VillageState().ScrollTo) VillageState().ScrollTo(x, speed);
+}
+
 void ResetVillageState() {
     if (gVillage) gVillage->State.Data = TVillageData{};
     gWalkability = nullptr;

@@ -114,6 +114,10 @@ struct TVillageState {
 // without a screen is a fault of the caller and throws std::logic_error.
 TVillageState& VillageState();
 
+// The village's view scrolled to x at a speed (VillageState().ScrollTo);
+// nothing while the screen has not filled that slot.
+void ScrollVillageTo(float x, float speed);
+
 // The walkability map of the current village: a pixel is walkable when it
 // is not zero and its red + green + blue exceed 60. Null: nothing is.
 extern TPixmapPtr gWalkability;

@@ -9,12 +9,11 @@
 #include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "support/argb_colours.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
 namespace {
-
-const uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00;
 
 // A strip of 8x4 frames; frame f has one opaque column at x = f (red for
 // frame 0, green for the others).

@@ -1,5 +1,4 @@
 // The resource archive: its directory, member streams and the loose-file rule.
-#include <dirent.h>
 
 #include <cstring>
 #include <functional>
@@ -45,15 +44,6 @@ protected:
     TTempDir dir_;
     std::string previous_;
 };
-
-int OpenDescriptors() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
-}
 
 TEST(PakFormat, DirectoryRoundTripsThroughWriterAndReader) {
     const std::string longName = "data/" + std::string(120, 'x') + ".png";

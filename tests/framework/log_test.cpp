@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string ReadFileBytes(const std::string& path) {
-    auto s = ReadStream(path);
-    if (!s) return "<missing>";
-    auto bytes = ReadAllBytes(*s);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 const char* const kHeader =
     "<?xml version=\"1.0\" encoding=\"windows-1251\" standalone=\"yes\"?>\r\n"
     "<?xml-stylesheet type=\"text/xsl\" href=\"log.xsl\"?>\r\n"
@@ -33,7 +26,7 @@ TEST(Log, WritesSectionsAndEntriesInCallOrder) {
     LogWrite("back", LOG_WARNING, "resources");
     LogClose();
     LogWrite("after close", LOG_MESSAGE, "ingame");  // the log is closed: nothing
-    EXPECT_EQ(ReadFileBytes(home.File("data/log.xml")),
+    EXPECT_EQ(ReadFileText(home.File("data/log.xml")),
               std::string(kHeader) +
                   "\t\t<message>starting</message>\r\n"
                   "\t<resources>\r\n"
@@ -56,7 +49,7 @@ TEST(Log, EscapesTextSoTheDocumentStaysWellFormed) {
     LogOpen(dir.Path());
     LogWrite("player <Bob> & \"Al's\" caf\xc3\xa9 \xd0\x98", LOG_MESSAGE, "message");
     LogClose();
-    EXPECT_EQ(ReadFileBytes(dir.File("log.xml")),
+    EXPECT_EQ(ReadFileText(dir.File("log.xml")),
               std::string(kHeader) +
                   "\t<message>\r\n"
                   "\t\t<message>player &lt;Bob&gt; &amp; &quot;Al&apos;s&quot; caf&#233; &#1048;</message>\r\n"
@@ -76,14 +69,14 @@ TEST(Log, CopiesTheStylesheetFromTheWorkingFolder) {
     LogOpen(data.Path());
     LogClose();
     ChangeDir(was);
-    EXPECT_EQ(ReadFileBytes(data.File("log.xsl")), "<xsl/>");
+    EXPECT_EQ(ReadFileText(data.File("log.xsl")), "<xsl/>");
 
     // Without a stylesheet the log is still written.
     TTempDir other;
     LogOpen(other.Path());
     LogClose();
     EXPECT_EQ(FileType(other.File("log.xsl")), FILETYPE_NONE);
-    EXPECT_EQ(ReadFileBytes(other.File("log.xml")), std::string(kHeader) + "</log>\r\n");
+    EXPECT_EQ(ReadFileText(other.File("log.xml")), std::string(kHeader) + "</log>\r\n");
 }
 
 TEST(Log, AFailedOpenLeavesTheLogClosed) {
@@ -127,7 +120,7 @@ TEST(Log, LinksInPlaceOfTheLogLeaveTheirTargetsAlone) {
     const std::string err = testing::internal::GetCapturedStderr();
     ChangeDir(was);
     for (const char* name : {"log.xml", "log.xsl"})
-        EXPECT_EQ(ReadFileBytes(elsewhere.File(name)), "someone else's file") << name;
+        EXPECT_EQ(ReadFileText(elsewhere.File(name)), "someone else's file") << name;
     EXPECT_NE(err.find("log.xml cannot be written"), std::string::npos) << err;
 }
 

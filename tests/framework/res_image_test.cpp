@@ -1,6 +1,5 @@
 // Pictures, strips and sounds loaded by the resource manager from the
 // fixture program folder, loose and from the archive.
-#include <dirent.h>
 
 #include "framework/resources/archive.h"
 #include "framework/text/bmfont.h"
@@ -19,15 +18,6 @@ const char* const kFixtureFiles[] = {"data/gfx/lamp.png",  "data/gfx/lamp_.png",
 std::vector<uint8_t> FileBytes(const std::string& path) {
     TStreamPtr s = ReadStream(path);
     return s ? ReadAllBytes(*s) : std::vector<uint8_t>{};
-}
-
-int OpenDescriptors() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) ++n;
-        closedir(d);
-    }
-    return n;
 }
 
 int Alpha(const TImagePtr& img, int x, int y, int frame = 0) {

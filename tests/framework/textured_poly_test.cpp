@@ -15,14 +15,13 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "support/argb_colours.h"
 #include "support/data_set.h"
 #include "support/screen_fixture.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
 namespace {
-
-const uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 // 4x4, one colour per 2x2 quadrant: red top-left, green top-right, blue
 // bottom-left, white bottom-right.

@@ -27,13 +27,6 @@ std::string Dump(const nxXMLnodePtr& n) {
     return out;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    auto s = ReadStream(path);
-    if (!s) return "<missing>";
-    auto bytes = ReadAllBytes(*s);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 struct TParseCase {
     const char* what;
     std::string input;
@@ -296,7 +289,7 @@ TEST(XmlTree, BuildDeleteAndWrite) {
     EXPECT_EQ(last->path(), "/Root/T/");
 
     ASSERT_TRUE(XMLSave(dir.File("out.xml"), root));
-    EXPECT_EQ(ReadFileBytes(dir.File("out.xml")),
+    EXPECT_EQ(ReadFileText(dir.File("out.xml")),
               "<?xml version=\"1.0\" ?>\r\n"
               "<Root name=\"x y\">\r\n"
               "  <Child/>\r\n"

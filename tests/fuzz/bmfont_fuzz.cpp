@@ -7,12 +7,12 @@
 #include <string>
 
 #include "framework/text/bmfont.h"
+#include "fuzz/fuzz_folder.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/tmp/lumo-bmfont-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || !ChangeDir(dir)) std::abort();
+    EnterScratchFolder();
     if (!SavePixmapPNG(CreatePixmap(16, 16), "page_0.png")) std::abort();
     return 0;
 }

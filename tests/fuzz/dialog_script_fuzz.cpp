@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadDialogScript(in, table);
     size_t total = 0;
     for (int i = -1; i <= table.Size(); ++i) total += table[i].size();
-    static volatile size_t sink;
+    [[maybe_unused]] static volatile size_t sink;
     sink = total;
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TTextStream listIn(CreateMemoryStream(bytes));
     std::vector<std::string> list = ReadWordList(listIn);
     for (const std::string& s : list) total += s.size();
-    static volatile size_t sink;
+    [[maybe_unused]] static volatile size_t sink;
     sink = total;
     return 0;
 }

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "framework/resources/archive.h"
+#include "fuzz/fuzz_folder.h"
 #include "platform/files.h"
 #include "puzzle/level/level_pack.h"
 
 namespace {
-
-void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
-    TStreamPtr s = WriteStream(path);
-    if (!s) std::abort();
-    if (!bytes.empty()) WriteBytes(*s, bytes.data(), bytes.size());
-    CloseStream(s);
-}
 
 std::string Trimmed(std::string name) {
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -30,8 +24,8 @@ std::string Trimmed(std::string name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/tmp/lumo-lvl-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || !ChangeDir(dir) || !CreateDir("data/levels", true)) std::abort();
+    EnterScratchFolder();
+    if (!CreateDir("data/levels", true)) std::abort();
     return 0;
 }
 
@@ -43,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (inArchive) {
         auto out = std::make_shared<TMemoryStream>();
         WritePakArchive(*out, {{"data/filler.bin", {1, 2, 3}}, {"data/levels/level001.lvl", pack}});
-        Put("data/data.pak", out->Data());
+        PutFile("data/data.pak", out->Data().data(), out->Data().size());
     } else {
-        Put("data/levels/level001.lvl", pack);
+        PutFile("data/levels/level001.lvl", pack.data(), pack.size());
     }
     ResetPakDirectory();
     ResetLevelPacks();

@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a building list from memory, with stub pictures
 // whose presence and size follow from their file names, over a small walk
-// graph of door nodes; then resolves parents, builds everything, counts,
-// follows every door and hovers over the buildings.
+// graph of door nodes, in the village the start-up makes; then resolves
+// parents, builds everything, counts, follows every door and hovers over the
+// buildings.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "platform/stream.h"
+#include "support/game_village.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/walk/walk_graph.h"
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (InstallStubs(), true);
     (void)installed;
     ResetVillageGlobals();
+    MakeGameVillage();
     TNode::Init();
     const std::string text(reinterpret_cast<const char*>(data), size);
     TUpgrade::LoadFrom(CreateMemoryStream(std::vector<uint8_t>(data, data + size)));

@@ -1,6 +1,7 @@
 // Feeds arbitrary text as a village dialog's body: it is taken apart, the
-// dialog is built and laid out with its portraits, and it runs to its end
-// with every phrase skipped as soon as it shows.
+// dialog is built and laid out with its portraits in the village the
+// start-up makes, and it runs to its end with every phrase skipped as soon
+// as it shows.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "support/fixed_font.h"
+#include "support/game_village.h"
 #include "village/story/dialog_village.h"
 #include "shell/app/resource_binding.h"
 
@@ -20,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gWidgetManager = std::make_shared<TWidgetManager>();
         gFontComic = MakeFixedWidthFont();
         TAuthor::Init();
+        MakeGameVillage();
         return true;
     }();
     (void)ready;

@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "platform/random.h"
 #include "platform/stream.h"
+#include "support/game_village.h"
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/screen/village_screen.h"
@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetVillageGlobals();
     // The village the start-up makes, with the app's wiring: a raid ends
     // through the screen's own ParaziteModeEnd.
-    gVillage = std::make_shared<TVillageMode>();
-    BindHooks();
+    MakeGameVillage();
     TNode::Init();
     TPath::Init();
     TVillageCreature::Init();

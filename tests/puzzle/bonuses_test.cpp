@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr float kRow = 400;
-
 class Bonuses : public ::testing::Test {
 protected:
     TPuzzleHarness h;
@@ -26,13 +24,13 @@ protected:
 }  // namespace
 
 TEST_F(Bonuses, AnExplosionTakesItsNeighboursSetsOffTheNextBonusAndSparesTheClawAndParasites) {
-    auto first = s.Bonus(TBlock::EXPLOSION, 300, kRow);
-    auto second = s.Bonus(TBlock::EXPLOSION, 400, kRow);
-    auto red = s.Box(TBlock::RED, 300, kRow + 100);
-    auto parasite = s.Box(TBlock::PARAZITE, 200, kRow);
-    auto held = s.Box(TBlock::GREEN, 300, kRow - 100, 0);
+    auto first = s.Bonus(TBlock::EXPLOSION, 300, kLowRow);
+    auto second = s.Bonus(TBlock::EXPLOSION, 400, kLowRow);
+    auto red = s.Box(TBlock::RED, 300, kLowRow + 100);
+    auto parasite = s.Box(TBlock::PARAZITE, 200, kLowRow);
+    auto held = s.Box(TBlock::GREEN, 300, kLowRow - 100, 0);
     gPlayer->box = held;
-    auto far = s.Box(TBlock::RED, 600, kRow);
+    auto far = s.Box(TBlock::RED, 600, kLowRow);
 
     TBlock::Remove(first);
     EXPECT_FALSE(TBoxScene::Listed(first));
@@ -53,9 +51,9 @@ TEST_F(Bonuses, AnExplosionTakesItsNeighboursSetsOffTheNextBonusAndSparesTheClaw
 }
 
 TEST_F(Bonuses, AnExplosionWearsBossesDown) {
-    auto bomb = s.Bonus(TBlock::EXPLOSION, 300, kRow);
-    auto yeti = s.Boss(TBlock::YETI, 20, 400, kRow);
-    auto elite = s.Boss(TBlock::ELITE, 32, 200, kRow);
+    auto bomb = s.Bonus(TBlock::EXPLOSION, 300, kLowRow);
+    auto yeti = s.Boss(TBlock::YETI, 20, 400, kLowRow);
+    auto elite = s.Boss(TBlock::ELITE, 32, 200, kLowRow);
     TBlock::Remove(bomb);
     EXPECT_EQ(yeti->armor, 16);
     EXPECT_EQ(elite->armor, 28);
@@ -63,12 +61,12 @@ TEST_F(Bonuses, AnExplosionWearsBossesDown) {
 }
 
 TEST_F(Bonuses, AParasiteBombClearsEveryParasiteAndHurtsParasiteBossesOnly) {
-    auto bomb = s.Bonus(TBlock::PARABOMB, 300, kRow);
-    auto nearParasite = s.Box(TBlock::PARAZITE, 400, kRow);
+    auto bomb = s.Bonus(TBlock::PARABOMB, 300, kLowRow);
+    auto nearParasite = s.Box(TBlock::PARAZITE, 400, kLowRow);
     auto farParasite = s.Box(TBlock::PARAZITE, 800, 600);
-    auto colour = s.Box(TBlock::RED, 200, kRow);
-    auto paraz = s.Boss(TBlock::PARAZ, 16, 600, kRow);
-    auto yeti = s.Boss(TBlock::YETI, 20, 300, kRow + 100);
+    auto colour = s.Box(TBlock::RED, 200, kLowRow);
+    auto paraz = s.Boss(TBlock::PARAZ, 16, 600, kLowRow);
+    auto yeti = s.Boss(TBlock::YETI, 20, 300, kLowRow + 100);
     TBlock::Remove(bomb);
     EXPECT_FALSE(TBoxScene::Listed(nearParasite));
     EXPECT_FALSE(TBoxScene::Listed(farParasite));
@@ -86,7 +84,7 @@ TEST_F(Bonuses, AChestPaysItsCoinsOnTheRemovalThatFindsNoArmour) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}}) {
         gPlayer->money = 0;
-        auto chest = s.Bonus(TBlock::CHEST_01, 300, kRow);
+        auto chest = s.Bonus(TBlock::CHEST_01, 300, kLowRow);
         chest->armor = c.armor;
         chest->Money = 50;
         for (int i = 0; i < c.removalsBeforePay; ++i) TBlock::Remove(chest);
@@ -111,14 +109,14 @@ TEST_F(Bonuses, TheSecondChestThrowsAStoneOnlyInTheSecondRoundOfStagesEightToTen
         gGame->Round = c.round;
         gGame->Stage = c.stage;
         const size_t before = h.Visuals<TStone>().size();
-        TBlock::Remove(s.Bonus(TBlock::CHEST_02, 300, kRow));
+        TBlock::Remove(s.Bonus(TBlock::CHEST_02, 300, kLowRow));
         EXPECT_EQ(h.Visuals<TStone>().size() - before, c.stone ? 1u : 0u) << c.round << "/" << c.stage;
     }
     // The first chest never does.
     gGame->Round = 2;
     gGame->Stage = 9;
     const size_t before = h.Visuals<TStone>().size();
-    TBlock::Remove(s.Bonus(TBlock::CHEST_01, 300, kRow));
+    TBlock::Remove(s.Bonus(TBlock::CHEST_01, 300, kLowRow));
     EXPECT_EQ(h.Visuals<TStone>().size(), before);
 }
 
@@ -138,9 +136,9 @@ TEST(BonusesCapture, AParasiteCapturesAfterFifteenSecondsAndAYetiFreezesAfterTen
         TBoxScene s(h);
         gGame->PausedTime = c.pause;
         gBossTwitchInterval = 1 << 30;  // no hops
-        auto box = s.Box(TBlock::ORANGE, 300, kRow);
-        if (c.boss) s.Boss(c.boss, 20, 400, kRow);
-        else s.Box(TBlock::PARAZITE, 400, kRow);
+        auto box = s.Box(TBlock::ORANGE, 300, kLowRow);
+        if (c.boss) s.Boss(c.boss, 20, 400, kLowRow);
+        else s.Box(TBlock::PARAZITE, 400, kLowRow);
 
         int warned = 0, ended = 0;
         s.Frame();
@@ -185,10 +183,10 @@ TEST_F(Bonuses, ABoxCapturedByTheBrownieTakesItsLookFromTheBrowniesHealth) {
         {20, 0, TBlock::PARAZITE, 0, 2, 1.0f},  // no maximum armour: counts as unhurt
     };
     for (const Case& c : cases) {
-        auto brownie = s.Boss(TBlock::BROWNIE, c.armor, 400, kRow);
+        auto brownie = s.Boss(TBlock::BROWNIE, c.armor, 400, kLowRow);
         brownie->max_armor = c.maxArmor;
         gBrownieBoss = brownie;
-        auto box = s.Box(TBlock::PURPLE, 300, kRow);
+        auto box = s.Box(TBlock::PURPLE, 300, kLowRow);
         const float before = box->Group->frstc->length;
         box->Group->CollideList2.AddLast(brownie->Group);
         box->Group->ParaziteOnBoard = 3;
@@ -208,16 +206,16 @@ TEST_F(Bonuses, ABoxCapturedByTheBrownieTakesItsLookFromTheBrowniesHealth) {
 TEST_F(Bonuses, TheBrowniesDeathClearsTheFieldButTheClawsBox) {
     gWorld->CreaturesToRelease = 40;
     gGame->GameType = 6;
-    auto brownie = s.Boss(TBlock::BROWNIE, 0, 400, kRow);
+    auto brownie = s.Boss(TBlock::BROWNIE, 0, 400, kLowRow);
     gBrownieBoss = brownie;
     auto held = s.Box(TBlock::RED, 400, 100, 0);
     gPlayer->box = held;
-    s.Box(TBlock::RED, 200, kRow);
-    auto armoured = s.Box(TBlock::BLUE, 300, kRow);
+    s.Box(TBlock::RED, 200, kLowRow);
+    auto armoured = s.Box(TBlock::BLUE, 300, kLowRow);
     armoured->armor = 3;
-    s.Bonus(TBlock::EXPLOSION, 500, kRow);  // goes off inside the clearing
-    s.Bonus(TBlock::CHEST_01, 600, kRow)->Money = 25;
-    s.Box(TBlock::PARAZITE, 700, kRow);
+    s.Bonus(TBlock::EXPLOSION, 500, kLowRow);  // goes off inside the clearing
+    s.Bonus(TBlock::CHEST_01, 600, kLowRow)->Money = 25;
+    s.Box(TBlock::PARAZITE, 700, kLowRow);
 
     TBlock::Remove(brownie);
     ASSERT_EQ(gBlockList.Count(), 1);
@@ -239,8 +237,8 @@ TEST_F(Bonuses, BossesHopOneAtATimeAndTheSmallEliteNever) {
                           {TBlock::EVIL_YETI, true, true},
                           {TBlock::SMALL_ELITE, false, false}};
     for (const Case& c : cases) {
-        auto boss = s.Boss(c.boss, 10, 300, kRow);
-        auto other = s.Boss(TBlock::PARAZ, 10, 600, kRow);
+        auto boss = s.Boss(c.boss, 10, 300, kLowRow);
+        auto other = s.Boss(TBlock::PARAZ, 10, 600, kLowRow);
         gBossTwitchTime = gTime - 3001;
         gBossTwitchInterval = 3000;
         // Short interval; the hop (-1, -7) where a hop is made.

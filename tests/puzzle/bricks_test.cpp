@@ -13,8 +13,6 @@
 
 namespace {
 
-TStreamPtr Text(const std::string& s) { return CreateMemoryStream(std::vector<uint8_t>(s.begin(), s.end())); }
-
 int CountBricks() {
     int n = 0;
     for (const auto& column : gBrickWall)
@@ -54,7 +52,7 @@ TEST_F(Bricks, LoadReadsTheWallAndRefusesBadFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ResetBrickGlobals();
-        TBrick::Load(Text(c.text));
+        TBrick::Load(TextStream(c.text));
         if (c.bricks < 0) {
             EXPECT_TRUE(gBrickWall.empty());
         } else {
@@ -65,7 +63,7 @@ TEST_F(Bricks, LoadReadsTheWallAndRefusesBadFiles) {
         EXPECT_EQ(gBrickWallActive, c.active);
     }
     // A node sets both the hit points and the whole-brick hit points.
-    TBrick::Load(Text("<bricks>\n <node x=\"2\" y=\"3\" hp=\"7\" empty=\"0\"/>\n"));
+    TBrick::Load(TextStream("<bricks>\n <node x=\"2\" y=\"3\" hp=\"7\" empty=\"0\"/>\n"));
     EXPECT_EQ(gBrickWall[2][3]->hp, 7);
     EXPECT_EQ(gBrickWall[2][3]->max_hp, 7);
     EXPECT_EQ(gBrickWall[2][3]->x, 2 * 48 + 185);
@@ -83,7 +81,7 @@ TEST_F(Bricks, HitPointsStayWithinTheirLimits) {
                 {"-1000001", -kPackMaxBrickHp}, {"40", 40},                          {"-5", -5}};
     for (const auto& r : rows) {
         ResetBrickGlobals();
-        TBrick::Load(Text(std::string("<bricks>\n <node x=\"0\" y=\"0\" hp=\"") + r.hp + "\" empty=\"1\"/>\n"));
+        TBrick::Load(TextStream(std::string("<bricks>\n <node x=\"0\" y=\"0\" hp=\"") + r.hp + "\" empty=\"1\"/>\n"));
         ASSERT_EQ(gBrickWall.size(), 8u) << r.hp;
         EXPECT_EQ(gBrickWall[0][0]->hp, r.kept) << r.hp;
         EXPECT_EQ(gBrickWall[0][0]->max_hp, r.kept) << r.hp;
@@ -99,7 +97,7 @@ TEST_F(Bricks, AWallMarkedAllEmptyIsNotActive) {
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y)
             text += " <node x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" hp=\"40\" empty=\"1\"/>\n";
-    TBrick::Load(Text(text + "</bricks>\n"));
+    TBrick::Load(TextStream(text + "</bricks>\n"));
     EXPECT_EQ(CountBricks(), 0);
     EXPECT_EQ(gBrickWallActive, 0);
 }
@@ -206,7 +204,7 @@ TEST_F(Bricks, TheCountReachesZeroOnceEveryBrickHasBurst) {
 
 TEST_F(Bricks, SaveWritesWhatLoadReads) {
     TTempDir dir;
-    TBrick::Load(Text("<bricks>\n <node x=\"1\" y=\"2\" hp=\"17\" empty=\"0\"/>\n"
+    TBrick::Load(TextStream("<bricks>\n <node x=\"1\" y=\"2\" hp=\"17\" empty=\"0\"/>\n"
                       " <node x=\"6\" y=\"0\" hp=\"40\" empty=\"1\"/>\n</bricks>\n"));
     const std::string path = dir.File("wall");
     ASSERT_EQ(TBrick::Save(path), 1);

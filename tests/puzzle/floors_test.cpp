@@ -9,8 +9,6 @@
 
 namespace {
 
-TStreamPtr Text(const std::string& s) { return CreateMemoryStream(std::vector<uint8_t>(s.begin(), s.end())); }
-
 class FloorTest : public ::testing::Test {
 protected:
     TPuzzleHarness h;
@@ -21,7 +19,7 @@ TEST_F(FloorTest, ElementsAttachOnlyExactlyEqualSegments) {
     auto a = TPhysEngine_Static::Create(200, 500.25f, 400, 500.25f, 0.1f, 1, 1, &e);
     auto twin = TPhysEngine_Static::Create(200, 500.25f, 400, 500.25f, 0.1f, 1, 1, &e);
     auto wall = TPhysEngine_Static::Create(200, 300, 200, 500.25f, 0.1f, 1, 1, &e);
-    TFloorPtr f = TFloor::Load(Text("<floor dy=\"-0.1\">\n"
+    TFloorPtr f = TFloor::Load(TextStream("<floor dy=\"-0.1\">\n"
                                     "<element x1=\"200\" y1=\"500.25\" x2=\"400\" y2=\"500.25\" friction=\"1\"/>\n"
                                     "<element x1=\"200\" y1=\"300\" x2=\"200\" y2=\"500.26\"/>\n"
                                     "<element x1=\"9\" y1=\"9\" x2=\"9\" y2=\"9\"/>\n"
@@ -42,11 +40,11 @@ TEST_F(FloorTest, ElementsAttachOnlyExactlyEqualSegments) {
 TEST_F(FloorTest, BadFilesGiveNoFloor) {
     TPhysEngine e;
     EXPECT_FALSE(TFloor::Load(TStreamPtr(), &e));
-    EXPECT_FALSE(TFloor::Load(Text("<floors dy=\"-1\">\n"), &e));
-    EXPECT_FALSE(TFloor::Load(Text(""), &e));
+    EXPECT_FALSE(TFloor::Load(TextStream("<floors dy=\"-1\">\n"), &e));
+    EXPECT_FALSE(TFloor::Load(TextStream(""), &e));
     EXPECT_FALSE(TFloor::Load(std::string("no/such/level_floor.xml")));
     // A floor with an element cut short still loads, with what it could read.
-    TFloorPtr f = TFloor::Load(Text("<floor dy=\"-0.5\">\n<element x1=\"1\" y1"), &e);
+    TFloorPtr f = TFloor::Load(TextStream("<floor dy=\"-0.5\">\n<element x1=\"1\" y1"), &e);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->Static.IsEmpty());
 }
@@ -73,7 +71,7 @@ TEST_F(FloorTest, RisesAtItsModesSpeedAndResumesAfterASlowDown) {
     for (const auto& c : cases) {
         gGame->GameMode = c.mode;
         TPhysEngine e;
-        TFloorPtr f = TFloor::Load(Text("<floor dy=\"-0.1\">\n"), &e);
+        TFloorPtr f = TFloor::Load(TextStream("<floor dy=\"-0.1\">\n"), &e);
         ASSERT_TRUE(f);
         // Removal at frame 11: sinks at 0.03 for 1000 ms (56 frames of 18
         // ms), then rises again; a second removal at frame 40 restarts the second.

@@ -24,7 +24,7 @@
 namespace {
 
 // Records the pauses the interface asks of the game screen.
-class TRecordingGame : public TGame {
+class TPauseCountingGame : public TGame {
 public:
     int pauses = 0, lastPause = -1;
     int Pause(int on) override {
@@ -67,7 +67,7 @@ protected:
         gTime = 1000000;
         savedRes_ = gResManager;
         gResManager = std::make_shared<TResManager>();
-        game = std::make_shared<TRecordingGame>();
+        game = std::make_shared<TPauseCountingGame>();
         gGame = game;
         gPlayer = std::make_shared<TPlayer>();
         gWorld = std::make_shared<TWorld>();
@@ -105,7 +105,7 @@ protected:
         gGameInterface->Update(1.0f);
     }
 
-    std::shared_ptr<TRecordingGame> game;
+    std::shared_ptr<TPauseCountingGame> game;
     TResManagerPtr savedRes_;
     TEffectPtr saved_[2];
 };

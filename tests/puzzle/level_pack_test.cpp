@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-std::string Text(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string AsText(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
 void WriteFile(const std::string& path, const std::string& text) {
     CreateDir(ExtractDir(path), true);
@@ -21,7 +21,7 @@ void WriteFile(const std::string& path, const std::string& text) {
     CloseStream(s);
 }
 
-std::string ReadRest(const TStreamPtr& s) { return s ? Text(ReadAllBytes(*s)) : "<null>"; }
+std::string ReadRest(const TStreamPtr& s) { return s ? AsText(ReadAllBytes(*s)) : "<null>"; }
 
 // Runs inside a fresh program folder with the pack globals reset.
 class LevelPack : public ::testing::Test {

@@ -32,13 +32,6 @@ constexpr int kFixtureLevel = 2;
 const char* const kShots[] = {"level_run_opening.png", "level_run_menu.png", "level_run_play.png",
                               "level_run_end.png", "level_run_next.png"};
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool MenuOpen() {
     for (const auto& w : gWidgetManager->WidgetsList)
         if (std::dynamic_pointer_cast<TGameMenu>(w)) return true;
@@ -140,7 +133,7 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     EXPECT_EXIT(PlayFixtureLevel(folder.Path(), art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;
-    std::istringstream lines(ReadText(report));
+    std::istringstream lines(ReadFileText(report));
     for (std::string key; lines >> key;) lines >> r[key];
     EXPECT_EQ(r["opening"], 1) << "the opening holds play";
     EXPECT_EQ(r["playing"], 1) << "play begins once the line has drawn itself";
@@ -150,7 +143,7 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     EXPECT_LE(r["drops"], 3);
     EXPECT_EQ(r["next"], kFixtureLevel + 1);
     EXPECT_EQ(r["nextpaused"], 1) << "the next level is in its opening";
-    const std::string log = ReadText(home.File("data/log.xml"));
+    const std::string log = ReadFileText(home.File("data/log.xml"));
     EXPECT_NE(log.find("Level 7 Round 2 Time:"), std::string::npos) << "the won level is logged";
     // The level's own members were read (the optional floor, bricks and
     // trolley members are absent from the fixture).

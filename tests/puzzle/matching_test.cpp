@@ -15,14 +15,12 @@
 
 namespace {
 
-constexpr float kRow = 400;  // well below the critical line
-
 class Matching : public ::testing::Test {
 protected:
     TPuzzleHarness h;
     TBoxScene s{h};
 
-    std::vector<TBlockPtr> Row(int cls, int n, float x0 = 200, float y = kRow) {
+    std::vector<TBlockPtr> Row(int cls, int n, float x0 = 200, float y = kLowRow) {
         std::vector<TBlockPtr> out;
         for (int i = 0; i < n; ++i) out.push_back(s.Box(cls, x0 + TBoxScene::kGap * static_cast<float>(i), y));
         return out;
@@ -57,8 +55,8 @@ TEST_F(Matching, ThreeInARowAreTicketedTogetherAndGoThreeToFourHundredMsLater) {
 
 TEST_F(Matching, PairsAndTheClawsBoxNeverMatch) {
     auto pair = Row(TBlock::RED, 2);
-    auto held = s.Box(TBlock::RED, 200 + 2 * TBoxScene::kGap, kRow, 0);
-    auto far = s.Box(TBlock::RED, 200 + 4 * TBoxScene::kGap, kRow);
+    auto held = s.Box(TBlock::RED, 200 + 2 * TBoxScene::kGap, kLowRow, 0);
+    auto far = s.Box(TBlock::RED, 200 + 4 * TBoxScene::kGap, kLowRow);
     s.Run(1000);
     EXPECT_EQ(Tickets(pair) + held->Ticket + far->Ticket, 0);
     EXPECT_EQ(gPlayer->scores, 0);
@@ -67,8 +65,8 @@ TEST_F(Matching, PairsAndTheClawsBoxNeverMatch) {
 TEST_F(Matching, AChainOfTenPaysMoreEveryThreeAndEndsWithPraise) {
     gStringText.Set(46, "Incredible!");
     gStringText.Set(47, "Incredible!");
-    auto top = Row(TBlock::GREEN, 5, 200, kRow);
-    auto bottom = Row(TBlock::GREEN, 5, 200, kRow + TBoxScene::kGap);
+    auto top = Row(TBlock::GREEN, 5, 200, kLowRow);
+    auto bottom = Row(TBlock::GREEN, 5, 200, kLowRow + TBoxScene::kGap);
     s.Frame();
     s.Run(500);
     EXPECT_EQ(Left(top) + Left(bottom), 0);
@@ -96,7 +94,8 @@ TEST(MatchingTakeBack, ATicketComesBackOnlyInTheFrameAfterItWasGiven) {
         TPuzzleHarness h;
         TBoxScene s(h);
         std::vector<TBlockPtr> row;
-        for (int i = 0; i < 3; ++i) row.push_back(s.Box(TBlock::BLUE, 200 + TBoxScene::kGap * static_cast<float>(i), kRow));
+        for (int i = 0; i < 3; ++i)
+            row.push_back(s.Box(TBlock::BLUE, 200 + TBoxScene::kGap * static_cast<float>(i), kLowRow));
         s.Frame(c.framesBeforeBreak);
         s.Shift(row[2], 3 * TBoxScene::kGap, 0);
         s.Frame();
@@ -108,7 +107,7 @@ TEST(MatchingTakeBack, ATicketComesBackOnlyInTheFrameAfterItWasGiven) {
 
 TEST_F(Matching, AParasiteTouchingAGroupGoesWithItWithoutPointsOrChain) {
     auto row = Row(TBlock::RED, 3);
-    auto parasite = s.Box(TBlock::PARAZITE, 200, kRow + TBoxScene::kGap);
+    auto parasite = s.Box(TBlock::PARAZITE, 200, kLowRow + TBoxScene::kGap);
     s.Frame();
     EXPECT_EQ(parasite->Ticket, 1);
     s.Run(450);
@@ -173,8 +172,8 @@ TEST_F(Matching, RemovalSoundsAreAtLeastEightyMsApart) {
     for (const int gap : {50, 80, 81}) {
         h.ClearRecords();
         gLastRemoveSoundTime = 0;
-        auto a = s.Box(TBlock::RED, 200, kRow);
-        auto b = s.Box(TBlock::RED, 500, kRow);
+        auto a = s.Box(TBlock::RED, 200, kLowRow);
+        auto b = s.Box(TBlock::RED, 500, kLowRow);
         TBlock::Remove(a);
         h.Advance(gap);
         TBlock::Remove(b);
@@ -183,7 +182,7 @@ TEST_F(Matching, RemovalSoundsAreAtLeastEightyMsApart) {
 }
 
 TEST_F(Matching, AnArmouredBoxPaysOnEveryRemovalAndGoesOnTheLast) {
-    auto box = s.Box(TBlock::BLUE, 300, kRow);
+    auto box = s.Box(TBlock::BLUE, 300, kLowRow);
     box->armor = 2;
     for (int hit = 1; hit <= 3; ++hit) {
         TBlock::Remove(box);
@@ -195,7 +194,7 @@ TEST_F(Matching, AnArmouredBoxPaysOnEveryRemovalAndGoesOnTheLast) {
 }
 
 TEST_F(Matching, ABoxRemovedTwiceCountsOnce) {
-    auto box = s.Box(TBlock::RED, 300, kRow);
+    auto box = s.Box(TBlock::RED, 300, kLowRow);
     TBlock::Remove(box);
     TBlock::Remove(box);
     box->CheckTicket();
@@ -210,10 +209,10 @@ TEST_F(Matching, OddBoxesAreSkippedNotFollowed) {
     // engine but is still listed, and kinds no table knows.
     auto stray = TPhysEngine_Group::Create(gWorld->Physics.get());
     row[0]->Group->CollideList.AddLast(stray);
-    auto gone = s.Box(TBlock::GREEN, 600, kRow);
+    auto gone = s.Box(TBlock::GREEN, 600, kLowRow);
     gone->Del();
-    auto odd = s.Bonus(99, 200, kRow + 2 * TBoxScene::kGap);
-    auto boss = s.Boss(42, 0, 600, kRow + 2 * TBoxScene::kGap);
+    auto odd = s.Bonus(99, 200, kLowRow + 2 * TBoxScene::kGap);
+    auto boss = s.Boss(42, 0, 600, kLowRow + 2 * TBoxScene::kGap);
     boss->max_armor = 0;
     s.Frame();
     EXPECT_EQ(Tickets(row), 3);

@@ -15,13 +15,6 @@ namespace {
 const std::string kScene = FixturePath("world/scene.xml");
 const std::string kHandle = FixturePath("world/handle.xml");
 
-std::string ReadText(const std::string& path) {
-    TStreamPtr s = ReadStream(path);
-    if (!s) return "<missing>";
-    const auto b = ReadAllBytes(*s);
-    return {b.begin(), b.end()};
-}
-
 std::string End(const TPhysParticlePtr& p) {
     if (!p) return "-";
     auto g = p->grp.lock();
@@ -114,12 +107,12 @@ TEST(PhysScene, SavedWorldsReadBackTheSameExceptClassedBodies) {
     EXPECT_EQ(Describe(backOld), before);
 
     // No overwriting unless asked.
-    const std::string saved = ReadText(dir.File("copy.xml"));
+    const std::string saved = ReadFileText(dir.File("copy.xml"));
     e.GRAVITY = 5;
     EXPECT_EQ(e.SaveWorld(dir.File("copy.xml"), 0), 0);
-    EXPECT_EQ(ReadText(dir.File("copy.xml")), saved);
+    EXPECT_EQ(ReadFileText(dir.File("copy.xml")), saved);
     EXPECT_EQ(e.SaveWorld(dir.File("copy.xml"), 1), 1);
-    EXPECT_NE(ReadText(dir.File("copy.xml")), saved);
+    EXPECT_NE(ReadFileText(dir.File("copy.xml")), saved);
 }
 
 TEST(PhysScene, WritersUseTheSceneTextForm) {
@@ -136,7 +129,7 @@ TEST(PhysScene, WritersUseTheSceneTextForm) {
     s->Parazite = 1;
     TTempDir dir;
     ASSERT_EQ(e.SaveWorld(dir.File("w.xml"), 0), 1);
-    EXPECT_EQ(ReadText(dir.File("w.xml")),
+    EXPECT_EQ(ReadFileText(dir.File("w.xml")),
               "<world gravity=\"100.000000\" iterations=\"1\" timestep=\"0.0500000007\">\r\n"
               "   <group name=\"arm\" collisions=\"false\" selfcollision=\"false\">\r\n"
               "      <particle name=\"particle\" x=\"1.50000000\" y=\"-2.00000000\" mass=\"1.00000000\" "
@@ -152,7 +145,7 @@ TEST(PhysScene, WritersUseTheSceneTextForm) {
               "radius=\"2.00000000\" friction=\"0.500000000\" obstacle=\"0\" hp=\"0\" parazite=\"1\" path=\"0\"/>\r\n"
               "</world>\r\n");
     g->Save(dir.File("arm.xml"), 0);
-    EXPECT_EQ(ReadText(dir.File("arm.xml")),
+    EXPECT_EQ(ReadFileText(dir.File("arm.xml")),
               "<group name=\"arm\" collisions=\"false\" selfcollision=\"false\">\r\n"
               "   <particle name=\"particle\" x=\"1.50000000\" y=\"-2.00000000\" mass=\"1.00000000\" "
               "friction=\"0.750000000\" radius=\"8.00000000\"/>\r\n"
@@ -163,7 +156,7 @@ TEST(PhysScene, WritersUseTheSceneTextForm) {
     // Only bodies with a class: the world tag, the statics and the end.
     g->class_ = other->class_ = 2;
     ASSERT_EQ(e.SaveWorld(dir.File("boxes.xml"), 0), 1);
-    const std::string boxes = ReadText(dir.File("boxes.xml"));
+    const std::string boxes = ReadFileText(dir.File("boxes.xml"));
     EXPECT_EQ(boxes.find("group"), std::string::npos);
     EXPECT_NE(boxes.find("<static"), std::string::npos);
 }
@@ -218,7 +211,7 @@ TEST(PhysScene, GroupFilesMakeOneBodyOfTheNameAsked) {
     ASSERT_TRUE(any);
     EXPECT_EQ(e.Groups.Count(), 2u);
     LogClose();
-    EXPECT_NE(ReadText(logDir.File("log.xml")).find("Constraint pointing to a particle in another group!"),
+    EXPECT_NE(ReadFileText(logDir.File("log.xml")).find("Constraint pointing to a particle in another group!"),
               std::string::npos);
 }
 
@@ -261,7 +254,7 @@ TEST(PhysScene, WorldsAtEachLimitLoadAndOnePastAreRefused) {
         LogClose();
         const std::string line = "data/levels/level009_world.xml holds more than " + std::to_string(r.limit) + " " +
                                  r.what + ": refused";
-        EXPECT_NE(ReadText(logDir.File("log.xml")).find(line), std::string::npos) << line;
+        EXPECT_NE(ReadFileText(logDir.File("log.xml")).find(line), std::string::npos) << line;
     }
 }
 

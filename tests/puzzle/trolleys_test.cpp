@@ -20,8 +20,6 @@
 
 namespace {
 
-TStreamPtr Text(const std::string& s) { return CreateMemoryStream(std::vector<uint8_t>(s.begin(), s.end())); }
-
 // A trolley file with one line per stay time, ids 1, 2, 3...
 std::string TrolleyFile(const std::vector<int>& stays) {
     std::string s = "<trolleys>\n";
@@ -49,7 +47,7 @@ protected:
 
     // A level's queue: its file read, then parked, the first one called.
     void Level(const std::vector<int>& stays) {
-        TTrolley::LoadTrolley(Text(TrolleyFile(stays)));
+        TTrolley::LoadTrolley(TextStream(TrolleyFile(stays)));
         TTrolley::Reset();
     }
 
@@ -80,7 +78,7 @@ TEST_F(TrolleyTest, TheFileGivesIdsAndStaysAndRelaxedDoublesThem) {
     for (const auto& c : cases) {
         Fresh();
         gGame->GameMode = c.mode;
-        EXPECT_EQ(TTrolley::LoadTrolley(Text("<trolleys>\n<trolley id=\"1\" time=\"15000\"/>\n"
+        EXPECT_EQ(TTrolley::LoadTrolley(TextStream("<trolleys>\n<trolley id=\"1\" time=\"15000\"/>\n"
                                              "<trolley time=\"2000\"/>\n<other id=\"3\"/>\n"
                                              "<trolley id=\"4\" time=\"1\"/>\n")),
                   0);
@@ -106,7 +104,7 @@ TEST_F(TrolleyTest, StaysOutsideTheirLimitAreBroughtToIt) {
     for (const auto& r : rows) {
         Fresh();
         gGame->GameMode = r.mode;
-        TTrolley::LoadTrolley(Text(std::string("<trolleys>\n<trolley id=\"1\" time=\"") + r.time + "\"/>\n"));
+        TTrolley::LoadTrolley(TextStream(std::string("<trolleys>\n<trolley id=\"1\" time=\"") + r.time + "\"/>\n"));
         ASSERT_EQ(gTrolleyList.Count(), 1u) << r.time;
         EXPECT_EQ(gTrolleyList.First()->StayTime, r.stay) << r.time << " mode " << r.mode;
     }
@@ -115,7 +113,7 @@ TEST_F(TrolleyTest, StaysOutsideTheirLimitAreBroughtToIt) {
 TEST_F(TrolleyTest, BadFilesMakeNoTrolleys) {
     const char* bad[] = {"", "<trolley id=\"1\" time=\"5\"/>\n", "<trolleys", "\xff\xfe<\x01"};
     for (const char* text : bad) {
-        EXPECT_EQ(TTrolley::LoadTrolley(Text(text)), 0);
+        EXPECT_EQ(TTrolley::LoadTrolley(TextStream(text)), 0);
         EXPECT_TRUE(gTrolleyList.IsEmpty()) << text;
     }
     EXPECT_EQ(TTrolley::LoadTrolley(TStreamPtr()), 0);
@@ -123,7 +121,7 @@ TEST_F(TrolleyTest, BadFilesMakeNoTrolleys) {
     EXPECT_EQ(TTrolley::LoadTrolleyNew("no/such_trolley.xml"), 0);
     EXPECT_TRUE(gTrolleyList.IsEmpty());
     // A line cut short ends the reading.
-    TTrolley::LoadTrolley(Text("<trolleys>\n<trolley id=\"1\" ti"));
+    TTrolley::LoadTrolley(TextStream("<trolleys>\n<trolley id=\"1\" ti"));
     EXPECT_TRUE(gTrolleyList.IsEmpty());
 }
 
@@ -266,7 +264,7 @@ TEST_F(TrolleyTest, TheLastTrolleyGoneReadsAsEmptyAndTakesNoBoxes) {
 
 TEST_F(TrolleyTest, ParkedTrolleysAndTheirBoxesAreOutOfTheEngine) {
     const size_t base = gWorld->Physics->Statics.Count();
-    TTrolley::LoadTrolley(Text(TrolleyFile({1000, 2000})));
+    TTrolley::LoadTrolley(TextStream(TrolleyFile({1000, 2000})));
     TBlockPtr waiting = TBlock::Create(300, 400, 0, 0);
     TTrolley::AddTrolleyBlock(2, waiting);
     TTrolley::AddTrolleyBlock(9, TBlock::Create(300, 400, 0, 0));  // no such trolley

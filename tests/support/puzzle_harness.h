@@ -28,6 +28,9 @@
 
 class TDataSetScope;
 
+// A height for boxes well below the critical line.
+constexpr float kLowRow = 400;
+
 class TPuzzleHarness {
 public:
     // gTime when a harness starts (the game clock never starts at 0).

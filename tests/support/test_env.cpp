@@ -1,7 +1,10 @@
 #include "support/test_env.h"
 
+#include <dirent.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/random.h"
 
@@ -40,6 +43,27 @@ std::string ArtefactPath(const std::string& name) {
     std::error_code ec;
     std::filesystem::create_directories(LUMO_ARTEFACTS, ec);
     return std::string(LUMO_ARTEFACTS) + "/" + name;
+}
+
+std::string ReadFileText(const std::string& path) {
+    TStreamPtr s = ReadStream(path);
+    if (!s) return "<missing>";
+    const std::vector<uint8_t> bytes = ReadAllBytes(*s);
+    CloseStream(s);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TStreamPtr TextStream(const std::string& text) {
+    return CreateMemoryStream(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+int OpenDescriptors() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (readdir(d)) ++n;
+        closedir(d);
+    }
+    return n;
 }
 
 void RemoveTree(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/fake_clock.h"
+#include "platform/stream.h"
 
 // A fresh, empty per-user folder ($LUMO_HOME) for one test; removed afterwards.
 class TTempHome {
@@ -45,3 +46,15 @@ std::string ArtefactPath(const std::string& name);
 
 // Removes a folder and everything in it.
 void RemoveTree(const std::string& path);
+
+// The program folder the build generated.
+inline const std::string kGameDir = LUMO_GAME_DIR;
+
+// A file's bytes as text; "<missing>" when it cannot be read.
+std::string ReadFileText(const std::string& path);
+
+// Text as a stream in memory, for the readers of text files.
+TStreamPtr TextStream(const std::string& text);
+
+// How many file descriptors the process holds open now.
+int OpenDescriptors();

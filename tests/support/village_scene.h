@@ -19,6 +19,10 @@
 #include "village/village_state.h"
 #include "village/walk/walk_graph.h"
 
+// How far the picture tests scroll the village: the screen shows village x
+// 100..900, the heart of the desert.
+constexpr float kSceneScroll = 100;
+
 // Empties the village and makes the game's village anew (MakeGameVillage),
 // then loads the graph and the building list of the village type, builds
 // and shows every building (a building replaced by a built extension is

@@ -21,7 +21,6 @@
 
 namespace {
 
-const std::string kGame = LUMO_GAME_DIR;
 const std::string kCheck = std::string(LUMO_TOOLS_DIR) + "/datacheck/lumo-datacheck";
 const std::string kSrc = std::string(LUMO_FIXTURES) + "/../../src";
 
@@ -50,12 +49,12 @@ long long FolderBytes(const std::string& dir) {
 class DataGenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Exists(kGame + "/res.xml")) GTEST_SKIP() << "no generated program folder at " << kGame;
+        if (!Exists(kGameDir + "/res.xml")) GTEST_SKIP() << "no generated program folder at " << kGameDir;
     }
 };
 
 TEST_F(DataGenTest, IndexParsesAndEveryListedFileExists) {
-    nxXMLnodePtr root = XMLLoad(kGame + "/res.xml");
+    nxXMLnodePtr root = XMLLoad(kGameDir + "/res.xml");
     ASSERT_TRUE(root);
     std::set<std::string> groups;
     int entries = 0;
@@ -65,7 +64,7 @@ TEST_F(DataGenTest, IndexParsesAndEveryListedFileExists) {
             std::string path = XMLGetAttr(e, "path", "");
             if (e->Tag == "setdefaults") continue;
             ++entries;
-            EXPECT_TRUE(Exists(kGame + "/" + path)) << XMLGetAttr(e, "id", "") << " -> " << path;
+            EXPECT_TRUE(Exists(kGameDir + "/" + path)) << XMLGetAttr(e, "id", "") << " -> " << path;
             EXPECT_EQ(path, [&] {
                 std::string l = path;
                 for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,13 +74,13 @@ TEST_F(DataGenTest, IndexParsesAndEveryListedFileExists) {
     }
     EXPECT_GT(entries, 300);
     for (const char* g : {"Init", "Menu", "Map", "Village", "Village2", "Music", "Comics"}) EXPECT_TRUE(groups.count(g)) << g;
-    EXPECT_TRUE(Exists(kGame + "/screenbranding/config.xml"));
-    EXPECT_TRUE(Exists(kGame + "/log.xsl"));
-    EXPECT_TRUE(Exists(kGame + "/lumo.png"));
+    EXPECT_TRUE(Exists(kGameDir + "/screenbranding/config.xml"));
+    EXPECT_TRUE(Exists(kGameDir + "/log.xsl"));
+    EXPECT_TRUE(Exists(kGameDir + "/lumo.png"));
 }
 
 TEST_F(DataGenTest, IndexIsPlainAsciiWithQuotedValues) {
-    std::ifstream in(kGame + "/res.xml", std::ios::binary);
+    std::ifstream in(kGameDir + "/res.xml", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (unsigned char c : text) ASSERT_TRUE(c == '\n' || (c >= 32 && c < 127)) << "byte " << int(c);
     EXPECT_EQ(text.find('&'), std::string::npos);
@@ -92,12 +91,12 @@ TEST_F(DataGenTest, IndexIsPlainAsciiWithQuotedValues) {
 TEST_F(DataGenTest, PicturesOpenedByNameLoadWithTheirSizes) {
     for (int level = 1; level <= LevelCount(); ++level) {
         std::string name = LevelThumbnail(level);
-        TPixmapPtr p = LoadPixmap(kGame + "/" + name);
+        TPixmapPtr p = LoadPixmap(kGameDir + "/" + name);
         ASSERT_TRUE(p) << name;
         EXPECT_EQ(p->Width(), 160) << name;  // the size of the locked picture drawn in its place
         EXPECT_EQ(p->Height(), 160) << name;
     }
-    TPixmapPtr done = LoadPixmap(kGame + "/data/img/game/gamecomplete.jpg");
+    TPixmapPtr done = LoadPixmap(kGameDir + "/data/img/game/gamecomplete.jpg");
     ASSERT_TRUE(done);
     EXPECT_EQ(done->Width(), kScreenW);
     EXPECT_EQ(done->Height(), kScreenH);
@@ -110,8 +109,8 @@ bool Walkable(const TPixmapPtr& p, int x, int y) {
 }
 
 TEST_F(DataGenTest, WalkabilityMapsLetVillagersReachTheirPlaces) {
-    TPixmapPtr desert = LoadPixmap(kGame + "/data/img/villages/desert/walkability.jpg");
-    TPixmapPtr snow = LoadPixmap(kGame + "/data/img/villages/snow/walkability.jpg");
+    TPixmapPtr desert = LoadPixmap(kGameDir + "/data/img/villages/desert/walkability.jpg");
+    TPixmapPtr snow = LoadPixmap(kGameDir + "/data/img/villages/snow/walkability.jpg");
     ASSERT_TRUE(desert);
     ASSERT_TRUE(snow);
     EXPECT_GE(snow->Width(), 2100);  // the snow map starts at village x -374
@@ -149,7 +148,7 @@ bool BackAt(const std::vector<TBackPiece>& pieces, int x, int y, uint32_t& argb)
 // villagers stand, with the cliffs' foot on the map's ground line: huts
 // never float in the sky and cloud shadows fall on ground.
 TEST_F(DataGenTest, VillageBackgroundsHaveClearSkyAndGroundWhereVillagersWalk) {
-    const std::string dir = kGame + "/data/img/villages/";
+    const std::string dir = kGameDir + "/data/img/villages/";
     struct {
         const char* name;
         std::vector<std::pair<const char*, int>> files;  // file, village x of its left edge
@@ -203,7 +202,7 @@ TEST_F(DataGenTest, CheckerNamesAVillageBackgroundThatLeavesSkyBare) {
     if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
     TTempDir tmp;
     std::string out, copy = tmp.Path() + "/game";
-    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    ASSERT_EQ(Shell("cp -r '" + kGameDir + "' '" + copy + "'", out), 0) << out;
     // Hung from its left edge at village x 259, it leaves x < 259 uncovered.
     ASSERT_EQ(Shell("sed -i '/IMAGE_VILLAGE_BACK/s/handlex=\"560\"/handlex=\"0\"/' '" + copy + "/res.xml'", out), 0);
     EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
@@ -213,7 +212,7 @@ TEST_F(DataGenTest, CheckerNamesAVillageBackgroundThatLeavesSkyBare) {
 // The snow village's pieces are cut from one panorama: each ends where the
 // next begins, with no seam.
 TEST_F(DataGenTest, SnowBackgroundPiecesJoinWithoutASeam) {
-    const std::string dir = kGame + "/data/img/villages/snow/";
+    const std::string dir = kGameDir + "/data/img/villages/snow/";
     const TPixmapPtr pieces[] = {LoadPixmap(dir + "snow_back_left.png"), LoadPixmap(dir + "snow_back_middle.png"),
                                  LoadPixmap(dir + "snow_back_right.png")};
     for (int i = 0; i < 2; ++i) {
@@ -231,16 +230,16 @@ TEST_F(DataGenTest, SnowBackgroundPiecesJoinWithoutASeam) {
     }
 }
 
-TEST_F(DataGenTest, FolderStaysUnderFiftyMegabytes) { EXPECT_LT(FolderBytes(kGame), 50LL * 1024 * 1024); }
+TEST_F(DataGenTest, FolderStaysUnderFiftyMegabytes) { EXPECT_LT(FolderBytes(kGameDir), 50LL * 1024 * 1024); }
 
 TEST_F(DataGenTest, CheckerPassesAndNamesADeletedPicture) {
     if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
     std::string out;
-    ASSERT_EQ(Shell("'" + kCheck + "' '" + kGame + "' '" + kSrc + "'", out), 0) << out;
+    ASSERT_EQ(Shell("'" + kCheck + "' '" + kGameDir + "' '" + kSrc + "'", out), 0) << out;
 
     TTempDir tmp;
     std::string copy = tmp.Path() + "/game";
-    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    ASSERT_EQ(Shell("cp -r '" + kGameDir + "' '" + copy + "'", out), 0) << out;
     ASSERT_EQ(std::remove((copy + "/data/img/fx/flash.png").c_str()), 0);
     EXPECT_EQ(Shell("'" + kCheck + "' '" + copy + "' '" + kSrc + "'", out), 1);
     EXPECT_NE(out.find("IMAGE_FLASH"), std::string::npos) << out;
@@ -264,7 +263,7 @@ TEST_F(DataGenTest, CheckerRejectsWrongFrameCounts) {
     for (const auto& c : cases) {
         TTempDir tmp;
         std::string copy = tmp.Path() + "/game", out;
-        ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+        ASSERT_EQ(Shell("cp -r '" + kGameDir + "' '" + copy + "'", out), 0) << out;
         ASSERT_EQ(Shell(std::string("sed -i 's/\\(id=\"IMAGE_BLOCK_RED\".*frames=\"\\)7\"/\\1") + c.frames + "\"/' '" +
                             copy + "/res.xml'",
                         out),
@@ -278,7 +277,7 @@ TEST_F(DataGenTest, CheckerRejectsAnEffectThatNeverEnds) {
     if (!Exists(kCheck)) GTEST_SKIP() << "no data checker built";
     TTempDir tmp;
     std::string copy = tmp.Path() + "/game", out;
-    ASSERT_EQ(Shell("cp -r '" + kGame + "' '" + copy + "'", out), 0) << out;
+    ASSERT_EQ(Shell("cp -r '" + kGameDir + "' '" + copy + "'", out), 0) << out;
     // A burst without its time-out, and another effect with a speed of zero.
     ASSERT_EQ(Shell("sed -i '/TimeOut/d' '" + copy + "/data/effects/expl_iskra.xml'", out), 0);
     ASSERT_EQ(Shell("sed -i 's/<GenSpeed value=\"[^\"]*\"/<GenSpeed value=\"0\"/' '" + copy + "/data/effects/dust.xml'", out), 0);
@@ -292,7 +291,7 @@ TEST_F(DataGenTest, CheckerFindsAnIdOnlyTheCodeNames) {
     TTempDir src;
     std::ofstream(src.File("screen.cpp")) << "auto img = GetImage(\"IMAGE_NOT_DRAWN_YET\");\n";
     std::string out;
-    EXPECT_EQ(Shell("'" + kCheck + "' '" + kGame + "' '" + src.Path() + "'", out), 1);
+    EXPECT_EQ(Shell("'" + kCheck + "' '" + kGameDir + "' '" + src.Path() + "'", out), 1);
     EXPECT_NE(out.find("missing IMAGE_NOT_DRAWN_YET"), std::string::npos) << out;
 }
 

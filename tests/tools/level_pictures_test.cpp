@@ -36,7 +36,7 @@ std::vector<std::string> Placeable() {
     return v;
 }
 
-uint32_t Alpha(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y) >> 24; }
+uint32_t AlphaAt(const TPixmapPtr& p, int x, int y) { return p->ReadPixel(x, y) >> 24; }
 
 class LevelScenery : public ::testing::Test {
 protected:
@@ -63,11 +63,11 @@ TEST_F(LevelScenery, EveryPictureLoadsCutOutOfItsBackground) {
         ASSERT_TRUE(px) << path;
         const int w = px->Width(), h = px->Height();
         // A corner shows the level behind; the middle column holds the picture.
-        uint32_t corner = std::min(std::min(Alpha(px, 0, 0), Alpha(px, w - 1, 0)),
-                                   std::min(Alpha(px, 0, h - 1), Alpha(px, w - 1, h - 1)));
+        uint32_t corner = std::min(std::min(AlphaAt(px, 0, 0), AlphaAt(px, w - 1, 0)),
+                                   std::min(AlphaAt(px, 0, h - 1), AlphaAt(px, w - 1, h - 1)));
         EXPECT_LT(corner, 16u) << path << " has no see-through corner";
         uint32_t solid = 0;
-        for (int y = 0; y < h; ++y) solid = std::max(solid, Alpha(px, w / 2, y));
+        for (int y = 0; y < h; ++y) solid = std::max(solid, AlphaAt(px, w / 2, y));
         EXPECT_GT(solid, 240u) << path << " is empty down its middle";
         UnlockImage(img->Image, 0);
     }

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 const std::string kTools = LUMO_TOOLS_DIR;
-const std::string kGame = LUMO_GAME_DIR;
 
 // One program, and the sign (read in its run folder) that it has reached
 // the moment the signal is meant to find it in.
@@ -70,7 +69,7 @@ const TStopCase kCases[] = {
     {"lumo-autoplay", {kTools + "/lumo-autoplay", "--all", "--cap", "5", "--seed", "4", "--levels", "{run}/levels"},
      false, [](const std::string& r) { return Holds(r + "/out.txt", "level 001"); }},
     // Level 1's picture taken: level 2 loads.
-    {"lumo-levelsheet", {kTools + "/lumo-levelsheet", kGame, "{run}/sheet.png", "4"}, false,
+    {"lumo-levelsheet", {kTools + "/lumo-levelsheet", kGameDir, "{run}/sheet.png", "4"}, false,
      [](const std::string& r) { return FileType(r + "/sheet/level001.png") == FILETYPE_FILE; }},
     // The busy level's folder made: the game starts and loads the level.
     {"lumo-driver", {kTools + "/lumo-driver", "100000", "--scene", "busy-level"}, false,
@@ -125,7 +124,7 @@ bool Reap(pid_t pid, TClock::duration limit, int& status) {
 }
 
 TEST(StopSignalTools, SigtermEndsTheGameAndEveryToolWithinASecond) {
-    if (FileType(kGame + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    if (FileType(kGameDir + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempDir scratch;
     int n = 0;
     for (const TStopCase& c : kCases) {

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr float kScroll = 100;
-
 class building_picture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,7 +52,7 @@ protected:
         ASSERT_EQ(TNode::Load(OpenResourceStream(DESERT_NODES_PATH)), 1);
         ASSERT_EQ(TUpgrade::Load(), 1);
         MakeGameVillage();
-        gVillage->Scroll_x = -kScroll;
+        gVillage->Scroll_x = -kSceneScroll;
     }
     void TearDown() override {
         ResetVisualsGlobals();
@@ -74,7 +72,7 @@ protected:
         SetAlpha(1);
         SetScale(1, 1);
         SetBlend(ALPHABLEND);
-        SetOrigin(-kScroll, 0);
+        SetOrigin(-kSceneScroll, 0);
         if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
         const TVillageDrawView view;  // as the game draws
         TUpgrade::DrawUpgrades(view);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr float kScroll = 100;  // the screen shows village x 100..900, the heart of the desert
-
 void DrawVillage(bool withVillagers) {
     SetClsColor(150, 196, 236);  // sky where the back picture does not reach
     Cls();
@@ -27,7 +25,7 @@ void DrawVillage(bool withVillagers) {
     SetAlpha(1);
     SetScale(1, 1);
     SetBlend(ALPHABLEND);
-    SetOrigin(-kScroll, 0);
+    SetOrigin(-kSceneScroll, 0);
     if (TImagePtr back = gResManager->GetImage("IMAGE_VILLAGE_BACK")) DrawImage(back, 259, 0);
     for (const TUpgradePtr& u : gUpgradeList)
         if (!u->Hide && u->Image) DrawImage(u->Image, u->x, u->y);

@@ -136,8 +136,11 @@ bool CartAway() {
     return gCurrentTrolley && !gCurrentTrolley->deleted && gCurrentTrolley->state != TTrolley::STANDING;
 }
 
+}  // namespace
+
 // The player: reads the screen's state after each frame and makes the input
-// for the next one.
+// for the next one. Outside the anonymous namespace, since TAutoplayHand's
+// bot is one.
 class TClawBot {
 public:
     int drops = 0;
@@ -256,6 +259,8 @@ private:
         else if (!over && rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
     }
 };
+
+namespace {
 
 // Level n from scratch: every screen but the game's hidden, no score, no
 // coins, the random draws seeded for the level. False when the game refuses

@@ -170,6 +170,11 @@ TResObject LoadEffectResource(TRes& res) {
 
 }  // namespace
 
+void StopEmitter(TEmitterPtr& e) {
+    if (e) e->GenerationStop = 1;
+    e = nullptr;
+}
+
 void InstallEffectLoader() { SetResLoader("effect", LoadEffectResource); }
 
 TEffectPtr TEffect::Load(TStream& stream) {

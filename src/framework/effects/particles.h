@@ -160,6 +160,10 @@ private:
     void Spawn();
 };
 
+// Ends the emitter's generation and lets go of it (e becomes null): the
+// particles it made live out their time wherever it was handed over.
+void StopEmitter(TEmitterPtr& e);
+
 // Makes the resource manager load "effect" entries with TEffect::Load.
 void InstallEffectLoader();
 

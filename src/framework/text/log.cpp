@@ -120,6 +120,8 @@ int LogWrite(const std::string& text, int kind, const std::string& category) {
     return 0;
 }
 
+int LogError(const std::string& text, const std::string& category) { return LogWrite(text, LOG_ERROR, category); }
+
 void LogBeginSection(const std::string& category) {
     const std::lock_guard<std::recursive_mutex> hold(LogLock());
     if (!gLogStream) return;

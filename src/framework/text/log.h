@@ -24,6 +24,8 @@ int LogOpen(const std::string& folder = std::string());
 // quotes; characters beyond ASCII as character references), so any text
 // keeps the document well-formed. Returns 0.
 int LogWrite(const std::string& text, int kind = LOG_MESSAGE, const std::string& category = std::string());
+// LogWrite of an error entry under the category.
+int LogError(const std::string& text, const std::string& category);
 void LogBeginSection(const std::string& category);
 void LogEndSection();
 // Closes the open section, ends the document and closes the file.

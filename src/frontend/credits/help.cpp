@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kKeyReturn = 13, kKeyEscape = 27;
 // The OK button's place on the page.
 constexpr int kOkX = 212, kOkY = 505;
 
@@ -67,7 +66,7 @@ int THelp::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     Slide(dt);
     // Both keys are read every frame, so neither keeps a stale press.
-    const int enter = KeyHit(kKeyReturn), escape = KeyHit(kKeyEscape);
+    const int enter = KeyHit(KEY_RETURN), escape = KeyHit(KEY_ESCAPE);
     if (!done_ && (enter || escape)) DePress(BUTTON_OK_ID);
     if (done_ || !SlidOut()) return 0;
     done_ = true;

@@ -38,7 +38,7 @@ TImagePtr gLevelIconLocked, gLevelIconBorder, gLevelIconSelector;
 constexpr int kLastPlayableLevel = 67;  // 68 to 70 are never offered
 constexpr int kTextLocked = 32, kTextNoneSelected = 33;
 // A level picture is 160 x 160; anything claiming far more is refused.
-constexpr int64_t kMaxPicturePixels = 1024 * 1024;
+constexpr int64_t kMaxLevelPicturePixels = 1024 * 1024;
 // Slots in the order pictures drop in (column by column, bottom up) and leave.
 constexpr int kDropOrder[10] = {8, 4, 0, 5, 1, 6, 2, 9, 7, 3};
 constexpr int kLeaveOrder[10] = {8, 9, 4, 5, 6, 7, 0, 1, 2, 3};
@@ -104,7 +104,7 @@ int RandomLevelLimit(const TGameData* data) {
 // ---- The pictures ----
 
 void TLevelIcon::Load() {
-    TPixmapPtr picture = LoadResourcePixmap(LevelPicturePath(id), kMaxPicturePixels);
+    TPixmapPtr picture = LoadResourcePixmap(LevelPicturePath(id), kMaxLevelPicturePixels);
     Image = picture ? LoadImage(picture) : nullptr;
     Locked = LevelLocked(CurrentGameData(), id) ? 1 : 0;
     NormalRecord = TLevelRecord::GetRecord(id & 0xFF, 0);

@@ -50,8 +50,6 @@ TList<TMenuCreature> gMenuCreatureList;
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-
 // Entries of the interface texts.
 constexpr int kTextHello = 10;
 constexpr int kTextBoardHelp[] = {11, 12, 13, 14};  // START, OPTIONS, SCORES, QUIT
@@ -514,7 +512,7 @@ int TMainMenu::DePress(int id) {
 }
 
 int TMainMenu::UserInput() {
-    if (KeyHit(kKeyEscape)) OpenQuitQuestion();
+    if (KeyHit(KEY_ESCAPE)) OpenQuitQuestion();
     if (!UserInputEnabled || !gMouse) return 0;
     for (const TPhysButtonPtr& b : Buttons) {
         if (b->isOver) b->wasOver = 1;

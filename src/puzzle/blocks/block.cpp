@@ -311,8 +311,6 @@ int TBlock::MoveBlocks(float x, float y) {
 
 namespace {
 
-int GameType() { return RoundState().GameType; }
-
 // Colours a level of this type draws from.
 int ColorCount(int type) {
     if (type == 100 || type == 200) return 7;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/color.h"
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/fps.h"
 #include "framework/core/main_loop.h"
@@ -16,8 +17,6 @@
 #include "shell/app/resource_binding.h"
 
 namespace {
-
-constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 // Corner pictures: [corner][variant], corners upper left, upper right, lower
 // left, lower right; variants plain, steel, gold.
@@ -192,9 +191,9 @@ std::shared_ptr<TStone> TStone::Create(const std::string& imageId, int x, int y,
 int TStone::Update(float dt) {
     const auto& m = *Magnet;
     if (m[0] != 0 && gTime > TimeStart + m[5]) {
-        const float vx = Speed * std::sin(Dir * kDeg);
-        const float vy = Speed * std::cos(Dir * kDeg);
-        float target = std::atan2((m[1] - x) - vx * dt, (m[2] - y) - vy * dt) / kDeg;
+        const float vx = Speed * std::sin(Dir * kDegToRad);
+        const float vy = Speed * std::cos(Dir * kDegToRad);
+        float target = std::atan2((m[1] - x) - vx * dt, (m[2] - y) - vy * dt) / kDegToRad;
         if (target < 0) target += 360.0f;
         const float distance = std::hypot(m[1] - x, m[2] - y);
         if (Dir >= 0 && Dir <= 90 && target >= 270 && target <= 360) Dir += 360.0f;
@@ -205,8 +204,8 @@ int TStone::Update(float dt) {
         if (distance < std::fabs(Speed)) Death = 1;
         if (Speed > m[3]) Speed = m[3];
     }
-    x += Speed * std::sin(Dir * kDeg) * dt;
-    y += Speed * std::cos(Dir * kDeg) * dt;
+    x += Speed * std::sin(Dir * kDegToRad) * dt;
+    y += Speed * std::cos(Dir * kDegToRad) * dt;
     angle += angleSpeed * dt;
     if (angle >= 360) angle -= 360;
     else if (angle <= -360) angle += 360;

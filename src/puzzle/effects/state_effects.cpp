@@ -22,12 +22,6 @@ int gBlockElectroSoundTime = 0;
 
 namespace {
 
-bool GamePaused() { return RoundState().Paused; }
-
-void HandOver(const TEmitterPtr& e) {
-    if (e && gGameInterface) gGameInterface->AddEmitter(e);
-}
-
 TEmitterPtr EmitterAt(const TEffectPtr& effect, const TBlockRef& box) {
     if (!effect) return nullptr;
     return TEmitter::Create(box ? box->RenderX : 0, box ? box->RenderY : 0, effect);
@@ -114,8 +108,8 @@ int TEvilSmoke::Init(const TBlockRef& box) {
     Block = box;
     Emitter = EmitterAt(gEffectSmoke02, box);
     Emitter2 = EmitterAt(gEffectSmoke01, box);
-    HandOver(Emitter);
-    HandOver(Emitter2);
+    HandToInterface(Emitter);
+    HandToInterface(Emitter2);
     if (Emitter) Emitter->cut();
     return 0;
 }
@@ -132,7 +126,7 @@ int TEvilSmoke::GamePause() {
 int TFreezeEffect::Init(const TBlockRef& box) {
     Block = box;
     Emitter = EmitterAt(gEffectFreeze02, box);
-    HandOver(Emitter);
+    HandToInterface(Emitter);
     return 0;
 }
 
@@ -219,7 +213,7 @@ int TBlockElectro::Update(float dt) {
                 TEmitterPtr e = TEmitter::Create(b->RenderX, b->RenderY, gEffectSparking);
                 // The first box's sparks fly right, the second's left.
                 e->SetSpeedXRange(i == 0 ? 0.5f : -1.0f, i == 0 ? 1.0f : -0.5f);
-                HandOver(e);
+                HandToInterface(e);
             }
             TFlash::CreateFlash(static_cast<int>(b->RenderX), static_cast<int>(b->RenderY), 2.0f, 0.25f,
                                 MakeColor(255, 230, 180), 3.0f, 0);

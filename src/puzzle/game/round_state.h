@@ -40,3 +40,6 @@ TRoundState* CurrentRound();
 // The round of the game screen, to read it; with no game screen, the state of
 // no round: every field at its default (not paused, level 0, nothing lost).
 const TRoundState& RoundState();
+// The level's goal, and whether the round is paused now: RoundState()'s.
+inline int GameType() { return RoundState().GameType; }
+inline bool GamePaused() { return RoundState().Paused != 0; }

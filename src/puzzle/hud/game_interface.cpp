@@ -159,6 +159,10 @@ int TGameInterface::AddEmitter(const TEmitterPtr& e) {
     return 0;
 }
 
+void HandToInterface(const TEmitterPtr& e) {
+    if (e && gGameInterface) gGameInterface->AddEmitter(e);
+}
+
 int EmitDust(int x, int y, int drawUnder) {
     if (!gGameInterface || !gEffectDust) return 0;
     TEmitterPtr dust = TEmitter::Create(static_cast<float>(x), static_cast<float>(y), gEffectDust, drawUnder);

@@ -38,6 +38,10 @@ using TGameInterfacePtr = std::shared_ptr<TGameInterface>;
 // Created by the game screen when it joins the widget manager.
 extern TGameInterfacePtr gGameInterface;
 
+// Hands the emitter to gGameInterface, which plays and drops it; nothing
+// while there is no interface or no emitter.
+void HandToInterface(const TEmitterPtr& e);
+
 // A dust puff of "EFFECT_DUST" at (x, y), cutable, handed to gGameInterface.
 // Does nothing (but log once) while there is no interface or no dust effect.
 int EmitDust(int x, int y, int drawUnder);

@@ -37,11 +37,10 @@ namespace {
 
 constexpr int kWallSize = 8;       // the bricks file names cells 0-7
 constexpr int kCell = 48;          // cell size once the first brick exists
-constexpr int kStartHp = 40;
+constexpr int kBrickStartHp = 40;
 constexpr int kHitMargin = 5;      // a hit reaches this far past a cell's edge
 constexpr int kPuffs = 11;
 
-void BrickError(const std::string& text) { LogWrite(text, LOG_ERROR, "Puzzle"); }
 
 bool WallEmpty() { return gBrickWall.empty(); }
 
@@ -67,8 +66,8 @@ void ApplyNode(int x, int y, int hp, int empty) {
     if (!b) return;  // outside the wall
     if (hp > kPackMaxBrickHp || hp < -kPackMaxBrickHp) {
         const int kept = hp > 0 ? kPackMaxBrickHp : -kPackMaxBrickHp;
-        BrickError("[TBrick WARNING : Load] A brick's " + std::to_string(hp) + " hit points lie past " +
-               std::to_string(kPackMaxBrickHp) + ": " + std::to_string(kept) + " are used");
+        LogError("[TBrick WARNING : Load] A brick's " + std::to_string(hp) + " hit points lie past " +
+                 std::to_string(kPackMaxBrickHp) + ": " + std::to_string(kept) + " are used", "Puzzle");
         hp = kept;
     }
     b->empty = empty;
@@ -103,7 +102,7 @@ int TBrick::CreateWall(int w, int h) {
     gBrickWall.assign(std::max(w, 0), std::vector<TBrickPtr>(std::max(h, 0)));
     gBrickImpulses.assign(std::max(w, 0), nullptr);
     for (int c = 0; c < w; ++c)
-        for (int r = 0; r < h; ++r) gBrickWall[c][r] = CreateBrick(c, r, kStartHp, 0);
+        for (int r = 0; r < h; ++r) gBrickWall[c][r] = CreateBrick(c, r, kBrickStartHp, 0);
     gBrickWallActive = 1;
     return 0;
 }
@@ -135,7 +134,7 @@ int TBrick::Clear() {
 int TBrick::Load(const std::string& url) {
     TStreamPtr s = TPak::PakSmall(url);
     if (!s) {
-        BrickError("[TBrick ERROR : Load] Failed to load the specified path! (" + url + ")");
+        LogError("[TBrick ERROR : Load] Failed to load the specified path! (" + url + ")", "Puzzle");
         return 0;
     }
     return Load(s);
@@ -143,12 +142,12 @@ int TBrick::Load(const std::string& url) {
 
 int TBrick::Load(const TStreamPtr& stream) {
     if (!stream) {
-        BrickError("[TBrick ERROR : Load] Failed to load the specified path!");
+        LogError("[TBrick ERROR : Load] Failed to load the specified path!", "Puzzle");
         return 0;
     }
     try {
         if (GetLineTag(ReadTagLine(stream)) != "bricks") {
-            BrickError("[TBrick ERROR : Load] The file does not begin with a bricks tag!");
+            LogError("[TBrick ERROR : Load] The file does not begin with a bricks tag!", "Puzzle");
             CloseStream(stream);
             return 0;
         }
@@ -162,7 +161,7 @@ int TBrick::Load(const TStreamPtr& stream) {
                       ToInt(GetLineAttribute(line, "hp")), ToInt(GetLineAttribute(line, "empty")));
         }
     } catch (const std::exception& e) {
-        BrickError(std::string("[TBrick ERROR : Load] The bricks file is damaged: ") + e.what());
+        LogError(std::string("[TBrick ERROR : Load] The bricks file is damaged: ") + e.what(), "Puzzle");
     }
     // A file that marks every cell empty leaves no wall to play against.
     RecountActive();
@@ -190,7 +189,7 @@ int TBrick::Save(const std::string& path) {
     std::string target = path.find('.') == std::string::npos ? path + ".xml" : path;
     TStreamPtr s = WriteStream(target);
     if (!s) {
-        BrickError("[TBrick ERROR : Save] Failed to create/overwrite the specified path!");
+        LogError("[TBrick ERROR : Save] Failed to create/overwrite the specified path!", "Puzzle");
         return 0;
     }
     auto attr = [](const char* name, int v) { return std::string(" ") + name + "=\"" + std::to_string(v) + "\""; };

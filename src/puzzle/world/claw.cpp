@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/geometry.h"
 #include "framework/effects/particles.h"
 #include "framework/effects/textured_poly.h"
 #include "framework/resources/archive.h"
@@ -18,11 +19,9 @@
 
 namespace {
 
-constexpr float kDeg = 3.14159265358979f / 180.0f;
 constexpr float kLinkRange = 130;  // beyond this the arcs let go of a falling box
 constexpr float kCableHalfWidth = 4;
 
-void ClawError(const std::string& text) { LogWrite(text, LOG_ERROR, "Claw"); }
 
 TPhysParticlePtr Part(const TPhysGroupPtr& g, const char* name) {
     return g ? TPhysEngine_Particle::Find(g, name) : nullptr;
@@ -68,7 +67,8 @@ int THandle::Load() {
     Cable = engine->LoadGroup(OpenResourceStream("data/world/cable.xml"), "");
     LeftCablePart = Part(Cable, "particle");
     RightCablePart = Part(Cable, "particle(11)");
-    if (!LeftCablePart || !RightCablePart) ClawError("[THandle ERROR : Load] data/world/cable.xml lacks its end particles");
+    if (!LeftCablePart || !RightCablePart)
+        LogError("[THandle ERROR : Load] data/world/cable.xml lacks its end particles", "Claw");
     if (LeftCablePart) LeftCablePart->static_ = 1;
     if (RightCablePart) RightCablePart->static_ = 1;
     if (Cable) Cable->Position(350, 15, 0);
@@ -79,7 +79,7 @@ int THandle::Load() {
     RightClaw = Part(Group, "particle");
     Connector = Part(Group, "particle(3)");
     if (!LeftClaw || !RightClaw || !Connector) {
-        ClawError("[THandle ERROR : Load] data/world/handle.xml lacks the claw's particles");
+        LogError("[THandle ERROR : Load] data/world/handle.xml lacks the claw's particles", "Claw");
         LeftClaw = RightClaw = Connector = nullptr;
     }
     auto arcAt = [](const TPhysParticlePtr& tip) {
@@ -118,7 +118,7 @@ int THandle::Translate(float dx, float dy) {
 
 bool THandle::Pose(float& angle, float& mx, float& my) const {
     if (!LeftClaw || !RightClaw) return false;
-    angle = std::atan2(RightClaw->y - LeftClaw->y, RightClaw->x - LeftClaw->x) / kDeg;
+    angle = std::atan2(RightClaw->y - LeftClaw->y, RightClaw->x - LeftClaw->x) / kDegToRad;
     mx = (LeftClaw->x + RightClaw->x) / 2;
     my = (LeftClaw->y + RightClaw->y) / 2;
     return true;
@@ -147,11 +147,11 @@ void THandle::Sparks(float dx) {
 void THandle::UpdateArcs() {
     float a, mx, my;
     if (!Pose(a, mx, my) || !LeftElectro || !RightElectro) return;
-    const float across = (a + 90) * kDeg;
-    const int arx = static_cast<int>(mx + 58 * std::cos(across) + 30 * std::cos(a * kDeg));
-    const int ary = static_cast<int>(my + 58 * std::sin(across) + 30 * std::sin(a * kDeg) - 20);
-    const int alx = static_cast<int>(mx + 58 * std::cos(across) + 28 * std::cos((a + 180) * kDeg));
-    const int aly = static_cast<int>(my + 58 * std::sin(across) + 28 * std::sin((a + 180) * kDeg) - 20);
+    const float across = (a + 90) * kDegToRad;
+    const int arx = static_cast<int>(mx + 58 * std::cos(across) + 30 * std::cos(a * kDegToRad));
+    const int ary = static_cast<int>(my + 58 * std::sin(across) + 30 * std::sin(a * kDegToRad) - 20);
+    const int alx = static_cast<int>(mx + 58 * std::cos(across) + 28 * std::cos((a + 180) * kDegToRad));
+    const int aly = static_cast<int>(my + 58 * std::sin(across) + 28 * std::sin((a + 180) * kDegToRad) - 20);
 
     // A box whose particles are gone (never built, or a damaged box) holds no arcs.
     const TBlock* b = ElectroBlock.get();
@@ -192,7 +192,7 @@ int THandle::DrawCable() {
         if (c->p1 && c->p2) chain.push_back(c);
     if (chain.empty()) return 0;
     auto angleOf = [](const TPhysEngine_Constraint* c) {
-        return std::atan2(c->p2->y - c->p1->y, c->p2->x - c->p1->x) / kDeg;
+        return std::atan2(c->p2->y - c->p1->y, c->p2->x - c->p1->x) / kDegToRad;
     };
     if (CableTex) MidHandleImage(CableTex);
     SetBlend(ALPHABLEND);
@@ -207,8 +207,8 @@ int THandle::DrawCable() {
         const float own = angleOf(chain[i]);
         const float a1 = i + 1 < chain.size() ? MeanAngle(own, angleOf(chain[i + 1])) : own;
         if (i == 0) a0 = own;
-        const float s0 = std::sin(a0 * kDeg), c0 = std::cos(a0 * kDeg);
-        const float s1 = std::sin(a1 * kDeg), c1 = std::cos(a1 * kDeg);
+        const float s0 = std::sin(a0 * kDegToRad), c0 = std::cos(a0 * kDegToRad);
+        const float s1 = std::sin(a1 * kDegToRad), c1 = std::cos(a1 * kDegToRad);
         const float A[2] = {p1.x + w * s0, p1.y - w * c0}, C[2] = {p1.x - w * s0, p1.y + w * c0};
         const float B[2] = {p2.x + w * s1, p2.y - w * c1}, D[2] = {p2.x - w * s1, p2.y + w * c1};
         // Flat shadow, shifted down and right.

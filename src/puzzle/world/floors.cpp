@@ -20,12 +20,6 @@
 
 namespace {
 
-void FloorError(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
-
-// Dust emitters go to the game interface, which plays and drops them.
-void HandEmitter(const TEmitterPtr& emitter) {
-    if (emitter && gGameInterface) gGameInterface->AddEmitter(emitter);
-}
 
 // The engine the level's world lives in.
 
@@ -101,8 +95,8 @@ int TFloor::Update(float dt) {
         DustTime = gTime;
         const TPhysStaticPtr first = Static.First();
         if (RandScaled(1, 30, dt) == 1 && first) {
-            HandEmitter(TEmitter::Create(first->x2 - 5, first->y2 + 5, dust_, 0));
-            HandEmitter(TEmitter::Create(first->x1 + 5, first->y1 + 5, dust_, 0));
+            HandToInterface(TEmitter::Create(first->x2 - 5, first->y2 + 5, dust_, 0));
+            HandToInterface(TEmitter::Create(first->x1 + 5, first->y1 + 5, dust_, 0));
         }
     }
     if (Slow == 1 && gTime >= SlowStartTime + SlowLifeTime) {
@@ -145,7 +139,7 @@ TFloorPtr TFloor::Load(const std::string& url) { return Load(TPak::PakSmall(url)
 
 TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
     if (!source) {
-        FloorError("[TFloor ERROR : Load] Failed to load the specified path!");
+        LogError("[TFloor ERROR : Load] Failed to load the specified path!", "Level");
         return nullptr;
     }
     if (!engine) engine = WorldPhysics();
@@ -153,7 +147,7 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
     try {
         const std::string first = ReadTagLine(*source);
         if (GetLineTag(first) != "floor") {
-            FloorError("[TFloor ERROR : Load] The file does not begin with a floor tag!");
+            LogError("[TFloor ERROR : Load] The file does not begin with a floor tag!", "Level");
             CloseStream(source);
             return nullptr;
         }
@@ -171,7 +165,7 @@ TFloorPtr TFloor::Load(const TStreamPtr& source, TPhysEngine* engine) {
                         Number(GetLineAttribute(line, "x2")), Number(GetLineAttribute(line, "y2"))))
                 break;
     } catch (const std::exception& e) {
-        FloorError(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what());
+        LogError(std::string("[TFloor ERROR : Load] Damaged floor file: ") + e.what(), "Level");
     }
     CloseStream(source);
     return floor;

@@ -22,7 +22,7 @@ int gObstacleCount = 0;
 
 namespace {
 
-constexpr int kStartHp = 10;
+constexpr int kObstacleStartHp = 10;
 
 TObstaclePtr SearchOrCreate(int id) {
     TObstaclePtr o = TObstacle::Search(id);
@@ -48,8 +48,8 @@ TObstaclePtr TObstacle::Search(int id) {
 TObstaclePtr TObstacle::Create(int id) {
     auto o = std::make_shared<TObstacle>();
     o->id = id;
-    o->hp = kStartHp;
-    o->max_hp = kStartHp;
+    o->hp = kObstacleStartHp;
+    o->max_hp = kObstacleStartHp;
     gObstacleList.AddLast(o);
     return o;
 }

@@ -23,9 +23,6 @@ namespace {
 
 constexpr float kMiddle = 390;  // where the claw rests when the mouse lets go
 
-int GameType() { return RoundState().GameType; }
-bool GamePaused() { return RoundState().Paused != 0; }
-
 bool CountsNewBoxes(int type) { return type == 1 || type == 10 || type == 100 || type == 4 || type == 6; }
 bool WaveType(int type) { return type == 2 || type == 4 || type == 20 || type == 200; }
 

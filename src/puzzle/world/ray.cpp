@@ -36,7 +36,7 @@ bool ConnectorAt(float& cx, float& cy) {
 
 const TColorPtr& Cream() { return gColorCream; }
 
-void Flash(float x, float y, float alpha) {
+void CreamFlash(float x, float y, float alpha) {
     TFlash::CreateFlash(static_cast<int>(x), static_cast<int>(y), 3.0f, alpha, Cream(), 3.0f, 0);
 }
 
@@ -256,7 +256,7 @@ void TRay::SparkAt(float x, float y) {
     if (gTime > UpdTime + kSparkCycle) {
         WallEmitter("EFFECT_SPARKING3", x, y, 0);
         UpdTime = gTime;
-        Flash(x, y, 0.3f);
+        CreamFlash(x, y, 0.3f);
     }
 }
 
@@ -274,7 +274,7 @@ void TRay::HitSegment(TObstacle& o, TPhysEngine_Static& s, float cx) {
     SparkAt(p->x, p->y);
     if (gTime > s.RayTime + kHitCycle) {
         Light2->state = 0;
-        Flash(p->x, p->y, 0.4f);
+        CreamFlash(p->x, p->y, 0.4f);
         WallEmitter("EFFECT_SPARKING4", p->x, p->y, 0);
         s.RayApply = 0;
         s.RayTime = 0;
@@ -298,7 +298,7 @@ void TRay::HitBox(const TBlockPtr& b) {
     SparkAt(x, y);
     if (gTime > b->RayTime + kHitCycle) {
         Light2->state = 0;
-        Flash(x, y, 0.4f);
+        CreamFlash(x, y, 0.4f);
         WallEmitter("EFFECT_SPARKING4", x, y, 0);
         b->RayApply = 0;
         b->RayTime = 0;

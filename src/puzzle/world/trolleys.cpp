@@ -46,7 +46,6 @@ void ResetTrolleyGlobals() {
 
 namespace {
 
-void TrolleyError(const std::string& text) { LogWrite(text, LOG_ERROR, "Level"); }
 
 constexpr float kStartX = -400, kStartY = -20;
 constexpr int kStandX = 405;      // distance driven in when it stops
@@ -57,7 +56,7 @@ constexpr int kEmptiedText = 27;  // "trolley emptied" in the main text table
 // The thermometer's filled height, 0..309.
 float GaugeHeight() { return gThermometer ? gThermometer->percent : 0; }
 void Dust(int x, int y) { EmitDust(x, y, 0); }
-void FlyText(const std::string& text) {
+void FlyEmptiedText(const std::string& text) {
     TFlyingChar::CreateFlyingText(text, 280, 260, 1100, 0.02f, gResManager ? gResManager->GetBMFont("FONT_02") : nullptr,
                                   0, 0, 0);
 }
@@ -83,8 +82,8 @@ void DeleteBox(const TBlockPtr& box) {
 int StayTimeRead(int ms) {
     if (ms >= 0 && ms <= kPackMaxTrolleyStayMs) return ms;
     const int kept = ms < 0 ? 0 : kPackMaxTrolleyStayMs;
-    TrolleyError("[TTrolley WARNING : Load] A stay of " + std::to_string(ms) + " ms lies outside 0.." +
-           std::to_string(kPackMaxTrolleyStayMs) + ": " + std::to_string(kept) + " is used");
+    LogError("[TTrolley WARNING : Load] A stay of " + std::to_string(ms) + " ms lies outside 0.." +
+             std::to_string(kPackMaxTrolleyStayMs) + ": " + std::to_string(kept) + " is used", "Level");
     return kept;
 }
 
@@ -260,7 +259,7 @@ int TTrolley::DrawTrolleyFront() {
 }
 
 int TTrolley::Depart(int emptied) {
-    if (emptied) FlyText(gStringText[kEmptiedText]);
+    if (emptied) FlyEmptiedText(gStringText[kEmptiedText]);
     dust = 1;
     velocity->x = 1;
     accel->x = 0.1f;
@@ -400,13 +399,13 @@ int TTrolley::LoadTrolley(const std::string& url) { return LoadTrolley(TPak::Pak
 
 int TTrolley::LoadTrolley(const TStreamPtr& source) {
     if (!source) {
-        TrolleyError("[TTrolley ERROR : Load] Failed to load the specified path!");
+        LogError("[TTrolley ERROR : Load] Failed to load the specified path!", "Level");
         return 0;
     }
     try {
         const std::string first = ReadTagLine(*source);
         if (GetLineTag(first) != "trolleys") {
-            TrolleyError("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!");
+            LogError("[TTrolley ERROR : Load] The file does not begin with a trolleys tag!", "Level");
             CloseStream(source);
             return 0;
         }
@@ -424,7 +423,7 @@ int TTrolley::LoadTrolley(const TStreamPtr& source) {
             if (relaxed) t->StayTime *= 2;
         }
     } catch (const std::exception& e) {
-        TrolleyError(std::string("[TTrolley ERROR : Load] Damaged trolley file: ") + e.what());
+        LogError(std::string("[TTrolley ERROR : Load] Damaged trolley file: ") + e.what(), "Level");
     }
     CloseStream(source);
     return 0;

@@ -19,11 +19,6 @@
 namespace {
 constexpr float kCrestHalfWidth = 4;
 
-// Splash emitters go to the game interface, which plays and drops them.
-void HandEmitter(const TEmitterPtr& emitter) {
-    if (emitter && gGameInterface) gGameInterface->AddEmitter(emitter);
-}
-
 // Calls f with the body of every listed box.
 template <class F>
 void ForEachBoxGroup(F&& f) {
@@ -131,8 +126,8 @@ int TWater::Splash(TPhysEngine_Group& group) {
             const float reach = 2 * p->radius;
             if (std::fabs(p->x - H[k].x) > reach) continue;
             if (std::fabs(p->y - (cH[k].y + static_cast<float>(WaterLevel))) > reach) continue;
-            HandEmitter(TEmitter::Create(p->x, p->y + 14, splash_, 0));
-            HandEmitter(TEmitter::Create(p->x, p->y + 14, splash2_, 0));
+            HandToInterface(TEmitter::Create(p->x, p->y + 14, splash_, 0));
+            HandToInterface(TEmitter::Create(p->x, p->y + 14, splash2_, 0));
             Set(k - 1, -3);
             Set(k, -7);
             Set(k + 1, -3);

@@ -23,12 +23,6 @@ float gCloudEndX = kEndX;
 float gCloudShadowMinX = kShadowMinX;
 float gCloudShadowMaxX = kShadowMaxX;
 
-namespace {
-
-float RandomReal(double a, double b) { return static_cast<float>(Rnd(a, b)); }
-
-}  // namespace
-
 int TCloud::Init(float x_, float y_, int layer, int shadow_) {
     Color = gColorWhite;
     Drawable = 0;

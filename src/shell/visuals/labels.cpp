@@ -10,8 +10,6 @@
 
 namespace {
 
-float RandomReal(double a, double b) { return static_cast<float>(Rnd(a, b)); }
-
 void UseColor(const TColorPtr& c) {
     if (c) SetColor(c->r, c->g, c->b);
 }

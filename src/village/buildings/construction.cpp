@@ -38,10 +38,6 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-void ScrollTo(float x, float speed) {
-    if (VillageState().ScrollTo) VillageState().ScrollTo(x, speed);
-}
-
 // Stops the villager and lets it decide anew in 4 s, cheering meanwhile.
 void Rethink(const TVillageCreaturePtr& v) {
     v->StopMoving();
@@ -71,9 +67,9 @@ int TUpgrade::BuildStart() {
             gPlayer->scores += cost;
             if (VillageState().Points) VillageState().Points->TargetAmmount = gPlayer->scores;
         }
-        ScrollTo(259 - x, 0.5f);
+        ScrollVillageTo(259 - x, 0.5f);
     } else if (Kind() == KIND_BRIDGE) {
-        ScrollTo(300, 0.5f);
+        ScrollVillageTo(300, 0.5f);
     }
     Call(VillageState().PanelStartHiding);
     building = 1;
@@ -142,7 +138,7 @@ int TUpgrade::BuildFinish() {
     if (Kind() == KIND_CENTER || Kind() == KIND_TAVERN) {
         if (VillageState().Salute) VillageState().Salute->Pause = 0;
         VillageState().SaluteUpdTime = gTime;
-        ScrollTo(0, 0.1f);
+        ScrollVillageTo(0, 0.1f);
         if (gCreatureList)
             for (const TVillageCreaturePtr& v : *gCreatureList)
                 if (v->creature_color != TVillageCreature::PARAZITE && v->creature_color != TVillageCreature::YETI)

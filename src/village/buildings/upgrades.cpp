@@ -84,12 +84,6 @@ void RenumberUpgrades() {
     for (const TUpgradePtr& u : gUpgradeList) u->ID = ++gUpgradeIDCounter;
 }
 
-void StopEmitter(std::shared_ptr<TEmitter>& e) {
-    if (!e) return;
-    e->GenerationStop = 1;
-    e = nullptr;
-}
-
 void LogUpgrades(const std::string& text) { LogWrite(text, LOG_MESSAGE, ""); }
 
 // Alpha of a picture's first frame at (px, py); 0 outside it.

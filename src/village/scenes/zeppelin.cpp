@@ -24,11 +24,6 @@
 namespace {
 using V = TVillageCreature;
 
-void StopEmitter(std::shared_ptr<TEmitter>& e) {
-    if (e) e->GenerationStop = 1;
-    e = nullptr;
-}
-
 // Pairs of clouds with shadow, one in each layer, at x drawn from [lo, hi].
 void Clouds(int pairs, int lo, int hi) {
     for (int i = 0; i < pairs; ++i) {

@@ -73,11 +73,6 @@ std::shared_ptr<TEmitter> MakeEmitter(float x, float y, const TEffectPtr& effect
     return nullptr;
 }
 
-void StopEmitter(std::shared_ptr<TEmitter>& e) {
-    if (e) e->GenerationStop = 1;
-    e = nullptr;
-}
-
 // Before the village changes type under a running screen (the zeppelin's
 // flight): nothing may keep pointing at the old village's buildings and
 // villagers. The hovered building, the build dialog's offers, every open

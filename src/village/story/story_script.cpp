@@ -37,10 +37,6 @@ void LockButtons(int locked) {
         VillageState().LockPanelButton(b, locked);
 }
 
-void ScrollTo(float x, float speed) {
-    if (VillageState().ScrollTo) VillageState().ScrollTo(x, speed);
-}
-
 void Tutorial(int i, int x, int y) {
     if (gTutorial) gTutorial->Create(i, x, y, 0);
 }
@@ -196,7 +192,7 @@ void End1047() {
     }
     Walk(ello, -80, 170, 8);
     Walk(red, -100, 170, 8);
-    ScrollTo(300, 0.1f);
+    ScrollVillageTo(300, 0.1f);
     PanelBack();
     InputOff();
     ello->HighLight(1);
@@ -255,13 +251,13 @@ void End2025() { RaidWithInput(18); }
 void End2020() {
     Default();
     VillageState().Gate = TGate::Create();
-    ScrollTo(100, 0.5f);
+    ScrollVillageTo(100, 0.5f);
 }
 
 void End2021() {
     if (VillageState().HideFrames) VillageState().HideFrames();
     VillageState().Closing = 1;
-    ScrollTo(90, 0.5f);
+    ScrollVillageTo(90, 0.5f);
     if (gFade) {
         gFade->alpha = 0;
         gFade->set = 0;
@@ -272,14 +268,14 @@ void End2024() { SetQuake(2024, 5); }
 
 void End2026() {
     SetQuake(2026, 9);
-    ScrollTo(100, 0.3f);
+    ScrollVillageTo(100, 0.3f);
 }
 
 void End2027() { SetQuake(2027, 11); }
 
 void End2040() {
     if (VillageState().StartSalute) VillageState().StartSalute();
-    ScrollTo(0, 0.1f);
+    ScrollVillageTo(0, 0.1f);
     if (gCreatureList) {
         for (const auto& v : *gCreatureList) {
             if (v->creature_color == V::PARAZITE || v->creature_color == V::MECHANICUS) continue;

@@ -26,7 +26,7 @@ int TVillageCreature::SortCreatureList() {
 namespace {
 
 // Whether anything Draw would draw of c can reach the clip rectangle.
-bool OnView(const TVillageDrawView& view, const TVillageCreature& c, float cs) {
+bool CreatureOnView(const TVillageDrawView& view, const TVillageCreature& c, float cs) {
     auto box = [&view](const TImagePtr& img, float x, float y, float sx, float sy) {
         return img && view.BoxOnView(x, y, static_cast<float>(img->width), static_cast<float>(img->height),
                                      img->handleX, img->handleY, sx, sy);
@@ -51,7 +51,7 @@ int TVillageCreature::DrawCreatures(const TVillageDrawView& view) {
     SetScale(cs, cs);
     SortCreatureList();
     for (const TVillageCreaturePtr& c : *gCreatureList)
-        if (OnView(view, *c, cs)) c->Draw();
+        if (CreatureOnView(view, *c, cs)) c->Draw();
     PopGraphicsState();
     return 0;
 }

@@ -298,7 +298,7 @@ void Openings(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c) {
 }
 
 // ---- The open ground, shaded warmer toward the front.
-void Ground(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c, double x0, double x1) {
+void VillageGround(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c, double x0, double x1) {
     const double g = p.groundY;
     cairo_rectangle(cr, x0 - 20, g, x1 - x0 + 40, kHeight - g);
     FillVertical(cr, g, kHeight, c.groundBack, c.groundFront);
@@ -325,7 +325,7 @@ void Ground(cairo_t* cr, const TGroundPlan& p, const TGroundColours& c, double x
 }
 
 // A rounded rock, snow-capped in the north.
-void Rock(cairo_t* cr, const TGroundPlan& p, double x, double y, double r, int seed) {
+void VillageRock(cairo_t* cr, const TGroundPlan& p, double x, double y, double r, int seed) {
     const TRgb stone = p.snow ? Hex(0x8E9AAA) : Hex(0xB08866);
     GroundShadow(cr, x + r * 0.2, y + r * 0.55, r * 1.2, r * 0.4, 0.25);
     Lump(cr, x, y, r, r * 0.75, 7, 0.18, seed, y + r * 0.55);
@@ -476,7 +476,7 @@ void Falls(cairo_t* cr, const TGroundPlan& p, const std::vector<TFall>& falls) {
             for (int s = -1; s <= 1; s += 2) {
                 const double r = (t < 0.1 ? 17 : t < 0.5 ? 14 : 11) + 4 * Hash01(seed, s + 1, 91);
                 const double off = r + 5;
-                Rock(cr, p, x + s * nx * off, y + s * ny * off * 0.6, r, seed++);
+                VillageRock(cr, p, x + s * nx * off, y + s * ny * off * 0.6, r, seed++);
             }
         }
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -524,7 +524,7 @@ void Ripples(cairo_t* cr, const TGroundPlan& p, double x, double y, int i) {
     }
 }
 
-void Tuft(cairo_t* cr, const TGroundPlan& p, double x, double y, int i) {
+void VillageTuft(cairo_t* cr, const TGroundPlan& p, double x, double y, int i) {
     const TRgb blade = p.snow ? Hex(0xC2A66C) : Hex(0x9AA84E);
     const double hgt = 7 + 4 * Hash01(i, 22, 106);
     for (int k = -2; k <= 2; ++k) {
@@ -550,7 +550,7 @@ void SnowMound(cairo_t* cr, double x, double y, int i) {
     FillVertical(cr, y - r * 0.4, y, pal::White, Hex(0xDCE8F4));
 }
 
-void Cactus(cairo_t* cr, double x, double y, int i) {
+void VillageCactus(cairo_t* cr, double x, double y, int i) {
     const double hgt = 18 + 10 * Hash01(i, 24, 108), w = 6;
     GroundShadow(cr, x + 4, y, 10, 3, 0.25);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -572,7 +572,7 @@ void Cactus(cairo_t* cr, double x, double y, int i) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
-void Pine(cairo_t* cr, double x, double y, int i) {
+void VillagePine(cairo_t* cr, double x, double y, int i) {
     const double hgt = 24 + 12 * Hash01(i, 25, 109), w = hgt * 0.42;
     GroundShadow(cr, x + 4, y, w, 4, 0.25);
     cairo_rectangle(cr, x - 2, y - 5, 4, 6);
@@ -615,9 +615,9 @@ void Details(cairo_t* cr, const TGroundPlan& p, const std::vector<TFall>& falls,
         if (s.kind == 0) Pebbles(cr, p, s.x, s.y, s.i);
         else if (s.kind == 1 && p.snow) SnowMound(cr, s.x, s.y, s.i);
         else if (s.kind == 1) Ripples(cr, p, s.x, s.y, s.i);
-        else if (s.kind == 2) Tuft(cr, p, s.x, s.y, s.i);
-        else if (p.snow) Pine(cr, s.x, s.y, s.i);
-        else Cactus(cr, s.x, s.y, s.i);
+        else if (s.kind == 2) VillageTuft(cr, p, s.x, s.y, s.i);
+        else if (p.snow) VillagePine(cr, s.x, s.y, s.i);
+        else VillageCactus(cr, s.x, s.y, s.i);
     }
 }
 
@@ -632,13 +632,13 @@ void PaintVillageGround(cairo_t* cr, const TVillageLayout& v, double x0, double 
     FarRidges(cr, p, c, x0, x1);
     Cliffs(cr, p, c, x0, x1);
     Openings(cr, p, c);
-    Ground(cr, p, c, x0, x1);
+    VillageGround(cr, p, c, x0, x1);
     // Boulders fallen to the cliffs' foot, clear of the openings and paths.
     for (int i = static_cast<int>(std::floor(x0 / 110)) - 1; i <= x1 / 110 + 1; ++i) {
         const double x = i * 110 + 80 * Hash01(i, 0, 121), r = 5 + 5 * Hash01(i, 1, 121);
         bool clear = Hash01(i, 2, 121) < 0.6 && Free(p, falls, x, p.groundY + 30, r);
         for (const TBox& o : p.openings) clear = clear && (x + r < o.x0 - 10 || x - r > o.x1 + 10);
-        if (clear) Rock(cr, p, x, p.groundY - 1, r, 130 + i);
+        if (clear) VillageRock(cr, p, x, p.groundY - 1, r, 130 + i);
     }
     Details(cr, p, falls, x0, x1);
     for (const TSpan& s : p.cuts) {

@@ -1,0 +1,84 @@
+// Runs a fuzz target without libFuzzer, as the ordinary tests do: every file
+// under the folders named on the command line (their subfolders too, in name
+// order) goes once to the target's LLVMFuzzerTestOneInput, after an empty
+// input, as a fuzzer starts. The target's LLVMFuzzerInitialize, when it has
+// one, runs first. Exits 1 when a folder is missing or all of them are
+// empty (the target would test nothing) and when the target throws; a
+// crash or an abort fails the run by itself. Each file is named on stderr
+// before it runs, so that the last name is the input at fault.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every regular file under the folders, absolute (the target may change the
+// working folder), in name order; empty when a folder is missing.
+bool ListSeeds(int count, char** folders, std::vector<std::string>& seeds) {
+    for (int i = 0; i < count; ++i) {
+        std::error_code error;
+        if (!fs::is_directory(folders[i], error)) {
+            std::fprintf(stderr, "seed folder missing: %s\n", folders[i]);
+            return false;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(folders[i], error))
+            if (entry.is_regular_file()) seeds.push_back(fs::absolute(entry.path()).string());
+        if (error) {
+            std::fprintf(stderr, "seed folder unreadable: %s (%s)\n", folders[i], error.message().c_str());
+            return false;
+        }
+    }
+    std::sort(seeds.begin(), seeds.end());
+    return true;
+}
+
+bool RunOne(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::fprintf(stderr, "%s\n", name.c_str());
+    std::fflush(stderr);
+    static const uint8_t kNone = 0;  // as a fuzzer does, never a null pointer
+    try {
+        LLVMFuzzerTestOneInput(bytes.empty() ? &kNone : bytes.data(), bytes.size());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the target threw on %s: %s\n", name.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "the target threw on %s\n", name.c_str());
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> seeds;
+    if (!ListSeeds(argc - 1, argv + 1, seeds)) return 1;
+    if (seeds.empty()) {
+        std::fprintf(stderr, "no seed files: the target would test nothing\n");
+        return 1;
+    }
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+    if (!RunOne("(empty input)", {})) return 1;
+    for (const std::string& path : seeds) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.good() && !in.eof()) {
+            std::fprintf(stderr, "seed unreadable: %s\n", path.c_str());
+            return 1;
+        }
+        if (!RunOne(path, bytes)) return 1;
+    }
+    std::printf("%zu seeds ran\n", seeds.size());
+    return 0;
+}

@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""Two checks on names in the sources, cheap enough for every test run.
+
+    name_check.py twins BUILD
+        BUILD's compile_commands.json tells which files make up each target.
+        Fails when two files of one target define the same name with
+        internal linkage at namespace scope (in an anonymous namespace,
+        static, or a const variable): the unity build compiles a target's
+        files in batches, and such a pair stops the build as soon as a batch
+        holds both. What two files need is one shared helper.
+
+    name_check.py listed LIST ROOT
+        LIST names functions as "file<TAB>function" (tools/reach_expected.txt
+        and its form, paths from ROOT). Fails when a listed file is gone or
+        no longer defines or calls the function's name: a renamed or removed
+        function must leave the list too.
+
+Both read the sources only (comments, strings and preprocessor lines left
+out); they see names, not types, so two overloads of one name count as a
+pair.
+"""
+import collections
+import json
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
+KEYWORDS = {"static_assert", "decltype", "alignas", "sizeof", "noexcept", "__attribute__", "return",
+            "operator", "const", "constexpr", "static", "inline", "volatile", "unsigned", "signed"}
+
+TOKEN = re.compile(r"""
+    (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<raw>R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)")
+  | (?P<string>"(?:\\.|[^"\\\n])*")
+  | (?P<char>'(?:\\.|[^'\\\n])*')
+  | (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
+""", re.S | re.M | re.X)
+
+
+def code_only(text):
+    """The text with comments, literals and preprocessor lines blanked out;
+    line breaks stay where they were."""
+    def blank(m):
+        kind = m.lastgroup if m.lastgroup != "delim" else "raw"
+        keep = "".join(c if c == "\n" else " " for c in m.group(0))
+        if kind in ("string", "raw"):
+            return '"' + keep[1:-1] + '"'
+        return keep
+    return TOKEN.sub(blank, text)
+
+
+def matching(text, i, opening, closing):
+    """The index just past the bracket that closes the one at i."""
+    depth = 0
+    while i < len(text):
+        if text[i] == opening:
+            depth += 1
+        elif text[i] == closing:
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+    return len(text)
+
+
+def skip_to_semicolon(text, i):
+    """The index just past the ';' that ends a declaration going on at i."""
+    while i < len(text) and text[i] != ";":
+        i = matching(text, i, "{", "}") if text[i] == "{" else i + 1
+    return i + 1
+
+
+def top_level_equals(head):
+    """The index of the '=' that starts an initializer in a declaration head
+    (not one of a default argument nor of a comparison), or -1."""
+    depth = 0
+    for k, c in enumerate(head):
+        if c in "([":
+            depth += 1
+        elif c in ")]":
+            depth -= 1
+        elif c == "=" and depth == 0 and head[k + 1:k + 2] != "=" and head[k - 1:k] not in ("=", "!", "<", ">"):
+            return k
+    return -1
+
+
+def last_identifier(text):
+    found = re.findall(r"[A-Za-z_]\w*", text)
+    return found[-1] if found else None
+
+
+def declared_name(head):
+    """The name a namespace-scope declaration head defines, None when it
+    defines none this check follows (operators, anonymous types)."""
+    head = re.sub(r"\[\[.*?\]\]", " ", head)
+    head = re.sub(r"^\s*template\s*<", "<", head)
+    if head.lstrip().startswith("<"):
+        start = head.index("<")
+        depth = 0
+        for k in range(start, len(head)):
+            depth += {"<": 1, ">": -1}.get(head[k], 0)
+            if depth == 0:
+                head = head[k + 1:]
+                break
+    head = head.strip()
+    m = re.match(r"(?:typedef\s+)?(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+([A-Za-z_]\w*)\s*(?:final\b)?\s*(?::|$)", head)
+    if m:
+        return m.group(1)
+    m = re.match(r"using\s+([A-Za-z_]\w*)\s*=", head)
+    if m:
+        return m.group(1)
+    if re.match(r"using\b|typedef\b.*\(", head):
+        return None
+    if head.startswith("typedef"):
+        return last_identifier(head)
+    equals = top_level_equals(head)
+    if equals >= 0:
+        head = head[:equals]
+    angle = 0
+    k = 0
+    while k < len(head):
+        c = head[k]
+        if c == "<":
+            angle += 1
+        elif c == ">" and angle:
+            angle -= 1
+        elif angle == 0 and c == "(":
+            before = head[:k].rstrip()
+            # An operator, or a member defined outside its class, names
+            # nothing at namespace scope.
+            if re.search(r"\boperator\s*\S*$|::\s*~?\s*\w+$", before):
+                return None
+            name = last_identifier(before)
+            if name in KEYWORDS or before.endswith(("(", ")")):
+                k = matching(head, k, "(", ")")
+                continue
+            return name
+        k += 1
+    return last_identifier(re.sub(r"\[[^\]]*\]", " ", head))
+
+
+def declarators(head):
+    """A variable declaration split at the commas between its declarators,
+    each part with the type in front ("int a = 1, b" gives "int a = 1" and
+    "int b"); any other declaration whole."""
+    if top_level_equals(head) < 0 or re.match(r"(?:using|typedef|template)\b", head):
+        return [head]
+    parts, depth, begin = [], 0, 0
+    for k, c in enumerate(head):
+        if c in "([{<":
+            depth += 1
+        elif c in ")]}>":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(head[begin:k])
+            begin = k + 1
+    parts.append(head[begin:])
+    first = parts[0]
+    name_at = re.search(r"[A-Za-z_]\w*\s*(?:\[[^\]]*\]\s*)*(?:=|$)", first)
+    kind = first[:name_at.start()] if name_at else ""
+    return [first] + [kind + part for part in parts[1:]]
+
+
+def internal_at_namespace_scope(head):
+    """Whether a declaration outside an anonymous namespace has internal
+    linkage all the same: static, or a const variable (not extern, not
+    inline, and const itself rather than pointing to const)."""
+    words = head.split()
+    if not words:
+        return False
+    if words[0] == "static":
+        return True
+    declarator = head[:top_level_equals(head)] if top_level_equals(head) >= 0 else head
+    if "extern" in words or "inline" in words or "(" in declarator:
+        return False
+    if words[0] == "constexpr":
+        return True
+    if words[0] == "const":
+        return "*" not in declarator or re.search(r"\*\s*const\b", declarator) is not None
+    return False
+
+
+def internal_names(text):
+    """{name: (line, aliased type or None)} of what a source file defines
+    with internal linkage at namespace scope."""
+    code = code_only(text)
+    names = {}
+    scopes = []  # True for an anonymous namespace
+    start = i = 0
+
+    def note(head, at):
+        stripped = head.strip()
+        # A namespace alias, and a type alias naming the same type, may be
+        # declared again; a macro (a test's TEST) defines nothing here.
+        if not stripped or stripped.startswith("namespace") or re.match(r"[A-Z][A-Z0-9_]*\s*\(", stripped):
+            return
+        if not any(scopes) and not internal_at_namespace_scope(stripped):
+            return
+        alias = re.match(r"using\s+\w+\s*=\s*(.*)$", stripped, re.S)
+        line = code.count("\n", 0, at) + 1
+        for part in declarators(stripped):
+            name = declared_name(part)
+            if name and name not in KEYWORDS:
+                names.setdefault(name, (line, " ".join(alias.group(1).split()) if alias else None))
+
+    while i < len(code):
+        c = code[i]
+        if c == "{":
+            head = code[start:i]
+            namespace = re.search(r"(?:^|[;}\s])(?:inline\s+)?namespace\s*([\w:]*)\s*$", head)
+            if namespace or re.search(r'extern\s*"\s*"\s*$', head):
+                scopes.append(bool(namespace) and not namespace.group(1))
+                i += 1
+                start = i
+                continue
+            note(head, start + len(head) - len(head.lstrip()))
+            end = matching(code, i, "{", "}")
+            stripped = head.strip()
+            is_function = "(" in stripped and top_level_equals(stripped) < 0 and \
+                not re.match(r"(?:template\s*<.*>\s*)?(?:struct|class|union|enum)\b", stripped, re.S)
+            i = end if is_function else skip_to_semicolon(code, end)
+            start = i
+        elif c == ";":
+            head = code[start:i]
+            # Without a body a declaration defines a variable or a type name;
+            # a function's or a type's declaration only announces a definition.
+            announces = re.match(r"\s*(?:(?:struct|class|union|enum)\s+\w+|.*\)[\w\s]*)$", head, re.S)
+            if top_level_equals(head) >= 0 or not announces:
+                note(head, start + len(head) - len(head.lstrip()))
+            i += 1
+            start = i
+        elif c == "}":
+            if scopes:
+                scopes.pop()
+            i += 1
+            start = i
+        else:
+            i += 1
+    return names
+
+
+def targets(build):
+    """{target: [source file]} from the build's compile commands; a unity
+    batch stands for the files it includes."""
+    path = build if build.endswith(".json") else os.path.join(build, "compile_commands.json")
+    with open(path, encoding="utf-8") as f:
+        commands = json.load(f)
+    members = collections.defaultdict(set)
+    for entry in commands:
+        directory = os.path.join(os.path.dirname(os.path.abspath(path)), entry["directory"])
+        source = os.path.normpath(os.path.join(directory, entry["file"]))
+        output = entry.get("output") or re.search(r"-o\s+(\S+)", entry.get("command", "")).group(1)
+        m = re.search(r"CMakeFiles/([^/]+)\.dir/", output)
+        if not m:
+            continue
+        if "/Unity/unity_" in source:
+            with open(source, encoding="utf-8") as batch:
+                for included in re.findall(r'^#include\s+"([^"]+)"', batch.read(), re.M):
+                    members[m.group(1)].add(os.path.normpath(os.path.join(os.path.dirname(source), included)))
+        elif source.endswith(SOURCE_SUFFIXES):
+            members[m.group(1)].add(source)
+    return members
+
+
+def check_twins(build):
+    faults = []
+    cache = {}
+    for target, files in sorted(targets(build).items()):
+        seen = collections.defaultdict(list)
+        for source in sorted(files):
+            if source not in cache:
+                with open(source, encoding="latin-1") as f:
+                    cache[source] = internal_names(f.read())
+            for name, (line, alias) in cache[source].items():
+                seen[name].append((f"{os.path.relpath(source)}:{line}", alias))
+        for name, found in sorted(seen.items()):
+            places = [place for place, _ in found]
+            aliases = {alias for _, alias in found}
+            if len(places) > 1 and (None in aliases or len(aliases) > 1):
+                faults.append(f"{target}: '{name}' is defined by more than one of its files "
+                              f"(share one helper instead): {', '.join(places)}")
+    return faults
+
+
+def without_groups(text, opening, closing, keep=""):
+    """The text with every outermost bracketed group replaced by keep; a '<'
+    of an operator's name is no bracket."""
+    out, k = [], 0
+    while k < len(text):
+        if text[k] == opening and not (opening == "<" and re.search(r"operator\s*<*$", text[:k])):
+            k = matching(text, k, opening, closing)
+            out.append(keep)
+        else:
+            out.append(text[k])
+            k += 1
+    return "".join(out)
+
+
+def function_name(demangled):
+    """The outermost function's own name in a demangled signature, as a
+    source file spells it (a destructor as ~Name); a lambda stands for the
+    function or slot it is written in."""
+    name = re.sub(r"\[abi:\w+\]", "", demangled).replace("(anonymous namespace)", "anonymous")
+    name = re.sub(r"^decltype\s*", "", name)
+    if name.startswith("("):
+        name = name[matching(name, 0, "(", ")"):]
+    name = without_groups(without_groups(name, "<", ">"), "{", "}", "lambda")
+    if "(" not in name:
+        return None
+    qualified = name[:name.index("(")].split()
+    if not qualified:
+        return None
+    parts = [part for part in qualified[-1].split("::") if part and part != "lambda" and not part.startswith("operator")]
+    return parts[-1] if parts else None
+
+
+def check_listed(listing, root):
+    faults = []
+    texts = {}
+    with open(listing, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#") or "\t" not in line:
+                continue
+            file, function = line.split("\t", 1)
+            path = os.path.join(root, file)
+            if file not in texts:
+                texts[file] = code_only(open(path, encoding="latin-1").read()) if os.path.isfile(path) else None
+            if texts[file] is None:
+                faults.append(f"{listing}:{number}: {file} is gone")
+                continue
+            name = function_name(function)
+            if name is None:
+                continue
+            pattern = r"~\s*" + re.escape(name[1:]) + r"\b" if name.startswith("~") else r"\b" + re.escape(name) + r"\b"
+            if not re.search(pattern, texts[file]):
+                faults.append(f"{listing}:{number}: {file} has no function {name} any more ({function})")
+    return faults
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "twins":
+        faults = check_twins(argv[2])
+    elif len(argv) == 4 and argv[1] == "listed":
+        faults = check_listed(argv[2], argv[3])
+    else:
+        sys.exit(__doc__)
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
