@@ -29,6 +29,7 @@ seeds() {
     walk_graph_fuzz | villager_walk_fuzz) echo tests/fixtures/village/graphs ;;
     upgrades_fuzz) echo tests/fixtures/village/lists ;;
     path_text_fuzz) echo data-src/levels ;;
+    path_file_fuzz) echo tests/fixtures/hostile/paths ;;
     level_description_fuzz) echo data-src/levels tests/fixtures/hostile/description ;;
     level_members_fuzz) echo data-src/levels tests/fixtures/hostile/members ;;
     world_lines_fuzz) echo data-src/levels tests/fixtures/world ;;
