@@ -9,20 +9,29 @@
 //                                     at the saved stage and then at the
 //                                     next, FRAMES frames each (100)
 //   hostile_load pack FILE            FILE is read as level 1's pack
+//   hostile_load level FILE [FRAMES]  FILE becomes level 1's pack and the
+//                                     game starts on it as level select
+//                                     does; FRAMES frames (600) are played
+//                                     with a box dropped every 70
 //   hostile_load archive FILE         FILE is read as the resource archive
 //
 // Prints the seconds the start-up took and, apart, the seconds the file took
 // (read, and for a save the two visits), and the villagers after each visit;
-// the game's log (in $LUMO_HOME/data) says what was refused.
+// for a level, whether the game took it, its slowest frames and whether and
+// when it was won. The game's log (in $LUMO_HOME/data) says what was refused
+// or clamped.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "driver/fake_clock.h"
+#include "driver/level_folder.h"
 #include "driver/level_start.h"
+#include "driver/scripted_driver.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
@@ -35,6 +44,7 @@
 #include "shell/app/data_folder.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
+#include "frame_stats.h"
 
 namespace {
 
@@ -75,13 +85,44 @@ int Save(const std::string& file, int frames, std::chrono::steady_clock::time_po
     return 0;
 }
 
+// The level of the pack at file played through the real game screen.
+int Level(const std::string& file, int frames, std::chrono::steady_clock::time_point& began) {
+    TLevelFolder folder(LUMO_GAME_DIR);
+    if (folder.Path().empty() || !CopyFile(file, folder.Path() + "/data/levels/level001.lvl") ||
+        !ChangeDir(folder.Path()) || OpenGameScreens() < 0)
+        return 1;
+    std::printf("start-up %.2f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    began = std::chrono::steady_clock::now();
+    const bool taken = StartLevelScreen(1, true);
+    std::printf("level %s in %.2f s\n", taken ? "started" : "refused",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    if (!taken) return 0;
+    TScriptedDriver driver(false);  // the clock of main() stays in charge
+    std::string error;
+    for (int f = 100; f < frames; f += 70) driver.ParseScript(std::to_string(f) + " click 400 300\n", error);
+    std::vector<double> ms;
+    int wonAt = -1;
+    for (int f = 0; f < frames; ++f) {
+        const auto t = std::chrono::steady_clock::now();
+        driver.Run(1);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+        if (wonAt < 0 && gGame->Complete) wonAt = f;
+    }
+    std::printf("%d frames: median %.2f ms, 99%% %.2f ms, slowest %.2f ms\n", frames, Percentile(ms, 0.5),
+                Percentile(ms, 0.99), Percentile(ms, 1.0));
+    if (wonAt >= 0) std::printf("won at frame %d\n", wonAt);
+    else std::printf("not won\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: hostile_load save|pack|archive FILE [FRAMES]\n");
+        std::fprintf(stderr, "usage: hostile_load save|pack|archive|level FILE [FRAMES]\n");
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure shows as it comes, even if the run is cut short
     const std::string mode = argv[1], file = std::filesystem::absolute(argv[2]).string();
     const int frames = argc > 3 ? std::atoi(argv[3]) : 100;
     if (!ChangeDir(LUMO_GAME_DIR)) return 1;
@@ -90,6 +131,8 @@ int main(int argc, char** argv) {
     int code = 0;
     if (mode == "save") {
         code = Save(file, frames, began);
+    } else if (mode == "level") {
+        code = Level(file, argc > 3 ? frames : 600, began);
     } else if (mode == "pack") {
         LogOpen(DataFolder());
         gSmallPakName = file;

@@ -167,6 +167,12 @@ TEST_F(ArchiveTest, DamagedDirectoriesAreRefused) {
         {"offset negative", [&](auto& d) { put(d, offset1, -100); }},
         {"offset inside the directory", [&](auto& d) { put(d, offset1, 8); }},
         {"data cut short", [](auto& d) { d.pop_back(); }},
+        {"entries sharing bytes", [&](auto& d) { put(d, offset1, 4 + 2 * PAK_ENTRY_SIZE + 2); }},
+        {"entries over one region",
+         [&](auto& d) {
+             put(d, size1, 4);
+             put(d, offset1, 4 + 2 * PAK_ENTRY_SIZE);
+         }},
         {"more entries than an archive holds",
          [](auto& d) {
              auto many = std::make_shared<TMemoryStream>();
@@ -194,6 +200,21 @@ TEST_F(ArchiveTest, DamagedDirectoriesAreRefused) {
         ASSERT_TRUE(loose) << c.what;
         EXPECT_EQ(ReadRest(loose), Bytes("still here"));
     }
+}
+
+// Empty members lie where the next member starts, or at the archive's end,
+// and share no byte with it: the writer's archives always read back.
+TEST_F(ArchiveTest, EmptyMembersShareNoBytes) {
+    auto out = std::make_shared<TMemoryStream>();
+    WritePakArchive(*out, {{"data/a.bin", {}}, {"data/b.bin", Bytes("BB")}, {"data/c.bin", {}},
+                           {"data/d.bin", Bytes("D")}, {"data/e.bin", {}}});
+    TMemoryStream in(out->Data());
+    std::vector<TPakFilePtr> dir;
+    std::string error;
+    ASSERT_TRUE(ReadPakDirectoryFrom(in, dir, error)) << error;
+    ASSERT_EQ(dir.size(), 5u);
+    EXPECT_EQ(dir[0]->Offset, dir[1]->Offset);
+    EXPECT_EQ(dir[4]->Offset, static_cast<int>(out->Data().size()));
 }
 
 TEST_F(ArchiveTest, RefusedArchiveLeavesALogLine) {

@@ -1,6 +1,6 @@
 // Fuzzes the archive directory reader: any bytes must either be refused or
-// give entries whose data lies inside the input, and reading every member
-// through its bounded stream must stay inside it.
+// give entries whose data lies inside the input without overlapping, and
+// reading every member through its bounded stream must stay inside it.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!dir.empty() || error.empty()) std::abort();
         return 0;
     }
+    // No two members share a byte, so reading them all costs no more than
+    // the input's size.
+    int64_t total = 0;
+    for (const auto& e : dir) total += e->Size;
+    if (total > static_cast<int64_t>(size)) std::abort();
     for (const auto& e : dir) {
         if (e->Size < 0 || e->Offset < 0 || base + e->Offset + static_cast<int64_t>(e->Size) > static_cast<int64_t>(size))
             std::abort();

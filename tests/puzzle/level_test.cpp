@@ -171,6 +171,25 @@ TEST_F(Level, StageAndIslandLookups) {
     EXPECT_EQ(TLevel::GetInfo(INT32_MAX, 0), 6);
 }
 
+// A pack's stage is held within what a save keeps, with a log line naming
+// the pack, so that the stage the last level counts on to stays a number.
+TEST_F(Level, StagesPastTheLimitAreHeldToIt) {
+    MakeStages({3, 2147483647, -5, kPackMaxStage});
+    Log();
+    game_->Stage = TLevel::GetInfo(2, 0);
+    EXPECT_EQ(game_->Stage, kPackMaxStage);
+    EXPECT_EQ(TLevel::GetInfo(3, 0), 0);
+    EXPECT_EQ(TLevel::GetInfo(4, 0), kPackMaxStage);
+    EXPECT_EQ(TLevel::GetInfo(5, 0), kPackMaxStage + 1);  // past the last pack
+    EXPECT_EQ(TLevel::GetStage(2), kPackMaxStage);
+    const std::string log = Log();
+    EXPECT_NE(log.find("data/levels/level002.xml gives a stage of 2147483647, outside 0.." +
+                       std::to_string(kPackMaxStage) + ": " + std::to_string(kPackMaxStage) + " is used"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("level004.xml gives a stage"), std::string::npos) << log;
+}
+
 TEST_F(Level, RoundsFollowThePlaceInTheStage) {
     MakeStages({1, 1, 1, 1, 2, 2});
     const int expected[] = {0, 1, 2, 3, 3, 1, 2};
@@ -368,6 +387,11 @@ TEST_F(Level, AnUnreadablePackIsRefused) {
     gWorld = std::make_shared<TWorld>();
     const std::string world = std::string(kEmptyWorld) + "<static x1=\"0\" y1=\"500\" x2=\"800\" y2=\"500\"/>\n";
     const std::string boxes = "<blocks>\n<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\"/>\n";
+    std::string crowd = kEmptyWorld;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string x = std::to_string(i * 0.8);
+        crowd += "<static x1=\"" + x + "\" y1=\"0\" x2=\"" + x + "\" y2=\"600\" radius=\"8\"/>\n";
+    }
     using TMembers = std::vector<std::pair<std::string, std::string>>;
     const struct {
         const char* what;
@@ -386,6 +410,14 @@ TEST_F(Level, AnUnreadablePackIsRefused) {
         {"no boxes", "", Params(1, "desert"), {{"_world.xml", world}}, "refused: its boxes cannot be read"},
         {"boxes without their tag", "", Params(1, "desert"), {{"_world.xml", world}, {"_blocks.xml", world}},
          "refused: its boxes cannot be read"},
+        // Worlds the engine cannot run: boxes flown off or thrown out, the
+        // empty field would count as won.
+        {"gravity that is no number", "", Params(1, "desert"),
+         {{"_world.xml", "<world gravity=\"nan\">\n<static x1=\"0\" y1=\"500\" x2=\"800\" y2=\"500\"/>\n"},
+          {"_blocks.xml", boxes}},
+         "refused: its world cannot be read"},
+        {"statics crowding the field", "", Params(1, "desert"), {{"_world.xml", crowd}, {"_blocks.xml", boxes}},
+         "refused: its world cannot be read"},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -437,6 +469,21 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     auto trolleys = [] { return gTrolleyList.Count(); };
     auto statics = [] { return gWorld->Physics->Statics.Count(); };
     auto boxes = [] { return gBlockList.Count(); };
+    auto paths = [] { return gStaticPath->Waypoints.Count(); };
+    // A path file of n waypoints of path 1, unlinked.
+    auto waypoints = [](int n) {
+        std::string file("path\r\n", 6);
+        auto put = [&file](int32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
+        put(n);
+        for (int i = 1; i <= n; ++i) {
+            for (int32_t v : {i, 1, 300, 300, 0}) put(v);
+            const float speed = 1;
+            file.append(reinterpret_cast<const char*>(&speed), 4);
+            put(0);
+            put(0);
+        }
+        return file;
+    };
     const struct {
         const char* what;
         std::vector<std::pair<std::string, std::string>> members;
@@ -445,8 +492,10 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         size_t expected;
         int loads = 1;  // 0: the member refused is one the level cannot go without
     } rows[] = {
+        // As many equal statics as may crowd one spot, each floor line
+        // attaching them all again.
         {"equal statics",
-         {{"_world.xml", world + repeat(segment, kPackMaxStatics)}, {"_floor.xml", floor + repeat(element, 20000)}},
+         {{"_world.xml", world + repeat(segment, kPackMaxStaticsAtOneSpot)}, {"_floor.xml", floor + repeat(element, 20000)}},
          "_floor.xml holds more than " + std::to_string(kPackMaxFloorStatics) + " statics on the moving floor: refused",
          floorStatics, size_t(kPackMaxFloorStatics)},
         {"floor lines",
@@ -463,6 +512,10 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         {"long line", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes + 1) + box}},
          "_blocks.xml holds more than " + std::to_string(kPackMaxLineBytes) + " bytes on one line: refused", boxes, 1},
         {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
+        {"waypoints", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints + 1)}},
+         "_path.dat holds more than " + std::to_string(kPackMaxWaypoints) + " waypoints: refused", paths, 0},
+        {"waypoints at the limit", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints)}}, "",
+         paths, size_t(kPackMaxWaypoints)},
     };
     int n = 0;
     for (const auto& r : rows) MakeLevel(++n, Params(1, "desert"), r.members);

@@ -1,6 +1,8 @@
 // Obstacles: assembling them from the world's segments and the decoration
 // pictures, the damage strip beside a picture, wear from removed boxes, the
 // damage stages, the nest count and the search along the ray's line.
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,9 @@ TEST_F(Obstacles, StagesFollowTheHitPoints) {
         {0, 9, 9, 0}, {0, 6, 9, 0}, {0, 5, 9, 1}, {0, 4, 9, 1}, {0, 3, 9, 2}, {0, 0, 9, 2},
         {1, 10, 10, 0}, {1, 9, 10, 0}, {1, 8, 10, 1}, {1, 7, 10, 1}, {1, 6, 10, 2},
         {1, 5, 10, 2}, {1, 4, 10, 3}, {1, 3, 10, 3}, {1, 2, 10, 4}, {1, -1, 10, 4},
+        // Hit points at the ends of an int take no share of them past it.
+        {0, INT_MAX, INT_MAX, 0}, {0, 1000000000, INT_MAX, 1}, {0, 1000, INT_MAX, 2}, {0, INT_MIN, INT_MAX, 2},
+        {1, INT_MAX, INT_MAX, 0}, {1, INT_MIN, INT_MAX, 4},
     };
     for (const auto& c : cases) {
         TObstacle o;
@@ -167,6 +172,30 @@ TEST_F(Obstacles, StagesFollowTheHitPoints) {
         o.hp = c.hp;
         o.max_hp = c.max_hp;
         EXPECT_EQ(o.Stage(), c.stage) << (c.nest ? "nest " : "plain ") << c.hp << "/" << c.max_hp;
+    }
+}
+
+// However many hit points an obstacle has, a hit takes its damage off
+// within what an int holds, and the picture's hiding compares with a share
+// of them reckoned without overflow.
+TEST_F(Obstacles, HitPointsAtTheEndsOfAnIntWearWithoutOverflow) {
+    const struct {
+        int hp;
+        float damage;
+        int left;
+    } rows[] = {{INT_MAX, 1, INT_MAX - 1}, {INT_MAX, -1e30f, INT_MAX}, {5, 1e30f, INT_MIN}, {7, NAN, 7}};
+    for (const auto& r : rows) {
+        ResetObstacleGlobals();
+        ResetWorldImageGlobals();
+        gWorld->Physics = std::make_shared<TPhysEngine>();
+        Segment(100, 200, 200, 200, 1, r.hp);
+        auto pic = Picture("data/img/rock.png", 1);
+        TObstacle::Load();
+        TObstaclePtr o = TObstacle::Search(1);
+        o->Anim = CreateImage(40, 20, 2);
+        TObstacle::Hit(150, 210, 20, r.damage);
+        EXPECT_EQ(o->hp, r.left) << r.hp << " - " << r.damage;
+        EXPECT_EQ(pic->hided, r.left < r.hp ? (r.left < r.hp * 2.0 / 3 ? 1 : 0) : 0) << r.hp << " - " << r.damage;
     }
 }
 

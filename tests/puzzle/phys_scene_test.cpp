@@ -177,6 +177,11 @@ TEST(PhysScene, RefusedWorldsLeaveTheEngineAlone) {
         {"declaration first, lines", [&](TPhysEngine& e) { return e.LoadWorldOld(dir.File("decl.xml")); }},
         {"root in capitals, tree", [&](TPhysEngine& e) { return e.LoadWorld(dir.File("caps.xml")); }},
         {"a group file, lines", [&](TPhysEngine& e) { return e.LoadWorldOld(kHandle); }},
+        // Settings the engine cannot run with.
+        {"gravity no number, lines", [&](TPhysEngine& e) { return e.LoadWorldOld(TextStream("<world gravity=\"nan\">\n")); }},
+        {"gravity no number, tree", [&](TPhysEngine& e) { return e.LoadWorld(TextStream("<world gravity=\"nan\"/>")); }},
+        {"infinite gravity", [&](TPhysEngine& e) { return e.LoadWorldOld(TextStream("<world gravity=\"-inf\">\n")); }},
+        {"infinite time step", [&](TPhysEngine& e) { return e.LoadWorld(TextStream("<world timestep=\"1e39\"/>")); }},
     };
     for (const auto& c : cases) {
         TPhysEngine e;
@@ -224,12 +229,11 @@ std::string WorldWith(const std::string& tag, int count) {
     std::string line = "<group name=\"h\">\n";
     if (tag == "particle") line = "<particle x=\"5\" y=\"5\"/>\n";
     if (tag == "constraint") line = "<constraint particle1=\"a\" particle2=\"b\"/>\n";
-    if (tag == "static") line = "<static x1=\"0\" y1=\"500\" x2=\"800\" y2=\"500\"/>\n";
+    // Statics beside the playfield, where any number may lie over one another.
+    if (tag == "static") line = "<static x1=\"-900\" y1=\"500\" x2=\"-100\" y2=\"500\"/>\n";
     for (int i = already; i < count; ++i) text += line;
     return text;
 }
-
-TStreamPtr TextStream(const std::string& text) { return CreateMemoryStream({text.begin(), text.end()}); }
 
 // A world member at each limit loads; one past is refused whole, with a log
 // line naming the member and the limit.
@@ -255,6 +259,80 @@ TEST(PhysScene, WorldsAtEachLimitLoadAndOnePastAreRefused) {
         const std::string line = "data/levels/level009_world.xml holds more than " + std::to_string(r.limit) + " " +
                                  r.what + ": refused";
         EXPECT_NE(ReadFileText(logDir.File("log.xml")).find(line), std::string::npos) << line;
+    }
+}
+
+// Statics may crowd one spot of the playfield up to a limit, whatever their
+// number; a world with one more there is refused whole, by either reader.
+TEST(PhysScene, WorldsCrowdingOneSpotWithStaticsAreRefused) {
+    auto statics = [](int n, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += line;
+        return text;
+    };
+    const std::string same = "<static x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\" radius=\"8\"/>\n";
+    // A comb of upright statics 0.78 px apart over the whole field.
+    std::string comb;
+    for (int i = 0; i < kPackMaxStatics; ++i) {
+        const std::string x = std::to_string(i * 800 / kPackMaxStatics);
+        comb += "<static x1=\"" + x + "\" y1=\"0\" x2=\"" + x + "\" y2=\"600\" radius=\"8\"/>\n";
+    }
+    // A grid of statics 40 px apart both ways: many, but none crowded.
+    std::string grid;
+    for (int i = 0; i <= 20; ++i) {
+        const std::string at = std::to_string(i * 40);
+        grid += "<static x1=\"" + at + "\" y1=\"0\" x2=\"" + at + "\" y2=\"600\" radius=\"8\"/>\n";
+        grid += "<static x1=\"0\" y1=\"" + at + "\" x2=\"800\" y2=\"" + at + "\" radius=\"8\"/>\n";
+    }
+    const struct {
+        const char* what;
+        std::string statics;
+        int loads;
+    } rows[] = {
+        {"at the limit", statics(kPackMaxStaticsAtOneSpot, same), 1},
+        {"one past the limit", statics(kPackMaxStaticsAtOneSpot + 1, same), 0},
+        {"past the limit off the field", statics(kPackMaxStatics, "<static x1=\"-500\" y1=\"0\" x2=\"-400\" y2=\"0\"/>\n"), 1},
+        {"a comb over the field", comb, 0},
+        {"a grid over the field", grid, 1},
+    };
+    for (const auto& r : rows) {
+        TTempDir logDir;
+        LogOpen(logDir.Path());
+        const TPackMemberScope member("data/levels/level009_world.xml");
+        TPhysEngine lines, tree;
+        EXPECT_EQ(lines.LoadWorldOld(TextStream("<world gravity=\"100\">\n" + r.statics)), r.loads) << r.what;
+        EXPECT_EQ(tree.LoadWorld(TextStream("<world gravity=\"100\">\n" + r.statics + "</world>\n")), r.loads) << r.what;
+        EXPECT_EQ(lines.Statics.IsEmpty(), r.loads == 0) << r.what;
+        LogClose();
+        const std::string line = "data/levels/level009_world.xml holds more than " +
+                                 std::to_string(kPackMaxStaticsAtOneSpot) + " statics within reach of one spot: refused";
+        EXPECT_EQ(ReadFileText(logDir.File("log.xml")).find(line) != std::string::npos, r.loads == 0) << r.what;
+    }
+}
+
+// An obstacle's hit points are held within the limit either way, with a log
+// line naming the member; the others are taken as written.
+TEST(PhysScene, ObstacleHitPointsAreHeldWithinTheLimit) {
+    const struct {
+        const char* hp;
+        int kept;
+    } rows[] = {{"6", 6}, {"-3", -3}, {"1000000", kPackMaxObstacleHp}, {"2147483647", kPackMaxObstacleHp},
+                {"-2147483648", -kPackMaxObstacleHp}, {"99999999999", kPackMaxObstacleHp}};
+    for (const auto& r : rows) {
+        TTempDir logDir;
+        LogOpen(logDir.Path());
+        const TPackMemberScope member("data/levels/level009_world.xml");
+        TPhysEngine e;
+        ASSERT_EQ(e.LoadWorldOld(TextStream(std::string("<world>\n<static x1=\"0\" y1=\"0\" x2=\"9\" y2=\"0\" "
+                                                        "obstacle=\"1\" hp=\"") + r.hp + "\"/>\n")), 1);
+        ASSERT_EQ(e.Statics.Count(), 1u);
+        EXPECT_EQ(e.Statics.First()->hp, r.kept) << r.hp;
+        LogClose();
+        const bool clamped = std::string(r.hp) != std::to_string(r.kept);
+        EXPECT_EQ(ReadFileText(logDir.File("log.xml")).find("data/levels/level009_world.xml gives obstacle hit points of") !=
+                      std::string::npos,
+                  clamped)
+            << r.hp;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
 #include "support/program_folder.h"
 
@@ -156,6 +157,51 @@ TEST_F(StaticPath, BadPathFilesLeaveNoWaypoints) {
     path_->Update(engine_, 1);
     EXPECT_FLOAT_EQ(s->x1, 1);
     EXPECT_FLOAT_EQ(s->y2, 4);
+}
+
+// A path file may hold kPackMaxWaypoints waypoints; one more and it is
+// refused whole, with a log line naming the member.
+TEST_F(StaticPath, PathFilesPastTheWaypointLimitAreRefused) {
+    std::vector<Node> nodes;
+    for (int i = 1; i <= kPackMaxWaypoints + 1; ++i) nodes.push_back({i, 5, i, 0, 0, 1, 0, 0});
+    TTempDir logDir;
+    LogOpen(logDir.Path());
+    const TPackMemberScope member("data/levels/level009_path.dat");
+    EXPECT_EQ(Load(PathFile({nodes.begin(), nodes.end() - 1})), 1);
+    EXPECT_EQ(path_->Waypoints.Count(), static_cast<size_t>(kPackMaxWaypoints));
+    EXPECT_EQ(Load(PathFile(nodes)), 0);
+    EXPECT_TRUE(path_->Waypoints.IsEmpty());
+    EXPECT_NE(TakeLog(logDir.Path()).find("data/levels/level009_path.dat holds more than " +
+                                          std::to_string(kPackMaxWaypoints) + " waypoints: refused"),
+              std::string::npos);
+    LogClose();
+}
+
+// Statics whose path has no waypoint stay where the world put them, logged
+// once, while the statics of a path that has waypoints travel it: a path
+// file full of other paths' waypoints and a world full of such statics cost
+// a frame no search through the waypoints.
+TEST_F(StaticPath, StaticsOfAPathWithoutWaypointsStayPutAndAreLoggedOnce) {
+    std::vector<Node> nodes = Line(10);
+    for (int i = 4; i <= kPackMaxWaypoints; ++i) nodes.push_back({i, 2, 50, 50, 0, 5, 0, 0});
+    ASSERT_EQ(Load(PathFile(nodes)), 1);
+    TTempDir logDir;
+    LogOpen(logDir.Path());
+    TPhysStaticPtr moving = AddStatic(-5, 3, 5, 3);
+    std::vector<TPhysStaticPtr> strays;
+    for (int i = 0; i < 1000; ++i) strays.push_back(AddStatic(300, i, 310, i, 3 + i));
+    for (int frame = 0; frame < 20; ++frame) path_->Update(engine_, 1);
+    EXPECT_FLOAT_EQ(MidX(moving), 180);  // on A's first frame, then 18 steps of 10
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(strays[i]->Node);
+        EXPECT_FLOAT_EQ(strays[i]->x1, 300);
+        EXPECT_FLOAT_EQ(strays[i]->y1, i);
+    }
+    const std::string log = TakeLog(logDir.Path());
+    const std::string line = "1000 statics follow paths without a waypoint (the first: path 3)";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "logged once";
+    LogClose();
 }
 
 TEST_F(StaticPath, SavedFilesReadBackWithTheirLinks) {

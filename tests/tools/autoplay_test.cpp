@@ -82,16 +82,29 @@ TEST(AutoplayTool, ALevelPlaysTheSameInARunOfAllAsAlone) {
 }
 
 // A level that cannot be played is refused by the game: an unreadable
-// pack, or a level whose world or boxes cannot be read. The player reports
-// it as an error, neither won nor lost.
+// pack, or a level whose world or boxes cannot be read, or whose world the
+// engine cannot run (it was won at 0:00, its boxes flown off or thrown out).
+// The player reports it as an error, neither won nor lost.
 TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
     ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
+    const std::string header = "<world gravity=\"100\" iterations=\"3\" timestep=\"0.05\">\n";
+    std::string comb = header;  // 1,024 upright statics across the whole field
+    for (int i = 0; i < 1024; ++i) {
+        const std::string x = std::to_string(i * 800 / 1024);
+        comb += "<static x1=\"" + x + "\" y1=\"0\" x2=\"" + x + "\" y2=\"600\" radius=\"8\" friction=\"1\"/>\n";
+    }
     const struct {
         const char* what;
-        const char* damaged;  // the member written as zeros; null: the whole pack
-    } rows[] = {{"pack", nullptr}, {"world", "level001_world.xml"}, {"boxes", "level001_blocks.xml"}};
+        const char* damaged;  // the member replaced; null: the whole pack
+        std::string text;     // what replaces it; empty: zeros
+    } rows[] = {{"pack", nullptr, ""},
+                {"world", "level001_world.xml", ""},
+                {"boxes", "level001_blocks.xml", ""},
+                {"gravity", "level001_world.xml", "<world gravity=\"nan\" iterations=\"3\" timestep=\"0.05\">\n"
+                                                  "<static x1=\"150\" y1=\"540\" x2=\"620\" y2=\"540\" radius=\"8\"/>\n"},
+                {"statics across the field", "level001_world.xml", comb}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         TTempDir levels;
@@ -100,7 +113,7 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
         } else {
             for (const char* name : {"level001.xml", "level001_world.xml", "level001_blocks.xml"})
                 ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
-            ASSERT_TRUE(WriteTextFile(levels.File(r.damaged), std::string(64, '\0')));
+            ASSERT_TRUE(WriteTextFile(levels.File(r.damaged), r.text.empty() ? std::string(64, '\0') : r.text));
         }
         for (const char* which : {"--level 1", "--all"}) {
             std::string out;
@@ -109,6 +122,25 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
             EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
         }
     }
+}
+
+// A stage at the end of an int, played as the last level and won: the
+// stage the game counts on to after it stays a number.
+TEST(AutoplayTool, TheLastLevelWithAStageAtTheEndOfAnIntIsWon) {
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
+    TTempDir levels;
+    for (const char* name : {"level001_world.xml", "level001_blocks.xml"})
+        ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
+    std::string description = ReadTextFile(sources + "/level001.xml");
+    const size_t at = description.find("stage=\"1\"");
+    ASSERT_NE(at, std::string::npos);
+    description.replace(at, 9, "stage=\"2147483647\"");
+    ASSERT_TRUE(WriteTextFile(levels.File("level001.xml"), description));
+    std::string out;
+    EXPECT_EQ(Autoplay("--level 1 --follow --cap 10 --seed 7 --levels '" + levels.Path() + "'", &out), 0) << out;
+    EXPECT_NE(LineStarting(out, "level 001 won"), "") << out;
 }
 
 // A loose level member is read within the game's limit for a member: one

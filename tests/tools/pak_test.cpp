@@ -2,6 +2,7 @@
 // through the game's own loader.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "framework/resources/archive.h"
@@ -117,6 +118,18 @@ TEST_F(PakTool, RefusesBadInput) {
     EXPECT_EQ(RunPak("list " + Quote(out_.File("bad.pak")), &text), 1);
     EXPECT_NE(text.find("refused"), std::string::npos) << text;
     EXPECT_EQ(RunPak("extract " + Quote(out_.File("bad.pak")) + " " + Quote(out_.File("x")), &text), 1);
+
+    // Entries over one region of the archive: it is refused whole, nothing
+    // extracted (each would write the region again).
+    auto overlapping = std::make_shared<TMemoryStream>();
+    WritePakArchive(*overlapping, {{"a.bin", Pattern(1000, 1)}, {"b.bin", Pattern(1000, 2)}});
+    std::vector<uint8_t> bytes = overlapping->Data();
+    const int32_t first = 4 + 2 * PAK_ENTRY_SIZE;
+    std::memcpy(&bytes[4 + PAK_ENTRY_SIZE + PAK_NAME_LENGTH + 4], &first, 4);  // b starts where a does
+    PutFile(out_.File("overlap.pak"), bytes);
+    EXPECT_EQ(RunPak("extract " + Quote(out_.File("overlap.pak")) + " " + Quote(out_.File("o")), &text), 1);
+    EXPECT_NE(text.find("share bytes"), std::string::npos) << text;
+    EXPECT_EQ(FileType(out_.File("o/a.bin")), FILETYPE_NONE);
 
     // Member names that would leave the target folder are not extracted.
     auto pak = std::make_shared<TMemoryStream>();

@@ -1,7 +1,9 @@
 #include "framework/resources/archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "framework/text/log.h"
 #include "platform/files.h"
@@ -72,6 +74,22 @@ bool ReadPakDirectoryFrom(TStream& s, std::vector<TPakFilePtr>& out, std::string
                 return false;
             }
             entries.push_back(std::move(entry));
+        }
+        // The writers lay the members back to back, so no two share a byte
+        // (an empty member shares none). Entries over one region would make
+        // it count many times: an extraction many times the archive's size.
+        std::vector<std::pair<int64_t, size_t>> starts;  // offset, entry
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->Size > 0) starts.emplace_back(entries[i]->Offset, i);
+        std::sort(starts.begin(), starts.end());
+        for (size_t k = 1; k < starts.size(); ++k) {
+            const TPakFile& before = *entries[starts[k - 1].second];
+            if (starts[k].first < static_cast<int64_t>(before.Offset) + before.Size) {
+                error = "entries " + std::to_string(starts[k - 1].second) + " and " +
+                        std::to_string(starts[k].second) + " share bytes from offset " +
+                        std::to_string(starts[k].first);
+                return false;
+            }
         }
         out = std::move(entries);
         return true;

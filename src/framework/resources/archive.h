@@ -59,8 +59,9 @@ constexpr int32_t PAK_MAX_ENTRIES = 65536;
 // directory count from base; the entries returned hold them as stored. The
 // directory is refused (false, with the reason in error) when the count is
 // above maxEntries, when the count, a size or an offset points outside the
-// data that follows base, or the data ends early; nothing is read outside s
-// and nothing is allocated for a refused count.
+// data that follows base, when two entries share bytes, or the data ends
+// early; nothing is read outside s and nothing is allocated for a refused
+// count.
 bool ReadPakDirectoryFrom(TStream& s, std::vector<TPakFilePtr>& out, std::string& error,
                           int64_t base = 0, int32_t maxEntries = PAK_MAX_ENTRIES);
 // Reads gPakPath's directory into gPakList and sets gPakLoaded. A missing

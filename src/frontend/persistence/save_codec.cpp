@@ -5,7 +5,12 @@
 
 #include "framework/core/save_strings.h"
 #include "platform/text_stream.h"
+#include "puzzle/level/pack_limits.h"
 #include "shell/village_type.h"
+
+// A level pack's stage, and the one the game counts on to after the last
+// level, must read back from the save that keeps them.
+static_assert(kPackMaxStage + 1 <= kMaxSavedStage, "a pack's stage must fit a save");
 
 namespace {
 

@@ -230,7 +230,11 @@ int TLevel::GetStage(int n) {
     if (n < 1) return -1;
     if (n >= gLevelCount) return CurrentStage() + 1;
     const std::string params = ReadParamsLine(n, true);
-    return params.empty() ? 0 : StringToInt(GetLineAttribute(params, "stage"));
+    if (params.empty()) return 0;
+    // The stage is counted on from and saved: a pack's own is held within
+    // what a save keeps.
+    const TPackMemberScope member(PackBase(LevelPackPath(n)) + ".xml");
+    return WithinPackRange(StringToInt(GetLineAttribute(params, "stage")), 0, kPackMaxStage, "a stage");
 }
 
 int TLevel::GetIsland(int n) {
@@ -337,7 +341,10 @@ int TLevel::Load(int n) {
     TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
     if (water != 0 && gWorld) MakeWater(waterlevel);
     if (!gStaticPath) gStaticPath = TStaticPath::Create();
-    gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
+    {
+        const TPackMemberScope member(base + "_path.dat");
+        gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
+    }
     if (gGame) {
         gGame->GenTime = GenTime;
         gGame->parazite = parazite;

@@ -8,6 +8,8 @@ std::string& CurrentMember() {
     static std::string member;
     return member;
 }
+
+std::string CurrentMemberName() { return CurrentMember().empty() ? std::string("(stream)") : CurrentMember(); }
 }  // namespace
 
 TPackMemberScope::TPackMemberScope(const std::string& member) : previous_(CurrentMember()) {
@@ -17,8 +19,17 @@ TPackMemberScope::TPackMemberScope(const std::string& member) : previous_(Curren
 TPackMemberScope::~TPackMemberScope() { CurrentMember() = previous_; }
 
 void LogPackLimit(const char* what, int64_t limit) {
-    const std::string& member = CurrentMember();
-    LogWrite("[Level ERROR] " + (member.empty() ? std::string("(stream)") : member) + " holds more than " +
-                 std::to_string(limit) + " " + what + ": refused",
+    LogWrite("[Level ERROR] " + CurrentMemberName() + " holds more than " + std::to_string(limit) + " " + what +
+                 ": refused",
              LOG_ERROR);
+}
+
+int WithinPackRange(int value, int lo, int hi, const char* what) {
+    if (value >= lo && value <= hi) return value;
+    const int kept = value < lo ? lo : hi;
+    LogWrite("[Level WARNING] " + CurrentMemberName() + " gives " + what + " of " + std::to_string(value) +
+                 ", outside " + std::to_string(lo) + ".." + std::to_string(hi) + ": " + std::to_string(kept) +
+                 " is used",
+             LOG_WARNING);
+    return kept;
 }

@@ -14,6 +14,9 @@ constexpr int kPackMaxParticles = 4096;
 constexpr int kPackMaxConstraints = 8192;
 constexpr int kPackMaxGroups = 512;
 constexpr int kPackMaxStatics = 1024;
+// Statics within reach of one spot of the playfield (3, where a ledge meets
+// a wall): a crowd of them only throws the boxes about.
+constexpr int kPackMaxStaticsAtOneSpot = 64;
 // How far from the screen's corner a particle or a static's end may lie
 // either way (the shipped scenes keep within -32..720).
 constexpr float kPackMaxCoordinate = 100000;
@@ -38,6 +41,15 @@ constexpr int kPackMaxTrolleys = 64;
 constexpr int kPackMaxTrolleyStayMs = 3600 * 1000;
 // Hit points of one brick (40).
 constexpr int kPackMaxBrickHp = 1000000;
+// Hit points of one obstacle, either way (6): twice or three times them
+// still fits an int.
+constexpr int kPackMaxObstacleHp = 1000000;
+// The stage a level description gives (35): far below the stage a save may
+// hold, so the stage after it saves too.
+constexpr int kPackMaxStage = 1000;
+// Waypoints of one path file (6): the statics of a path look up its first
+// waypoint among them.
+constexpr int kPackMaxWaypoints = 1024;
 // Members of one level pack (7).
 constexpr int kPackMaxMembers = 64;
 // Bytes of one member (12,662) and of one line of a tag-per-line file (178).
@@ -69,3 +81,9 @@ private:
 // refused: "[Level ERROR] data/levels/level001_world.xml holds more than
 // 4096 particles: refused".
 void LogPackLimit(const char* what, int64_t limit);
+
+// value when it lies within lo..hi; otherwise the nearer end, with a log
+// line naming the member being read: "[Level WARNING] data/levels/
+// level001_world.xml gives obstacle hit points of 2147483647, outside
+// -1000000..1000000: 1000000 is used".
+int WithinPackRange(int value, int lo, int hi, const char* what);

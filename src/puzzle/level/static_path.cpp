@@ -8,6 +8,7 @@
 #include "framework/core/geometry.h"
 #include "framework/text/log.h"
 #include "platform/graphics.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/world/world.h"
 
 std::shared_ptr<TStaticPath> gStaticPath;
@@ -81,8 +82,20 @@ std::shared_ptr<TStaticPath> TStaticPath::Create() { return std::make_shared<TSt
 
 int TStaticPath::Clear() {
     Waypoints.Clear();
+    firsts_.clear();
+    straysLogged_ = false;
     gStaticNodeCount = 0;
     return 0;
+}
+
+void TStaticPath::IndexWaypoints() {
+    firsts_.clear();
+    for (auto l = Waypoints.FirstLink(); l; l = l->NextLink()) firsts_.emplace(l->Value()->id, l->Value());
+}
+
+TStaticNodePtr TStaticPath::FirstWaypoint(int id) const {
+    const auto found = firsts_.find(id);
+    return found == firsts_.end() ? nullptr : found->second;
 }
 
 int TStaticPath::NextStep(const TPhysStaticPtr& s) {
@@ -130,14 +143,11 @@ int TStaticPath::MoveStatic(const TPhysStaticPtr& s, float dt) {
     if (!s) return 0;
     if (!s->Node) {
         // First visit: the group's centre lands on the path's first waypoint.
-        for (auto l = Waypoints.FirstLink(); l; l = l->NextLink()) {
-            if (l->Value()->id != s->path) continue;
-            s->Node = l->Value();
-            s->turn = s->Node->turn;
-            NextStep(s);
-            s->Position(static_cast<float>(s->Node->x), static_cast<float>(s->Node->y));
-            break;
-        }
+        s->Node = FirstWaypoint(s->path);
+        if (!s->Node) return 0;
+        s->turn = s->Node->turn;
+        NextStep(s);
+        s->Position(static_cast<float>(s->Node->x), static_cast<float>(s->Node->y));
         return 0;
     }
     if (s->blocked) BlockStatic(s);
@@ -192,14 +202,27 @@ int TStaticPath::Update(TPhysEngine& engine, float dt) {
     // so the group keeps its shape.
     for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink())
         if (l->Value()->path != 0 && l->Value()->blocked && l->Value()->Node) BlockStatic(l->Value());
-    for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink())
-        if (l->Value()->path != 0) MoveStatic(l->Value(), dt);
+    int strays = 0, firstStray = 0;
+    for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink()) {
+        const TPhysStaticPtr& s = l->Value();
+        if (s->path == 0) continue;
+        MoveStatic(s, dt);
+        if (!s->Node && strays++ == 0) firstStray = s->path;
+    }
+    if (strays > 0 && !straysLogged_) {
+        straysLogged_ = true;
+        LogWrite("[TStaticPath WARNING : Update] " + std::to_string(strays) +
+                     " statics follow paths without a waypoint (the first: path " + std::to_string(firstStray) +
+                     "): they stay where they are",
+                 LOG_WARNING);
+    }
     return 0;
 }
 
 TStaticNodePtr TStaticPath::CreateNode(int x, int y, float speed, int turn, int id) {
     TStaticNodePtr n = TStaticNode::Create(x, y, speed, turn, id);
     Waypoints.AddLast(n);
+    firsts_.emplace(id, n);  // a path's first waypoint stays its first
     return n;
 }
 
@@ -254,6 +277,7 @@ int TStaticPath::Input_KEYDOWN(int key, int x, int y) {
         }
         gStaticNodeCount = number;
         Waypoints.Remove(gone);
+        IndexWaypoints();
         if (gHoverNode == gone) gHoverNode.reset();
         gSelectedNode.reset();
     } else if (key == 32 && gPathLeftReleased) {
@@ -312,6 +336,11 @@ int TStaticPath::Load(const TStreamPtr& stream) {
             const int64_t left = stream->Size() - stream->Pos();
             if (count < 0 || static_cast<int64_t>(count) * kRecordSize > left)
                 throw TStreamError("shorter than its count");
+            if (count > kPackMaxWaypoints) {
+                LogPackLimit("waypoints", kPackMaxWaypoints);
+                CloseStream(stream);
+                return 0;
+            }
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t fileId = ReadInt(*stream), id = ReadInt(*stream);
                 const int32_t x = ReadInt(*stream), y = ReadInt(*stream), turn = ReadInt(*stream);

@@ -7,6 +7,7 @@
 // game never calls them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,15 +45,20 @@ public:
     static std::shared_ptr<TStaticPath> Create();
     // Empties the list and restarts the node numbering.
     int Clear();
+    // The first listed waypoint of path id, where its statics start; null
+    // when the path has none.
+    TStaticNodePtr FirstWaypoint(int id) const;
     // Picks the waypoint the static heads for next, bouncing at path ends.
     int NextStep(const TPhysStaticPtr& s);
     // Turns the whole group of s back.
     int BlockStatic(const TPhysStaticPtr& s);
-    // One frame of travel for s.
+    // One frame of travel for s. A static whose path has no waypoint stays
+    // where the world put it.
     int MoveStatic(const TPhysStaticPtr& s, float dt);
     // Moves every path static of the puzzle world's engine.
     int Update(float dt);
-    // Moves every path static of engine.
+    // Moves every path static of engine. The first frame that meets statics
+    // whose path has no waypoint logs them, once until the next Load.
     int Update(TPhysEngine& engine, float dt);
     // A new waypoint (radius 10) appended to the list.
     TStaticNodePtr CreateNode(int x, int y, float speed, int turn, int id);
@@ -64,14 +70,22 @@ public:
     // Writes the waypoints as a path file. 0 when written, -1 (logged) when not.
     int Save(const std::string& path);
     // Reads a path file, replacing the waypoints. 1 when read; 0 (logged,
-    // no waypoints) for no stream, a first line other than "path" or a file
-    // shorter than its count promises. Closes the stream.
+    // no waypoints) for no stream, a first line other than "path", a file
+    // shorter than its count promises or one of more than kPackMaxWaypoints
+    // waypoints. Closes the stream.
     int Load(const TStreamPtr& stream);
     int InputNode();
     int Draw();
 
 private:
     void TurnBack(const TPhysStaticPtr& s, int turn);
+    // Fills firsts_ from the list.
+    void IndexWaypoints();
+
+    // The first waypoint of each path id, kept with the list: a static
+    // looks its start up here, not by walking every waypoint each frame.
+    std::map<int, TStaticNodePtr> firsts_;
+    bool straysLogged_ = false;  // statics without a waypoint were logged
 };
 
 extern std::shared_ptr<TStaticPath> gStaticPath;

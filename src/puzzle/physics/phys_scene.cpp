@@ -5,10 +5,13 @@
 // A constraint end is a particle name, or "name@group" for a particle of an
 // earlier group of the world. Sources are only ever read: a path is opened
 // read-only, since scene files ship with the game.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
+#include "framework/core/screen_size.h"
 #include "framework/core/string_fields.h"
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
@@ -51,6 +54,55 @@ float Coordinate(const std::string& text, const char* what) {
                std::to_string(kept) + " is used",
            LOG_WARNING);
     return kept;
+}
+
+// A world the engine can run: its gravity and time step are numbers. One
+// that is not is refused whole, with a log line, before the engine is
+// touched: its boxes would fly off at once and the empty field count as won.
+bool RunnableSettings(const TAttrs& a) {
+    for (const char* name : {"gravity", "timestep"}) {
+        const std::string v = a(name);
+        if (v.empty() || std::isfinite(StringToFloat(v))) continue;
+        Report("[TPhysEngine ERROR : LoadWorld] The world's " + std::string(name) + " " + v +
+               " is no number the engine can run: refused");
+        return false;
+    }
+    return true;
+}
+
+// Whether more than kPackMaxStaticsAtOneSpot statics reach one spot of the
+// playfield (logged): a box corner there would be pushed from one to the next
+// without end, and thrown out of a field full of them, which then counts as
+// cleared. Counted on a grid of small cells, each static at the cells whose
+// centre lies within its radius and a box corner's reach.
+bool StaticsCrowded(const TPhysEngine& e) {
+    constexpr int kCell = 16, kColumns = kScreenW / kCell, kRows = kScreenH / kCell;
+    constexpr float kReach = kCell * 0.71f + 16;  // half a cell's diagonal, and a corner's radius
+    std::vector<int> count(static_cast<size_t>(kColumns * kRows), 0);
+    for (const auto& s : e.Statics) {
+        const float reach = s->radius + kReach;
+        if (!(reach >= 0)) continue;  // no radius to reach with
+        auto cells = [](float lo, float hi, int n, int& first, int& last) {
+            first = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0f, static_cast<float>(n)));
+            last = static_cast<int>(std::clamp(std::floor(hi / kCell), -1.0f, static_cast<float>(n - 1)));
+        };
+        int c0, c1, r0, r1;
+        cells(std::min(s->x1, s->x2) - reach, std::max(s->x1, s->x2) + reach, kColumns, c0, c1);
+        cells(std::min(s->y1, s->y2) - reach, std::max(s->y1, s->y2) + reach, kRows, r0, r1);
+        const float ex = s->x2 - s->x1, ey = s->y2 - s->y1, len2 = ex * ex + ey * ey;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const float px = (c + 0.5f) * kCell, py = (r + 0.5f) * kCell;
+                const float t = len2 > 0 ? std::clamp(((px - s->x1) * ex + (py - s->y1) * ey) / len2, 0.0f, 1.0f) : 0;
+                const float dx = s->x1 + ex * t - px, dy = s->y1 + ey * t - py;
+                if (!(dx * dx + dy * dy <= reach * reach)) continue;
+                if (++count[static_cast<size_t>(r * kColumns + c)] > kPackMaxStaticsAtOneSpot) {
+                    LogPackLimit("statics within reach of one spot", kPackMaxStaticsAtOneSpot);
+                    return true;
+                }
+            }
+    }
+    return false;
 }
 
 void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
@@ -115,7 +167,9 @@ void ReadStatic(TPhysEngine& e, const TAttrs& a) {
     With(a, "radius", [&](const std::string& v) { s->radius = StringToFloat(v); });
     With(a, "path", [&](const std::string& v) { s->path = StringToInt(v); });
     With(a, "obstacle", [&](const std::string& v) { s->obstacle = StringToInt(v); });
-    With(a, "hp", [&](const std::string& v) { s->hp = StringToInt(v); });
+    With(a, "hp", [&](const std::string& v) {
+        s->hp = WithinPackRange(StringToInt(v), -kPackMaxObstacleHp, kPackMaxObstacleHp, "obstacle hit points");
+    });
     With(a, "parazite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
     s->Update();
 }
@@ -254,6 +308,10 @@ int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
         CloseStream(source);
         return 0;
     }
+    if (!RunnableSettings(LineAttrs(first))) {
+        CloseStream(source);
+        return 0;
+    }
     ClearWorld();
     ReadWorldSettings(*this, LineAttrs(first));
     TPhysGroupPtr group;
@@ -277,6 +335,10 @@ int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
         }
     }
     CloseStream(source);
+    if (StaticsCrowded(*this)) {
+        ClearWorld();
+        return 0;
+    }
     return 1;
 }
 
@@ -293,7 +355,7 @@ int TPhysEngine::LoadWorld(const TStreamPtr& source) {
         Report(kNoWorldTag);
         return 0;
     }
-    if (!TSceneBudget().AdmitTree(root)) return 0;
+    if (!TSceneBudget().AdmitTree(root) || !RunnableSettings(NodeAttrs(root))) return 0;
     ClearWorld();
     ReadWorldSettings(*this, NodeAttrs(root));
     ForEachChild(root, [&](const nxXMLnodePtr& child, const std::string& tag) {
@@ -305,6 +367,10 @@ int TPhysEngine::LoadWorld(const TStreamPtr& source) {
             ReadStatic(*this, NodeAttrs(child));
         }
     });
+    if (StaticsCrowded(*this)) {
+        ClearWorld();
+        return 0;
+    }
     return 1;
 }
 

@@ -1,6 +1,9 @@
 #include "puzzle/world/obstacles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
@@ -28,6 +31,18 @@ TObstaclePtr SearchOrCreate(int id) {
     TObstaclePtr o = TObstacle::Search(id);
     return o ? o : TObstacle::Create(id);
 }
+
+// Int(hp - damage), held within what an int holds; damage that is no number
+// takes nothing.
+int HpAfterDamage(int hp, float damage) {
+    const double left = static_cast<double>(hp) - static_cast<double>(damage);
+    if (std::isnan(left)) return hp;
+    return static_cast<int>(std::clamp(left, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+// Int(parts * hp / whole), reckoned wide so that no hit points overflow it.
+int ShareOfHp(int hp, int parts, int whole) { return static_cast<int>(int64_t(parts) * hp / whole); }
 
 }  // namespace
 
@@ -127,9 +142,9 @@ int TObstacle::Hit(float x, float y, float radius, float damage) {
         for (const auto& s : o->Statics) {
             if (!(x + radius > s->minx && x - radius < s->maxx && y + radius > s->miny && y - radius < s->maxy))
                 continue;
-            o->hp = static_cast<int>(o->hp - damage);
+            o->hp = HpAfterDamage(o->hp, damage);
             if (o->Anim && o->Image) {
-                const int limit = o->Parazite ? 3 * o->max_hp / 4 : 2 * o->max_hp / 3;
+                const int limit = o->Parazite ? ShareOfHp(o->max_hp, 3, 4) : ShareOfHp(o->max_hp, 2, 3);
                 if (o->hp < limit) o->Image->hided = 1;
             }
             TVector p1(s->x1, s->y1), p2(s->x2, s->y2);
@@ -181,8 +196,8 @@ int TObstacle::Stage() const {
         if (h > 0.2f * m) return 3;
         return 4;
     }
-    if (hp >= 2 * max_hp / 3) return 0;
-    if (hp > max_hp / 3) return 1;
+    if (hp >= ShareOfHp(max_hp, 2, 3)) return 0;
+    if (hp > ShareOfHp(max_hp, 1, 3)) return 1;
     return 2;
 }
 
