@@ -47,7 +47,7 @@ const TLaidBox kMenuHelpLine = {{"main menu's help line", "FONT_HI", 300, 300, 3
 // The quit questions of the main menu and the village, the leave-the-level
 // question, the raid lost, and the players': too many players, the delete
 // question, a name already taken.
-const std::vector<int> kMessageBoxTexts = {23, 56, 55, 59, 60, 42, 24, 25, 43};
+const std::vector<int> kMessageBoxTexts = {23, 56, 61, 55, 59, 60, 42, 24, 25, 43};
 const std::vector<int> kMenuHelpTexts = {11, 12, 13, 14};
 
 std::vector<TLaidGroup> TutorialHintBoxes() {
