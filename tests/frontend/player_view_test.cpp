@@ -1,10 +1,11 @@
 // The game as a player sees it, in the real screens: the main menu's corner,
 // the profile manager with five players, a loading hint, the village MENU
-// question, a villager's scroll by the panel, and building scrolls hovered
-// one after another and left. Each frame is saved under
-// build/artefacts/player_view/.
+// question, a villager's scroll by the panel (its thought of two lines on its
+// paper), and building scrolls hovered one after another and left. Each
+// frame is saved under build/artefacts/player_view/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,11 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     ASSERT_TRUE(v);
     v->x = static_cast<float>(panelLeft - 20) - gVillage->Scroll_x;
     v->y = 420;
+    // A shipped thought of two lines, whose second has tails (p, g).
+    const std::vector<std::string>& homeless = gStrings->HomeArray;
+    const auto sleep = std::find(homeless.begin(), homeless.end(), "Where will I sleep tonight?");
+    ASSERT_NE(sleep, homeless.end());
+    v->current_thought = *sleep;
     auto scroll = TCreatureScroll::Create(v, gFontComic);
     scroll->state = SCROLL_OPENING;
     LoopFrames(60);

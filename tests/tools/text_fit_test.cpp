@@ -207,3 +207,23 @@ TEST(TextFit, PlacedFiguresFitTheirBoxesAndAMisfitNamesItsBox) {
         EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
     }
 }
+
+// A villager's thought on the paper its scroll unrolls for it: every shipped
+// thought fits, the tails of its last line above the lower roll; a paper a
+// few pixels short of the thought, or a word wider than the paper, is named.
+TEST(TextFit, ThoughtsFitTheVillagersScroll) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(GameFile("IMAGE_GUI_SCROLL_TOP"), w, h));
+    auto report = [](const std::string& p) { ADD_FAILURE() << p; };
+    const std::vector<TFitText> thoughts = ThoughtTexts(std::string(LUMO_GAME_DIR) + "/data/lang", report);
+    EXPECT_GT(thoughts.size(), 13u) << "every list of thoughts is read";
+    const TLaidBox scroll = VillagerScrollBox(w);
+    EXPECT_EQ(Overflowing(scroll, thoughts), std::vector<std::string>{});
+
+    const std::vector<TFitText> two = {{"two lines", "Where will I sleep tonight? Under the stars again?"}};
+    TLaidBox shortPaper = scroll;
+    shortPaper.grow = [](int height, int) { return height - 5; };
+    EXPECT_EQ(Overflowing(shortPaper, two), std::vector<std::string>{"two lines"});
+    EXPECT_EQ(Overflowing(scroll, {{"too wide", std::string(40, 'W')}}), std::vector<std::string>{"too wide"});
+}

@@ -14,6 +14,7 @@
 #include "shell/visuals/visuals.h"
 #include "frontend/game_over/game_over.h"
 #include "village/buildings/build_dialog.h"
+#include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 
@@ -100,9 +101,32 @@ std::vector<TBoxTexts> InterfaceTextBoxes(const std::string& lang,
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight) {
     TLaidGroup g;
     g.name = "info scroll";
-    g.laid = {{"info scroll", "FONT_COMIC", scrollWidth - 20, scrollWidth - 11, lineHeight}, 0, -5};
+    g.laid = {{"info scroll", "FONT_COMIC", scrollWidth - 20, scrollWidth - TScrollBase::kPaperTrim, lineHeight},
+              0,
+              TScrollBase::kPaperLeft - 10};
     g.texts = {54};
     return g;
+}
+
+TLaidBox VillagerScrollBox(int scrollWidth) {
+    using S = TCreatureScroll;
+    // The thought's room: from its first line down to the paper's end.
+    auto room = [](int height, int lineHeight) {
+        return static_cast<int>(S::ThoughtPaperLength(height, lineHeight)) - lineHeight - S::kThoughtGap;
+    };
+    return {{"villager's info scroll", "FONT_COMIC", scrollWidth - S::kTextMargin, scrollWidth - S::kPaperTrim, 0},
+            0,
+            S::kPaperLeft - S::kThoughtX,
+            room};
+}
+
+std::vector<TFitText> ThoughtTexts(const std::string& lang, const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    for (const std::string& name : TStrings::ThoughtLists()) {
+        std::vector<TFitText> list = ListTexts(lang + "/" + name + ".dat", problem);
+        out.insert(out.end(), list.begin(), list.end());
+    }
+    return out;
 }
 
 namespace {
@@ -182,11 +206,12 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
         }
         const int overLeft = laid.left - leftmost;
         const int overRight = right - (laid.left + laid.box.innerW);
-        const int overW = std::max(overLeft, overRight), overH = height - laid.box.innerH;
+        const int innerH = laid.grow ? laid.grow(height, font->Height) : laid.box.innerH;
+        const int overW = std::max(overLeft, overRight), overH = height - innerH;
         if (overW > 0 || overH > 0) {
             ++failures;
             problem("text fit: " + t.id + " overflows the " + laid.box.name + " (" + std::to_string(laid.box.innerW) +
-                    "x" + std::to_string(laid.box.innerH) + ") by " + std::to_string(std::max(overW, 0)) +
+                    "x" + std::to_string(innerH) + ") by " + std::to_string(std::max(overW, 0)) +
                     " px across and " + std::to_string(std::max(overH, 0)) + " px down: \"" + t.text.substr(0, 40) +
                     "\"");
         }

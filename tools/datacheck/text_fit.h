@@ -43,6 +43,10 @@ struct TLaidBox {
     TTextBox box;
     int align;
     int left;
+    // A box that grows with its text (an info scroll's paper): its inner
+    // height for a text laid `height` high in a font of line height
+    // `lineHeight`; null for a box of fixed size.
+    int (*grow)(int height, int lineHeight) = nullptr;
 };
 
 // The message box (IMAGE_GUI_MESSAGE_BOX, 400 x 230): text in FONT_POPUP
@@ -83,6 +87,11 @@ std::vector<TLaidGroup> TutorialHintBoxes();
 // wrapped to the scroll's width less 20 and measured on its paper (5 px in
 // from the scroll's left edge, 11 px narrower), one line of lineHeight high.
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight);
+// A villager's info scroll: its thought in FONT_COMIC, wrapped and laid as
+// the scroll lays it, on the paper the scroll unrolls for that thought.
+TLaidBox VillagerScrollBox(int scrollWidth);
+// Every villager's thought of the language folder `lang`, by list and line.
+std::vector<TFitText> ThoughtTexts(const std::string& lang, const std::function<void(const std::string&)>& problem);
 
 // The main menu's "Change player" link (FONT_HI, 250 wide and centred, from
 // (290, 560) down to the screen's bottom edge).
