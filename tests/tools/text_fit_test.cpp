@@ -191,16 +191,19 @@ TEST(TextFit, ShippedInterfaceTextsFitTheirBoxes) {
     }
 }
 
-// The coin figure in its plate, the skips left on the game-over sign and
-// the story board's text beside its portraits fit as shipped; a picture that
-// grows past its box is named with the box.
+// The coin figure in its plate, the skips left on the game-over sign, the
+// story board's text beside its portraits and the trophy pop-up beside the
+// board fit as shipped; a picture that grows past its box is named with the
+// box.
 TEST(TextFit, PlacedFiguresFitTheirBoxesAndAMisfitNamesItsBox) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
     EXPECT_EQ(PlacedProblems("", 1), std::vector<std::string>{});
     const struct {
         const char* grown;
         const char* named;
-    } cases[] = {{"skip2.png", "skips left (IMAGE_SKIP2)"}, {"frame_02.png", "text column"}};
+    } cases[] = {{"skip2.png", "skips left (IMAGE_SKIP2)"},
+                 {"frame_02.png", "text column"},
+                 {"frame_04.png", "trophy pop-up"}};
     for (const auto& c : cases) {
         const std::vector<std::string> problems = PlacedProblems(c.grown, 3);
         ASSERT_FALSE(problems.empty()) << c.grown;

@@ -13,6 +13,7 @@
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "frontend/game_over/game_over.h"
+#include "frontend/trophies/trophy_popup.h"
 #include "village/buildings/build_dialog.h"
 #include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
@@ -309,6 +310,24 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
     TAuthor::Init();  // the slots of three speakers and more, as the start-up fills them
     const TArea boardArea{0, 0, boardW, boardH};
     const TArea screen{boardW / 2 - 400, boardH / 2 - 300, boardW / 2 + 400, boardH / 2 + 300};
+    // The trophy pop-up a phrase of the board opens, at rest beside it: clear
+    // of the board, its portraits and the screen's edges, with room for the
+    // bounce (up to 4 px) of its slide and of the board's.
+    constexpr int kBounce = 4;
+    const std::string popupFile = fileOf("DIALOG_FRAME_04");
+    int popupW = 0, popupH = 0;
+    const bool popupShown = !popupFile.empty() && imageSize(popupFile, popupW, popupH);
+    const int popupX = TTrophyWidget::SHOWN_X - (400 - boardW / 2), popupY = TTrophyWidget::TOP_Y - (300 - boardH / 2);
+    const TArea popup{popupX - kBounce, popupY, popupX + popupW + kBounce, popupY + popupH};
+    if (!popupShown) {
+        misfit("the trophy pop-up: no picture DIALOG_FRAME_04");
+    } else {
+        const TArea bouncingBoard{-kBounce, 0, boardW + kBounce, boardH};
+        if (Overlap(popup, bouncingBoard))
+            misfit("the story board " + Str(boardArea) + " is covered by the trophy pop-up at " + Str(popup));
+        if (const int over = Outside(popup, screen))
+            misfit("the trophy pop-up " + Str(popup) + " runs off the screen by " + std::to_string(over) + " px");
+    }
     for (int n = 1; n <= VILLAGE_DIALOG_PORTRAITS; ++n) {
         std::vector<TArea> placed;
         for (int k = 0; k < n; ++k) {
@@ -320,6 +339,7 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
             if (Overlap(portrait, column))
                 misfit("the story board's text column " + Str(column) + " is covered by " + which);
             if (Overlap(portrait, boardArea)) misfit("the story board " + Str(boardArea) + " is covered by " + which);
+            if (popupShown && Overlap(portrait, popup)) misfit("the trophy pop-up " + Str(popup) + " covers " + which);
             if (const int over = Outside(portrait, screen))
                 misfit("the story board's " + which + " runs off the screen by " + std::to_string(over) + " px");
             for (size_t j = 0; j < placed.size(); ++j)

@@ -123,8 +123,9 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
 
 // Figures and pictures the game puts at fixed points of a box drawn with
 // them: the build dialog's coin figure in its dark plate, the skips left on
-// the game-over sign's parchment, and the story board's text column beside
-// its portraits (for one to six speakers, none may cover it). `fileOf` gives
+// the game-over sign's parchment, the story board's text column beside its
+// portraits (for one to six speakers, none may cover it) and the trophy
+// pop-up beside the board, clear of it and its portraits. `fileOf` gives
 // the file of a resource id in the program folder ("" when there is none),
 // `imageSize` a picture's size. Each misfit is reported naming the box and
 // by how much; returns their number (a missing font or picture is one).
