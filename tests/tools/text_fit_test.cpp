@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/persistence/scores_file.h"
 #include "support/data_set.h"
 #include "text_fit.h"
 
@@ -229,4 +230,18 @@ TEST(TextFit, ThoughtsFitTheVillagersScroll) {
     shortPaper.grow = [](int height, int) { return height - 5; };
     EXPECT_EQ(Overflowing(shortPaper, two), std::vector<std::string>{"two lines"});
     EXPECT_EQ(Overflowing(scroll, {{"too wide", std::string(40, 'W')}}), std::vector<std::string>{"too wide"});
+}
+
+// The high scores' ranks stand clear of the names as shipped; a rank column
+// that runs up to the names' x is named rank by rank.
+TEST(TextFit, HighScoreRanksStandClearOfTheNames) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    std::vector<std::string> problems;
+    auto report = [&](const std::string& p) { problems.push_back(p); };
+    const std::string font = FontFile("FONT_HIGH_SCORES");
+    EXPECT_EQ(CheckScoreRanks(font, TScores::kRankX, TScores::kRankWidth, TScores::kNameX, report), 0);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(CheckScoreRanks(font, TScores::kNameX - 24, 24, TScores::kNameX, report), 8);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("rank 1 ends at x"), std::string::npos) << problems[0];
 }

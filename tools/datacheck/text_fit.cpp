@@ -1,6 +1,7 @@
 #include "text_fit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "dialog_script_file.h"
@@ -13,6 +14,7 @@
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "frontend/game_over/game_over.h"
+#include "frontend/persistence/scores_file.h"
 #include "frontend/trophies/trophy_popup.h"
 #include "village/buildings/build_dialog.h"
 #include "village/effects/info_scroll.h"
@@ -64,7 +66,9 @@ std::vector<TLaidGroup> TutorialHintBoxes() {
         const int below = std::min(60, 600 - (p.y + 30));
         TLaidGroup g;
         g.name = "tutorial hint " + std::to_string(p.pointer);
-        g.laid = {{"tutorial hint", "FONT_HELP", TArrow::HintWidthAt(p.x), std::min(room, TArrow::kHintWidth), below},
+        // Inside the band, which keeps its pads and its rounded end within the room.
+        g.laid = {{"tutorial hint", "FONT_HELP", TArrowHint::TextWidth(TArrow::HintWidthAt(p.x)),
+                   TArrowHint::TextWidth(std::min(room, TArrow::kHintWidth)), below},
                   2,
                   0};
         g.texts = {p.text};
@@ -244,6 +248,38 @@ std::string Str(const TArea& a) {
 
 }  // namespace
 
+int CheckScoreRanks(const std::string& fontPath, int rankX, int rankWidth, int nameX,
+                    const std::function<void(const std::string&)>& problem) {
+    TBMFontPtr font = TBMFont::Load(fontPath);
+    if (!font) {
+        problem("text fit: the high scores' font (" + fontPath + ") does not load");
+        return 1;
+    }
+    constexpr int kRankGap = 4;
+    int nameInk = nameX;
+    for (int c = '0'; c <= 'z'; ++c)
+        if (std::isalnum(c))
+            if (const TBMCharPtr ch = font->FindChar(c)) nameInk = std::min(nameInk, nameX + ch->xoffset);
+    TBMFontPtr old = gCurrentBMFont;
+    SetBMFont(font);
+    int failures = 0;
+    std::vector<TTextBoxGlyph> glyphs;
+    for (int rank = 1; rank <= 8; ++rank) {
+        LayoutTextBox(rankX, 0, std::to_string(rank), rankWidth, 2, glyphs);
+        int rankInk = rankX;
+        for (const TTextBoxGlyph& g : glyphs)
+            if (const TBMCharPtr ch = font->FindChar(g.code)) rankInk = std::max(rankInk, g.x + ch->xoffset + ch->width);
+        if (nameInk - rankInk < kRankGap) {
+            ++failures;
+            problem("text fit: the high scores' rank " + std::to_string(rank) + " ends at x " + std::to_string(rankInk) +
+                    ", " + std::to_string(nameInk - rankInk) + " px from its name's ink at x " +
+                    std::to_string(nameInk) + " (at least " + std::to_string(kRankGap) + ")");
+        }
+    }
+    SetBMFont(old);
+    return failures;
+}
+
 int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fileOf,
                        const std::function<bool(const std::string&, int&, int&)>& imageSize,
                        const std::function<void(const std::string&)>& problem) {
@@ -274,6 +310,12 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
     } else {
         misfit("the build dialog's coin figure: no font FONT_COMPLETE_SCORES");
     }
+    // The high scores' ranks beside their names.
+    const std::string highScoresFile = fileOf("FONT_HIGH_SCORES");
+    if (highScoresFile.empty())
+        misfit("the high scores: no font FONT_HIGH_SCORES");
+    else
+        failures += CheckScoreRanks(highScoresFile, TScores::kRankX, TScores::kRankWidth, TScores::kNameX, problem);
     // The skips left, centred on their point, on the sign's parchment (the
     // board at (130, 60), 540 x 520, inside its 14 px frame).
     const TArea parchment{144, 74, 656, 563};
