@@ -17,6 +17,7 @@
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
+#include "frontend/high_scores/scores_box.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/players/user_options.h"
 #include "platform/event_inject.h"
@@ -172,8 +173,8 @@ TEST(player_view, MenusLoadingAndTheVillage) {
 // The boxes that hold a figure, a label or a text beside pictures, each
 // framed as the player meets it: the build dialog's coins and first offer,
 // the game-over sign with its skips left, story boards of one, two, three and
-// five speakers, the options with Credits, and the profile manager's delete
-// question.
+// five speakers, the options with Credits, the high scores with each rank
+// beside its name, and the profile manager's delete question.
 TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempHome home;
@@ -234,6 +235,15 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     LoopFrames(120);
     EXPECT_TRUE(SaveFrame("options_credits.png"));
     options->DePress(TOptions::Button_CANCEL_ID);
+    LoopFrames(120);
+
+    // The high scores, as the main menu's board opens them.
+    ShowScores();
+    LoopFrames(120);
+    auto scores = std::dynamic_pointer_cast<TScores>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(scores);
+    EXPECT_TRUE(SaveFrame("high_scores.png"));
+    scores->DePress(TScores::Button_OK_ID);
     LoopFrames(120);
 
     // The profile manager's delete question for the player "Tester".
