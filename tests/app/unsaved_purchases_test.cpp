@@ -126,19 +126,6 @@ TEST(unsaved_purchases, TheLevelsLeaveBoxAndTheWindowsCloseWarnOfThem) {
 
 class village_menu : public GameScreensTest {
 protected:
-    static bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) LoopFrames(1, false);
-        return done();
-    }
-    static void Click(const TWidgetPtr& w) {
-        const int x = static_cast<int>(w->_x) + w->_width / 2, y = static_cast<int>(w->_y) + w->_height / 2;
-        InjectMouseMove(x, y);
-        LoopFrames(2, false);
-        InjectMouseButton(1, true, x, y);
-        LoopFrames(1, false);
-        InjectMouseButton(1, false, x, y);
-        LoopFrames(2, false);
-    }
     // The village at rest: its panel in and its input on.
     static bool Settled() {
         return gVillage->State.UserInputEnable && !gVillage->State.Showing && gVillage->Panel &&
