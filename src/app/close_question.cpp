@@ -4,10 +4,8 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
-#include "frontend/persistence/profile.h"
 #include "platform/stop_signal.h"
 #include "puzzle/game/game.h"
-#include "puzzle/world/player.h"
 #include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
@@ -36,11 +34,6 @@ public:
         return asking;
     }
 };
-
-bool StageHasUnsavedPurchases() {
-    const TProfilePtr& profile = gPlayer ? gPlayer->Profile : nullptr;
-    return profile && profile->data && profile->data->UnsavedPurchases > 0;
-}
 
 void Ask() {
     auto question = std::make_shared<TCloseQuestion>();

@@ -1,8 +1,10 @@
 #include "village/tutorial.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "framework/core/geometry.h"
 #include "framework/core/graphics_state.h"
 #include "framework/effects/anim_image.h"
 #include "framework/resources/res_manager.h"
@@ -77,27 +79,37 @@ int TCircle::Draw() {
 
 // ---- the hint line ----
 
+int TArrowHint::TextWidth(int boxWidth) { return std::max(1, boxWidth - 2 * kBandPad - kBandCap); }
+
 int TArrowHint::Draw() {
     if (text.empty() || alpha <= 0 || !font) return THelpText::Draw();
     SetBMFont(font);
-    std::vector<TTextBoxGlyph> glyphs;
-    const int height = LayoutTextBox(0, 0, text, _width, align, glyphs);
+    const int columnX = kBandPad + kBandCap, columnW = TextWidth(_width);
+    const int height = LayoutTextBox(columnX, 0, text, columnW, align, glyphs_);
     int left = _width, right = 0;
-    for (const TTextBoxGlyph& g : glyphs) {
+    for (const TTextBoxGlyph& g : glyphs_) {
         const TBMCharPtr c = font->FindChar(g.code);
         left = std::min(left, g.x);
         right = std::max(right, g.x + (c ? c->xadvance : 0));
     }
     if (right > left) {
-        constexpr int kPad = 8;
-        const float x0 = static_cast<float>(left - kPad), w = static_cast<float>(right - left + 2 * kPad);
+        // One shape, so that the half-transparent band is nowhere drawn twice:
+        // the rectangle, then its rounded left end from the bottom round to the top.
+        const float x0 = static_cast<float>(left - kBandPad), x1 = static_cast<float>(right + kBandPad);
         const float h = static_cast<float>(height + 4);
+        band_.assign({x0, 0, x1, 0, x1, h, x0, h});
+        constexpr int kCapSteps = 10;
+        for (int i = 1; i < kCapSteps; ++i) {
+            const float a = kPi / 2 + kPi * static_cast<float>(i) / kCapSteps;
+            band_.push_back(x0 + kBandCap * std::cos(a));
+            band_.push_back(h / 2 + h / 2 * std::sin(a));
+        }
         SetAlpha(alpha * kBandAlpha);
         SetColor(gColorNight->r, gColorNight->g, gColorNight->b);
-        DrawOval(x0 - h / 2, 0, h, h);
-        DrawRect(x0, 0, w, h);
+        DrawPoly(band_);
     }
-    return THelpText::Draw();
+    DrawText(columnX, columnW);
+    return 0;
 }
 
 // ---- the arrow ----

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/text/text_box.h"
 #include "framework/widgets/image_widget.h"
 #include "shell/dialogs/widget_updater.h"
 #include "shell/tutorial_pointer.h"
@@ -28,11 +30,21 @@ public:
 using TCirclePtr = std::shared_ptr<TCircle>;
 
 // The arrow's hint line. Its green stands on a dark band of the night
-// colour, so that it reads as well on pale sand as on snow or at night.
+// colour, so that it reads as well on pale sand as on snow or at night. The
+// band, its kBandPad pixels either side of the text and its rounded left end
+// kBandCap pixels wide, stays inside the widget (which clips it): the text
+// wraps to TextWidth of the widget's width.
 class TArrowHint : public THelpText {
 public:
     int Draw() override;
     static constexpr float kBandAlpha = 0.75f;  // of the band, at full text alpha
+    static constexpr int kBandPad = 8, kBandCap = 12;
+    static int TextWidth(int boxWidth);
+
+private:
+    // Reused by every draw: the laid-out letters and the band's outline.
+    std::vector<TTextBoxGlyph> glyphs_;
+    std::vector<float> band_;
 };
 
 class TArrow : public TAnimImageWidget {

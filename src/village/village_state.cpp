@@ -5,6 +5,7 @@
 #include "framework/effects/particles.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
+#include "village/effects/camp_fire.h"
 #include "village/screen/village_screen.h"
 
 TPixmapPtr gWalkability;
@@ -25,6 +26,18 @@ void TVillageState::UpdateEmitters(float dt) {
         e->Update(dt);
         if (e->Death) Emitters.Remove(e);
     }
+}
+
+void TVillageState::DropCampFire() {
+    if (CampFire) CampFire->Kill();
+    CampFire = nullptr;
+}
+
+void TVillageState::MatchCampFireToCentre() {
+    if (Data.Built(UPGRADE_FLAG_CENTER))
+        DropCampFire();
+    else if (!CampFire)
+        CampFire = TCampFire::Create();
 }
 
 int LoadWalkability(int villageType) {

@@ -86,6 +86,11 @@ struct TVillageState {
     // The village's camp fire; null while the village has none (the
     // centre's completion puts it out for good).
     std::shared_ptr<TCampFire> CampFire;
+    // Puts the camp fire, if any, out for good and lets it go.
+    void DropCampFire();
+    // The village has its fire exactly while its centre is not built: makes
+    // a missing one (out) or drops one the built centre replaced.
+    void MatchCampFireToCentre();
     // What the story asks of the screen (story/story_script.cpp): the panel
     // sent away, a panel button locked or unlocked, a scroll of the view to
     // x at a speed, the fireworks started, the trophy room frame and the

@@ -1,8 +1,9 @@
 // The village's camp fire in the real game: the first visit's night, where
 // Ello lights it and it burns on the village picture; the day cycle, which
 // lets it smoulder, burn and go out with its flames, smoke and sparks; the
-// centre, whose completion puts it out; and the zeppelin's landing, which
-// gives the snow village its own. The first visit's fire is pictured as
+// centre, whose completion puts it out, and the stage's save, which brings
+// the fire back when leaving the level undoes the centre; and the zeppelin's
+// landing, which gives the snow village its own. The first visit's fire is pictured as
 // build/artefacts/player_view/village_camp_fire.png.
 #include <gtest/gtest.h>
 
@@ -13,9 +14,14 @@
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
 #include "framework/effects/particles.h"
+#include "framework/widgets/widget_manager.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
+#include "puzzle/game/game.h"
+#include "puzzle/hud/game_menu.h"
+#include "puzzle/world/player.h"
+#include "shell/dialogs/message_box.h"
 #include "support/frame_steps.h"
 #include "support/game_screens_fixture.h"
 #include "support/test_env.h"
@@ -159,6 +165,51 @@ TEST_F(camp_fire, TheDayCycleTendsTheFireUntilTheCentreIsBuilt) {
     for (const auto* e : {&fire->Body, &fire->Body2, &fire->Smoke, &fire->Smoke2, &fire->Sparks, &fire->Sparks2})
         EXPECT_FALSE(*e) << "a dead fire lets its emitters go";
     for (const auto& e : gVillage->State.Emitters) EXPECT_FALSE(e->Death) << "the village drops the dead emitters";
+}
+
+// The village square bought at visit 6 replaces the fire ring; leaving the
+// level it was bought before (the in-game menu's way to the village, YES)
+// undoes it, and the village comes back as saved: the coins, no square, and
+// the ring with its fire, tended by the day cycle again.
+TEST_F(camp_fire, LeavingTheLevelUndoesTheCentreAndBringsBackTheFire) {
+    TVillageChain chain;
+    ASSERT_TRUE(chain.BeginAt(6));
+    LoopFrames(2, false);
+    ASSERT_TRUE(Fire()) << "the stage begins with the ring";
+    const int coins = gPlayer->money;
+    const TChainVisit visit = chain.PlayVisit(6);
+    ASSERT_TRUE(visit.reachedPlay) << visit.stuck;
+    ASSERT_FALSE(visit.bought.empty());
+    ASSERT_EQ(visit.bought.front(), "square");
+    ASSERT_EQ(gVillage->State.Data.Buildings[TVillageMode::CENTER], 1);
+    ASSERT_LT(gPlayer->money, coins);
+
+    LoopFrames(200, false);  // the level opens
+    gGame->DePress(TGameMenu::Button_TOISLAND_ID);
+    LoopFrames(60, false);
+    std::shared_ptr<TMessageBox> box;
+    for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
+        if (auto b = std::dynamic_pointer_cast<TMessageBox>(w)) box = b;
+    ASSERT_TRUE(box) << "the level asks before it is left";
+    box->DePress(TMessageBox::Button_1_ID);
+    for (int i = 0; i < 600 && !(gVillage->Visible && !gGame->Visible); ++i) LoopFrames(1, false);
+    ASSERT_TRUE(gVillage->Visible);
+    LoopFrames(2, false);
+
+    EXPECT_EQ(gPlayer->money, coins) << "the coins come back";
+    EXPECT_EQ(gVillage->State.Data.Buildings[TVillageMode::CENTER], 0);
+    const TUpgradePtr square = TUpgrade::FindUpgrade("square");
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->built, 0) << "the square is gone";
+    const TCampFirePtr fire = Fire();
+    ASSERT_TRUE(fire) << "the ring is back with the square gone";
+    EXPECT_TRUE(fire->Image) << "the ring is drawn";
+    const int phase = gVillage->State.Data.DayTime;
+    ASSERT_GE(phase, 1);
+    ASSERT_LE(phase, 6);
+    const int expected[7] = {-1, 1, 2, 0, 0, 1, 1};  // the fire's state in phase n
+    EXPECT_EQ(fire->state, expected[phase]) << "the day cycle tends it, phase " << phase;
+    ExpectEmittersOf(*fire, fire->state);
 }
 
 // The zeppelin lands the story in the snow village, whose own fireplace

@@ -3,10 +3,12 @@
 // in the level the in-game menu's "to the island" (and main menu) question,
 // and the window's close button, which asks instead of ending the game.
 // The game ends the process on close, so the run is a child's; it reports
-// what it met in a file.
+// what it met in a file. The village panel's MENU asks the plain question
+// until a building is bought, then warns of the undo.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,19 +26,24 @@
 #include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
 #include "support/frame_steps.h"
+#include "support/frontend_screens.h"
+#include "support/game_screens_fixture.h"
 #include "support/test_env.h"
+#include "village/buildings/build_dialog.h"
+#include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 
 namespace {
 
 constexpr int kLeaveText = 55, kLeaveUndoText = 59, kCloseUndoText = 60;
+constexpr int kMenuText = 61, kMenuUndoText = 56;
 
 // The text of the message box on screen: its number in the text table, or
 // -1 without a box, 0 for another text.
 int BoxText() {
     for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
         if (auto box = std::dynamic_pointer_cast<TMessageBox>(w)) {
-            for (int id : {kLeaveText, kLeaveUndoText, kCloseUndoText})
+            for (int id : {kLeaveText, kLeaveUndoText, kCloseUndoText, kMenuText, kMenuUndoText})
                 if (box->Text == gStringText[id]) return id;
             return 0;
         }
@@ -115,6 +122,40 @@ TEST(unsaved_purchases, TheLevelsLeaveBoxAndTheWindowsCloseWarnOfThem) {
     EXPECT_EQ(r["saved"], 1);
     EXPECT_EQ(r["unsaved_after_save"], 0);
     EXPECT_EQ(r["leave_box_saved"], kLeaveText);
+}
+
+class village_menu : public GameScreensTest {
+protected:
+    // The village at rest: its panel in and its input on.
+    static bool Settled() {
+        return gVillage->State.UserInputEnable && !gVillage->State.Showing && gVillage->Panel &&
+               gVillage->Panel->Visible && gVillage->Panel->_x == TPanel::SHOWN_X && !FindListed<TMessageBox>();
+    }
+    // The text MENU asks, answered No.
+    int MenuQuestion() {
+        EXPECT_TRUE(FramesUntil(Settled, 600));
+        Click(gVillage->Panel->Button_MENU);
+        LoopFrames(60, false);
+        const int text = BoxText();
+        AnswerNo();
+        return text;
+    }
+};
+
+TEST_F(village_menu, MenuSaysWhetherTheMainMenuUndoesPurchases) {
+    TVillageChain chain;
+    ASSERT_TRUE(chain.BeginAt(13));  // a desert visit without a dialog, with coins for its offers
+    EXPECT_EQ(MenuQuestion(), kMenuText) << "nothing bought: nothing to undo";
+
+    ASSERT_TRUE(FramesUntil(Settled, 600));
+    Click(gVillage->Panel->Button_BUILD);
+    const auto dialog = gVillage->State.UpgradeDialog;
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(FramesUntil([&] { return dialog->Visible && dialog->CurrentUpgrade && !dialog->Build->locked; }, 400));
+    LoopFrames(60, false);
+    Click(dialog->Build);
+    ASSERT_TRUE(FramesUntil([] { return gPlayer->Profile->data->UnsavedPurchases > 0; }, 600)) << "a building bought";
+    EXPECT_EQ(MenuQuestion(), kMenuUndoText);
 }
 
 }  // namespace

@@ -34,22 +34,7 @@
 
 namespace {
 
-class village_leave : public GameScreensTest {
-protected:
-    static bool FramesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) LoopFrames(1, false);
-        return done();
-    }
-    static void Click(const TWidgetPtr& w) {
-        const int x = static_cast<int>(w->_x) + w->_width / 2, y = static_cast<int>(w->_y) + w->_height / 2;
-        InjectMouseMove(x, y);
-        LoopFrames(2, false);
-        InjectMouseButton(1, true, x, y);
-        LoopFrames(1, false);
-        InjectMouseButton(1, false, x, y);
-        LoopFrames(2, false);
-    }
-};
+class village_leave : public GameScreensTest {};
 
 // The tutorial's widgets on the list that a player could see.
 int PointerWidgetsShown() {

@@ -1,10 +1,11 @@
 // The game as a player sees it, in the real screens: the main menu's corner,
 // the profile manager with five players, a loading hint, the village MENU
-// question, a villager's scroll by the panel, and building scrolls hovered
-// one after another and left. Each frame is saved under
-// build/artefacts/player_view/.
+// question, a villager's scroll by the panel (its thought of two lines on its
+// paper), and building scrolls hovered one after another and left. Each
+// frame is saved under build/artefacts/player_view/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
+#include "frontend/high_scores/scores_box.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/players/user_options.h"
 #include "platform/event_inject.h"
@@ -148,6 +150,11 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     ASSERT_TRUE(v);
     v->x = static_cast<float>(panelLeft - 20) - gVillage->Scroll_x;
     v->y = 420;
+    // A shipped thought of two lines, whose second has tails (p, g).
+    const std::vector<std::string>& homeless = gStrings->HomeArray;
+    const auto sleep = std::find(homeless.begin(), homeless.end(), "Where will I sleep tonight?");
+    ASSERT_NE(sleep, homeless.end());
+    v->current_thought = *sleep;
     auto scroll = TCreatureScroll::Create(v, gFontComic);
     scroll->state = SCROLL_OPENING;
     LoopFrames(60);
@@ -166,8 +173,8 @@ TEST(player_view, MenusLoadingAndTheVillage) {
 // The boxes that hold a figure, a label or a text beside pictures, each
 // framed as the player meets it: the build dialog's coins and first offer,
 // the game-over sign with its skips left, story boards of one, two, three and
-// five speakers, the options with Credits, and the profile manager's delete
-// question.
+// five speakers, the options with Credits, the high scores with each rank
+// beside its name, and the profile manager's delete question.
 TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     TTempHome home;
@@ -228,6 +235,15 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     LoopFrames(120);
     EXPECT_TRUE(SaveFrame("options_credits.png"));
     options->DePress(TOptions::Button_CANCEL_ID);
+    LoopFrames(120);
+
+    // The high scores, as the main menu's board opens them.
+    ShowScores();
+    LoopFrames(120);
+    auto scores = std::dynamic_pointer_cast<TScores>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(scores);
+    EXPECT_TRUE(SaveFrame("high_scores.png"));
+    scores->DePress(TScores::Button_OK_ID);
     LoopFrames(120);
 
     // The profile manager's delete question for the player "Tester".

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app_reset.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
+#include "framework/widgets/widget.h"
+#include "platform/event_inject.h"
 #include "platform/files.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 
 class GameScreensTest : public ::testing::Test {
@@ -34,5 +38,22 @@ protected:
         ResetAllGlobals();
         clock_.reset();
         ChangeDir(previous_);
+    }
+
+    // Undrawn frames until `done` holds, at most `limit`; whether it did.
+    static bool FramesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) LoopFrames(1, false);
+        return done();
+    }
+    // The mouse moved onto the middle of the widget and clicked there, with
+    // frames between.
+    static void Click(const TWidgetPtr& w) {
+        const int x = static_cast<int>(w->_x) + w->_width / 2, y = static_cast<int>(w->_y) + w->_height / 2;
+        InjectMouseMove(x, y);
+        LoopFrames(2, false);
+        InjectMouseButton(1, true, x, y);
+        LoopFrames(1, false);
+        InjectMouseButton(1, false, x, y);
+        LoopFrames(2, false);
     }
 };

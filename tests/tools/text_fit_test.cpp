@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/persistence/scores_file.h"
 #include "support/data_set.h"
 #include "text_fit.h"
 
@@ -191,19 +192,56 @@ TEST(TextFit, ShippedInterfaceTextsFitTheirBoxes) {
     }
 }
 
-// The coin figure in its plate, the skips left on the game-over sign and
-// the story board's text beside its portraits fit as shipped; a picture that
-// grows past its box is named with the box.
+// The coin figure in its plate, the skips left on the game-over sign, the
+// story board's text beside its portraits and the trophy pop-up beside the
+// board fit as shipped; a picture that grows past its box is named with the
+// box.
 TEST(TextFit, PlacedFiguresFitTheirBoxesAndAMisfitNamesItsBox) {
     if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
     EXPECT_EQ(PlacedProblems("", 1), std::vector<std::string>{});
     const struct {
         const char* grown;
         const char* named;
-    } cases[] = {{"skip2.png", "skips left (IMAGE_SKIP2)"}, {"frame_02.png", "text column"}};
+    } cases[] = {{"skip2.png", "skips left (IMAGE_SKIP2)"},
+                 {"frame_02.png", "text column"},
+                 {"frame_04.png", "trophy pop-up"}};
     for (const auto& c : cases) {
         const std::vector<std::string> problems = PlacedProblems(c.grown, 3);
         ASSERT_FALSE(problems.empty()) << c.grown;
         EXPECT_NE(problems[0].find(c.named), std::string::npos) << problems[0];
     }
+}
+
+// A villager's thought on the paper its scroll unrolls for it: every shipped
+// thought fits, the tails of its last line above the lower roll; a paper a
+// few pixels short of the thought, or a word wider than the paper, is named.
+TEST(TextFit, ThoughtsFitTheVillagersScroll) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(GameFile("IMAGE_GUI_SCROLL_TOP"), w, h));
+    auto report = [](const std::string& p) { ADD_FAILURE() << p; };
+    const std::vector<TFitText> thoughts = ThoughtTexts(std::string(LUMO_GAME_DIR) + "/data/lang", report);
+    EXPECT_GT(thoughts.size(), 13u) << "every list of thoughts is read";
+    const TLaidBox scroll = VillagerScrollBox(w);
+    EXPECT_EQ(Overflowing(scroll, thoughts), std::vector<std::string>{});
+
+    const std::vector<TFitText> two = {{"two lines", "Where will I sleep tonight? Under the stars again?"}};
+    TLaidBox shortPaper = scroll;
+    shortPaper.grow = [](int height, int) { return height - 5; };
+    EXPECT_EQ(Overflowing(shortPaper, two), std::vector<std::string>{"two lines"});
+    EXPECT_EQ(Overflowing(scroll, {{"too wide", std::string(40, 'W')}}), std::vector<std::string>{"too wide"});
+}
+
+// The high scores' ranks stand clear of the names as shipped; a rank column
+// that runs up to the names' x is named rank by rank.
+TEST(TextFit, HighScoreRanksStandClearOfTheNames) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no generated data set";
+    std::vector<std::string> problems;
+    auto report = [&](const std::string& p) { problems.push_back(p); };
+    const std::string font = FontFile("FONT_HIGH_SCORES");
+    EXPECT_EQ(CheckScoreRanks(font, TScores::kRankX, TScores::kRankWidth, TScores::kNameX, report), 0);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(CheckScoreRanks(font, TScores::kNameX - 24, 24, TScores::kNameX, report), 8);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("rank 1 ends at x"), std::string::npos) << problems[0];
 }

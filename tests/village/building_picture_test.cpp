@@ -162,7 +162,8 @@ TEST_F(building_picture, PointerFourOnBuildAtTheSecondVisit) {
 
 // The hint line ends 10 pixels left of its arrow and begins on the screen:
 // a hint longer than the room left of the arrow wraps there, found as the
-// pixels the drawn hint covers (its shadow lies 2 pixels lower right).
+// pixels the drawn hint covers (its shadow lies 2 pixels lower right); its
+// green letters keep clear of both ends of their dark strip.
 TEST_F(building_picture, HintLineEndsLeftOfItsArrow) {
     gGame->Stage = 2;
     gPlayer->money = 150;
@@ -198,15 +199,23 @@ TEST_F(building_picture, HintLineEndsLeftOfItsArrow) {
         Cls();
         gWidgetManager->DrawWidget(a->HelpText);
         const TPixmapPtr shot = GrabScreen();
-        int left = 800, right = -1, bottom = -1;
+        int left = 800, right = -1, bottom = -1, textLeft = 800, textRight = -1;
         for (int y = 0; y < shot->Height(); ++y)
-            for (int x = 0; x < shot->Width(); ++x)
-                if (Rgb(shot, x, y) != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    bottom = std::max(bottom, y);
+            for (int x = 0; x < shot->Width(); ++x) {
+                const uint32_t c = Rgb(shot, x, y);
+                if (c == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+                if (((c >> 8) & 0xFF) > 150 && ((c >> 16) & 0xFF) < 150) {  // the green letters
+                    textLeft = std::min(textLeft, x);
+                    textRight = std::max(textRight, x);
                 }
+            }
         ASSERT_GE(right, 0) << "the hint is drawn";
+        ASSERT_GE(textRight, 0) << "the hint's letters are drawn";
+        EXPECT_GE(right - textRight, 4) << "the letters run up to the right end of their dark strip";
+        EXPECT_GE(textLeft - left, 4) << "the letters run up to the left end of their dark strip";
         EXPECT_LE(right, c.x - 10 + 2) << "the hint runs past 10 px left of the arrow";
         EXPECT_GE(left, TArrow::kHintMargin) << "the hint begins off the screen";
         EXPECT_LE(bottom, a->HelpText->_y + a->HelpText->_height + 2) << "the hint runs below its box";

@@ -434,6 +434,7 @@ int main(int argc, char** argv) {
         TBMFontPtr font = TBMFont::Load(dir + "/" + comic->second.front()->FileName);
         const TLaidGroup g = ScrollMessageBox(scrollW, font ? font->Height : 0);
         checkLaid(g.laid, NumberedTexts(strings, g.texts, Problem));
+        checkLaid(VillagerScrollBox(scrollW), ThoughtTexts(dir + "/data/lang", Problem));
     } else {
         Problem("text fit: the info scroll's picture or font is missing");
     }

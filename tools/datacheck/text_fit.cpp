@@ -1,6 +1,7 @@
 #include "text_fit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "dialog_script_file.h"
@@ -13,7 +14,10 @@
 #include "shell/text/typewriter.h"
 #include "shell/visuals/visuals.h"
 #include "frontend/game_over/game_over.h"
+#include "frontend/persistence/scores_file.h"
+#include "frontend/trophies/trophy_popup.h"
 #include "village/buildings/build_dialog.h"
+#include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
 
@@ -47,7 +51,7 @@ const TLaidBox kMenuHelpLine = {{"main menu's help line", "FONT_HI", 300, 300, 3
 // The quit questions of the main menu and the village, the leave-the-level
 // question, the raid lost, and the players': too many players, the delete
 // question, a name already taken.
-const std::vector<int> kMessageBoxTexts = {23, 56, 55, 59, 60, 42, 24, 25, 43};
+const std::vector<int> kMessageBoxTexts = {23, 56, 61, 55, 59, 60, 42, 24, 25, 43};
 const std::vector<int> kMenuHelpTexts = {11, 12, 13, 14};
 
 std::vector<TLaidGroup> TutorialHintBoxes() {
@@ -62,7 +66,9 @@ std::vector<TLaidGroup> TutorialHintBoxes() {
         const int below = std::min(60, 600 - (p.y + 30));
         TLaidGroup g;
         g.name = "tutorial hint " + std::to_string(p.pointer);
-        g.laid = {{"tutorial hint", "FONT_HELP", TArrow::HintWidthAt(p.x), std::min(room, TArrow::kHintWidth), below},
+        // Inside the band, which keeps its pads and its rounded end within the room.
+        g.laid = {{"tutorial hint", "FONT_HELP", TArrowHint::TextWidth(TArrow::HintWidthAt(p.x)),
+                   TArrowHint::TextWidth(std::min(room, TArrow::kHintWidth)), below},
                   2,
                   0};
         g.texts = {p.text};
@@ -100,9 +106,32 @@ std::vector<TBoxTexts> InterfaceTextBoxes(const std::string& lang,
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight) {
     TLaidGroup g;
     g.name = "info scroll";
-    g.laid = {{"info scroll", "FONT_COMIC", scrollWidth - 20, scrollWidth - 11, lineHeight}, 0, -5};
+    g.laid = {{"info scroll", "FONT_COMIC", scrollWidth - 20, scrollWidth - TScrollBase::kPaperTrim, lineHeight},
+              0,
+              TScrollBase::kPaperLeft - 10};
     g.texts = {54};
     return g;
+}
+
+TLaidBox VillagerScrollBox(int scrollWidth) {
+    using S = TCreatureScroll;
+    // The thought's room: from its first line down to the paper's end.
+    auto room = [](int height, int lineHeight) {
+        return static_cast<int>(S::ThoughtPaperLength(height, lineHeight)) - lineHeight - S::kThoughtGap;
+    };
+    return {{"villager's info scroll", "FONT_COMIC", scrollWidth - S::kTextMargin, scrollWidth - S::kPaperTrim, 0},
+            0,
+            S::kPaperLeft - S::kThoughtX,
+            room};
+}
+
+std::vector<TFitText> ThoughtTexts(const std::string& lang, const std::function<void(const std::string&)>& problem) {
+    std::vector<TFitText> out;
+    for (const std::string& name : TStrings::ThoughtLists()) {
+        std::vector<TFitText> list = ListTexts(lang + "/" + name + ".dat", problem);
+        out.insert(out.end(), list.begin(), list.end());
+    }
+    return out;
 }
 
 namespace {
@@ -182,11 +211,12 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
         }
         const int overLeft = laid.left - leftmost;
         const int overRight = right - (laid.left + laid.box.innerW);
-        const int overW = std::max(overLeft, overRight), overH = height - laid.box.innerH;
+        const int innerH = laid.grow ? laid.grow(height, font->Height) : laid.box.innerH;
+        const int overW = std::max(overLeft, overRight), overH = height - innerH;
         if (overW > 0 || overH > 0) {
             ++failures;
             problem("text fit: " + t.id + " overflows the " + laid.box.name + " (" + std::to_string(laid.box.innerW) +
-                    "x" + std::to_string(laid.box.innerH) + ") by " + std::to_string(std::max(overW, 0)) +
+                    "x" + std::to_string(innerH) + ") by " + std::to_string(std::max(overW, 0)) +
                     " px across and " + std::to_string(std::max(overH, 0)) + " px down: \"" + t.text.substr(0, 40) +
                     "\"");
         }
@@ -218,6 +248,38 @@ std::string Str(const TArea& a) {
 
 }  // namespace
 
+int CheckScoreRanks(const std::string& fontPath, int rankX, int rankWidth, int nameX,
+                    const std::function<void(const std::string&)>& problem) {
+    TBMFontPtr font = TBMFont::Load(fontPath);
+    if (!font) {
+        problem("text fit: the high scores' font (" + fontPath + ") does not load");
+        return 1;
+    }
+    constexpr int kRankGap = 4;
+    int nameInk = nameX;
+    for (int c = '0'; c <= 'z'; ++c)
+        if (std::isalnum(c))
+            if (const TBMCharPtr ch = font->FindChar(c)) nameInk = std::min(nameInk, nameX + ch->xoffset);
+    TBMFontPtr old = gCurrentBMFont;
+    SetBMFont(font);
+    int failures = 0;
+    std::vector<TTextBoxGlyph> glyphs;
+    for (int rank = 1; rank <= 8; ++rank) {
+        LayoutTextBox(rankX, 0, std::to_string(rank), rankWidth, 2, glyphs);
+        int rankInk = rankX;
+        for (const TTextBoxGlyph& g : glyphs)
+            if (const TBMCharPtr ch = font->FindChar(g.code)) rankInk = std::max(rankInk, g.x + ch->xoffset + ch->width);
+        if (nameInk - rankInk < kRankGap) {
+            ++failures;
+            problem("text fit: the high scores' rank " + std::to_string(rank) + " ends at x " + std::to_string(rankInk) +
+                    ", " + std::to_string(nameInk - rankInk) + " px from its name's ink at x " +
+                    std::to_string(nameInk) + " (at least " + std::to_string(kRankGap) + ")");
+        }
+    }
+    SetBMFont(old);
+    return failures;
+}
+
 int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fileOf,
                        const std::function<bool(const std::string&, int&, int&)>& imageSize,
                        const std::function<void(const std::string&)>& problem) {
@@ -248,6 +310,12 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
     } else {
         misfit("the build dialog's coin figure: no font FONT_COMPLETE_SCORES");
     }
+    // The high scores' ranks beside their names.
+    const std::string highScoresFile = fileOf("FONT_HIGH_SCORES");
+    if (highScoresFile.empty())
+        misfit("the high scores: no font FONT_HIGH_SCORES");
+    else
+        failures += CheckScoreRanks(highScoresFile, TScores::kRankX, TScores::kRankWidth, TScores::kNameX, problem);
     // The skips left, centred on their point, on the sign's parchment (the
     // board at (130, 60), 540 x 520, inside its 14 px frame).
     const TArea parchment{144, 74, 656, 563};
@@ -284,6 +352,24 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
     TAuthor::Init();  // the slots of three speakers and more, as the start-up fills them
     const TArea boardArea{0, 0, boardW, boardH};
     const TArea screen{boardW / 2 - 400, boardH / 2 - 300, boardW / 2 + 400, boardH / 2 + 300};
+    // The trophy pop-up a phrase of the board opens, at rest beside it: clear
+    // of the board, its portraits and the screen's edges, with room for the
+    // bounce (up to 4 px) of its slide and of the board's.
+    constexpr int kBounce = 4;
+    const std::string popupFile = fileOf("DIALOG_FRAME_04");
+    int popupW = 0, popupH = 0;
+    const bool popupShown = !popupFile.empty() && imageSize(popupFile, popupW, popupH);
+    const int popupX = TTrophyWidget::SHOWN_X - (400 - boardW / 2), popupY = TTrophyWidget::TOP_Y - (300 - boardH / 2);
+    const TArea popup{popupX - kBounce, popupY, popupX + popupW + kBounce, popupY + popupH};
+    if (!popupShown) {
+        misfit("the trophy pop-up: no picture DIALOG_FRAME_04");
+    } else {
+        const TArea bouncingBoard{-kBounce, 0, boardW + kBounce, boardH};
+        if (Overlap(popup, bouncingBoard))
+            misfit("the story board " + Str(boardArea) + " is covered by the trophy pop-up at " + Str(popup));
+        if (const int over = Outside(popup, screen))
+            misfit("the trophy pop-up " + Str(popup) + " runs off the screen by " + std::to_string(over) + " px");
+    }
     for (int n = 1; n <= VILLAGE_DIALOG_PORTRAITS; ++n) {
         std::vector<TArea> placed;
         for (int k = 0; k < n; ++k) {
@@ -295,6 +381,7 @@ int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fil
             if (Overlap(portrait, column))
                 misfit("the story board's text column " + Str(column) + " is covered by " + which);
             if (Overlap(portrait, boardArea)) misfit("the story board " + Str(boardArea) + " is covered by " + which);
+            if (popupShown && Overlap(portrait, popup)) misfit("the trophy pop-up " + Str(popup) + " covers " + which);
             if (const int over = Outside(portrait, screen))
                 misfit("the story board's " + which + " runs off the screen by " + std::to_string(over) + " px");
             for (size_t j = 0; j < placed.size(); ++j)

@@ -43,6 +43,10 @@ struct TLaidBox {
     TTextBox box;
     int align;
     int left;
+    // A box that grows with its text (an info scroll's paper): its inner
+    // height for a text laid `height` high in a font of line height
+    // `lineHeight`; null for a box of fixed size.
+    int (*grow)(int height, int lineHeight) = nullptr;
 };
 
 // The message box (IMAGE_GUI_MESSAGE_BOX, 400 x 230): text in FONT_POPUP
@@ -75,14 +79,20 @@ struct TLaidGroup {
 };
 
 // The tutorial hints: FONT_HELP, right-aligned, wrapped as the arrow wraps
-// them and measured in the room left of where each pointer's arrow stops,
-// from the screen's margin to 10 px left of the arrow and down to 60 px or
-// the screen's bottom edge.
+// them and measured inside their dark band, in the room left of where each
+// pointer's arrow stops: from the screen's margin to 10 px left of the arrow,
+// less the band's pads and rounded end, and down to 60 px or the screen's
+// bottom edge.
 std::vector<TLaidGroup> TutorialHintBoxes();
 // A building's info scroll with nobody inside: the message in FONT_COMIC,
 // wrapped to the scroll's width less 20 and measured on its paper (5 px in
 // from the scroll's left edge, 11 px narrower), one line of lineHeight high.
 TLaidGroup ScrollMessageBox(int scrollWidth, int lineHeight);
+// A villager's info scroll: its thought in FONT_COMIC, wrapped and laid as
+// the scroll lays it, on the paper the scroll unrolls for that thought.
+TLaidBox VillagerScrollBox(int scrollWidth);
+// Every villager's thought of the language folder `lang`, by list and line.
+std::vector<TFitText> ThoughtTexts(const std::string& lang, const std::function<void(const std::string&)>& problem);
 
 // The main menu's "Change player" link (FONT_HI, 250 wide and centred, from
 // (290, 560) down to the screen's bottom edge).
@@ -113,15 +123,25 @@ int CheckLaidTexts(const TLaidBox& laid, const std::vector<TFitText>& texts, con
                    const std::function<void(const std::string&)>& problem);
 
 // Figures and pictures the game puts at fixed points of a box drawn with
-// them: the build dialog's coin figure in its dark plate, the skips left on
-// the game-over sign's parchment, and the story board's text column beside
-// its portraits (for one to six speakers, none may cover it). `fileOf` gives
+// them: the build dialog's coin figure in its dark plate, the high scores'
+// ranks clear of their names, the skips left on the game-over sign's
+// parchment, the story board's text column beside its portraits (for one to
+// six speakers, none may cover it) and the trophy pop-up beside the board,
+// clear of it and its portraits. `fileOf` gives
 // the file of a resource id in the program folder ("" when there is none),
 // `imageSize` a picture's size. Each misfit is reported naming the box and
 // by how much; returns their number (a missing font or picture is one).
 int CheckPlacedFigures(const std::function<std::string(const std::string&)>& fileOf,
                        const std::function<bool(const std::string&, int&, int&)>& imageSize,
                        const std::function<void(const std::string&)>& problem);
+
+// The high scores' rank column (each rank 1 to 8 right-aligned in a box
+// rankWidth wide from rankX) beside the names from nameX, in the font at
+// fontPath: each rank's ink, outline included, must end at least 4 px before
+// the ink of any name's first letter or digit. Reports each that does not;
+// returns their number (a font that does not load is one).
+int CheckScoreRanks(const std::string& fontPath, int rankX, int rankWidth, int nameX,
+                    const std::function<void(const std::string&)>& problem);
 
 // Reads the numbered texts `ids` of the text table at path (string.dat's
 // layout); a missing file or an empty entry is reported.

@@ -104,9 +104,9 @@ int TScores::Draw() {
     const int mode = state == 1 ? 1 : 0;
     for (int i = 1; i <= kScoreRanks; ++i) {
         const int y = 80 + 35 * i;
-        BMDrawText(std::to_string(i), 50, y);
-        BMDrawText(gScoreTable[i - 1][0][mode], 70, y);
-        DrawTextBox(220, y, FormatThousands(ScoreValue(gScoreTable[i - 1][1][mode])), 110, 2, 1);
+        DrawTextBox(kRankX, y, std::to_string(i), kRankWidth, 2, 1);
+        BMDrawText(gScoreTable[i - 1][0][mode], kNameX, y);
+        DrawTextBox(kScoreX, y, FormatThousands(ScoreValue(gScoreTable[i - 1][1][mode])), kScoreWidth, 2, 1);
     }
     SetBMFont(old);
     return 0;

@@ -49,6 +49,12 @@ public:
     std::shared_ptr<TWidgetUpdater> Updater;
     int PressedID = 0;
 
+    // A rank's row, from the dialog's corner: the rank right-aligned in a
+    // box kRankWidth wide from kRankX, the name from kNameX (a gap clear of
+    // the widest rank), the score right-aligned in a box kScoreWidth wide
+    // from kScoreX.
+    static constexpr int kRankX = 36, kRankWidth = 24, kNameX = 72, kScoreX = 220, kScoreWidth = 110;
+
     int Update(float dt) override;
     int Draw() override;
     int Resize(int x, int y, int w, int h) override;

@@ -55,12 +55,14 @@ int TTrophyImage::AddedToManager() {
     Effects->MouseSensetive = 0;
     Glow = ResImage("DIALOG_GLOW");
     glow_speed = 0.009f;
-    x = 672;
-    y = 320;
+    x = TTrophyWidget::SHOWN_X + TTrophyWidget::WELL_X;
+    y = TTrophyWidget::TOP_Y + TTrophyWidget::WELL_Y;
     shadow = 2.0f;
     scale_speed = 0;
     angle_speed = 4.0f;
-    dx = 1.0f;
+    // The rise ends 20 px left of and 30 px above the well; the fall (120
+    // units of dt) then ends over the panel's TROPHY button, around (746, 450).
+    dx = 0.45f;
     dy = 1.3f;
     return 0;
 }

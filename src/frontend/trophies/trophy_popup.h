@@ -63,8 +63,12 @@ public:
     uint8_t state = 0;
     int sound = 0;  // 1 once the pop-in sound was played
 
-    // Positions of the slide: shown and hidden x.
-    static constexpr int SHOWN_X = 560, HIDDEN_X = 1000, TOP_Y = 170;
+    // Positions of the slide: shown and hidden x. Shown, the frame stands in
+    // the room right of a resting story board, clear of it and of the
+    // screen's edge even while either bounces (the data checker measures it).
+    static constexpr int SHOWN_X = 628, HIDDEN_X = 1000, TOP_Y = 170;
+    // The centre of the frame's well, where the picture turns.
+    static constexpr int WELL_X = 83, WELL_Y = 150;
 
     int Update(float dt) override;
     int Draw() override;

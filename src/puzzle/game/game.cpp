@@ -79,10 +79,7 @@ constexpr int kIslandNo = TMessageBox::Button_2_ID * kBoxIsland;
 
 // Leaving a level goes back to the stage's save: the question says so when
 // that undoes buildings bought since.
-std::string LeaveQuestion() {
-    const TGameProgress* progress = gPuzzleHooks.Progress();
-    return gStringText[progress && progress->UnsavedPurchases > 0 ? kTextLeaveUndo : kTextLeave];
-}
+std::string LeaveQuestion() { return LeaveStageQuestion(kTextLeave, kTextLeaveUndo); }
 
 constexpr int kLastLevel = 67;      // its completion plays the finale
 constexpr int kOpeningLine = 1800;  // ms the critical line takes to draw itself
@@ -679,6 +676,15 @@ void TGame::DrawAim() {
 TRoundState* CurrentRound() { return gGame.get(); }
 
 int CurrentStage() { return gGame ? gGame->Stage : 0; }
+
+bool StageHasUnsavedPurchases() {
+    const TGameProgress* progress = gPuzzleHooks.Progress();
+    return progress && progress->UnsavedPurchases > 0;
+}
+
+std::string LeaveStageQuestion(int plain, int undo) {
+    return gStringText[StageHasUnsavedPurchases() ? undo : plain];
+}
 
 const TRoundState& RoundState() {
     static const TRoundState kNoRound;

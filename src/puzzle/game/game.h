@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/widgets/widget.h"
 #include "puzzle/game/round_state.h"
@@ -110,5 +111,10 @@ private:
 extern std::shared_ptr<TGame> gGame;
 // The story's stage, 0 while no game is loaded.
 int CurrentStage();
+// True while leaving the stage would undo buildings bought since its save.
+bool StageHasUnsavedPurchases();
+// A way out of the stage asks text `undo` when it undoes buildings bought
+// since the stage's save, else text `plain` (numbers of the main text table).
+std::string LeaveStageQuestion(int plain, int undo);
 // No game screen; the start-up makes it again.
 void ResetGameGlobals();

@@ -156,6 +156,12 @@ std::string PickListed(const TNamedList (&table)[N], int n, int first) {
 
 std::string TStrings::GetThought(int kind) { return PickListed(kThoughts, kind, 0); }
 
+std::vector<std::string> TStrings::ThoughtLists() {
+    std::vector<std::string> names;
+    for (const TNamedList& e : kThoughts) names.push_back(e.name);
+    return names;
+}
+
 std::string TStrings::GetName(int colour) { return PickListed(kColourNames, colour, 1); }
 
 std::string TStrings::GetScoresName() { return Pick(gStrings->NamesArray, "names"); }

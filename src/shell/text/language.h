@@ -50,6 +50,8 @@ public:
     // 5 trees, 6 unhappy, 7 market, 8 school, 9 telescope, 10 magic,
     // 11 yeti, 12 sleep; any other kind gives "".
     static std::string GetThought(int kind);
+    // The lists the thoughts come from (data/lang/<name>.dat), by kind.
+    static std::vector<std::string> ThoughtLists();
     // Villager names by colour: 1 red, 2 green, 3 blue, 4 yellow, 5 purple,
     // 6 brown, 7 sky; any other colour gives "".
     static std::string GetName(int colour);

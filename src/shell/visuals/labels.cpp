@@ -242,16 +242,20 @@ int THelpText::Update(float delta) {
 }
 
 int THelpText::Draw() {
+    DrawText(0, _width);
+    return 0;
+}
+
+void THelpText::DrawText(int x, int width) {
     SetBMFont(font);
     if (shadow) {
         SetAlpha(0.4f);
         SetColor(gColorNight->r, gColorNight->g, gColorNight->b);
-        DrawTextBox(2, 2, text, _width, align, 1);
+        DrawTextBox(x + 2, 2, text, width, align, 1);
     }
     SetAlpha(alpha);
     UseColor(color);
-    DrawTextBox(0, 0, text, _width, align, 1);
-    return 0;
+    DrawTextBox(x, 0, text, width, align, 1);
 }
 
 int THelpText::SetHided(int flag) {

@@ -106,5 +106,10 @@ public:
     virtual int SetText(const std::string& text);
     // Empties it at once.
     virtual int Flush();
+
+protected:
+    // The text (and its shadow) wrapped to `width` from x, relative to the
+    // widget; Draw lays it over the whole width.
+    void DrawText(int x, int width);
 };
 using THelpTextPtr = std::shared_ptr<THelpText>;

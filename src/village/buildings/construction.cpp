@@ -18,7 +18,6 @@
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/blinker.h"
-#include "village/effects/camp_fire.h"
 #include "village/effects/village_emitter.h"
 #include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
@@ -131,10 +130,7 @@ int TUpgrade::BuildFinish() {
     if (Kind() == KIND_BRIDGE) Call(VillageState().CreateZeppelin);
     if (const TUpgradeKind* kind = FindUpgradeKind(Class); kind && kind->VillageFlag >= 0)
         VillageState().Data.Buildings[kind->VillageFlag] = 1;
-    if (Kind() == KIND_CENTER && VillageState().CampFire) {
-        VillageState().CampFire->Kill();
-        VillageState().CampFire = nullptr;
-    }
+    if (Kind() == KIND_CENTER) VillageState().DropCampFire();
     if (Kind() == KIND_CENTER || Kind() == KIND_TAVERN) {
         if (VillageState().Salute) VillageState().Salute->Pause = 0;
         VillageState().SaluteUpdTime = gTime;

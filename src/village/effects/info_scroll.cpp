@@ -105,7 +105,7 @@ void TScrollBase::DrawPaper(float extra) {
     SetScale(1, 1);
     if (top) DrawImage(top, x, y, 0);
     SetColor(255, 232, 153);
-    DrawRect(x + 5, y + th, w - 11, length);
+    DrawRect(x + kPaperLeft, y + th, w - kPaperTrim, length);
     SetColor(255, 255, 255);
     if (bottom) DrawImage(bottom, x, y + length + th, 0);
     SetViewport(static_cast<int>(x + ox), static_cast<int>(y + 10), static_cast<int>(w),
@@ -176,10 +176,15 @@ std::shared_ptr<TCreatureScroll> TCreatureScroll::Create(const std::shared_ptr<T
     s->Creature = v;
     PushGraphicsState();
     SetBMFont(font);
-    s->target_length = static_cast<float>(
-        DrawTextBox(0, 0, v->current_thought, static_cast<int>(s->w) - 25, 0, 0) + BMFontHeight());
+    s->target_length = ThoughtPaperLength(
+        DrawTextBox(0, 0, v->current_thought, static_cast<int>(s->w) - kTextMargin, 0, 0), BMFontHeight());
     PopGraphicsState();
     return AddVisual(s);
+}
+
+float TCreatureScroll::ThoughtPaperLength(int textHeight, int lineHeight) {
+    // The gap counts: without it the last line's tails hang over the lower roll.
+    return static_cast<float>(lineHeight + kThoughtGap + textHeight);
 }
 
 int TCreatureScroll::Draw() {
@@ -192,10 +197,10 @@ int TCreatureScroll::Draw() {
     SetScale(1, 1);
     SetBMFont(Font);
     SetColor(40, 20, 20);
-    const int textW = static_cast<int>(w) - 25;
+    const int textW = static_cast<int>(w) - kTextMargin;
     DrawTextBox(static_cast<int>(x + 45), static_cast<int>(y + th), v->name, textW, 0, 1);
-    DrawTextBox(static_cast<int>(x + 15), static_cast<int>(y + th) + BMFontHeight() + 5, v->current_thought, textW,
-                0, 1);
+    DrawTextBox(static_cast<int>(x + kThoughtX), static_cast<int>(y + th) + BMFontHeight() + kThoughtGap,
+                v->current_thought, textW, 0, 1);
     PopGraphicsState();
     return 0;
 }

@@ -30,6 +30,10 @@ public:
     TImagePtr top, bottom;
     int state = SCROLL_MADE;
 
+    // The paper runs kPaperLeft pixels in from the scroll's left edge and is
+    // kPaperTrim pixels narrower than the scroll.
+    static constexpr int kPaperLeft = 5, kPaperTrim = 11;
+
     int Update(float dt) override;
 
 protected:
@@ -55,9 +59,17 @@ public:
     std::weak_ptr<TVillageCreature> Creature;
     TBMFontPtr Font;
 
+    // The thought is wrapped kTextMargin pixels narrower than the scroll and
+    // laid from kThoughtX pixels in, one name line and kThoughtGap pixels
+    // below the paper's top.
+    static constexpr int kTextMargin = 25, kThoughtX = 15, kThoughtGap = 5;
+
     int Draw() override;
     static std::shared_ptr<TCreatureScroll> Create(const std::shared_ptr<TVillageCreature>& creature,
                                                    const TBMFontPtr& font);
+    // The paper that holds the name line, the gap and a thought laid
+    // `textHeight` high in a font of line height `lineHeight`.
+    static float ThoughtPaperLength(int textHeight, int lineHeight);
 };
 using TCreatureScrollPtr = std::shared_ptr<TCreatureScroll>;
 

@@ -167,7 +167,7 @@ void TZeppelin::ChangeVillage() {
         v->LoadSnow();
         // A fire still burning in the desert stays there: the snow village
         // gets its own fireplace.
-        if (v->State.CampFire) v->State.CampFire->Kill();
+        v->State.DropCampFire();
         v->State.CampFire = TCampFire::Create();
     }
     V::Clear();

@@ -66,7 +66,8 @@ void DropCarried() {
 // The quit box: MENU and Escape alike.
 void ShowQuitBox(const TWidgetPtr& listener) {
     if (gVillage) gVillage->Pause(1);
-    ShowMessageBox(1, listener, gStringText[QUIT_QUESTION_TEXT], 2, "IMAGE_GUI_BT_YES", "IMAGE_GUI_BT_NO", 0);
+    ShowMessageBox(1, listener, LeaveStageQuestion(QUIT_QUESTION_TEXT, QUIT_UNDO_QUESTION_TEXT), 2, "IMAGE_GUI_BT_YES",
+                   "IMAGE_GUI_BT_NO", 0);
 }
 }  // namespace
 

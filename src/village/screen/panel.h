@@ -74,5 +74,7 @@ public:
     int DePress(int id) override;
 };
 
-// The quit box's question (main text table entry).
-constexpr int QUIT_QUESTION_TEXT = 56;
+// The quit box's question (main text table entries): plain, and when going
+// to the main menu undoes buildings bought since the stage's save.
+constexpr int QUIT_QUESTION_TEXT = 61;
+constexpr int QUIT_UNDO_QUESTION_TEXT = 56;

@@ -259,11 +259,6 @@ int TVillageMode::Pause(int paused) {
     return 0;
 }
 
-void TVillageMode::DropCampFire() {
-    if (State.CampFire) State.CampFire->Kill();
-    State.CampFire = nullptr;
-}
-
 int TVillageMode::SetHided(int hidden) {
     if (QueueScreenChange(shared_from_this(), hidden)) return 0;
     auto self = shared_from_this();  // alive through its own leave
@@ -283,7 +278,7 @@ int TVillageMode::LeaveScreen() {
     DropScreenWidgets();
     StopEmitter(State.Salute);
     SharePanel();
-    DropCampFire();
+    State.DropCampFire();
     Scroll_x = 0;
     for (const TUpgradePtr& u : gUpgradeList) StopEmitter(u->smoke_effect);
     TVisuals::ClearVisuals();
@@ -455,7 +450,7 @@ void TVillageMode::MakeScreenWidgets() {
 // ---- LoadVillage ----
 
 int TVillageMode::LoadVillage() {
-    if (!State.CampFire && !State.Data.Buildings[CENTER]) State.CampFire = TCampFire::Create();
+    State.MatchCampFireToCentre();
     const int stage = CurrentStage();
     const TVillageProgress progress = gVillageHooks.Progress();
     if (!progress.data)
@@ -484,7 +479,10 @@ void TVillageMode::Resume() {
     if (Panel && gPlayer) Panel->JumpCounters(gPlayer->money, gPlayer->scores);
     TNode::UpdateGraph();
     TimeStop = 0;
-    if (State.Data.Buildings[CENTER] && State.CampFire) DropCampFire();
+    // The save decides the fire, not what the screen held before: a centre
+    // bought and then undone by leaving the stage leaves the ring and its
+    // fire as they were saved.
+    State.MatchCampFireToCentre();
     NextDayTime();
 }
 

@@ -170,7 +170,6 @@ private:
     void DropScenery();
     void NewStage();
     void Resume();
-    void DropCampFire();
     // Fills the slots of State through which the villagers, the buildings,
     // the build dialog and the story reach the screen, and hands them the
     // panel's current buttons and counters.

@@ -24,14 +24,15 @@ void Portrait(cairo_t* cr, double w, double h, TRgb c, int frame, int horns) {
 void AddDialogPictures(TPictureTable& t) {
     // ---- Story dialogs.
     t.Enter("Init", "data/img/dialogs");
-    // The trophy pop-up: the picture turns in the round well centred at
-    // (112, 150), under the caption.
-    t.Add("DIALOG_FRAME_04", "frame_04.png", 240, 260, [](cairo_t* cr, int, double w, double h) {
+    // The trophy pop-up, narrow enough to stand right of a resting story
+    // board: the picture turns in the round well centred at (83, 150)
+    // (TTrophyWidget's WELL_X, WELL_Y), under the caption.
+    t.Add("DIALOG_FRAME_04", "frame_04.png", 166, 260, [](cairo_t* cr, int, double w, double h) {
         Board(cr, w, h, "");
-        cairo_arc(cr, 112, 150, 84, 0, 2 * M_PI);
-        FillRadial(cr, 112, 140, 90, Hex(0xFFF6D8), Hex(0xE8C27A), 1, 1, true);
+        cairo_arc(cr, 83, 150, 70, 0, 2 * M_PI);
+        FillRadial(cr, 83, 140, 76, Hex(0xFFF6D8), Hex(0xE8C27A), 1, 1, true);
         Stroke(cr, 3, Darker(pal::Brown, 0.2));
-        cairo_arc(cr, 112, 150, 76, 0, 2 * M_PI);
+        cairo_arc(cr, 83, 150, 63, 0, 2 * M_PI);
         Stroke(cr, 1.5, pal::Gold, 0.8);
         Caption(cr, "New trophy!", w / 2, 38, 22, pal::Cream, pal::DarkBrown, 3);
     });
