@@ -35,6 +35,31 @@ void ForgetRemovedBox(std::shared_ptr<TBlock>& box) {
     if (box && !gBlockList.FindLink(box)) box = nullptr;
 }
 
+// The length of the group's link between two of its particles: the shape
+// it is held to (for a box just scaled, before its particles have followed);
+// 0 without one.
+float LinkLength(const TPhysGroupPtr& group, const TPhysParticlePtr& a, const TPhysParticlePtr& b) {
+    if (!group || !a || !b) return 0;
+    for (const TPhysEngine_Constraint* c = group->frstc.get(); c; c = c->nxt.get())
+        if ((c->p1 == a && c->p2 == b) || (c->p1 == b && c->p2 == a)) return c->length;
+    return 0;
+}
+
+// The claw's own frame: along its jaw from the left tip to the right one,
+// and across it, downwards while the claw hangs level. A box held in it
+// turns with the claw and keeps its shape however far the claw tilts.
+struct TClawFrame {
+    float ux = 1, uy = 0;  // along the jaw
+    TClawFrame(const TPhysEngine_Particle& L, const TPhysEngine_Particle& R) {
+        const float jaw = std::hypot(R.x - L.x, R.y - L.y);
+        if (jaw > 0) ux = (R.x - L.x) / jaw, uy = (R.y - L.y) / jaw;
+    }
+    // The point `along` the jaw and `below` it from (x, y).
+    void Place(TPhysEngine_Particle& p, float x, float y, float along, float below) const {
+        p.Position(x + along * ux - below * uy, y + along * uy + below * ux);
+    }
+};
+
 }  // namespace
 
 void TPlayer::ShowLampColor(int c) {
@@ -121,10 +146,25 @@ void TPlayer::HoldBox() {
     if (!box->Center || !box->UpLeft || !box->UpRight) return;
     const TPhysEngine_Particle& L = *Handle->LeftClaw;
     const TPhysEngine_Particle& R = *Handle->RightClaw;
-    box->Center->Position(static_cast<float>(static_cast<int>((L.x + R.x) / 2)),
-                          static_cast<float>(static_cast<int>((L.y + R.y) / 2) + 80));
-    box->UpLeft->Position(L.x + 13, L.y + 60);
-    box->UpRight->Position(R.x - 13, R.y + 60);
+    const TClawFrame claw(L, R);
+    const float mx = (L.x + R.x) / 2, my = (L.y + R.y) / 2;
+    claw.Place(*box->Center, static_cast<float>(static_cast<int>(mx)), static_cast<float>(static_cast<int>(my)), 0,
+               80);
+    // The upper corners 13 in from the tips of a claw at rest: a jaw that a
+    // hard swing stretches for a moment does not stretch the box with it.
+    if (heldJaw_ > 0) {
+        claw.Place(*box->UpLeft, mx, my, 13 - heldJaw_ / 2, 60);
+        claw.Place(*box->UpRight, mx, my, heldJaw_ / 2 - 13, 60);
+    } else {
+        claw.Place(*box->UpLeft, L.x, L.y, 13, 60);
+        claw.Place(*box->UpRight, R.x, R.y, -13, 60);
+    }
+    // Held by their links alone, the lower corners would trail behind a
+    // claw that swings hard and bend the box: they are held too, in shape.
+    if (heldSide_ > 0 && box->DownLeft && box->DownRight) {
+        claw.Place(*box->DownLeft, box->UpLeft->x, box->UpLeft->y, 0, heldSide_);
+        claw.Place(*box->DownRight, box->UpRight->x, box->UpRight->y, 0, heldSide_);
+    }
     box->UpLeft->mass = 0.1f;
     box->Center->mass = 4.0f;
     box->UpRight->mass = 0.1f;
@@ -149,15 +189,22 @@ void TPlayer::NewBox() {
     }
     b->Position(Handle->Connector->x, Handle->Connector->y + 80, 0);
     if (b->Group) b->Group->Scale(0.55f);
+    // The shapes the hold keeps: the box's side and the claw's jaw at rest.
+    heldSide_ = LinkLength(b->Group, b->UpLeft, b->DownLeft);
+    heldJaw_ = LinkLength(Handle->Group, Handle->LeftClaw, Handle->RightClaw);
     if (b->Center) b->Center->static_ = 1;
+    const TClawFrame claw(L, R);
     if (b->UpLeft) {
-        b->UpLeft->Position(L.x + 12, L.y + 60);
+        claw.Place(*b->UpLeft, L.x, L.y, 12, 60);
         b->UpLeft->static_ = 1;
     }
     if (b->UpRight) {
-        b->UpRight->Position(R.x - 12, R.y + 60);
+        claw.Place(*b->UpRight, R.x, R.y, -12, 60);
         b->UpRight->static_ = 1;
     }
+    // The lower corners are held as well (see HoldBox), once the box has them.
+    for (const TPhysParticlePtr& p : {b->DownLeft, b->DownRight})
+        if (p && heldSide_ > 0) p->static_ = 1;
     box = b;
     Handle->ElectroBlock = b;
     gBlockList.AddLast(b);
@@ -215,7 +262,7 @@ int TPlayer::ReleaseBox(float dt) {
     else NextBlockClass = 0;
     time = gTime;
     respawned = 0;
-    for (const TPhysParticlePtr& p : {box->Center, box->Align, box->UpLeft, box->UpRight})
+    for (const TPhysParticlePtr& p : {box->Center, box->Align, box->UpLeft, box->UpRight, box->DownLeft})
         if (p) p->static_ = 0;
     if (box->Group) box->Group->Reset();
     if (box->UpLeft) box->UpLeft->mass = 1.0f;
