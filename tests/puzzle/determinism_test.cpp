@@ -30,10 +30,10 @@ constexpr int kFrames = 2000;
 // The state after the run. A change that is meant to change how the game
 // plays updates this value, and its commit says why the game now plays
 // differently; a change that is not meant to must leave it alone.
-// The claw now swings no further than its stops and holds its box whole in
-// its own frame, turned with it: the boxes leave a claw that is no longer
-// spinning round its connector, at other places and angles.
-constexpr uint64_t kStoredHash = 7006514400394846547ull;
+// The claw now swings no further than its stops, and holds its box whole
+// and upright below its tips: the boxes leave a claw that no longer spins
+// round its connector, in their own shape.
+constexpr uint64_t kStoredHash = 14325989386327226649ull;
 
 // FNV-1a over the bytes given.
 class THash {

@@ -45,21 +45,6 @@ float LinkLength(const TPhysGroupPtr& group, const TPhysParticlePtr& a, const TP
     return 0;
 }
 
-// The claw's own frame: along its jaw from the left tip to the right one,
-// and across it, downwards while the claw hangs level. A box held in it
-// turns with the claw and keeps its shape however far the claw tilts.
-struct TClawFrame {
-    float ux = 1, uy = 0;  // along the jaw
-    TClawFrame(const TPhysEngine_Particle& L, const TPhysEngine_Particle& R) {
-        const float jaw = std::hypot(R.x - L.x, R.y - L.y);
-        if (jaw > 0) ux = (R.x - L.x) / jaw, uy = (R.y - L.y) / jaw;
-    }
-    // The point `along` the jaw and `below` it from (x, y).
-    void Place(TPhysEngine_Particle& p, float x, float y, float along, float below) const {
-        p.Position(x + along * ux - below * uy, y + along * uy + below * ux);
-    }
-};
-
 }  // namespace
 
 void TPlayer::ShowLampColor(int c) {
@@ -146,24 +131,23 @@ void TPlayer::HoldBox() {
     if (!box->Center || !box->UpLeft || !box->UpRight) return;
     const TPhysEngine_Particle& L = *Handle->LeftClaw;
     const TPhysEngine_Particle& R = *Handle->RightClaw;
-    const TClawFrame claw(L, R);
     const float mx = (L.x + R.x) / 2, my = (L.y + R.y) / 2;
-    claw.Place(*box->Center, static_cast<float>(static_cast<int>(mx)), static_cast<float>(static_cast<int>(my)), 0,
-               80);
-    // The upper corners 13 in from the tips of a claw at rest: a jaw that a
-    // hard swing stretches for a moment does not stretch the box with it.
-    if (heldJaw_ > 0) {
-        claw.Place(*box->UpLeft, mx, my, 13 - heldJaw_ / 2, 60);
-        claw.Place(*box->UpRight, mx, my, heldJaw_ / 2 - 13, 60);
+    box->Center->Position(static_cast<float>(static_cast<int>(mx)), static_cast<float>(static_cast<int>(my) + 80));
+    if (heldJaw_ <= 0 || heldSide_ <= 0 || !box->DownLeft || !box->DownRight) {
+        box->UpLeft->Position(L.x + 13, L.y + 60);
+        box->UpRight->Position(R.x - 13, R.y + 60);
     } else {
-        claw.Place(*box->UpLeft, L.x, L.y, 13, 60);
-        claw.Place(*box->UpRight, R.x, R.y, -13, 60);
-    }
-    // Held by their links alone, the lower corners would trail behind a
-    // claw that swings hard and bend the box: they are held too, in shape.
-    if (heldSide_ > 0 && box->DownLeft && box->DownRight) {
-        claw.Place(*box->DownLeft, box->UpLeft->x, box->UpLeft->y, 0, heldSide_);
-        claw.Place(*box->DownRight, box->UpRight->x, box->UpRight->y, 0, heldSide_);
+        // The box hangs upright below the tips' midpoint, its upper corners
+        // 60 below the tips and 13 in from them as under a claw hanging
+        // level, and its lower corners held with them. Placed after each tip,
+        // it would stretch with a jaw that a hard swing stretches for a
+        // moment, shear with a tilted claw and fold with one turned over;
+        // held by their links alone, the lower corners would trail behind.
+        const float half = heldJaw_ / 2 - 13;
+        box->UpLeft->Position(mx - half, my + 60);
+        box->UpRight->Position(mx + half, my + 60);
+        box->DownLeft->Position(mx - half, my + 60 + heldSide_);
+        box->DownRight->Position(mx + half, my + 60 + heldSide_);
     }
     box->UpLeft->mass = 0.1f;
     box->Center->mass = 4.0f;
@@ -193,18 +177,17 @@ void TPlayer::NewBox() {
     heldSide_ = LinkLength(b->Group, b->UpLeft, b->DownLeft);
     heldJaw_ = LinkLength(Handle->Group, Handle->LeftClaw, Handle->RightClaw);
     if (b->Center) b->Center->static_ = 1;
-    const TClawFrame claw(L, R);
     if (b->UpLeft) {
-        claw.Place(*b->UpLeft, L.x, L.y, 12, 60);
+        b->UpLeft->Position(L.x + 12, L.y + 60);
         b->UpLeft->static_ = 1;
     }
     if (b->UpRight) {
-        claw.Place(*b->UpRight, R.x, R.y, -12, 60);
+        b->UpRight->Position(R.x - 12, R.y + 60);
         b->UpRight->static_ = 1;
     }
-    // The lower corners are held as well (see HoldBox), once the box has them.
+    // The lower corners are held as well (see HoldBox).
     for (const TPhysParticlePtr& p : {b->DownLeft, b->DownRight})
-        if (p && heldSide_ > 0) p->static_ = 1;
+        if (p && heldSide_ > 0 && heldJaw_ > 0) p->static_ = 1;
     box = b;
     Handle->ElectroBlock = b;
     gBlockList.AddLast(b);
