@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git python3
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg-dev zlib1g-dev
-  libogg-dev libvorbis-dev
+  libogg-dev libvorbis-dev libasound2-dev
   libfreetype-dev libcairo2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue
   libgtest-dev

@@ -1,7 +1,11 @@
 #include "app/app.h"
 
-#include "app/close_question.h"
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/close_question.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/text/log.h"
@@ -246,6 +250,17 @@ void RunGame() {
 
 int GameStartup(int argc, char** argv) {
     if (gStarted) return 0;
+    const std::vector<std::string> words(argv + std::min(argc, 1), argv + std::max(argc, 0));
+    if (AsksForHelp(words)) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    // Before anything is made (the per-user folder, the log): a game that
+    // cannot show a window says so and ends, rather than play unseen.
+    if (std::string why; !DisplayFound(why)) {
+        std::fprintf(stderr, "lumo: %s\n", why.c_str());
+        return 1;
+    }
     gStarted = true;
     StartUpGame(argc, argv);
     RunGame();

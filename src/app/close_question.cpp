@@ -16,13 +16,24 @@ namespace {
 constexpr int kCloseQuestionText = 60;
 constexpr int kBoxId = 1;
 
+// Hands a close on to the hook the question stands in front of (the
+// shell's exit); without one the game ends.
+void PassOn(const TFrameHookFn& next) {
+    if (next) {
+        next();
+        return;
+    }
+    ExitGame();
+}
+
 // Listens to the box and holds still what it stopped, until the answer.
 class TCloseQuestion : public TWidget {
 public:
     bool gamePaused = false, villagePaused = false;
+    TFrameHookFn next;  // where a Yes goes on
 
     int DePress(int id) override {
-        if (id == TMessageBox::Button_1_ID * kBoxId) ExitGame();
+        if (id == TMessageBox::Button_1_ID * kBoxId) PassOn(next);
         if (id != TMessageBox::Button_2_ID * kBoxId) return 0;
         if (gamePaused && gGame) gGame->Pause(0);
         if (villagePaused && gVillage) gVillage->Pause(0);
@@ -35,8 +46,9 @@ public:
     }
 };
 
-void Ask() {
+void Ask(const TFrameHookFn& next) {
     auto question = std::make_shared<TCloseQuestion>();
+    question->next = next;
     // A level or a visit in play stands still while the player decides.
     if (gGame && gGame->Visible && !gGame->Paused) {
         gGame->Pause(1);
@@ -54,9 +66,12 @@ void Ask() {
 }  // namespace
 
 void InstallCloseQuestion() {
-    gTerminateHook = []() -> int {
-        if (StopSignal() || TCloseQuestion::Asking() || !StageHasUnsavedPurchases()) ExitGame();
-        Ask();
+    gTerminateHook = [next = gTerminateHook]() -> int {
+        if (StopSignal() || TCloseQuestion::Asking() || !StageHasUnsavedPurchases()) {
+            PassOn(next);
+            return 0;
+        }
+        Ask(next);
         return 0;
     };
 }

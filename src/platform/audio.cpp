@@ -13,6 +13,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef LUMO_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "platform/audio_internal.h"
 
 class TChannel {
@@ -112,10 +116,24 @@ void WithMixer(F change) {
 
 bool SoundsEnabled() { return Mixer().mode != AUDIO_SILENT; }
 
+#ifdef LUMO_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The sound library writes a dozen lines of its own to the terminal when the
+// machine has no sound card; SetAudioDriver's one line says it instead.
+// SDL opens the same shared library, so its handler is the one set here.
+void SilenceSoundLibrary() {
+#ifdef LUMO_HAVE_ALSA
+    snd_lib_error_set_handler(QuietAlsa);
+#endif
+}
+
 }  // namespace
 
 int SetAudioDriver(const std::string& name) {
     CloseAudio();
+    SilenceSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Audio: no audio system (%s); playing silently\n", SDL_GetError());
         return 0;

@@ -30,6 +30,27 @@ bool HeadlessVideo() {
 
 }  // namespace
 
+bool DisplayFound(std::string& why) {
+    if (!GetEnvString("SDL_VIDEODRIVER").empty()) return true;
+    // Without a window system only the console's own display is left to
+    // try; asking the others would have them print their own complaints.
+    const bool windowSystem = !GetEnvString("DISPLAY").empty() || !GetEnvString("WAYLAND_DISPLAY").empty();
+    if (!windowSystem && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+    const bool ready = VideoReady();
+    if (!windowSystem) SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    if (!ready) {
+        why = windowSystem ? std::string("no display found (") + SDL_GetError() + ")"
+                           : "no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        why += "; SDL_VIDEODRIVER=dummy runs the game without a window";
+        return false;
+    }
+    if (!HeadlessVideo()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    why = "no display found (DISPLAY and WAYLAND_DISPLAY name none that answers); SDL_VIDEODRIVER=dummy runs "
+          "the game without a window";
+    return false;
+}
+
 void ApplyWindowSettings() {
     SDL_Window* w = PlatformWindow();
     if (!w) return;

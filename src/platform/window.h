@@ -5,6 +5,12 @@
 
 #include "pixmap.h"
 
+// Whether there is a display to show the game on: the video driver the
+// environment names (SDL_VIDEODRIVER; opening the display tells whether it
+// works), else one that SDL finds and that shows a window. Without one SDL
+// falls back to its windowless offscreen driver: that counts as no display,
+// and `why` says what was missing.
+bool DisplayFound(std::string& why);
 void SetWindowTitle(const std::string& title);
 void SetWindowIcon(const TPixmapPtr& icon);
 void CenterWindow();

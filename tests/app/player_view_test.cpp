@@ -319,8 +319,8 @@ TEST_F(player_view_talk, TheFirstLevelsPointerPointsIntoItsRing) {
 // scenery fast raise dust puffs there, which the playfield's interface draws.
 TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
     // Level 1's pit is bare from its left wall to kBareX; the claw cannot
-    // reach that far, but the box it swings there can be let go over it, to
-    // hit the wall.
+    // reach that far, but a box let go while the claw rushes to its left
+    // limit keeps a share of the claw's speed and flies on to the wall.
     constexpr float kWallX = 170, kBareX = 215;
     Frames(1);
     ASSERT_TRUE(StartLevelScreen(1, true));
@@ -331,7 +331,9 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
     ASSERT_TRUE(FramesUntil(
         [&] {
             driver_->Add({frame_, TDriverEvent::MOUSE_MOVE, 385, 300, 0, {}});
-            return box->Center->x < kBareX;
+            // Still a full frame's move from the limit when the click comes.
+            const float x = gPlayer->Handle->Connector->x, limit = static_cast<float>(gPlayer->MinX);
+            return gPlayer->speed <= -10 && x >= limit + 14 && x < limit + 42;
         },
         300));
     // New puffs by that wall (the box may be matched away once it lies, so

@@ -30,10 +30,10 @@ constexpr int kFrames = 2000;
 // The state after the run. A change that is meant to change how the game
 // plays updates this value, and its commit says why the game now plays
 // differently; a change that is not meant to must leave it alone.
-// A box corner that hits the scenery fast now raises its dust puff; the
-// puff's particles draw from the one random generator, so the colours of
-// the boxes the claw gets afterwards are other draws.
-constexpr uint64_t kStoredHash = 5806758471562798441ull;
+// The claw now swings no further than its stops, and holds its box whole
+// and upright below its tips: the boxes leave a claw that no longer spins
+// round its connector, in their own shape.
+constexpr uint64_t kStoredHash = 14325989386327226649ull;
 
 // FNV-1a over the bytes given.
 class THash {

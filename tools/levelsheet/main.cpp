@@ -78,7 +78,13 @@ int main(int argc, char** argv) {
     for (int n = 1; n < LEVEL_INFO_ROWS; ++n)
         if (FileType(LevelPackPath(n)) == FILETYPE_FILE) levels.push_back(n);
     std::vector<TSheetCell> cells;
-    int frame = 0;
+    // One pass of the main loop before the first level: its opening then
+    // starts on the loop's game clock, as every later one does (and as
+    // level select starts a level). On the start-up's clock the clock jumps
+    // at the first pass, and every title of the opening, "Go!" with the
+    // level's name, flies in at once.
+    driver.Run(1);
+    int frame = 1;
     int refused = 0;  // the exit code: 1 once a level was refused
     for (int n : levels) {
         char name[32];

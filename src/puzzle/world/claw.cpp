@@ -1,5 +1,6 @@
 #include "puzzle/world/claw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/geometry.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr float kLinkRange = 130;  // beyond this the arcs let go of a falling box
 constexpr float kCableHalfWidth = 4;
+// How far the claw may swing either way on its connector, in degrees.
+constexpr float kSwingLimit = 30;
+constexpr float kSwingStopBelow = 20;  // where the links that stop the swing meet
 
 
 TPhysParticlePtr Part(const TPhysGroupPtr& g, const char* name) {
@@ -57,6 +61,7 @@ std::shared_ptr<THandle> THandle::Create(float x, float y) {
     auto h = std::make_shared<THandle>();
     h->Load();
     h->Position(x, y);
+    h->LimitSwing();
     h->Color = gColorWhite;
     return h;
 }
@@ -93,11 +98,42 @@ int THandle::Load() {
     return 0;
 }
 
+void THandle::LimitSwing() {
+    TPhysEngine* engine = WorldPhysics();
+    if (!engine || !Group || !Connector) return;
+    // A claw that stops dead at full speed (at a limit of the rail, or turned
+    // back at once) would swing on over the top of its connector and turn
+    // its box over. A pinned point below the connector moves with it, and a
+    // link from there to each tip, which only holds the tip from going
+    // further, stops the swing at kSwingLimit degrees. The point is light, so
+    // that the tips take all of the correction and the point's own share,
+    // gathered though it never moves, hardly moves the links' measure.
+    SwingStop = TPhysEngine_Particle::Create(Group, Connector->x, Connector->y + kSwingStopBelow, engine);
+    if (!SwingStop) return;
+    SwingStop->static_ = 1;
+    SwingStop->mass = 0.01f;
+    SwingStop->Rename("swing stop");
+    const float c = std::cos(kSwingLimit * kDeg), s = std::sin(kSwingLimit * kDeg);
+    for (const TPhysParticlePtr& tip : {LeftClaw, RightClaw}) {
+        const float ax = tip->x - Connector->x, ay = tip->y - Connector->y;
+        float reach = 0;  // from the stop to the tip turned as far as it may go either way
+        for (const float turn : {s, -s}) {
+            const float x = Connector->x + ax * c - ay * turn, y = Connector->y + ax * turn + ay * c;
+            reach = std::max(reach, std::hypot(x - SwingStop->x, y - SwingStop->y));
+        }
+        TPhysConstraintPtr link = TPhysEngine_Constraint::Create(Group, SwingStop, tip, engine);
+        if (!link) continue;
+        link->ctype = TPhysEngine::PULL;
+        link->length = reach;
+        link->Rename("swing stop");
+    }
+}
+
 int THandle::Remove() {
     if (Group) Group->Remove();
     if (Cable) Cable->Remove();
     Group = Cable = nullptr;
-    Connector = LeftClaw = RightClaw = LeftCablePart = RightCablePart = nullptr;
+    Connector = LeftClaw = RightClaw = LeftCablePart = RightCablePart = SwingStop = nullptr;
     if (LeftElectro) gElectroList.Remove(LeftElectro);
     if (RightElectro) gElectroList.Remove(RightElectro);
     LeftElectro = RightElectro = nullptr;
@@ -127,6 +163,8 @@ bool THandle::Pose(float& angle, float& mx, float& my) const {
 int THandle::Move(float dx, float dy) {
     if (Connector) Connector->Move(dx, dy);
     if (RightCablePart) RightCablePart->Move(dx, dy);
+    // Wherever the connector went (the player may also have set it in place).
+    if (SwingStop && Connector) SwingStop->Position(Connector->x, Connector->y + kSwingStopBelow);
     Sparks(dx);
     if (Ray) return 0;  // the ray hides the arcs
     UpdateArcs();

@@ -23,6 +23,7 @@ public:
     TPhysParticlePtr Connector;       // static: the point the player moves
     TPhysParticlePtr LeftClaw;        // left claw tip
     TPhysParticlePtr RightClaw;       // right claw tip
+    TPhysParticlePtr SwingStop;       // static: below the connector, moved with it; see LimitSwing
     TPhysGroupPtr Cable;
     TPhysParticlePtr LeftCablePart;   // static: the fixed upper end
     TPhysParticlePtr RightCablePart;  // static: the end that follows the connector
@@ -51,6 +52,10 @@ public:
     bool Pose(float& angle, float& mx, float& my) const;
 
 private:
+    // Adds SwingStop and links each tip to it so that the claw swings no
+    // further than a set angle either way; Create calls it once the claw is
+    // in place.
+    void LimitSwing();
     void Sparks(float dx);
     void UpdateArcs();
 };

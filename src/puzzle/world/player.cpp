@@ -32,6 +32,16 @@ void ForgetRemovedBox(std::shared_ptr<TBlock>& box) {
     if (box && !gBlockList.FindLink(box)) box = nullptr;
 }
 
+// The length of the group's link between two of its particles: the shape
+// it is held to (for a box just scaled, before its particles have followed);
+// 0 without one.
+float LinkLength(const TPhysGroupPtr& group, const TPhysParticlePtr& a, const TPhysParticlePtr& b) {
+    if (!group || !a || !b) return 0;
+    for (const TPhysEngine_Constraint* c = group->frstc.get(); c; c = c->nxt.get())
+        if ((c->p1 == a && c->p2 == b) || (c->p1 == b && c->p2 == a)) return c->length;
+    return 0;
+}
+
 }  // namespace
 
 void TPlayer::ShowLampColor(int c) {
@@ -118,10 +128,24 @@ void TPlayer::HoldBox() {
     if (!box->Center || !box->UpLeft || !box->UpRight) return;
     const TPhysEngine_Particle& L = *Handle->LeftClaw;
     const TPhysEngine_Particle& R = *Handle->RightClaw;
-    box->Center->Position(static_cast<float>(static_cast<int>((L.x + R.x) / 2)),
-                          static_cast<float>(static_cast<int>((L.y + R.y) / 2) + 80));
-    box->UpLeft->Position(L.x + 13, L.y + 60);
-    box->UpRight->Position(R.x - 13, R.y + 60);
+    const float mx = (L.x + R.x) / 2, my = (L.y + R.y) / 2;
+    box->Center->Position(static_cast<float>(static_cast<int>(mx)), static_cast<float>(static_cast<int>(my) + 80));
+    if (heldJaw_ <= 0 || heldSide_ <= 0 || !box->DownLeft || !box->DownRight) {
+        box->UpLeft->Position(L.x + 13, L.y + 60);
+        box->UpRight->Position(R.x - 13, R.y + 60);
+    } else {
+        // The box hangs upright below the tips' midpoint, its upper corners
+        // 60 below the tips and 13 in from them as under a claw hanging
+        // level, and its lower corners held with them. Placed after each tip,
+        // it would stretch with a jaw that a hard swing stretches for a
+        // moment, shear with a tilted claw and fold with one turned over;
+        // held by their links alone, the lower corners would trail behind.
+        const float half = heldJaw_ / 2 - 13;
+        box->UpLeft->Position(mx - half, my + 60);
+        box->UpRight->Position(mx + half, my + 60);
+        box->DownLeft->Position(mx - half, my + 60 + heldSide_);
+        box->DownRight->Position(mx + half, my + 60 + heldSide_);
+    }
     box->UpLeft->mass = 0.1f;
     box->Center->mass = 4.0f;
     box->UpRight->mass = 0.1f;
@@ -146,6 +170,9 @@ void TPlayer::NewBox() {
     }
     b->Position(Handle->Connector->x, Handle->Connector->y + 80, 0);
     if (b->Group) b->Group->Scale(0.55f);
+    // The shapes the hold keeps: the box's side and the claw's jaw at rest.
+    heldSide_ = LinkLength(b->Group, b->UpLeft, b->DownLeft);
+    heldJaw_ = LinkLength(Handle->Group, Handle->LeftClaw, Handle->RightClaw);
     if (b->Center) b->Center->static_ = 1;
     if (b->UpLeft) {
         b->UpLeft->Position(L.x + 12, L.y + 60);
@@ -155,6 +182,9 @@ void TPlayer::NewBox() {
         b->UpRight->Position(R.x - 12, R.y + 60);
         b->UpRight->static_ = 1;
     }
+    // The lower corners are held as well (see HoldBox).
+    for (const TPhysParticlePtr& p : {b->DownLeft, b->DownRight})
+        if (p && heldSide_ > 0 && heldJaw_ > 0) p->static_ = 1;
     box = b;
     Handle->ElectroBlock = b;
     gBlockList.AddLast(b);
@@ -212,7 +242,7 @@ int TPlayer::ReleaseBox(float dt) {
     else NextBlockClass = 0;
     time = gTime;
     respawned = 0;
-    for (const TPhysParticlePtr& p : {box->Center, box->Align, box->UpLeft, box->UpRight})
+    for (const TPhysParticlePtr& p : {box->Center, box->Align, box->UpLeft, box->UpRight, box->DownLeft})
         if (p) p->static_ = 0;
     if (box->Group) box->Group->Reset();
     if (box->UpLeft) box->UpLeft->mass = 1.0f;

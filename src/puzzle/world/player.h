@@ -64,6 +64,9 @@ private:
     void NewBox();
     void HoldBox();
     void WaveBoxes();
+
+    float heldSide_ = 0;  // side of the held box when the claw got it
+    float heldJaw_ = 0;   // the claw's jaw at rest, from tip to tip
 };
 
 extern std::shared_ptr<TPlayer> gPlayer;

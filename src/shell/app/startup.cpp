@@ -199,6 +199,32 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
     return cl;
 }
 
+bool AsksForHelp(const std::vector<std::string>& words) {
+    for (const std::string& w : words)
+        if (w == "--help" || w == "-h") return true;
+    return false;
+}
+
+std::string UsageText() {
+    return "Usage: lumo [ogl | dx7] [16]\n"
+           "\n"
+           "  ogl        draw with OpenGL\n"
+           "  dx7        draw with the software renderer\n"
+           "             (anything else: the renderer SDL picks)\n"
+           "  16         accepted for old shortcuts; ignored\n"
+           "  -h, --help show this text and end\n"
+           "\n"
+           "Environment:\n"
+           "  LUMO_HOME          the per-user folder (players, options, scores, log)\n"
+           "  XDG_DATA_HOME      without LUMO_HOME: the per-user folder is its lumo/\n"
+           "  HOME               without both: ~/.local/share/lumo\n"
+           "  DISPLAY, WAYLAND_DISPLAY  the display the window opens on\n"
+           "  SDL_VIDEODRIVER    the video driver (dummy: no window)\n"
+           "  SDL_RENDER_DRIVER  the renderer, whatever the command line says\n"
+           "  SDL_AUDIODRIVER    the sound driver (dummy: no sound)\n"
+           "  LUMO_NO_DIALOGS=1  errors go to the terminal, never to a dialog box\n";
+}
+
 std::string PlayTimeLine(int totalMs) {
     return "Total play time: " + std::to_string(totalMs / 60000) + " min " + std::to_string((totalMs / 1000) % 60) +
            " sec";

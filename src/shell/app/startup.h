@@ -50,6 +50,10 @@ struct TCommandLine {
     int colorDepth = 32;
 };
 TCommandLine ParseCommandLine(const std::vector<std::string>& words);
+// "--help" or "-h" among the words: the game prints UsageText and ends.
+bool AsksForHelp(const std::vector<std::string>& words);
+// What the game accepts on its command line and reads from its environment.
+std::string UsageText();
 
 // Called just before each flip of the start-up's own frame loops (the splash
 // logos "splash", the loading screen "loading", the pause veil "pause" and
