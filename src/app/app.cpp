@@ -61,6 +61,9 @@
 
 namespace {
 
+// "The folder <path> is a link or no folder at all ..." in the main text table.
+constexpr int kTextDataFolderRefused = 68;
+
 bool gStarted = false;
 
 // Builds what the start-up creates before it reads the command line, in
@@ -299,6 +302,12 @@ void StartUpGame(int argc, char** argv) {
     gRenderer = cl.renderer;
     SetGraphicsDriver(gRenderer == 0 ? "ogl" : gRenderer == 1 ? "dx7" : "");
 
+    if (!DataFolderIsOurs()) {
+        // Nothing is written or removed through a link: not even the log.
+        Notify(FillText(gStringText[kTextDataFolderRefused], {ProfileFolder() + "data"}), true);
+        ReleaseSingleInstance();
+        EndProgram(1);
+    }
     LogOpen(DataFolder());
     // A stop signal that finds the game busy (a long load) ends it from the
     // watchdog: the log still says so and ends well-formed.

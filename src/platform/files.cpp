@@ -29,7 +29,7 @@ int64_t FileSize(const std::string& path) {
 }
 
 bool CreateDir(const std::string& path, bool recurse) {
-    if (path.empty()) return false;
+    if (path.empty() || ThroughUserFolderLink(path)) return false;
     if (FileType(path) == FILETYPE_DIR) return true;
     if (recurse) {
         std::string parent = ExtractDir(path);
@@ -38,10 +38,29 @@ bool CreateDir(const std::string& path, bool recurse) {
     return mkdir(path.c_str(), 0755) == 0 || FileType(path) == FILETYPE_DIR;
 }
 
-bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) { return !ThroughUserFolderLink(path) && std::remove(path.c_str()) == 0; }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return !ThroughUserFolderLink(from) && !ThroughUserFolderLink(to) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RenameFileNoReplace(const std::string& from, const std::string& to) {
+    if (ThroughUserFolderLink(from) || ThroughUserFolderLink(to)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a second name that cannot replace
+    // anything, then the first name goes.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat st;
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -152,7 +171,18 @@ bool InUserDataFolder(const std::string& path) {
     return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
 }
 
+bool ThroughUserFolderLink(const std::string& path) {
+    if (!InUserDataFolder(path)) return false;
+    std::string dir = UserDataFolderPath();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    for (size_t at = dir.size() + 1, slash; (slash = path.find('/', at)) != std::string::npos; at = slash + 1)
+        if (slash > at && IsSymbolicLink(path.substr(0, slash))) return true;
+    return false;
+}
+
 int RemoveInterruptedSaves(const std::string& folder) {
+    // A folder reached through a link lies elsewhere: nothing there is ours.
+    if (ThroughUserFolderLink(JoinPath(folder, "x"))) return 0;
     int removed = 0;
     for (const std::string& name : LoadDir(folder)) {
         if (!IsAtomicTempName(name)) continue;
@@ -163,18 +193,19 @@ int RemoveInterruptedSaves(const std::string& folder) {
     return removed;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer) {
+TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer, bool replace) {
     TMemoryStream buffer;
     try {
         writer(buffer);
     } catch (const std::exception&) {
-        errno = 0;  // the content, not the file system, failed
-        return false;
+        return {false, 0};  // the content, not the file system, failed
     }
+    if (ThroughUserFolderLink(path)) return {false, ELOOP};
+    if (!replace && (FileType(path) != FILETYPE_NONE || IsSymbolicLink(path))) return {false, EEXIST};
     std::string dir = ExtractDir(path);
     std::string tmp = JoinPath(dir.empty() ? "." : dir, "." + StripDir(path) + ".tmpXXXXXX");
     int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return {false, errno};
     const auto& bytes = buffer.Data();
     size_t done = 0;
     int failure = 0;  // errno of the first step that failed
@@ -190,11 +221,10 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)
     if (!failure && fsync(fd) != 0) failure = errno;
     if (close(fd) != 0 && !failure) failure = errno;
     if (!failure) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
-    if (!failure && std::rename(tmp.c_str(), path.c_str()) != 0) failure = errno;
-    const bool ok = failure == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        errno = failure;
+    if (!failure) {
+        const bool moved = replace ? std::rename(tmp.c_str(), path.c_str()) == 0 : RenameFileNoReplace(tmp, path);
+        if (!moved) failure = errno;
     }
-    return ok;
+    if (failure) std::remove(tmp.c_str());
+    return {failure == 0, failure};
 }

@@ -17,6 +17,11 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path, bool recurse = false);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Renames without ever replacing a file already under `to` (false, errno
+// EEXIST, when there is one).
+bool RenameFileNoReplace(const std::string& from, const std::string& to);
+// True for a symbolic link itself (not followed), dangling or not.
+bool IsSymbolicLink(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 std::string CurrentDir();
 bool ChangeDir(const std::string& path);
@@ -35,14 +40,29 @@ std::string LowerCase(const std::string& s);
 std::string UserDataFolder();
 // True when path lies inside the per-user folder (as UserDataFolder spells it).
 bool InUserDataFolder(const std::string& path);
+// True when path lies inside the per-user folder and one of the folders
+// between that folder and its last part is a symbolic link. The game never
+// opens, creates, renames or deletes anything through such a link: what
+// lies behind it is not the player's folder.
+bool ThroughUserFolderLink(const std::string& path);
 // Removes the temporary files that writes cut short by the game's end left in
 // folder (WriteFileAtomic's ".name.tmpXXXXXX"); returns how many. Only at
 // start-up, while no write can be under way.
 int RemoveInterruptedSaves(const std::string& folder);
 
+// How a write through WriteFileAtomic ended.
+struct TFileWrite {
+    bool ok = false;
+    // The errno of the step the file system refused; 0 when the write went
+    // through, and also when the writer itself threw (the content failed).
+    int error = 0;
+    explicit operator bool() const { return ok; }
+};
+
 // Writes a file so that it is either wholly new or wholly old: the writer
 // fills a temporary file in the same folder, which is flushed and renamed over
-// the target. Returns false (and leaves the old file untouched) when the
-// writer throws or any step fails; errno then tells why the file system
-// refused, or is 0 when the writer threw.
-bool WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer);
+// the target. Fails (and leaves the old file untouched) when the writer
+// throws or any step fails, and says why in the result. With `replace` false
+// a file already under `path` is never replaced: the write fails with EEXIST.
+TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer,
+                           bool replace = true);

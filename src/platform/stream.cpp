@@ -23,7 +23,8 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool rea
     // Opened without waiting, so that a named pipe put in a file's place
     // cannot block the game, and kept only when it is a regular file. In the
     // player's own folder a symbolic link is not followed: a file there is
-    // never written (or truncated) through a link to another file.
+    // never written (or truncated) through a link to another file, nor
+    // reached through a linked folder on its way.
     int flags = O_CLOEXEC | O_NONBLOCK;
     const char* mode = "rb";
     if (write && truncate) {
@@ -35,7 +36,13 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool rea
     } else {
         flags |= O_RDONLY;
     }
-    if (InUserDataFolder(path)) flags |= O_NOFOLLOW;
+    if (InUserDataFolder(path)) {
+        if (ThroughUserFolderLink(path)) {
+            errno = ELOOP;
+            return nullptr;
+        }
+        flags |= O_NOFOLLOW;
+    }
     const int fd = open(path.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
     struct stat st;

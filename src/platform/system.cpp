@@ -34,6 +34,51 @@ std::string& Title() {
     return title;
 }
 
+// Code points in a UTF-8 text (continuation bytes not counted).
+int CodePoints(const std::string& s) {
+    int n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The byte length of the first `n` code points of s.
+size_t BytesOf(const std::string& s, int n) {
+    size_t at = 0;
+    for (int seen = 0; at < s.size(); ++at) {
+        if ((static_cast<unsigned char>(s[at]) & 0xC0) != 0x80 && seen++ == n) break;
+    }
+    return at;
+}
+
+// Breaks one paragraph (no line breaks in it) into lines.
+void WrapParagraph(const std::string& text, int columns, std::string& out) {
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t blank = text.find(' ', at);
+        std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && CodePoints(line) + 1 + CodePoints(word) <= columns) {
+            line += ' ' + word;
+            continue;
+        }
+        if (!line.empty()) out += line + '\n';
+        // A word longer than a line: cut after its last '/' that fits, else
+        // where the line is full.
+        while (CodePoints(word) > columns) {
+            const size_t full = BytesOf(word, columns);
+            const size_t slash = word.rfind('/', full - 1);
+            const size_t cut = slash != std::string::npos && slash > 0 ? slash + 1 : full;
+            out += word.substr(0, cut) + '\n';
+            word.erase(0, cut);
+        }
+        line = word;
+    }
+    out += line;
+}
+
+
 }  // namespace
 
 std::string CurrentDate() {
@@ -69,12 +114,27 @@ bool DialogsSuppressed() {
     return name.empty() ? false : (name == "dummy" || name == "offscreen");
 }
 
+std::string WrapNoticeText(const std::string& text, int columns) {
+    if (columns < 1) columns = 1;
+    std::string out;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find('\n', at);
+        WrapParagraph(text.substr(at, end == std::string::npos ? std::string::npos : end - at), columns, out);
+        if (end == std::string::npos) break;
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
 void Notify(const std::string& text, bool serious) {
     std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.c_str());
     if (DialogsSuppressed()) return;
     Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    // Modal to the game window when there is one.
-    SDL_ShowSimpleMessageBox(flags, Title().c_str(), text.c_str(), PlatformWindow());
+    // Modal to the game window when there is one. The system's box is as wide
+    // as its longest line: wrapped, it stays inside the game's window.
+    SDL_ShowSimpleMessageBox(flags, Title().c_str(), WrapNoticeText(text).c_str(), PlatformWindow());
 }
 
 void EndProgram(int code) {

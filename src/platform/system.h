@@ -14,9 +14,18 @@ bool OpenURL(const std::string& url);
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
 
-// A modal message box with a real display; headless (dummy or offscreen video
-// driver, or LUMO_NO_DIALOGS=1) the text goes to stderr instead.
+// A modal message box with a real display, its text wrapped
+// (WrapNoticeText) so that the box fits the 800 px game window; headless
+// (dummy or offscreen video driver, or LUMO_NO_DIALOGS=1) the text goes to
+// stderr instead, on one line.
 void Notify(const std::string& text, bool serious = false);
+// Characters on one line of a message box: the system's dialog font draws
+// about 7 px a character, so a line stays near 400 px.
+constexpr int kNoticeColumns = 56;
+// The text broken into lines of at most `columns` characters (code points)
+// at blanks; a word longer than a line (a folder's path) is broken after a
+// '/' where it can be, else where the line ends. Line breaks in the text stay.
+std::string WrapNoticeText(const std::string& text, int columns = kNoticeColumns);
 bool DialogsSuppressed();
 
 // Closes audio and SDL and ends the process with code; by the stop signal

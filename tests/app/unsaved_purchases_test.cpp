@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kLeaveText = 55, kLeaveUndoText = 59, kCloseUndoText = 60;
-constexpr int kMenuText = 61, kMenuUndoText = 56;
+constexpr int kMenuText = 69, kMenuUndoText = 56;
 
 // The text of the message box on screen: its number in the text table, or
 // -1 without a box, 0 for another text.

@@ -1,6 +1,7 @@
 // The name box: which keys make a name, the names that never become files,
 // a name that is taken, Enter while sliding in and with no name, a new
-// player's files and greeting, the caret; and the first run of the real game.
+// player's files and greeting, the caret; and the first run of the real
+// game, also with a damaged save in the profile folder.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/input.h"
 #include "players_fixture.h"
 #include "shell/app/data_folder.h"
+#include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "support/persistence_fixture.h"
 
@@ -114,6 +116,11 @@ TEST_F(NameBox, ATakenNameIsRefusedAndThePlayersOpen) {
         {"same name in other letters", "anna", nullptr, "ANNA"},
         {"a file holding another player", nullptr, "Foo.dat", "foo"},
     };
+    // A whole save of the player Bar, filed under another name.
+    TSaveFile bar;
+    DecodeSaveFile(SaveFixture("golden.dat"), gVersionText, bar);
+    bar.head.name = "Bar";
+    const TBytes barSave = EncodeSaveFile(bar);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gWidgetManager = std::make_shared<TWidgetManager>();
@@ -122,7 +129,7 @@ TEST_F(NameBox, ATakenNameIsRefusedAndThePlayersOpen) {
         for (const std::string& f : SaveFiles()) DeleteFile(home_.File(f));
         if (c.existing) AddPlayer(c.existing);
         const TProfilePtr before = gPlayer->Profile;
-        if (c.strayFile) PutFile(home_.File(c.strayFile), {1, 2, 3});
+        if (c.strayFile) PutFile(home_.File(c.strayFile), barSave);
         const std::vector<std::string> files = SaveFiles();
 
         TInputBox2Ptr box = OpenBox();
@@ -134,7 +141,7 @@ TEST_F(NameBox, ATakenNameIsRefusedAndThePlayersOpen) {
         EXPECT_EQ(message->options, 1);
         EXPECT_EQ(SaveFiles(), files);
         if (c.strayFile) {
-            EXPECT_EQ(FileBytes(home_.File(c.strayFile)), (TBytes{1, 2, 3}));
+            EXPECT_EQ(FileBytes(home_.File(c.strayFile)), barSave);
         }
         EXPECT_EQ(gPlayer->Profile, before);
 
@@ -233,6 +240,73 @@ TEST(NameBoxFirstRun, TheMenuAsksForANameAndGreetsTheNewPlayer) {
     ASSERT_TRUE(gMainMenu && gMainMenu->UserText);
     EXPECT_EQ(gMainMenu->UserText->text, gStringText[10] + " Anna!\\n" + gStringText[17]);
     EXPECT_EQ(gMainMenu->UserInputEnabled, 1);
+    ChangeDir(previous);
+}
+
+// A save the list leaves out because it is damaged (user.dat still naming
+// its player), and the options file put in the profile folder: the name box
+// takes the name again, the old bytes stay beside it under a name no other
+// file had (an older copy is never written over), and the player is told
+// where they are.
+TEST(NameBoxFirstRun, TheNameOfADamagedSaveCanBeTakenAgainAndThePlayerIsTold) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const TBytes golden = SaveFixture("golden.dat");
+    ASSERT_GT(golden.size(), 100u);
+    const TBytes damaged(golden.begin(), golden.begin() + golden.size() / 2);
+    const TBytes options = {0, 0, 0x80, 0x3f, 0, 0, 0x80, 0x3f, 0, 0, 0x80, 0x3f, 0, 1};
+    const struct {
+        const char* name;
+        const char* keys;  // the driver's script typing the name
+        TBytes bytes;      // the file <name>.dat
+        TBytes older;      // an older damaged copy already kept, or none
+        const char* keptAs;
+    } cases[] = {
+        {"Bob", "80 key 160 down\n81 key 66 press\n82 key 160 up\n83 key 79 press\n84 key 66 press\n", damaged,
+         {9, 9, 9}, "Bob.dat.bad2"},
+        {"options",
+         "80 key 79 press\n81 key 80 press\n82 key 84 press\n83 key 73 press\n84 key 79 press\n"
+         "85 key 78 press\n86 key 83 press\n",
+         options, {}, "options.dat.bad"},
+    };
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTempHome home;
+        const std::string file = home.File(std::string(c.name) + ".dat");
+        PutFile(file, c.bytes);
+        if (!c.older.empty()) PutFile(file + ".bad", c.older);
+        CreateDir(home.File("data"));
+        TBytes user = {static_cast<uint8_t>(std::string(c.name).size())};
+        user.insert(user.end(), c.name, c.name + std::string(c.name).size());
+        PutFile(home.File("data/user.dat"), user);
+
+        TScriptedDriver driver;
+        ASSERT_GE(OpenGameScreens(), 1);
+        driver.Run(80);
+        ASSERT_TRUE(std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget)) << "nobody to greet";
+        const std::string script = std::string(c.keys) + "90 key 13 press\n";
+        std::string error;
+        ASSERT_TRUE(driver.ParseScript(script, error)) << error;
+        testing::internal::CaptureStderr();
+        driver.Run(230);
+        const std::string told = testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(gPlayer && gPlayer->Profile);
+        EXPECT_EQ(gPlayer->Profile->name, c.name);
+        const std::string notice = "The old save of " + std::string(c.name) +
+                                   " was damaged. It is kept beside the new one, as " + c.keptAs + ".";
+        EXPECT_NE(told.find(notice), std::string::npos) << "the player is told, headless on stderr: " << told;
+        EXPECT_EQ(FileBytes(home.File(c.keptAs)), c.bytes);
+        if (!c.older.empty()) {
+            EXPECT_EQ(FileBytes(file + ".bad"), c.older) << "the older copy is kept as it was";
+        }
+        TSaveFile saved;
+        DecodeSaveFile(FileBytes(file), gVersionText, saved);
+        EXPECT_EQ(saved.head.name, c.name) << "the new player's own save";
+        EXPECT_FALSE(gWidgetManager->TopModalWidget) << "nothing stands between the player and the menu";
+        EXPECT_EQ(gMainMenu->UserInputEnabled, 1);
+    }
     ChangeDir(previous);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "shell/app/data_folder.h"
+#include "shell/text/language.h"
 #include "support/persistence_fixture.h"
 #include "support/test_env.h"
 #include "support/game_village.h"
@@ -267,9 +268,14 @@ TEST_F(SaveFiles, ASaveDuringALevelFromLevelSelectLeavesTheFileAsItWas) {
 }
 
 // A save the file system refuses (here its folder was deleted while the game
-// ran) is told to the player, headless on stderr, since the log may lie in
-// that same folder.
+// ran) is told to the player in the words of the game's text table,
+// headless on stderr, since the log may lie in that same folder.
 TEST_F(SaveFiles, ASaveThatCannotBeWrittenIsToldToThePlayer) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    LoadLanguageTexts();
+    ChangeDir(previous);
     const std::string gone = folder_ + "/gone";
     ASSERT_TRUE(CreateDir(gone));
     TProfilePtr anna = FixtureProfile(gone);
@@ -376,6 +382,7 @@ TEST_F(SaveFiles, EveryTruncationLoadsWithoutACrashAndKeepsTheFileBeside) {
         const TBytes cut = Cut(golden, n);
         ResetPersistenceGlobals();
         store_ = StartFixtureGame(kSaveTime);
+        DeleteFile(File("Anna.dat.bad"));  // the last cut's copy: each cut is kept on its own
         PutFile(File("Anna.dat"), cut);
         ASSERT_EQ(TProfile::LoadProfiles(), 1);
         EXPECT_EQ(gProfileList.Count(), 0u) << "a damaged save is no player";

@@ -168,6 +168,7 @@ TEST_F(Scores, ADamagedFileKeepsTheWholeRanksBeforeTheDamage) {
     for (size_t n = 0; n < fixture.size(); ++n) {
         SCOPED_TRACE(n);
         const TBytes cut(fixture.begin(), fixture.begin() + n);
+        DeleteFile(ScoresFilePath() + ".bad");  // the last cut's copy: each cut is kept on its own
         PutFile(ScoresFilePath(), cut);
         TScores::ReadScores();
         // Each rank is four strings; count the whole ranks in the cut.

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -106,14 +108,67 @@ TEST(Files, AtomicWriterLeavesTheOldFileWholeWhenAWriteFails) {
     bool ok = WriteFileAtomic(path, [](TStream& s) {
         WriteString(s, "new");
         throw TStreamError("disk full");
-    });
+    }).ok;
     EXPECT_FALSE(ok);
     auto in = ReadStream(path);
     ASSERT_TRUE(in);
     EXPECT_EQ(ReadLine(*in), "old contents");
     EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"save.dat"}));  // no temporary left
-    // A folder that does not exist fails cleanly too.
-    EXPECT_FALSE(WriteFileAtomic(dir.File("nope/x.dat"), [](TStream& s) { WriteString(s, "x"); }));
+    // A folder that does not exist fails cleanly too, and says so.
+    const TFileWrite nowhere = WriteFileAtomic(dir.File("nope/x.dat"), [](TStream& s) { WriteString(s, "x"); });
+    EXPECT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.error, ENOENT);
+}
+
+// Asked not to replace, the writer leaves a file (or a link) already there
+// as it was and says EEXIST; a free name is written as usual.
+TEST(Files, AWriteThatMayNotReplaceLeavesWhatIsThere) {
+    TTempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.File("a.bad"), [](TStream& s) { WriteString(s, "first"); }));
+    ASSERT_EQ(symlink("nowhere", dir.File("b.bad").c_str()), 0);
+    for (const char* name : {"a.bad", "b.bad"}) {
+        const TFileWrite w = WriteFileAtomic(dir.File(name), [](TStream& s) { WriteString(s, "second"); }, false);
+        EXPECT_FALSE(w) << name;
+        EXPECT_EQ(w.error, EEXIST) << name;
+    }
+    EXPECT_TRUE(WriteFileAtomic(dir.File("c.bad"), [](TStream& s) { WriteString(s, "third"); }, false));
+    EXPECT_EQ(FileSize(dir.File("a.bad")), 5);
+    EXPECT_TRUE(IsSymbolicLink(dir.File("b.bad")));
+    EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"a.bad", "b.bad", "c.bad"}));
+    EXPECT_FALSE(RenameFileNoReplace(dir.File("c.bad"), dir.File("a.bad")));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(FileSize(dir.File("a.bad")), 5);
+}
+
+// A folder of the per-user folder planted as a link to another folder: no
+// file behind it is opened, written, made, renamed or deleted, and no
+// unfinished save there is removed.
+TEST(Files, NothingIsDoneThroughALinkedFolderInTheUserFolder) {
+    TTempHome home;
+    TTempDir elsewhere;
+    for (const char* name : {"log.xml", "options.dat", ".scores.dat.tmpA1b2C3"})
+        ASSERT_TRUE(WriteFileAtomic(elsewhere.File(name), [](TStream& s) { WriteString(s, "keep"); })) << name;
+    const std::vector<std::string> before = LoadDir(elsewhere.Path());
+    const std::string data = JoinPath(home.Path(), "data");
+    ASSERT_EQ(symlink(elsewhere.Path().c_str(), data.c_str()), 0);
+
+    EXPECT_TRUE(ThroughUserFolderLink(data + "/log.xml"));
+    EXPECT_FALSE(ThroughUserFolderLink(data));  // the link itself
+    EXPECT_FALSE(ThroughUserFolderLink(elsewhere.File("log.xml")));
+    EXPECT_FALSE(WriteStream(data + "/log.xml"));
+    EXPECT_FALSE(ReadStream(data + "/options.dat"));
+    const TFileWrite w = WriteFileAtomic(data + "/scores.dat", [](TStream& s) { WriteString(s, "x"); });
+    EXPECT_FALSE(w);
+    EXPECT_EQ(w.error, ELOOP);
+    EXPECT_FALSE(CreateDir(data + "/sub", true));
+    EXPECT_FALSE(DeleteFile(data + "/options.dat"));
+    EXPECT_FALSE(RenameFile(data + "/options.dat", data + "/options.old"));
+    EXPECT_FALSE(RenameFileNoReplace(data + "/options.dat", JoinPath(home.Path(), "options.dat")));
+    EXPECT_EQ(RemoveInterruptedSaves(data), 0);
+    EXPECT_EQ(RemoveInterruptedSaves(data + "/"), 0);
+
+    EXPECT_EQ(LoadDir(elsewhere.Path()), before);
+    for (const std::string& name : before) EXPECT_EQ(FileSize(elsewhere.File(name)), 4) << name;
 }
 
 TEST(Files, UserFolderFollowsLumoHome) {
@@ -172,11 +227,38 @@ TEST(Files, AFullDiskKeepsTheOldFile) {
     const std::string path = dir.File("options.dat");
     ASSERT_TRUE(WriteFileAtomic(path, [](TStream& s) { WriteString(s, "old"); }));
     TFileSizeLimit full(16);
-    const bool ok = WriteFileAtomic(path, [](TStream& s) { WriteString(s, std::string(100, 'n')); });
+    const TFileWrite written = WriteFileAtomic(path, [](TStream& s) { WriteString(s, std::string(100, 'n')); });
     full.Lift();
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error, EFBIG);
     EXPECT_EQ(FileSize(path), 3);
     EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"options.dat"}));
+}
+
+// A system message box is as wide as its longest line: notices are broken
+// into lines that fit the game's window, a long path after a '/'.
+TEST(System, NoticesAreWrappedToLinesThatFitTheWindow) {
+    const struct {
+        std::string text;
+        int columns;
+        std::string wrapped;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"one two three four", 9, "one two\nthree\nfour"},
+        {"kept\nbreaks  and  blanks", 20, "kept\nbreaks and blanks"},
+        {"in /home/someone/.local/share/lumo now", 12, "in\n/home/\nsomeone/\n.local/\nshare/lumo\nnow"},
+        {"abcdefghij", 4, "abcd\nefgh\nij"},
+        {"caf\xC3\xA9s caf\xC3\xA9s", 5, "caf\xC3\xA9s\ncaf\xC3\xA9s"},  // letters, not bytes
+    };
+    for (const auto& c : cases) EXPECT_EQ(WrapNoticeText(c.text, c.columns), c.wrapped) << c.text;
+    const std::string told =
+        WrapNoticeText("The progress of WWWWWWWW could not be saved: the folder "
+                       "/home/a-rather-long-user-name/.local/share/lumo/ is read-only. The last saved "
+                       "progress is kept.");
+    for (size_t at = 0, end; at <= told.size(); at = end + 1) {
+        end = std::min(told.find('\n', at), told.size());
+        EXPECT_LE(static_cast<int>(end - at), kNoticeColumns) << told;
+    }
 }
 
 TEST(System, EnvironmentDateAndTime) {

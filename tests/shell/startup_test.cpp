@@ -213,6 +213,32 @@ TEST(StartupLockFile, APlantedLinkPipeOrFolderIsNeitherFollowedNorBlockedOn) {
     }
 }
 
+// The per-user data folder planted as a link to another folder (or a file
+// in its place): the game ends at once with a message and writes, changes
+// and deletes nothing there, not its log nor an unfinished save's leftovers.
+TEST(Startup, ADataFolderThatIsALinkOrAFileIsRefused) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        TTempHome home;
+        TTempDir elsewhere;
+        const std::map<std::string, std::string> files = {
+            {"log.xml", "someone's log"}, {"options.dat", "opts"}, {".scores.dat.tmpA1b2C3", "half a save"}};
+        for (const auto& [name, text] : files) WriteText(elsewhere.File(name), text);
+        const std::string data = home.File("data");
+        if (link) {
+            ASSERT_EQ(symlink(elsewhere.Path().c_str(), data.c_str()), 0);
+        } else {
+            WriteText(data, "a file");
+        }
+        std::string err;
+        EXPECT_EQ(RunGame({{"LUMO_HOME", home.Path()}}, 60000, &err), 1);
+        EXPECT_NE(err.find("The folder " + data + " is a link or no folder at all."), std::string::npos) << err;
+        EXPECT_EQ(LoadDir(elsewhere.Path()).size(), files.size());
+        for (const auto& [name, text] : files) EXPECT_EQ(ReadText(elsewhere.File(name)), text) << name;
+        EXPECT_EQ(link ? IsSymbolicLink(data) : ReadText(data) == "a file", true);
+    }
+}
+
 TEST(Startup, ADisplayThatCannotOpenEndsWithAMessageAndALogLine) {
     TTempHome home;
     std::string err;

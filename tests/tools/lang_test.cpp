@@ -95,7 +95,7 @@ TEST(LanguageFiles, MainTableHasEveryEntryTheGameReads) {
     EXPECT_EQ(t[53], "Lumo");
     std::vector<int> read = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                              27, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 45, 46, 47, 48, 49, 50, 51, 52, 54, 55,
-                             56, 57, 58, 59, 60, 61};
+                             56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
     for (int n : read) EXPECT_FALSE(t[n].empty()) << "entry " << n;
     // Flying titles are drawn letter by letter on one line.
     for (int n : {3, 4, 5, 6, 7, 8, 9, 27, 46, 47, 48, 49, 50, 51, 52})

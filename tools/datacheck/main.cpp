@@ -418,6 +418,7 @@ int main(int argc, char** argv) {
     };
     const std::string strings = dir + "/data/lang/string.dat";
     for (const TBoxTexts& b : InterfaceTextBoxes(dir + "/data/lang", Problem)) checkLaid(b.box, b.texts);
+    NumberedTexts(strings, kSystemNoticeTexts, Problem);
     CheckPlacedFigures(
         [&](const std::string& id) {
             auto found = byId.find(LowerCase(id));

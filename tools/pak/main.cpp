@@ -138,7 +138,7 @@ int Create(const std::string& archive, const std::string& root, std::vector<std:
             error = e.what();
             throw;
         }
-    });
+    }).ok;
     if (!ok) {
         std::fprintf(stderr, "lumo-pak: cannot write %s%s%s\n", archive.c_str(), error.empty() ? "" : ": ",
                      error.c_str());

@@ -12,10 +12,12 @@
 // --to-visit N stops at visit N; --restart-at V starts again after visit V's
 // stage save (may be given more than once). Every run uses a new, empty
 // per-user folder. Pictures of every screen passed go to --shots
-// (build/artefacts/playthrough by default, cleared first). --tour first
-// opens the high scores and level select from the main menu, for their
-// pictures. --keep DIR plays in DIR (made when missing, refused when it
-// holds anything) instead of a scratch folder and leaves it there, with the
+// (build/artefacts/playthrough by default; an earlier run's pictures there
+// are removed first, nothing else; never a link, see output_folders.h).
+// --tour first opens the high scores and level select from the main menu,
+// for their pictures. --keep DIR plays in DIR (made when missing, refused
+// when it is a link or holds anything) instead of a scratch folder and
+// leaves it there, with the
 // player's save and the options, for `LUMO_HOME=DIR ./build/lumo`. At the
 // end it prints how many of each visual effect (by class) and each particle
 // effect (by id) were made; --require-made names a file of kinds ("visual
@@ -45,6 +47,7 @@
 #include "driver/scripted_driver.h"
 #include "platform/coverage.h"
 #include "platform/stop_signal.h"
+#include "playthrough/output_folders.h"
 #include "playthrough/playthrough.h"
 
 namespace {
@@ -161,13 +164,11 @@ int main(int argc, char** argv) {
     std::string home;
     if (!keep.empty()) {
         // Never a folder in use: a player's saves there would be played over.
-        const std::filesystem::path dir = std::filesystem::absolute(keep, ec);
-        std::filesystem::create_directories(dir, ec);
-        if (!std::filesystem::is_directory(dir, ec) || !std::filesystem::is_empty(dir, ec)) {
-            std::fprintf(stderr, "lumo-playthrough: --keep needs a new or empty folder: %s\n", keep.c_str());
+        std::string why;
+        if (!PrepareKeepFolder(keep, home, why)) {
+            std::fprintf(stderr, "lumo-playthrough: %s\n", why.c_str());
             return 2;
         }
-        home = dir.string();
         setenv("LUMO_HOME", home.c_str(), 1);
     } else {
         home = UseScratchHome("playthrough");
@@ -179,10 +180,13 @@ int main(int argc, char** argv) {
     UseHeadlessDrivers();
     if (!o.shots.empty()) {
         // The game changes into its program folder: a relative folder is
-        // taken from where the run was started.
-        o.shots = std::filesystem::absolute(o.shots, ec).string();
-        std::filesystem::remove_all(o.shots, ec);
-        std::filesystem::create_directories(o.shots, ec);
+        // taken from where the run was started. Only the pictures an
+        // earlier run wrote there are cleared.
+        std::string why;
+        if (!PrepareShotsFolder(o.shots, o.shots, why)) {
+            std::fprintf(stderr, "lumo-playthrough: %s\n", why.c_str());
+            return 2;
+        }
     }
 
     const TPlaythroughResult r = RunPlaythrough(o);

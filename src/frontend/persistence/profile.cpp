@@ -1,5 +1,7 @@
 #include "frontend/persistence/profile.h"
 
+#include <cerrno>
+
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
 #include "frontend/persistence/level_record.h"
@@ -13,6 +15,7 @@
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/startup.h"
+#include "shell/text/language.h"
 #include "shell/village_type.h"
 #include "village/screen/village_screen.h"
 #include "village/village_record.h"
@@ -64,6 +67,41 @@ bool ReadSaveBytes(TStream& in, std::vector<uint8_t>& bytes) {
 }
 
 bool TrophyKnown(const std::string& name) { return TTrophy::Get(name) != nullptr; }
+
+// True for bytes the profile list takes as a player's save: whole, or of
+// another version but naming a player.
+bool IsPlayersSave(const std::vector<uint8_t>& bytes) {
+    TSaveFile file;
+    try {
+        DecodeSaveFile(bytes, gVersionText, file);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return file.head.version == gVersionText || IsProfileName(file.head.name);
+}
+
+// Entries of the main text table for a save that could not be written.
+constexpr int kTextSaveFailed = 61;
+constexpr int kTextDiskFull = 62, kTextFolderReadOnly = 63, kTextFolderGone = 64, kTextSaveUnmade = 65,
+              kTextWriteRefused = 66;
+
+// The player's message for a save of `name` to `path` that failed.
+std::string SaveFailureText(const std::string& name, const std::string& path, const TFileWrite& written) {
+    const std::string folder = ExtractDir(path).empty() ? "." : ExtractDir(path);
+    std::string why;
+    switch (written.error) {
+        case 0: why = gStringText[kTextSaveUnmade]; break;
+        case ENOSPC:
+        case EDQUOT: why = gStringText[kTextDiskFull]; break;
+        case EROFS:
+        case EACCES:
+        case EPERM: why = FillText(gStringText[kTextFolderReadOnly], {folder}); break;
+        case ENOENT:
+        case ENOTDIR: why = FillText(gStringText[kTextFolderGone], {folder}); break;
+        default: why = gStringText[kTextWriteRefused];
+    }
+    return FillText(gStringText[kTextSaveFailed], {name, why});
+}
 
 }  // namespace
 
@@ -298,14 +336,10 @@ int TProfile::Save() {
         return 0;
     }
     TSaveHead head{gVersionText, name, data != nullptr};
-    std::string why;
-    const bool written = WriteUserFile(
-        path,
-        [&](TStream& s) {
-            WriteSaveHead(s, head);
-            if (data) data->SaveData(s);
-        },
-        &why);
+    const TFileWrite written = WriteUserFile(path, [&](TStream& s) {
+        WriteSaveHead(s, head);
+        if (data) data->SaveData(s);
+    });
     if (written) {
         // What was bought is in the file now.
         if (data) data->UnsavedPurchases = 0;
@@ -313,7 +347,7 @@ int TProfile::Save() {
     }
     // The log may lie in the folder that refused the save: the player is
     // told directly.
-    Notify("The progress of " + name + " could not be saved: " + why + ". The last saved progress is kept.", true);
+    Notify(SaveFailureText(name, path, written), true);
     return 0;
 }
 
@@ -339,9 +373,8 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     refused = !read;
     if (!read) {
         // Too long to be a save: moved aside whole before a save replaces it.
-        const bool kept = RenameFile(path, path + ".bad");
-        LogDamagedFile(path, kept ? "too long to be a save; it is kept as " + path + ".bad"
-                                  : "too long to be a save, and it could not be moved aside");
+        LogDamagedFile(path, "too long to be a save");
+        MoveDamagedFile(path);
         return 0;
     }
     TSaveFile file;
@@ -396,6 +429,35 @@ int TProfile::LoadData() {
     if (!file.head.hasData) return 0;
     data->Restore(file.header, std::move(file.village));
     return 1;
+}
+
+TNameClaim TProfile::ClaimName(const std::string& name) {
+    TNameClaim claim;
+    if (SearchByName(name)) return claim;
+    claim.free = true;
+    if (!IsProfileName(name)) return claim;
+    // The list leaves out a file of this name that is damaged (kept beside
+    // as .bad when it was read) or that holds another player: the second is
+    // never written over; the first gives its name back once its bytes are
+    // safe in a copy.
+    const std::string folder = ProfileFolder(), file = LowerCase(name + ".dat");
+    for (const std::string& entry : LoadDir(folder)) {
+        if (LowerCase(entry) != file) continue;
+        const std::string path = folder + entry;
+        std::vector<uint8_t> bytes;
+        std::string kept;
+        const TFileRead read = ReadUserFile(path, kMaxSaveFileSize, bytes, &kept);
+        if (read == TFileRead::Missing) continue;
+        if (read == TFileRead::Read && !IsPlayersSave(bytes)) {
+            kept = KeepDamagedFile(path, bytes);
+            if (!kept.empty() && !DeleteFile(path)) kept.clear();
+        }
+        if (kept.empty()) return TNameClaim{};
+        claim.keptAs = StripDir(kept);
+        LogWrite("the name " + name + " is taken again; the damaged save " + path + " stays as " + kept,
+                 LOG_MESSAGE, "profiles");
+    }
+    return claim;
 }
 
 TGameData* CurrentGameData() {

@@ -49,6 +49,14 @@ public:
     void Restore(const TSaveHeader& header, TVillageRecord village);
 };
 
+// Whether a new player may take a name, and what was set aside for it.
+struct TNameClaim {
+    bool free = false;
+    // The file name (no folder) a damaged save of that name is kept under,
+    // when one was found in the name's place; "" when there was none.
+    std::string keptAs;
+};
+
 class TProfile : public std::enable_shared_from_this<TProfile> {
 public:
     std::string name;  // as shown and stored; compared without regard to case
@@ -73,6 +81,13 @@ public:
     static int LoadProfiles();
     // The first listed profile whose name equals `name` without regard to case.
     static std::shared_ptr<TProfile> SearchByName(const std::string& name);
+    // Whether a new player may be called `name`: not when a listed profile
+    // has it, nor when the profile folder holds a file of that name (without
+    // regard to case) that is another player's save or no plain file. A
+    // damaged save in its place gives the name back: its bytes are kept
+    // beside it as .bad (a copy kept earlier counts) and the file itself
+    // goes, so the new player's save writes over nothing anyone made.
+    static TNameClaim ClaimName(const std::string& name);
     // Takes the profile out of the list (the last one left becomes current)
     // and deletes its own save file, nothing else. Returns 1, or 0 when the
     // file could not be deleted.

@@ -6,8 +6,31 @@
 #include "framework/text/log.h"
 #include "platform/files.h"
 
-TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uint8_t>& bytes) {
+namespace {
+
+// A damaged file keeps at most this many copies beside it.
+constexpr int kMostKeptCopies = 99;
+
+// The n-th name a damaged file can be kept under: <path>.bad, <path>.bad2 ...
+std::string KeptName(const std::string& path, int n) { return path + ".bad" + (n > 1 ? std::to_string(n) : ""); }
+
+// True when path is a plain file holding exactly `bytes`.
+bool HoldsBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (!IsRegularFile(path) || FileSize(path) != static_cast<int64_t>(bytes.size())) return false;
+    TStreamPtr in = ReadStream(path);
+    if (!in) return false;
+    try {
+        return ReadAllBytes(*in) == bytes;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uint8_t>& bytes, std::string* keptAs) {
     bytes.clear();
+    if (keptAs) keptAs->clear();
     if (FileType(path) == FILETYPE_NONE && !IsRegularFile(path)) return TFileRead::Missing;
     if (!IsRegularFile(path)) {
         LogWrite(path + " is not a plain file and is left alone", LOG_WARNING, "profiles");
@@ -26,11 +49,9 @@ TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uin
         in->Close();
         return TFileRead::Read;
     }
-    const std::string bad = path + ".bad";
-    const bool kept = RenameFile(path, bad);
-    LogWrite(path + (size > maxSize ? " is too long to be one of the game's files" : " cannot be read") +
-                 (kept ? "; it is kept as " + bad : "; it could not be moved aside"),
-             LOG_ERROR, "profiles");
+    LogDamagedFile(path, size > maxSize ? "too long to be one of the game's files" : "it cannot be read");
+    const std::string kept = MoveDamagedFile(path);
+    if (keptAs) *keptAs = kept;
     return TFileRead::Unreadable;
 }
 
@@ -38,41 +59,41 @@ void LogDamagedFile(const std::string& path, const std::string& problem) {
     LogWrite(path + " is damaged (" + problem + ")", LOG_ERROR, "profiles");
 }
 
-bool KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string bad = path + ".bad";
-    if (WriteFileAtomic(bad, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); })) {
-        LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
-        return true;
+std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
+        const std::string bad = KeptName(path, n);
+        if (HoldsBytes(bad, bytes)) return bad;  // kept before, on an earlier start
+        const TFileWrite written =
+            WriteFileAtomic(bad, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }, false);
+        if (written) {
+            LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
+            return bad;
+        }
+        if (written.error != EEXIST) break;
     }
-    LogWrite("the damaged file could not be kept as " + bad, LOG_ERROR, "profiles");
-    return false;
+    LogWrite("the damaged file " + path + " could not be kept beside itself", LOG_ERROR, "profiles");
+    return std::string();
 }
 
-namespace {
-
-// What stopped a write, from the errno WriteFileAtomic left.
-std::string WriteFailure(int error, const std::string& path) {
-    const std::string dir = ExtractDir(path).empty() ? "." : ExtractDir(path);
-    switch (error) {
-        case 0: return "its content could not be put together";
-        case ENOSPC:
-        case EDQUOT: return "the disk is full";
-        case EROFS:
-        case EACCES:
-        case EPERM: return "the folder " + dir + " is read-only";
-        case ENOENT:
-        case ENOTDIR: return "the folder " + dir + " is gone";
-        default: return std::strerror(error);
+std::string MoveDamagedFile(const std::string& path) {
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
+        const std::string bad = KeptName(path, n);
+        if (RenameFileNoReplace(path, bad)) {
+            LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
+            return bad;
+        }
+        if (errno != EEXIST) break;
     }
+    LogWrite("the damaged file " + path + " could not be moved aside", LOG_ERROR, "profiles");
+    return std::string();
 }
 
-}  // namespace
-
-bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer, std::string* why) {
-    if (WriteFileAtomic(path, writer)) return true;
-    const std::string reason = WriteFailure(errno, path);
-    LogWrite(path + " could not be written (" + reason + "); the old file is left as it was", LOG_ERROR,
-             "profiles");
-    if (why) *why = reason;
-    return false;
+TFileWrite WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer) {
+    const TFileWrite written = WriteFileAtomic(path, writer);
+    if (!written)
+        LogWrite(path + " could not be written (" +
+                     (written.error ? std::string(std::strerror(written.error)) : "its content could not be put together") +
+                     "); the old file is left as it was",
+                 LOG_ERROR, "profiles");
+    return written;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/stream.h"
 
 enum class TFileRead {
@@ -18,18 +19,24 @@ enum class TFileRead {
     Unreadable,  // too long or not readable: logged and moved beside as .bad
 };
 
-// Reads a whole file of at most maxSize bytes.
-TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uint8_t>& bytes);
+// Reads a whole file of at most maxSize bytes. A file that is too long or
+// cannot be read is moved aside (MoveDamagedFile); keptAs, when given, then
+// holds its new name ("" when it could not be moved).
+TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uint8_t>& bytes,
+                       std::string* keptAs = nullptr);
 
 // The log line for a file that could not be read as it should.
 void LogDamagedFile(const std::string& path, const std::string& problem);
-// Keeps a copy of the damaged file's bytes as <path>.bad. Returns false
-// (logged) when the copy could not be written.
-bool KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Keeps a copy of the damaged file's bytes beside it, under the first free
+// name of <path>.bad, <path>.bad2 ... <path>.bad99; a copy that already holds
+// the same bytes (kept on an earlier start) is kept as it is. Nothing is ever
+// written over. Returns the copy's path, or "" (logged) when none could be
+// written.
+std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Moves the damaged file itself to the first free one of those names, never
+// over another file. Returns the new path, or "" (logged) when it could not.
+std::string MoveDamagedFile(const std::string& path);
 
-// Writes path through WriteFileAtomic. A failure is logged and returned, and
-// the old file stays as it was; `why`, when given, then says in the player's
-// words what stopped the write ("the disk is full", "the folder ... is
-// read-only", "the folder ... is gone").
-bool WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer,
-                   std::string* why = nullptr);
+// Writes path through WriteFileAtomic. A failure is logged and returned (the
+// result says why), and the old file stays as it was.
+TFileWrite WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer);

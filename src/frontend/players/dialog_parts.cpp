@@ -5,6 +5,8 @@
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
+#include "platform/system.h"
+#include "shell/text/language.h"
 
 TButtonWidgetPtr AddAnimButton(const std::string& faceId, int id, const TWidgetPtr& listener) {
     TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
@@ -44,4 +46,8 @@ void GreetCurrentPlayer(int fade) {
     } else {
         line.text = TMainMenu::PlayerLine();
     }
+}
+
+void TellDamagedSaveKept(const std::string& name, const std::string& keptAs) {
+    Notify(FillText(gStringText[kTextOldSaveKept], {name, keptAs}));
 }

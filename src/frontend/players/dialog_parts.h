@@ -9,6 +9,8 @@
 
 // "That name is taken" in the main text table.
 constexpr int kTextNameTaken = 43;
+// "The old save of <name> was damaged. It is kept ... as <file>."
+constexpr int kTextOldSaveKept = 67;
 
 // A button with a three-frame face reporting `id` to `listener`, added to the
 // widget manager as an entry of its own.
@@ -32,3 +34,8 @@ void MenuTakesInput(int on);
 // The greeting on the main menu's player line for the current player:
 // faded in afresh (`fade` 1) or put in place at once.
 void GreetCurrentPlayer(int fade);
+// Tells a new player who took the name of a damaged save where that save is
+// kept. The system's own message box (Notify) tells it: it is wrapped to any
+// length, and a file name after the widest player name (eight W's and
+// ".dat.bad99") is wider than the game's message box.
+void TellDamagedSaveKept(const std::string& name, const std::string& keptAs);

@@ -41,17 +41,6 @@ std::string NameKeyHit(bool shift) {
     return add;
 }
 
-bool NameTaken(const std::string& name) {
-    if (TProfile::SearchByName(name)) return true;
-    if (!IsProfileName(name)) return false;
-    // A file the list left out (damaged, or holding another player's name)
-    // is never written over.
-    const std::string file = LowerCase(name + ".dat");
-    for (const std::string& entry : LoadDir(ProfileFolder()))
-        if (LowerCase(entry) == file) return true;
-    return false;
-}
-
 // ---- TNameEntryBox ----
 
 int TNameEntryBox::AddedToManager() {
@@ -127,7 +116,8 @@ void TInputBox2::SlidOutAfterPress() {
 
 int TInputBox2::OK() {
     TWidgetPtr self = shared_from_this();
-    if (NameTaken(Name)) {
+    const TNameClaim claim = TProfile::ClaimName(Name);
+    if (!claim.free) {
         gWidgetManager->RemoveWidget(self);
         ShowMessageBox(1, self, gStringText[kTextNameTaken], 1, "IMAGE_GUI_BT_OK", "", 1);
         return 0;
@@ -141,6 +131,7 @@ int TInputBox2::OK() {
         LogWrite("no player named \"" + Name + "\" could be made", LOG_WARNING, "players");
     }
     gWidgetManager->RemoveWidget(self);
+    if (profile && !claim.keptAs.empty()) TellDamagedSaveKept(Name, claim.keptAs);
     return 0;
 }
 

@@ -92,10 +92,6 @@ protected:
 };
 using TInputBoxPtr = std::shared_ptr<TInputBox>;
 
-// A name is taken when a profile has it or a file of that name is in the
-// profile folder, both without regard to case.
-bool NameTaken(const std::string& name);
-
 // Opens a name box that slides in from above; `options` as in TInputBox2.
 TInputBox2Ptr ShowInputBox2(int options);
 // Opens the two-button box reporting to `listener`.

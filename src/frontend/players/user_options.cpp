@@ -141,11 +141,8 @@ int TUserOptions::DePress(int id) {
 
 std::string TUserOptions::DeleteQuestion() const {
     // The question names the player it deletes, in place of its "%s".
-    std::string text = gStringText[kTextDeleteQuestion];
     const TProfilePtr profile = User_ListBox ? ProfileAt(User_ListBox->Selected) : nullptr;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, profile ? profile->name : std::string());
-    return text;
+    return FillText(gStringText[kTextDeleteQuestion], {profile ? profile->name : std::string()});
 }
 
 int TUserOptions::DeleteUser() {
@@ -195,7 +192,8 @@ int TUserOptions::RefreshList() {
 
 int TUserOptions::InputFinished(int, const std::string& text) {
     TWidgetPtr self = shared_from_this();
-    if (!text.empty() && NameTaken(text)) {
+    const TNameClaim claim = text.empty() ? TNameClaim{} : TProfile::ClaimName(text);
+    if (!text.empty() && !claim.free) {
         ShowMessageBox(2, self, gStringText[kTextNameTaken], 1, "IMAGE_GUI_BT_OK", "", 1);
     } else if (!text.empty()) {
         TProfilePtr profile = TProfile::Create(text, 1);
@@ -204,6 +202,7 @@ int TUserOptions::InputFinished(int, const std::string& text) {
         profile->SetUser();
         RefreshList();
         if (User_ListBox) User_ListBox->Selected = User_ListBox->Count();
+        if (!claim.keptAs.empty()) TellDamagedSaveKept(text, claim.keptAs);
     } else if (gProfileList.IsEmpty()) {
         ShowInputBox2(0);
     }

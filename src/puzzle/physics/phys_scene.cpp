@@ -287,7 +287,7 @@ bool WriteScene(std::string path, int overwrite, const char* what,
     lines(text);
     const bool ok = WriteFileAtomic(path, [&](TStream& s) {
         for (const auto& l : text) WriteLine(s, l);
-    });
+    }).ok;
     if (!ok) Report(std::string("[TPhysEngine ERROR : ") + what + "] Failed to create/overwrite the specified path!");
     return ok;
 }

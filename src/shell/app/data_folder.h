@@ -13,3 +13,10 @@ std::string DataFolder();
 // The profile folder: the per-user folder itself, one level above
 // DataFolder(), with a trailing '/'. Created when missing.
 std::string ProfileFolder();
+
+// True when the data folder is a folder of its own inside the per-user
+// folder: not a symbolic link (to a folder elsewhere, whose files the game
+// would write over and delete), nor a file in its place. (A folder that
+// could not be made counts as ours: each writer reports its own failure.)
+// The start-up ends the game when it is not.
+bool DataFolderIsOurs();

@@ -43,7 +43,7 @@ bool WriteOptionsFile(float sound, float music, float sens, int fullScreen, int 
         WriteFloat(s, sens);
         WriteByte(s, fullScreen & 0xFF);
         WriteByte(s, customCursor & 0xFF);
-    });
+    }).ok;
     if (!ok) LogWrite("The options could not be written to " + path, LOG_ERROR);
     return ok;
 }

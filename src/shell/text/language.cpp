@@ -77,6 +77,18 @@ std::vector<std::string> ReadWordList(TTextStream& in) {
     return lines;
 }
 
+std::string FillText(const std::string& text, const std::vector<std::string>& values) {
+    std::string out;
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        out += text.substr(from, at - from) + value;
+        from = at + 2;
+    }
+    return out + text.substr(from);
+}
+
 void LoadLanguageTexts() {
     LoadTable(gStringText, "string.dat");
     LoadTable(gTrophyText, "trophy.dat");

@@ -19,6 +19,11 @@ extern TTextTable gUpgradeText;
 // with a log line.
 void LoadLanguageTexts();
 
+// A text of a table with each "%s" in turn replaced by the next of `values`
+// (an "%s" beyond them is left as it is). A value is put in as it is: an
+// "%s" inside a value is not filled.
+std::string FillText(const std::string& text, const std::vector<std::string>& values);
+
 // The numbered-table reader. Each line holds a three-digit number, one
 // separator character and the text, trimmed of blanks and control
 // characters at both ends; the table is as long as the largest number plus

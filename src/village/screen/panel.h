@@ -76,5 +76,5 @@ public:
 
 // The quit box's question (main text table entries): plain, and when going
 // to the main menu undoes buildings bought since the stage's save.
-constexpr int QUIT_QUESTION_TEXT = 61;
+constexpr int QUIT_QUESTION_TEXT = 69;
 constexpr int QUIT_UNDO_QUESTION_TEXT = 56;
