@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <set>
@@ -173,8 +174,10 @@ TEST(Files, AFullDiskKeepsTheOldFile) {
     ASSERT_TRUE(WriteFileAtomic(path, [](TStream& s) { WriteString(s, "old"); }));
     TFileSizeLimit full(16);
     const bool ok = WriteFileAtomic(path, [](TStream& s) { WriteString(s, std::string(100, 'n')); });
+    const int why = errno;
     full.Lift();
     EXPECT_FALSE(ok);
+    EXPECT_EQ(why, EFBIG) << "the file system's refusal is told, not taken for the content's";
     EXPECT_EQ(FileSize(path), 3);
     EXPECT_EQ(LoadDir(dir.Path()), (std::vector<std::string>{"options.dat"}));
 }
