@@ -85,7 +85,11 @@ TEST_F(villager_model, ColourRangeByStage) {
     for (const auto& k : cases) {
         gGame->Stage = k.stage;
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(TVillageCreature::CreateRandom(0, "")->creature_color);
+        for (int i = 0; i < 400; ++i) {
+            TVillageCreaturePtr c = TVillageCreature::CreateRandom(0, "");
+            seen.insert(c->creature_color);
+            gCreatureList->Remove(c);  // a village holds fewer than 400
+        }
         EXPECT_EQ(*seen.begin(), 1) << k.stage;
         EXPECT_EQ(*seen.rbegin(), k.top) << k.stage;
         EXPECT_EQ(static_cast<int>(seen.size()), k.top) << k.stage;
@@ -522,7 +526,9 @@ TEST_F(villager_model, NewcomersNeverTakeTheGuidesNames) {
     ASSERT_FALSE(ember.empty());
     for (int colour = TVillageCreature::RED; colour <= TVillageCreature::SKY; ++colour)
         for (int i = 0; i < 100; ++i) {
-            const std::string name = TVillageCreature::Create(0, 0, 2, colour)->name;
+            const TVillageCreaturePtr c = TVillageCreature::Create(0, 0, 2, colour);
+            gCreatureList->Remove(c);  // a village holds fewer than all of them
+            const std::string name = c->name;
             EXPECT_FALSE(name.empty()) << colour;
             EXPECT_NE(name, sunny);
             EXPECT_NE(name, ember);
