@@ -194,37 +194,35 @@ int RemoveInterruptedSaves(const std::string& folder) {
 }
 
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer, bool replace) {
-    TMemoryStream buffer;
-    try {
-        writer(buffer);
-    } catch (const std::exception&) {
-        return {false, 0};  // the content, not the file system, failed
-    }
     if (ThroughUserFolderLink(path)) return {false, ELOOP};
     if (!replace && (FileType(path) != FILETYPE_NONE || IsSymbolicLink(path))) return {false, EEXIST};
     std::string dir = ExtractDir(path);
     std::string tmp = JoinPath(dir.empty() ? "." : dir, "." + StripDir(path) + ".tmpXXXXXX");
     int fd = mkstemp(tmp.data());
     if (fd < 0) return {false, errno};
-    const auto& bytes = buffer.Data();
-    size_t done = 0;
-    int failure = 0;  // errno of the first step that failed
-    while (done < bytes.size()) {
-        ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            failure = w < 0 ? errno : ENOSPC;
-            break;
+    // The writer writes straight into the temporary file: a save of
+    // megabytes is never held whole in memory on its way out.
+    const std::shared_ptr<TFileStream> out = TFileStream::Adopt(fd);
+    int failure = out ? 0 : (errno ? errno : EIO);  // errno of the first step that failed
+    bool contentFailed = false;
+    if (out) {
+        try {
+            writer(*out);
+        } catch (const std::exception&) {
+            // A write the file system refused, or the content itself.
+            if (out->Failed()) failure = out->Error();
+            else contentFailed = true;
         }
-        done += static_cast<size_t>(w);
+        if (!failure && !contentFailed && !out->Sync()) failure = out->Error();
+        out->Close();
+        if (!failure && out->Failed()) failure = out->Error();
     }
-    if (!failure && fsync(fd) != 0) failure = errno;
-    if (close(fd) != 0 && !failure) failure = errno;
-    if (!failure) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
-    if (!failure) {
+    if (!failure && !contentFailed) {
+        fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
         const bool moved = replace ? std::rename(tmp.c_str(), path.c_str()) == 0 : RenameFileNoReplace(tmp, path);
         if (!moved) failure = errno;
     }
-    if (failure) std::remove(tmp.c_str());
-    return {failure == 0, failure};
+    const bool ok = failure == 0 && !contentFailed;
+    if (!ok) std::remove(tmp.c_str());
+    return {ok, contentFailed ? 0 : failure};  // 0: the content, not the file system, failed
 }

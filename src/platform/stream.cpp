@@ -16,6 +16,22 @@ namespace {
 // Reads smaller than this are served from the stream's buffer.
 constexpr size_t kFileBufferSize = 64 * 1024;
 
+// A read from bytes held in memory, at `pos`, which it moves on.
+size_t ReadHeldBytes(const uint8_t* data, size_t size, size_t& pos, void* buf, size_t n) {
+    if (pos >= size) return 0;
+    const size_t take = std::min(n, size - pos);
+    std::memcpy(buf, data + pos, take);
+    pos += take;
+    return take;
+}
+
+// A seek within `size` held bytes.
+bool SeekHeldBytes(size_t size, size_t& pos, int64_t to) {
+    if (to < 0 || static_cast<uint64_t>(to) > size) return false;
+    pos = static_cast<size_t>(to);
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool read, bool write,
@@ -55,6 +71,17 @@ std::shared_ptr<TFileStream> TFileStream::Open(const std::string& path, bool rea
     std::FILE* f = fdopen(fd, mode);
     if (!f) {
         close(fd);
+        return nullptr;
+    }
+    return std::shared_ptr<TFileStream>(new TFileStream(f));
+}
+
+std::shared_ptr<TFileStream> TFileStream::Adopt(int fd) {
+    std::FILE* f = fdopen(fd, "w+b");
+    if (!f) {
+        const int error = errno;
+        close(fd);
+        errno = error;
         return nullptr;
     }
     return std::shared_ptr<TFileStream>(new TFileStream(f));
@@ -113,11 +140,11 @@ size_t TFileStream::Write(const void* buf, size_t n) {
     if (!file_ || n == 0) return 0;
     buffer_.clear();
     if (!PlaceFile(2)) {
-        failed_ = true;
+        Fail();
         return 0;
     }
     const size_t done = std::fwrite(buf, 1, n, file_);
-    if (done != n) failed_ = true;
+    if (done != n) Fail();
     pos_ += static_cast<int64_t>(done);
     filePos_ = pos_;
     size_ = std::max(size_, pos_);
@@ -130,27 +157,33 @@ bool TFileStream::Seek(int64_t pos) {
     return true;
 }
 
+void TFileStream::Fail() {
+    if (!failed_) error_ = errno ? errno : EIO;
+    failed_ = true;
+}
+
 bool TFileStream::Flush() {
     if (!file_) return false;
-    return std::fflush(file_) == 0 && !failed_;
+    if (std::fflush(file_) != 0) Fail();
+    return !failed_;
+}
+
+bool TFileStream::Sync() {
+    if (!Flush()) return false;
+    if (fsync(fileno(file_)) != 0) Fail();
+    return !failed_;
 }
 
 void TFileStream::Close() {
     if (file_) {
-        if (std::fclose(file_) != 0) failed_ = true;
+        if (std::fclose(file_) != 0) Fail();
         file_ = nullptr;
     }
     buffer_.clear();
     buffer_.shrink_to_fit();
 }
 
-size_t TMemoryStream::Read(void* buf, size_t n) {
-    if (pos_ >= data_.size()) return 0;
-    size_t take = std::min(n, data_.size() - pos_);
-    std::memcpy(buf, data_.data() + pos_, take);
-    pos_ += take;
-    return take;
-}
+size_t TMemoryStream::Read(void* buf, size_t n) { return ReadHeldBytes(data_.data(), data_.size(), pos_, buf, n); }
 
 size_t TMemoryStream::Write(const void* buf, size_t n) {
     if (n == 0) return 0;  // an empty write may come with no buffer, into no storage
@@ -160,11 +193,11 @@ size_t TMemoryStream::Write(const void* buf, size_t n) {
     return n;
 }
 
-bool TMemoryStream::Seek(int64_t pos) {
-    if (pos < 0 || pos > Size()) return false;
-    pos_ = static_cast<size_t>(pos);
-    return true;
-}
+bool TMemoryStream::Seek(int64_t pos) { return SeekHeldBytes(data_.size(), pos_, pos); }
+
+size_t TByteViewStream::Read(void* buf, size_t n) { return ReadHeldBytes(data_, size_, pos_, buf, n); }
+
+bool TByteViewStream::Seek(int64_t pos) { return SeekHeldBytes(size_, pos_, pos); }
 
 TBoundedStream::TBoundedStream(TStreamPtr base, int64_t offset, int64_t size)
     : base_(std::move(base)), offset_(offset), size_(size < 0 ? 0 : size) {}

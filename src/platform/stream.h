@@ -41,6 +41,10 @@ class TFileStream : public TStream {
 public:
     static std::shared_ptr<TFileStream> Open(const std::string& path, bool read, bool write,
                                              bool truncate);
+    // A stream writing to a descriptor the caller opened (for reading and
+    // writing); the stream owns it from here on. Null, with the descriptor
+    // closed, when it cannot be wrapped.
+    static std::shared_ptr<TFileStream> Adopt(int fd);
     ~TFileStream() override;
     size_t Read(void* buf, size_t n) override;
     size_t Write(const void* buf, size_t n) override;
@@ -48,8 +52,12 @@ public:
     int64_t Pos() const override { return pos_; }
     int64_t Size() const override { return size_; }
     bool Flush() override;
+    // Flushes and has the system put the bytes on the disk.
+    bool Sync();
     void Close() override;
     bool Failed() const { return failed_; }
+    // The errno of the first read, write or close that failed (0 if none).
+    int Error() const { return error_; }
 
 private:
     explicit TFileStream(std::FILE* f);
@@ -58,6 +66,8 @@ private:
     bool PlaceFile(int op);
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    int error_ = 0;
+    void Fail();
     int lastOp_ = 0;         // 0 none or seek, 1 read, 2 write
     int64_t pos_ = 0;        // the stream's position
     int64_t filePos_ = 0;    // where the C library's file stands
@@ -80,6 +90,23 @@ public:
 
 private:
     std::vector<uint8_t> data_;
+    size_t pos_ = 0;
+};
+
+// Reads bytes it does not own, without copying them: the caller keeps them
+// alive and unchanged while the stream is read. Writes are refused.
+class TByteViewStream : public TStream {
+public:
+    explicit TByteViewStream(const std::vector<uint8_t>& bytes) : data_(bytes.data()), size_(bytes.size()) {}
+    size_t Read(void* buf, size_t n) override;
+    size_t Write(const void*, size_t) override { return 0; }
+    bool Seek(int64_t pos) override;
+    int64_t Pos() const override { return static_cast<int64_t>(pos_); }
+    int64_t Size() const override { return static_cast<int64_t>(size_); }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
     size_t pos_ = 0;
 };
 

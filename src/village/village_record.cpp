@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "framework/core/clamped_numbers.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
 #include "village/scenes/gate.h"
@@ -37,8 +39,8 @@ TVillageRecord CaptureVillage(int now) {
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             TVillagerRecord r;
             r.ID = c->ID;
-            r.x = static_cast<int32_t>(c->x);
-            r.y = static_cast<int32_t>(c->y);
+            r.x = TruncToInt(c->x);
+            r.y = TruncToInt(c->y);
             r.speed = c->speed;
             r.name = c->name;
             r.creature_color = c->creature_color;
@@ -71,18 +73,18 @@ void ClearVillageForLoad() {
     if (gVillage) gVillage->LoadClear();
 }
 
-void RestoreVillage(const TVillageRecord& village, int now) {
+void RestoreVillage(TVillageRecord village, int now) {
     // The saved data is built whole from the record; the day phase comes
     // from the save's header (RestoreDayPhase) and stays.
     TVillageData data;
     data.ParaziteDamage = village.ParaziteDamage;
     data.Portal_state = village.Portal_state;
-    for (const TVillagerRecord& r : village.villagers) {
+    for (TVillagerRecord& r : village.villagers) {
         const TVillageCreaturePtr c = TVillageCreature::Create(static_cast<float>(r.x), static_cast<float>(r.y),
                                                                r.speed, r.creature_color);
         if (!c) continue;
         c->ID = r.ID;
-        c->name = r.name;
+        c->name = std::move(r.name);
         c->Sex = r.Sex;
         c->Brainless = r.Brainless;
         c->hided = r.hided;
@@ -112,7 +114,7 @@ void RestoreVillage(const TVillageRecord& village, int now) {
     }
     if (gCreatureList)
         for (const TVillageCreaturePtr& c : *gCreatureList)
-            c->CurrentNode = TNode::Find(static_cast<int>(c->x), static_cast<int>(c->y));
+            c->CurrentNode = TNode::Find(TruncToInt(c->x), TruncToInt(c->y));
     if (!gVillage) return;
     TVillageState& state = gVillage->State;
     data.DayTime = state.Data.DayTime;

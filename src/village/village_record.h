@@ -70,8 +70,9 @@ void ClearVillageForLoad();
 // restored, occupants sent in through IntoHouse and residents appended;
 // every villager on the walk-graph node at its position; the build dialog's
 // offer recomputed; and with a screen Portal_state and a gate for a state
-// other than 0 (opened for 1 and 2, broken for 3).
-void RestoreVillage(const TVillageRecord& village, int now);
+// other than 0 (opened for 1 and 2, broken for 3). The villagers' names are
+// moved out of the record.
+void RestoreVillage(TVillageRecord village, int now);
 // The village of a new game: villagers dropped and their list started anew,
 // every building unbuilt and hidden with no occupants, the screen cleared.
 void EraseVillage();

@@ -456,7 +456,7 @@ TEST_F(SaveFiles, SetUserNamesTheLastPlayerAndReadsTheSavedHeader) {
 TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
     const TBytes golden = SaveFixture("golden.dat");
     // Offsets in golden.dat: the header starts at 16, the villager count at
-    // 57, the first villager's speed at 73.
+    // 57, the first villager's x, y and speed at 65, 69 and 73.
     const struct {
         const char* what;
         size_t at;
@@ -467,7 +467,9 @@ TEST(SaveRules, ValuesTheGameCannotUseAreDamage) {
                  {"4000 villagers", 57, 4000},     {"speed infinite", 73, 0x7F800000},
                  {"stage 2147483647", 20, 0x7FFFFFFF}, {"stage 10000", 20, 10000},
                  {"level 2147483647", 24, 0x7FFFFFFF}, {"raid damage 2147483647", 53, 0x7FFFFFFF},
-                 {"raid damage 20000", 53, 20000},  {"raid damage -1", 53, 0xFFFFFFFF}};
+                 {"raid damage 20000", 53, 20000},  {"raid damage -1", 53, 0xFFFFFFFF},
+                 {"x 1000001", 65, 1000001},        {"y -1000001", 69, static_cast<uint32_t>(-1000001)},
+                 {"x 2147483647", 65, 0x7FFFFFFF},  {"y -2147483648", 69, 0x80000000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TBytes bytes = golden;

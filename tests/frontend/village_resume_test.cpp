@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -17,6 +19,7 @@
 #include "driver/level_start.h"
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
+#include "framework/text/log.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/save_codec.h"
@@ -26,7 +29,9 @@
 #include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
+#include "shell/app/startup.h"
 #include "support/frame_steps.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
@@ -232,6 +237,150 @@ TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
         EXPECT_LE(gGame->Stage, kMaxSavedStage);
         EXPECT_LE(gGame->Level, kMaxSavedLevel);
     }
+}
+
+// A save at the bounds a save may hold is resumed, and the game plays on
+// from it: the next stage's visit brings the newcomers of a raid only while
+// the village holds fewer villagers than a save keeps, and saves; the game
+// starts again and finds the same player with the village it saved. A
+// villager saved with the largest finite pace and at the farthest position
+// comes back with a pace that is a number, so the save is read again too.
+TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
+    TVillageStart start;
+    start.stage = 13;
+    OpenVillageStage(start);
+    LoopFrames(2);
+    ASSERT_TRUE(gPlayer->Profile);
+    const std::string path = gPlayer->Profile->path;
+    ASSERT_EQ(gPlayer->Profile->Save(), 1);
+    TSaveFile base;
+    {
+        TStreamPtr in = ReadStream(path);
+        ASSERT_TRUE(in);
+        DecodeSaveFile(ReadAllBytes(*in), gVersionText, base);
+    }
+    ASSERT_TRUE(base.head.hasData);
+    // The save names the stage's first level, as a stage's end leaves it.
+    while (base.header.Level < 67 && TLevel::GetInfo(base.header.Level, 0) < 13) ++base.header.Level;
+    ASSERT_EQ(TLevel::GetInfo(base.header.Level, 0), 13);
+    ASSERT_FALSE(base.village.villagers.empty());
+    const TVillagerRecord& someone = base.village.villagers.front();
+
+    const struct {
+        const char* what;
+        int villagers;  // 0 keeps the stage's own
+        int raidDamage;
+        bool farVillager;  // the first added villager at the far bounds
+    } cases[] = {{"255 villagers", 255, 0, false},
+                 {"256 villagers", kMaxSavedVillagers, 0, false},
+                 {"raid damage 256", 0, kMaxSavedVillagers, false},
+                 {"256 villagers and raid damage 256", kMaxSavedVillagers, kMaxSavedVillagers, true},
+                 {"a villager at the far bounds", 0, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSaveFile file = base;
+        std::vector<TVillagerRecord>& villagers = file.village.villagers;
+        const size_t count = std::max<size_t>(villagers.size() + (c.farVillager ? 1 : 0), c.villagers);
+        for (int32_t id = 100; villagers.size() < count; ++id) {
+            TVillagerRecord v;
+            v.ID = id;
+            v.x = someone.x;
+            v.y = someone.y;
+            v.speed = 2;
+            v.name = "Nr" + std::to_string(id);
+            v.creature_color = 1 + id % 5;
+            villagers.push_back(v);
+        }
+        if (c.farVillager) {
+            TVillagerRecord& far = villagers.back();
+            far.speed = FLT_MAX;
+            far.x = kMaxSavedCoordinate;
+            far.y = -kMaxSavedCoordinate;
+        }
+        file.village.ParaziteDamage = c.raidDamage;
+        DeleteFile(path + ".bad");
+        ASSERT_TRUE(WriteFileAtomic(path, [&](TStream& s) {
+            const std::vector<uint8_t> bytes = EncodeSaveFile(file);
+            WriteBytes(s, bytes.data(), bytes.size());
+        }));
+
+        // The game starts from the save and resumes its stage, then the next
+        // stage's visit is played and saved.
+        ResetAllGlobals();
+        ASSERT_GE(OpenGameScreens(), 0);
+        TProfilePtr player = TProfile::SearchByName("Tester");
+        ASSERT_TRUE(player) << "the save at the bounds is read";
+        gPlayer->Profile = player;
+        player->SetUser();
+        gMainMenu->SetHided(1);
+        for (int stage : {13, 14}) {
+            if (stage == 13) TLevel::SetLevel(player->data->Level);
+            gGame->Stage = stage;
+            gVillage->Load(player->data->Island);
+            gVillage->SetHided(0);
+            LoopFrames(2);
+            if (stage == 14) break;
+            ASSERT_EQ(gCreatureList->Count(), count) << "the whole village is resumed";
+            gVillage->SetHided(1);
+        }
+        ASSERT_LE(static_cast<int>(gCreatureList->Count()), kMaxSavedVillagers);
+        for (const TVillageCreaturePtr& v : *gCreatureList) ASSERT_TRUE(std::isfinite(v->speed)) << v->ID;
+        ASSERT_EQ(player->data->Stage, 14) << "the next stage's visit is saved";
+        const TVillageState saved = TVillageState::Take();
+
+        ResetAllGlobals();
+        ASSERT_GE(OpenGameScreens(), 0);
+        TProfilePtr again = TProfile::SearchByName("Tester");
+        ASSERT_TRUE(again) << "the save the game wrote is read again";
+        EXPECT_NE(FileType(path + ".bad"), FILETYPE_FILE);
+        gPlayer->Profile = again;
+        again->SetUser();
+        ASSERT_EQ(again->data->Stage, 14);
+        gMainMenu->SetHided(1);
+        TLevel::SetLevel(again->data->Level);
+        gGame->Stage = 14;
+        gVillage->Load(again->data->Island);
+        gVillage->SetHided(0);
+        LoopFrames(2);
+        const TVillageState resumed = TVillageState::Take();
+        EXPECT_EQ(resumed.villagers, saved.villagers);
+        EXPECT_EQ(resumed.buildings, saved.buildings);
+        EXPECT_TRUE(resumed == saved);
+    }
+}
+
+// The save checks the village before it writes it: a value outside what a
+// save holds (here forced into the running village) is logged and brought
+// inside the bounds, so the file written is one the game reads back.
+TEST_F(village_resume, ValuesOutsideTheBoundsAreSavedInsideThemWithALogLine) {
+    TVillageStart start;
+    start.stage = 13;
+    OpenVillageStage(start);
+    LoopFrames(2);
+    ASSERT_TRUE(gCreatureList && gCreatureList->Count() > 0);
+    TTempDir logs;
+    LogOpen(logs.Path());
+    VillageState().Data.ParaziteDamage = 100000;
+    const TVillageCreaturePtr far = gCreatureList->First();
+    far->x = 5e9f;
+    far->y = -INFINITY;
+    far->speed = NAN;
+    ASSERT_EQ(gPlayer->Profile->Save(), 1);
+    LogClose();
+    TSaveFile file;
+    TStreamPtr in = ReadStream(gPlayer->Profile->path);
+    ASSERT_TRUE(in);
+    ASSERT_NO_THROW(DecodeSaveFile(ReadAllBytes(*in), gVersionText, file));
+    EXPECT_EQ(file.village.ParaziteDamage, kMaxSavedVillagers);
+    const TVillagerRecord& saved = file.village.villagers.front();
+    EXPECT_EQ(saved.ID, far->ID);
+    EXPECT_EQ(saved.x, kMaxSavedCoordinate);
+    EXPECT_EQ(saved.y, -kMaxSavedCoordinate);
+    EXPECT_EQ(saved.speed, 0.0f);
+    const std::string log = ReadTextFile(logs.File("log.xml"));
+    for (const char* fault : {"raid damage 100000", "villager x 2147483647", "villager y -2147483648",
+                              "villager speed that is no number"})
+        EXPECT_NE(log.find(fault), std::string::npos) << fault;
 }
 
 }  // namespace

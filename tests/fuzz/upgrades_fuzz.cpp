@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/resources/res_manager.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
@@ -17,7 +18,6 @@
 #include "village/buildings/upgrades.h"
 #include "village/village_globals.h"
 #include "village/walk/walk_graph.h"
-#include "village/walk/walk_numbers.h"
 
 namespace {
 

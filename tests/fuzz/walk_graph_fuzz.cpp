@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/core/clamped_numbers.h"
 #include "platform/stream.h"
 #include "village/village_globals.h"
 #include "village/walk/walk_graph.h"
-#include "village/walk/walk_numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

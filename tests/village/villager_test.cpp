@@ -2,6 +2,7 @@
 // side (pairing and capture), the walkability map, the depth sort and the
 // list's walk semantics while villagers come and go.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "support/program_folder.h"
 #include "support/game_village.h"
 #include "village/effects/evil_smoke.h"
+#include "village/save_limits.h"
 #include "village/story/dialog_village.h"
 #include "villager_fixture.h"
 
@@ -34,7 +36,7 @@ int CountDialogs(int id) {
 // ---- creation ----
 
 TEST_F(villager_model, CreationRanges) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < kMaxSavedVillagers; ++i) {
         TVillageCreaturePtr c = TVillageCreature::Create(10, 20, 2.0f, TVillageCreature::RED);
         EXPECT_GE(c->speed, 1.5f);
         EXPECT_LE(c->speed, 2.5f);
@@ -60,7 +62,18 @@ TEST_F(villager_model, CreationRanges) {
         EXPECT_EQ(c->Emotion, 0);  // an empty activity shows no bubble
         EXPECT_EQ(c->ID, i + 1);
     }
-    EXPECT_EQ(gCreatureList->Count(), 300u);
+    // A village holds no more villagers than a save keeps.
+    EXPECT_FALSE(TVillageCreature::Create(10, 20, 2.0f, TVillageCreature::RED));
+    EXPECT_EQ(gCreatureList->Count(), static_cast<size_t>(kMaxSavedVillagers));
+}
+
+// A pace saved near the ends of the float range comes back a number.
+TEST_F(villager_model, APaceAtTheEndsOfTheFloatRangeStaysANumber) {
+    for (float pace : {FLT_MAX, -FLT_MAX, 1e38f, FLT_MIN, 0.0f}) {
+        TVillageCreaturePtr c = TVillageCreature::Create(10, 20, pace, TVillageCreature::RED);
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(std::isfinite(c->speed)) << pace;
+    }
 }
 
 TEST_F(villager_model, ColourRangeByStage) {
@@ -72,7 +85,11 @@ TEST_F(villager_model, ColourRangeByStage) {
     for (const auto& k : cases) {
         gGame->Stage = k.stage;
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(TVillageCreature::CreateRandom(0, "")->creature_color);
+        for (int i = 0; i < 400; ++i) {
+            TVillageCreaturePtr c = TVillageCreature::CreateRandom(0, "");
+            seen.insert(c->creature_color);
+            gCreatureList->Remove(c);  // a village holds fewer than 400
+        }
         EXPECT_EQ(*seen.begin(), 1) << k.stage;
         EXPECT_EQ(*seen.rbegin(), k.top) << k.stage;
         EXPECT_EQ(static_cast<int>(seen.size()), k.top) << k.stage;
@@ -509,7 +526,9 @@ TEST_F(villager_model, NewcomersNeverTakeTheGuidesNames) {
     ASSERT_FALSE(ember.empty());
     for (int colour = TVillageCreature::RED; colour <= TVillageCreature::SKY; ++colour)
         for (int i = 0; i < 100; ++i) {
-            const std::string name = TVillageCreature::Create(0, 0, 2, colour)->name;
+            const TVillageCreaturePtr c = TVillageCreature::Create(0, 0, 2, colour);
+            gCreatureList->Remove(c);  // a village holds fewer than all of them
+            const std::string name = c->name;
             EXPECT_FALSE(name.empty()) << colour;
             EXPECT_NE(name, sunny);
             EXPECT_NE(name, ember);

@@ -196,11 +196,13 @@ int main(int argc, char** argv) {
                 "restarts %d, state kept at %d\n",
                 r.levelsWon, r.levelsRetried, r.levelsLost, r.levelsSkipped, r.visits, r.purchasesMissed,
                 r.restartsDone, r.restartsMatched);
+    std::printf("stage saves read back %d, state kept at %d\n", r.savesRead, r.savesMatched);
     std::printf("game %d:%02d:%02d  real %.1f s  peak memory %ld MB  pictures %d\n", r.gameSeconds / 3600,
                 r.gameSeconds / 60 % 60, r.gameSeconds % 60, r.realSeconds, use.ru_maxrss / 1024, r.screenshots);
     const bool allMade = ReportMade(r, required);
     std::printf("%s\n", r.finished ? "finished" : ("stopped at " + r.stoppedAt).c_str());
-    const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.purchasesMissed == 0 && allMade;
+    const bool ok = r.finished && r.restartsMatched == r.restartsDone && r.savesMatched == r.savesRead &&
+                    r.purchasesMissed == 0 && allMade;
     // A run that went wrong keeps its per-user folder: the game's log is there.
     if (!keep.empty()) std::printf("the per-user folder is kept: LUMO_HOME=%s ./build/lumo\n", home.c_str());
     else if (ok && o.reach) RemoveAtExit(home);

@@ -22,7 +22,10 @@
 #include "frontend/game_over/game_over.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/high_scores/scores_box.h"
+#include "frontend/persistence/profile.h"
+#include "frontend/persistence/save_codec.h"
 #include "frontend/persistence/scores_file.h"
+#include "frontend/persistence/user_files.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"
@@ -38,6 +41,7 @@
 #include "playthrough/state_hash.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/player.h"
+#include "shell/app/startup.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/dialogs/story_dialog.h"
@@ -48,6 +52,7 @@
 #include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
+#include "village/village_hooks.h"
 
 namespace {
 
@@ -130,6 +135,7 @@ public:
     TPlaythroughResult Go() {
         began_ = std::chrono::steady_clock::now();
         if (!AutoplayStartUp(o_.gameDir)) return Stop("start-up: the display did not open");
+        WatchStageSaves();
         SeedRnd(o_.seed);
         Frame();  // the game clock is read at the start of a frame
         runStart_ = gTime;
@@ -467,10 +473,49 @@ private:
             Stop("restart: the display did not open");
             return;
         }
+        WatchStageSaves();
         Frame();
         runStart_ = gTime;
         screen_.clear();
         nameTyped_ = true;  // the player is on file now
+    }
+
+    // Every stage save is read back by the game's reader as soon as it is
+    // written, and must hold the state the game has just saved.
+    void WatchStageSaves() {
+        auto save = gVillageHooks.SaveProfile;
+        gVillageHooks.SaveProfile = [this, save] {
+            const int written = save();
+            if (written) ReadBackSave();
+            return written;
+        };
+    }
+
+    void ReadBackSave() {
+        ++r_.savesRead;
+        const TSavedState live = TakeSavedState();
+        const TProfilePtr player = gPlayer ? gPlayer->Profile : nullptr;
+        std::vector<uint8_t> bytes;
+        TSaveFile file;
+        std::string fault;
+        if (!player || ReadUserFile(player->path, kMaxSaveFileSize, bytes) != TFileRead::Read) {
+            fault = "the save cannot be read";
+        } else {
+            try {
+                DecodeSaveFile(bytes, gVersionText, file);
+            } catch (const std::exception& e) {
+                fault = std::string("the reader refuses it: ") + e.what();
+            }
+        }
+        const TSavedState read = fault.empty() ? SavedStateOf(file) : TSavedState();
+        if (fault.empty() && read.hash == live.hash) {
+            ++r_.savesMatched;
+            return;
+        }
+        std::printf("the stage save of visit %02d: %s\n", gGame ? gGame->Stage : 0,
+                    fault.empty() ? "DIFFERS from the game's state when read back" : fault.c_str());
+        if (fault.empty()) std::printf("%s", StateDifference(live, read).c_str());
+        std::fflush(stdout);
     }
 
     void Compare() {

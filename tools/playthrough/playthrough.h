@@ -32,6 +32,7 @@ struct TPlaythroughResult {
     int visits = 0;
     int purchasesMissed = 0;  // the village plan's purchases the game did not allow
     int restartsDone = 0, restartsMatched = 0;
+    int savesRead = 0, savesMatched = 0;  // stage saves read back, and those that held the game's state
     int screenshots = 0;
     double realSeconds = 0;
     int gameSeconds = 0;

@@ -20,6 +20,42 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// What the state's text is made of, from the running game or a save.
+struct TStateFacts {
+    std::string player;  // the coins, score and progress lines
+    int villageType = 0;
+    std::vector<std::string> villagers, buildings, trophies;
+};
+
+std::string VillagerLine(int id, const std::string& name, const std::string& home) {
+    return "villager " + std::to_string(id) + " " + name + " home " + (home.empty() ? "-" : home);
+}
+
+std::string BuildingLine(const std::string& name, std::vector<int> residents) {
+    std::sort(residents.begin(), residents.end());
+    std::string line = "building " + name + " residents";
+    for (int id : residents) line += " " + std::to_string(id);
+    return line;
+}
+
+std::string ProgressLine(const std::string& name, int stage, int level, int island, int mode) {
+    return "player " + name + " stage " + std::to_string(stage) + " level " + std::to_string(level) + " island " +
+           std::to_string(island) + " mode " + std::to_string(mode) + "\n";
+}
+
+TSavedState Compose(TStateFacts f) {
+    std::sort(f.villagers.begin(), f.villagers.end());
+    std::sort(f.buildings.begin(), f.buildings.end());
+    std::ostringstream s;
+    s << f.player << "village type " << f.villageType << "\n";
+    for (const auto* list : {&f.villagers, &f.buildings, &f.trophies})
+        for (const std::string& line : *list) s << line << "\n";
+    TSavedState state;
+    state.text = s.str();
+    state.hash = HashText(state.text);
+    return state;
+}
+
 }  // namespace
 
 uint64_t HashText(const std::string& text) {
@@ -29,41 +65,42 @@ uint64_t HashText(const std::string& text) {
 }
 
 TSavedState TakeSavedState() {
-    std::vector<std::string> villagers, buildings, trophies;
+    TStateFacts f;
     if (gCreatureList)
         for (const TVillageCreaturePtr& c : *gCreatureList) {
             const TUpgradePtr home = c->sweet_home.lock();
-            villagers.push_back("villager " + std::to_string(c->ID) + " " + c->name + " home " +
-                                (home ? home->upgrade_name : "-"));
+            f.villagers.push_back(VillagerLine(c->ID, c->name, home ? home->upgrade_name : ""));
         }
     for (const TUpgradePtr& u : gUpgradeList) {
         if (!u->built) continue;
         std::vector<int> ids;
         for (const TVillageCreaturePtr& c : u->LivingCreatureList) ids.push_back(c->ID);
-        std::sort(ids.begin(), ids.end());
-        std::string line = "building " + u->upgrade_name + " residents";
-        for (int id : ids) line += " " + std::to_string(id);
-        buildings.push_back(line);
+        f.buildings.push_back(BuildingLine(u->upgrade_name, ids));
     }
     for (const TTrophyPtr& t : gTrophyList)
-        if (t->enabled) trophies.push_back("trophy " + t->name);
-    std::sort(villagers.begin(), villagers.end());
-    std::sort(buildings.begin(), buildings.end());
-
-    std::ostringstream s;
+        if (t->enabled) f.trophies.push_back("trophy " + t->name);
     if (gPlayer) {
-        s << "coins " << gPlayer->money << "\nscore " << gPlayer->scores << "\n";
+        f.player = "coins " + std::to_string(gPlayer->money) + "\nscore " + std::to_string(gPlayer->scores) + "\n";
         if (const TProfilePtr p = gPlayer->Profile; p && p->data)
-            s << "player " << p->name << " stage " << p->data->Stage << " level " << p->data->Level << " island "
-              << p->data->Island << " mode " << p->data->GameMode << "\n";
+            f.player += ProgressLine(p->name, p->data->Stage, p->data->Level, p->data->Island, p->data->GameMode);
     }
-    s << "village type " << int(gVillageType) << "\n";
-    for (const auto* list : {&villagers, &buildings, &trophies})
-        for (const std::string& line : *list) s << line << "\n";
-    TSavedState state;
-    state.text = s.str();
-    state.hash = HashText(state.text);
-    return state;
+    f.villageType = gVillageType;
+    return Compose(f);
+}
+
+TSavedState SavedStateOf(const TSaveFile& file) {
+    TStateFacts f;
+    for (const TVillagerRecord& c : file.village.villagers)
+        f.villagers.push_back(VillagerLine(c.ID, c.name, c.sweet_home));
+    for (const TBuildingRecord& b : file.village.buildings)
+        f.buildings.push_back(BuildingLine(b.upgrade_name, std::vector<int>(b.residents.begin(), b.residents.end())));
+    for (const TTrophyRecord& t : file.village.trophies)
+        if (t.enabled) f.trophies.push_back("trophy " + t.name);
+    const TSaveHeader& h = file.header;
+    f.player = "coins " + std::to_string(h.Money) + "\nscore " + std::to_string(h.Scores) + "\n" +
+               ProgressLine(file.head.name, h.Stage, h.Level, h.Island, h.GameMode);
+    f.villageType = h.Island;
+    return Compose(f);
 }
 
 std::string StateDifference(const TSavedState& a, const TSavedState& b) {

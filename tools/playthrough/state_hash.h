@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/persistence/save_codec.h"
+
 struct TSavedState {
     std::string text;   // one fact a line, sorted where the game's order is not kept
     uint64_t hash = 0;  // FNV-1a of text
@@ -14,6 +16,8 @@ struct TSavedState {
 
 // The running game's state as the stage save stores it.
 TSavedState TakeSavedState();
+// The same state as a save file holds it, read by the game's reader.
+TSavedState SavedStateOf(const TSaveFile& file);
 uint64_t HashText(const std::string& text);
 // The lines of a and b that differ, for a report ("" when none).
 std::string StateDifference(const TSavedState& a, const TSavedState& b);

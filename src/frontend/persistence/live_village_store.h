@@ -10,7 +10,7 @@ class TLiveVillageStore : public TVillageStore {
 public:
     TVillageRecord Capture(int now) override;
     void LoadClear() override;
-    void Restore(const TVillageRecord& village, int now) override;
+    void Restore(TVillageRecord village, int now) override;
     void Erase() override;
     int DayPhase() const override;
     void SetDayPhase(int phase) override;

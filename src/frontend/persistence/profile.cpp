@@ -181,7 +181,9 @@ int TGameData::SaveData(TStream& s) {
     DayTime = StoredDayTime(VillageStore().DayPhase());
     TVillageRecord village = VillageStore().Capture(gTime);
     for (const TTrophyPtr& t : gTrophyList) village.trophies.push_back({t->name, t->enabled, t->hide});
-    WriteSaveHeader(s, Header());
+    TSaveHeader header = Header();
+    KeepSaveBounds(header, village);
+    WriteSaveHeader(s, header);
     WriteVillageBlock(s, village);
     return 0;
 }
@@ -206,11 +208,13 @@ void TGameData::Restore(const TSaveHeader& header, TVillageRecord village) {
     store.SetDayPhase(DayTime);
     CheckLoadedVillage(
         village, [&](const std::string& n) { return store.HasBuilding(n); }, TrophyKnown);
-    store.Restore(village, gTime);
     // Villagers removed before the save (parasites clicked away) leave gaps
     // in the IDs: a newcomer must not take the ID of one still living.
-    store.KeepIdsAbove(HighestOrdinaryId(village));
-    for (const TTrophyRecord& r : village.trophies) {
+    const int highestId = HighestOrdinaryId(village);
+    const std::vector<TTrophyRecord> trophies = std::move(village.trophies);
+    store.Restore(std::move(village), gTime);
+    store.KeepIdsAbove(highestId);
+    for (const TTrophyRecord& r : trophies) {
         const TTrophyPtr t = TTrophy::Get(r.name);
         t->enabled = r.enabled;
         t->hide = r.hide;
@@ -427,6 +431,8 @@ int TProfile::LoadData() {
         return 0;
     }
     if (!file.head.hasData) return 0;
+    // The file's bytes go before the village is built from them.
+    std::vector<uint8_t>().swap(bytes);
     data->Restore(file.header, std::move(file.village));
     return 1;
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "framework/core/save_strings.h"
+#include "framework/text/log.h"
 #include "platform/text_stream.h"
 #include "puzzle/level/pack_limits.h"
 #include "shell/village_type.h"
@@ -22,6 +24,29 @@ constexpr int64_t kMinBuildingBytes = 4 + 4 + 4 + 4;
 constexpr int64_t kMinTrophyBytes = 4 + 4 + 4;
 
 int64_t BytesLeft(const TStream& s) { return s.Size() - s.Pos(); }
+
+// The bounds of single values, which the writer keeps and the reader
+// enforces (the counts are checked by ReadCount and KeepSaveBounds).
+bool CoordinateInBounds(int32_t v) { return v >= -kMaxSavedCoordinate && v <= kMaxSavedCoordinate; }
+bool GameModeInBounds(int32_t mode) { return mode == 0 || mode == 1; }
+bool IslandInBounds(int32_t island) { return island >= VILLAGE_NONE && island <= VILLAGE_SNOW; }
+bool DayTimeInBounds(int32_t dayTime) { return dayTime >= 0 && dayTime <= 6; }
+bool RaidDamageInBounds(int32_t damage) { return damage >= 0 && damage <= kMaxSavedVillagers; }
+
+// Brings `value` inside lo..hi, noting the fault.
+void KeepInside(int32_t& value, int32_t lo, int32_t hi, const char* what, std::vector<std::string>& faults) {
+    if (value >= lo && value <= hi) return;
+    faults.push_back(std::string(what) + " " + std::to_string(value));
+    value = value < lo ? lo : hi;
+}
+
+// Drops the entries of a list after its first `most`, noting the fault.
+template <typename T>
+void KeepFirst(std::vector<T>& list, int32_t most, const char* what, std::vector<std::string>& faults) {
+    if (list.size() <= static_cast<size_t>(most)) return;
+    faults.push_back(std::to_string(list.size()) + " " + what);
+    list.resize(static_cast<size_t>(most));
+}
 
 // A count read from the file, at most what the rest of the file can hold
 // and at most `most`, what the village can hold.
@@ -146,6 +171,40 @@ std::vector<uint8_t> EncodeSaveFile(const TSaveFile& file) {
     return out.Data();
 }
 
+void KeepSaveBounds(TSaveHeader& h, TVillageRecord& v) {
+    std::vector<std::string> faults;
+    if (!GameModeInBounds(h.GameMode)) faults.push_back("game mode " + std::to_string(std::exchange(h.GameMode, 0)));
+    if (!IslandInBounds(h.Island))
+        faults.push_back("island " + std::to_string(std::exchange(h.Island, VILLAGE_DESERT)));
+    if (!DayTimeInBounds(h.DayTime))
+        faults.push_back("day phase " + std::to_string(std::exchange(h.DayTime, StoredDayTime(1))));
+    KeepInside(h.Stage, 0, kMaxSavedStage, "stage", faults);
+    KeepInside(h.Level, 0, kMaxSavedLevel, "level", faults);
+    if (!std::isfinite(h.Skill)) {
+        faults.push_back("a skill that is no number");
+        h.Skill = 0;
+    }
+    KeepInside(v.ParaziteDamage, 0, kMaxSavedVillagers, "raid damage", faults);
+    KeepFirst(v.villagers, kMaxSavedVillagers, "villagers", faults);
+    for (TVillagerRecord& c : v.villagers) {
+        KeepInside(c.x, -kMaxSavedCoordinate, kMaxSavedCoordinate, "villager x", faults);
+        KeepInside(c.y, -kMaxSavedCoordinate, kMaxSavedCoordinate, "villager y", faults);
+        if (!std::isfinite(c.speed)) {
+            faults.push_back("villager speed that is no number");
+            c.speed = 0;
+        }
+    }
+    KeepFirst(v.buildings, kMaxSavedBuildings, "buildings", faults);
+    for (TBuildingRecord& b : v.buildings) {
+        KeepFirst(b.inside, kMaxSavedVillagers, "occupants", faults);
+        KeepFirst(b.residents, kMaxSavedVillagers, "residents", faults);
+    }
+    KeepFirst(v.trophies, kMaxSavedTrophies, "trophies", faults);
+    for (const std::string& f : faults)
+        LogWrite("the game to be saved holds " + f + ", outside what a save holds; it is saved inside the bounds",
+                 LOG_ERROR, "profiles");
+}
+
 TSaveHead ReadSaveHead(TStream& s) {
     TSaveHead head;
     head.version = ReadShortText(s);
@@ -167,9 +226,9 @@ TSaveHeader ReadSaveHeader(TStream& s) {
     h.GameCompleted = ReadInt(s);
     h.Skips = static_cast<uint8_t>(ReadByte(s));
     // The game indexes tables and loads villages with these.
-    if (h.GameMode != 0 && h.GameMode != 1) throw TStreamError("game mode " + std::to_string(h.GameMode));
-    if (h.Island < VILLAGE_NONE || h.Island > VILLAGE_SNOW) throw TStreamError("island " + std::to_string(h.Island));
-    if (h.DayTime < 0 || h.DayTime > 6) throw TStreamError("day phase " + std::to_string(h.DayTime));
+    if (!GameModeInBounds(h.GameMode)) throw TStreamError("game mode " + std::to_string(h.GameMode));
+    if (!IslandInBounds(h.Island)) throw TStreamError("island " + std::to_string(h.Island));
+    if (!DayTimeInBounds(h.DayTime)) throw TStreamError("day phase " + std::to_string(h.DayTime));
     if (h.Stage < 0 || h.Stage > kMaxSavedStage) throw TStreamError("stage " + std::to_string(h.Stage));
     if (h.Level < 0 || h.Level > kMaxSavedLevel) throw TStreamError("level " + std::to_string(h.Level));
     if (!std::isfinite(h.Skill)) throw TStreamError("a skill that is no number");
@@ -180,7 +239,7 @@ TVillageRecord ReadVillageBlock(TStream& s) {
     TVillageRecord v;
     v.ParaziteDamage = ReadInt(s);
     // The next new stage brings a newcomer for each villager a raid took.
-    if (v.ParaziteDamage < 0 || v.ParaziteDamage > kMaxSavedVillagers)
+    if (!RaidDamageInBounds(v.ParaziteDamage))
         throw TStreamError("raid damage " + std::to_string(v.ParaziteDamage) + " outside 0.." +
                            std::to_string(kMaxSavedVillagers));
     v.villagers.resize(static_cast<size_t>(ReadCount(s, kMinVillagerBytes, kMaxSavedVillagers, "villager")));
@@ -188,6 +247,9 @@ TVillageRecord ReadVillageBlock(TStream& s) {
         c.ID = ReadInt(s);
         c.x = ReadInt(s);
         c.y = ReadInt(s);
+        if (!CoordinateInBounds(c.x) || !CoordinateInBounds(c.y))
+            throw TStreamError("a villager at " + std::to_string(c.x) + "," + std::to_string(c.y) + ", farther than " +
+                               std::to_string(kMaxSavedCoordinate) + " from the village");
         c.speed = ReadFloat(s);
         if (!std::isfinite(c.speed)) throw TStreamError("a villager's speed that is no number");
         c.name = ReadWideString(s);
@@ -218,7 +280,8 @@ TVillageRecord ReadVillageBlock(TStream& s) {
 void DecodeSaveFile(const std::vector<uint8_t>& bytes, const std::string& version, TSaveFile& file) {
     file = TSaveFile();
     if (static_cast<int64_t>(bytes.size()) > kMaxSaveFileSize) throw TStreamError("the file is too long");
-    TMemoryStream in(bytes);
+    // Read in place: a save may be megabytes, and the caller keeps its bytes.
+    TByteViewStream in(bytes);
     file.head = ReadSaveHead(in);
     file.headRead = true;
     if (file.head.version != version || !file.head.hasData) return;

@@ -13,25 +13,8 @@
 #include <vector>
 
 #include "platform/stream.h"
+#include "village/save_limits.h"
 #include "village/village_record.h"
-
-// A save file is at most this long; a longer file is taken as damaged
-// without being read into memory.
-constexpr int64_t kMaxSaveFileSize = 16 * 1024 * 1024;
-
-// What a saved village may hold. Each village's building list has at most
-// 25 buildings, and its huts house 54 villagers; with the story characters,
-// a raid's parasites and the newcomers still without a home a played village
-// stays near a hundred villagers. The bounds leave room above that, and keep
-// a village's frame and memory small whatever a file says.
-constexpr int32_t kMaxSavedVillagers = 256;
-constexpr int32_t kMaxSavedBuildings = 64;
-// Trophy records: the game has twelve trophies.
-constexpr int32_t kMaxSavedTrophies = 64;
-// The saved stage and level: far above the game's stages and levels, and far
-// enough below the int range that counting on from them cannot overflow.
-constexpr int32_t kMaxSavedStage = 9999;
-constexpr int32_t kMaxSavedLevel = 9999;
 
 struct TSaveHead {
     std::string version;  // must equal gVersionText
@@ -74,11 +57,20 @@ void WriteSaveHeader(TStream& s, const TSaveHeader& header);
 void WriteVillageBlock(TStream& s, const TVillageRecord& village);
 std::vector<uint8_t> EncodeSaveFile(const TSaveFile& file);
 
+// The check the game's save makes before it writes: a value outside the
+// bounds the reader enforces (save_limits.h and the header's ranges below)
+// is a fault of the running game. Each is logged and brought inside (a
+// number to its nearest bound, a value that is no number to 0 or the
+// first one allowed, a list cut to its bound), so a save the game writes is
+// one it reads back.
+void KeepSaveBounds(TSaveHeader& header, TVillageRecord& village);
+
 // Readers. Every count and length is checked against the bytes left before
 // anything is allocated; a value the game cannot use (a game mode other than
 // 0 and 1, an island above 2, a day phase outside 0..6, a stage or level
-// outside 0..9999, a skill or speed that is no number, a raid damage, a count
-// of villagers, of buildings, of trophies or of one building's occupants or
+// outside 0..9999, a skill or speed that is no number, a villager farther
+// from the village than kMaxSavedCoordinate, a raid damage, a count of
+// villagers, of buildings, of trophies or of one building's occupants or
 // residents above what a village holds) is damage too. Each throws TStreamError on damage or a short read.
 TSaveHead ReadSaveHead(TStream& s);
 TSaveHeader ReadSaveHeader(TStream& s);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include "framework/text/log.h"
 
@@ -36,12 +37,14 @@ void CheckLoadedVillage(TVillageRecord& village, const std::function<bool(const 
     std::set<int32_t> ids;
     for (TVillagerRecord& c : village.villagers) {
         ids.insert(c.ID);
+        // An unknown name's text is let go, not only emptied: a save's texts
+        // may be megabytes.
         if (!c.house.empty() && !buildingKnown(c.house)) {
-            c.house.clear();
+            c.house = std::string();
             c.in_da_house = 0;
         }
         if (!c.sweet_home.empty() && !buildingKnown(c.sweet_home)) {
-            c.sweet_home.clear();
+            c.sweet_home = std::string();
             c.settled = 0;
         }
     }
@@ -101,8 +104,8 @@ void TMemoryVillageStore::LoadClear() {
     creatureIdCounter = 0;
 }
 
-void TMemoryVillageStore::Restore(const TVillageRecord& v, int now) {
-    village = v;
+void TMemoryVillageStore::Restore(TVillageRecord v, int now) {
+    village = std::move(v);
     village.trophies.clear();
     for (TVillagerRecord& c : village.villagers) c.unhide_time = ShiftTime(c.unhide_time, now);
     // Each villager made anew takes the next ID before its stored one is set.

@@ -27,8 +27,9 @@ public:
     // Rebuilds the village from a record that CheckLoadedVillage has passed
     // (every name and ID in it exists); unhide times are relative to `now`.
     // The running village's store hands it to the village's RestoreVillage
-    // (village/village_record.h), which gives the order.
-    virtual void Restore(const TVillageRecord& village, int now) = 0;
+    // (village/village_record.h), which gives the order. The record is the
+    // store's to take apart: a save's long texts are moved, not copied.
+    virtual void Restore(TVillageRecord village, int now) = 0;
     // The village of a new game: villagers dropped and their list started
     // anew, every building unbuilt and hidden with no occupants, the screen
     // cleared.
@@ -72,7 +73,7 @@ public:
 
     TVillageRecord Capture(int now) override;
     void LoadClear() override;
-    void Restore(const TVillageRecord& v, int now) override;
+    void Restore(TVillageRecord v, int now) override;
     void Erase() override;
     int DayPhase() const override { return dayPhase; }
     void SetDayPhase(int phase) override { dayPhase = phase; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/screen_size.h"
 #include "framework/core/string_fields.h"
 #include "framework/effects/poly_anim.h"
@@ -110,7 +111,7 @@ void ReadParams(TLevel& level, const std::string& line) {
     }
     level.tileset = GetLineAttribute(line, "tileset");
     if (gGame && gGame->GameMode == TGame::RELAXED)
-        level.GenTime = static_cast<int>(std::trunc(level.GenTime * 1.5));
+        level.GenTime = TruncToInt(level.GenTime * 1.5);  // a pack's limit near the int range stays in it
     const int village = VillageTypeOf(level.tileset);
     if (village != 0) gPuzzleHooks.LoadVillage(village);
 }

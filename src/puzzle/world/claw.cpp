@@ -113,7 +113,7 @@ void THandle::LimitSwing() {
     SwingStop->static_ = 1;
     SwingStop->mass = 0.01f;
     SwingStop->Rename("swing stop");
-    const float c = std::cos(kSwingLimit * kDeg), s = std::sin(kSwingLimit * kDeg);
+    const float c = std::cos(kSwingLimit * kDegToRad), s = std::sin(kSwingLimit * kDegToRad);
     for (const TPhysParticlePtr& tip : {LeftClaw, RightClaw}) {
         const float ax = tip->x - Connector->x, ay = tip->y - Connector->y;
         float reach = 0;  // from the stop to the tip turned as far as it may go either way

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/string_fields.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/archive.h"
@@ -15,7 +16,6 @@
 #include "village/screen/village_screen.h"
 #include "village/village_state.h"
 #include "village/walk/walk_graph.h"
-#include "village/walk/walk_numbers.h"
 
 TList<TUpgrade> gUpgradeList;
 int gUpgradeIDCounter = 0;

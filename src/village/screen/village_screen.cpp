@@ -36,6 +36,7 @@
 #include "village/scenes/portal_effect.h"
 #include "village/scenes/quake_effect.h"
 #include "village/scenes/zeppelin.h"
+#include "village/save_limits.h"
 #include "village/screen/day_cycle.h"
 #include "village/screen/panel.h"
 #include "village/story/dialog_village.h"
@@ -515,14 +516,19 @@ void TVillageMode::NewStage() {
             State.Data.ParaziteDamage = 0;
         }
         const bool early = stage == 2;
-        for (int i = 0; i < n; ++i) {
-            auto c = TVillageCreature::CreateRandom(0, "");
-            if (c) ComeOutOfCave(c, early ? Rand(100, 1500) : Rand(1000, 7000), Cave_x, Cave_y);
-        }
         struct {
             int id, colour, text;
         } guides[] = {{TVillageCreature::Ell_id, TVillageCreature::YELLOW, 34},
                       {TVillageCreature::Red_id, TVillageCreature::RED, 35}};
+        // The newcomers stop where the village holds as many villagers as a
+        // save keeps, with room left for the guides who come back.
+        int room = kMaxSavedVillagers - (gCreatureList ? static_cast<int>(gCreatureList->Count()) : 0);
+        for (const auto& g : guides) room -= TVillageCreature::SearchByID(g.id) ? 0 : 1;
+        n = std::clamp(n, 0, std::max(room, 0));
+        for (int i = 0; i < n; ++i) {
+            auto c = TVillageCreature::CreateRandom(0, "");
+            if (c) ComeOutOfCave(c, early ? Rand(100, 1500) : Rand(1000, 7000), Cave_x, Cave_y);
+        }
         for (const auto& g : guides) {
             if (TVillageCreature::SearchByID(g.id)) continue;
             if (auto c = TVillageCreature::CreateRandom(g.colour, gStringText[g.text])) c->ID = g.id;

@@ -7,6 +7,7 @@
 #include "framework/effects/anim_image.h"
 #include "framework/effects/particles.h"
 #include "framework/resources/res_manager.h"
+#include "framework/text/log.h"
 #include "puzzle/game/game.h"
 #include "platform/random.h"
 #include "shell/app/resource_binding.h"
@@ -15,6 +16,7 @@
 #include "village/effects/evil_smoke.h"
 #include "village/effects/info_scroll.h"
 #include "village/story/dialog_village.h"
+#include "village/save_limits.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager_nodes.h"
 #include "village/village_state.h"
@@ -34,6 +36,9 @@ TVillageCreaturePtr gHunterTarget;
 int gLastHuntTime = 0;
 
 namespace {
+
+// The largest pace a villager is made with; a quarter more stays finite.
+constexpr float kMaxVillagerPace = 1e38f;
 
 // Pictures by colour; colour 10 (and any other) has none.
 const char* PictureId(int colour) {
@@ -123,6 +128,12 @@ int TVillageCreature::ParaziteCount() {
 // ---- creation ----
 
 TVillageCreaturePtr TVillageCreature::Create(float x, float y, float speed, int colour) {
+    if (gCreatureList && gCreatureList->Count() >= static_cast<size_t>(kMaxSavedVillagers)) {
+        LogWrite("the village holds " + std::to_string(kMaxSavedVillagers) +
+                     " villagers, as many as a save keeps; no more come",
+                 LOG_WARNING, "village");
+        return nullptr;
+    }
     auto c = std::make_shared<TVillageCreature>();
     c->creature_color = colour;
     c->CreatureAnim = LoadPicture(colour);
@@ -131,7 +142,10 @@ TVillageCreaturePtr TVillageCreature::Create(float x, float y, float speed, int 
     c->y = y;
     c->Moving = 0;
     c->in_da_house = 0;
-    c->speed = static_cast<float>(Rnd(speed - speed / 4, speed + speed / 4));
+    // The spread is taken on a pace held well inside the float range, so a
+    // saved pace near its end stays a number.
+    const float pace = std::clamp(speed, -kMaxVillagerPace, kMaxVillagerPace);
+    c->speed = static_cast<float>(Rnd(pace - pace / 4, pace + pace / 4));
     c->Velocity = c->CurrentVelocity = c->MidVelocity = TVector(0, 0);
     c->def_jump_impulse = static_cast<float>(Rnd(-1.4, -0.9));
     c->def_g_force = 0.06f;
@@ -162,6 +176,7 @@ TVillageCreaturePtr TVillageCreature::CreateRandom(int colour, const std::string
     if (!node) node = TNode::Find(static_cast<int>(cx), static_cast<int>(cy));
     const float nx = node ? node->x : cx, ny = node ? node->y : cy;
     TVillageCreaturePtr c = Create(nx, ny, 2.0f, colour);
+    if (!c) return nullptr;
     c->CurrentNode = node;
     c->homeless_time = gTime;
     if (!name.empty()) c->name = name;

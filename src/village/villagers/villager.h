@@ -182,9 +182,13 @@ public:
     static int ParaziteCount();
 
     // ---- creation ----
+    // A villager at x, y walking at a pace near `speed` (within a quarter
+    // either way, and always a finite number), appended to the list; null,
+    // with a log line, when the village already holds kMaxSavedVillagers.
     static TVillageCreaturePtr Create(float x, float y, float speed, int colour);
     // A newcomer on a random walkable node; colour 0 picks one by the story
-    // stage; a non-empty name replaces the random one.
+    // stage; a non-empty name replaces the random one. Null when the village
+    // is full.
     static TVillageCreaturePtr CreateRandom(int colour, const std::string& name);
 
     // ---- the frame ----

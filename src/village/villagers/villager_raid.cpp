@@ -1,11 +1,14 @@
 // The villagers' side of a parasite raid: pairing a free parasite with a
 // villager, the ride, and the capture that turns the villager into a
 // parasite unless the player frees it first.
+#include <algorithm>
+
 #include "framework/core/main_loop.h"
 #include "framework/effects/anim_image.h"
 #include "shell/audio/sound_manager.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/evil_smoke.h"
+#include "village/save_limits.h"
 #include "village/story/dialog_village.h"
 #include "village/villagers/villager.h"
 #include "village/village_state.h"
@@ -93,6 +96,9 @@ void TVillageCreature::Capture() {
     if (Parazite_effect) Parazite_effect->Kill();
     Parazite_effect = nullptr;
     SetEmotion(TActivity::UNHAPPY);
-    VillageState().Data.ParaziteDamage += 1;
+    // The next stage brings a newcomer for each villager taken, and a save
+    // counts no more than a village holds.
+    int& damage = VillageState().Data.ParaziteDamage;
+    damage = std::min(damage + 1, static_cast<int>(kMaxSavedVillagers));
     if (gParaziteList) gParaziteList->Remove(self);
 }

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/text/log.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "village/buildings/upgrades.h"
-#include "village/walk/walk_numbers.h"
 
 std::shared_ptr<TList<TNode>> gNodeList;
 uint8_t gNodeIDCounter = 0;

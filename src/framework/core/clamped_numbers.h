@@ -1,7 +1,7 @@
-// Number conversions of the village's file readers and searches. Numbers
-// read from data files may be anything, so truncation toward zero is
-// clamped to the target's range (NaN reads as 0) instead of being left to
-// the compiler.
+// Number conversions that stay defined for any input. Numbers read from data
+// and save files, and sums made from them, may be anything, so truncation
+// toward zero is clamped to the target's range (NaN reads as 0) instead of
+// being left to the compiler.
 #pragma once
 
 #include <cmath>
