@@ -97,6 +97,18 @@ protected:
         ChangeDir(previous_);
     }
 
+    // Plays stage 13's visit for a moment, saves it, and gives the save's
+    // bytes (empty when there was no save to read).
+    std::vector<uint8_t> SavedStage13() {
+        TVillageStart start;
+        start.stage = 13;
+        OpenVillageStage(start);
+        LoopFrames(2);
+        if (!gPlayer->Profile || gPlayer->Profile->Save() != 1) return {};
+        TStreamPtr in = ReadStream(gPlayer->Profile->path);
+        return in ? ReadAllBytes(*in) : std::vector<uint8_t>{};
+    }
+
     TTempHome home_;
     TFakeClockScope clock_;
     std::string previous_;
@@ -188,19 +200,9 @@ TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
         // on top of the residents.
         EXPECT_LE(2 * residents, kMaxSavedVillagers) << type;
     }
-    TVillageStart start;
-    start.stage = 13;
-    OpenVillageStage(start);
-    LoopFrames(2);
-    ASSERT_TRUE(gPlayer->Profile);
+    const std::vector<uint8_t> saved = SavedStage13();
+    ASSERT_FALSE(saved.empty());
     const std::string path = gPlayer->Profile->path;
-    ASSERT_EQ(gPlayer->Profile->Save(), 1);
-    std::vector<uint8_t> saved;
-    {
-        TStreamPtr in = ReadStream(path);
-        ASSERT_TRUE(in);
-        saved = ReadAllBytes(*in);
-    }
     // The header follows the version text and the name, each after its length byte.
     const size_t header = 1 + saved[0] + 1 + saved[1 + saved[0]] + 1;
     const struct {
@@ -246,19 +248,11 @@ TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
 // villager saved with the largest finite pace and at the farthest position
 // comes back with a pace that is a number, so the save is read again too.
 TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
-    TVillageStart start;
-    start.stage = 13;
-    OpenVillageStage(start);
-    LoopFrames(2);
-    ASSERT_TRUE(gPlayer->Profile);
+    const std::vector<uint8_t> saved = SavedStage13();
+    ASSERT_FALSE(saved.empty());
     const std::string path = gPlayer->Profile->path;
-    ASSERT_EQ(gPlayer->Profile->Save(), 1);
     TSaveFile base;
-    {
-        TStreamPtr in = ReadStream(path);
-        ASSERT_TRUE(in);
-        DecodeSaveFile(ReadAllBytes(*in), gVersionText, base);
-    }
+    DecodeSaveFile(saved, gVersionText, base);
     ASSERT_TRUE(base.head.hasData);
     // The save names the stage's first level, as a stage's end leaves it.
     while (base.header.Level < 67 && TLevel::GetInfo(base.header.Level, 0) < 13) ++base.header.Level;
