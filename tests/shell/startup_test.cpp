@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/audio.h"
 #include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/screen_size.h"
@@ -322,6 +323,10 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
         DeleteFile(art + "/" + f);
     const std::string report = home.File("report.txt");
 
+    // The child is made by fork: it inherits the lock of a sound device an
+    // earlier test left open, but not the thread that holds it, and its
+    // start-up would wait on it for ever. No device is open at the fork.
+    CloseAudio();
     EXPECT_EXIT(RunWholeGame(art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;
