@@ -44,16 +44,17 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return !ThroughUserFolderLink(from) && !ThroughUserFolderLink(to) && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool RenameFileNoReplace(const std::string& from, const std::string& to) {
-    if (ThroughUserFolderLink(from) || ThroughUserFolderLink(to)) {
-        errno = ELOOP;
+bool RenameFileNoReplace(const std::string& from, const std::string& to, int* error) {
+    const auto fail = [error](int why) {
+        if (error) *error = why;
         return false;
-    }
+    };
+    if (ThroughUserFolderLink(from) || ThroughUserFolderLink(to)) return fail(ELOOP);
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
     // A file system without the flag: a second name that cannot replace
     // anything, then the first name goes.
-    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (link(from.c_str(), to.c_str()) != 0) return fail(errno);
     unlink(from.c_str());
     return true;
 }
@@ -219,8 +220,10 @@ TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TSt
     }
     if (!failure && !contentFailed) {
         fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
-        const bool moved = replace ? std::rename(tmp.c_str(), path.c_str()) == 0 : RenameFileNoReplace(tmp, path);
-        if (!moved) failure = errno;
+        if (!replace)
+            RenameFileNoReplace(tmp, path, &failure);
+        else if (std::rename(tmp.c_str(), path.c_str()) != 0)
+            failure = errno;
     }
     const bool ok = failure == 0 && !contentFailed;
     if (!ok) std::remove(tmp.c_str());

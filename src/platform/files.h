@@ -17,9 +17,9 @@ int64_t FileSize(const std::string& path);  // -1 when missing
 bool CreateDir(const std::string& path, bool recurse = false);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
-// Renames without ever replacing a file already under `to` (false, errno
-// EEXIST, when there is one).
-bool RenameFileNoReplace(const std::string& from, const std::string& to);
+// Renames without ever replacing a file already under `to`. On failure
+// `error`, when given, says why (EEXIST: there is one).
+bool RenameFileNoReplace(const std::string& from, const std::string& to, int* error = nullptr);
 // True for a symbolic link itself (not followed), dangling or not.
 bool IsSymbolicLink(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);

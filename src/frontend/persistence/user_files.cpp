@@ -78,11 +78,12 @@ std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>&
 std::string MoveDamagedFile(const std::string& path) {
     for (int n = 1; n <= kMostKeptCopies; ++n) {
         const std::string bad = KeptName(path, n);
-        if (RenameFileNoReplace(path, bad)) {
+        int why = 0;
+        if (RenameFileNoReplace(path, bad, &why)) {
             LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
             return bad;
         }
-        if (errno != EEXIST) break;
+        if (why != EEXIST) break;
     }
     LogWrite("the damaged file " + path + " could not be moved aside", LOG_ERROR, "profiles");
     return std::string();
