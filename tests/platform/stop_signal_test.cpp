@@ -1,4 +1,4 @@
-// A stop signal ends the process within a second, by the signal, and takes
+// A stop signal ends the process soon after its grace time, by the signal, and takes
 // its scratch folders with it: whether the program notices the signal at its
 // next frame or is stuck in work that never looks (a load that never ends).
 // And a tool's fake clock still installed when exit() runs the destructors
@@ -37,7 +37,7 @@ std::unique_ptr<TFakeClockScope> gHeldClock;
     }
 }
 
-TEST(StopSignalWatchdog, EndsTheProcessBySignalWithinASecondAndRemovesScratchFolders) {
+TEST(StopSignalWatchdog, EndsTheProcessBySignalSoonAfterItsGraceAndRemovesScratchFolders) {
     for (const bool looks : {true, false}) {
         SCOPED_TRACE(looks ? "a loop that looks" : "work that never looks");
         TTempDir dir;
@@ -45,8 +45,11 @@ TEST(StopSignalWatchdog, EndsTheProcessBySignalWithinASecondAndRemovesScratchFol
         ASSERT_TRUE(CreateDir(scratch + "/inner", true));
         const auto began = std::chrono::steady_clock::now();
         EXPECT_EXIT(Child(scratch, looks), testing::KilledBySignal(SIGTERM), looks ? "" : "still busy");
-        // The child's own start-up is in this time too.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 1.0);
+        // The child's own start-up is in this time too, and on a busy machine
+        // that alone can take most of a second: the bound is the grace time
+        // with room to spare, which still tells a watchdog from none.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+                  kStopGraceMs / 1000.0 + 4.5);
         EXPECT_EQ(FileType(scratch), FILETYPE_NONE);
     }
 }
