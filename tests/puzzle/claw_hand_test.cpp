@@ -40,8 +40,9 @@ float ShapeError(const TBlock& box) {
     return worst;
 }
 
-// The claw hangs the right way up: its tilt within what its swing allows
-// either way, and seen from the connector its left tip on the left of its
+// The claw hangs the right way up: tilted no more than 45 degrees either way
+// (its swing stops at 30; a dead stop at full speed carries it a little
+// further), and seen from the connector its left tip on the left of its
 // right tip (a claw whose tips crossed over is turned, whatever its tilt).
 constexpr float kUprightTilt = 45;
 bool Upright(const THandle& claw, float* tilt = nullptr) {
