@@ -30,10 +30,11 @@ constexpr int kFrames = 2000;
 // The state after the run. A change that is meant to change how the game
 // plays updates this value, and its commit says why the game now plays
 // differently; a change that is not meant to must leave it alone.
-// The claw now swings no further than its stops, and holds its box whole
-// and upright below its tips: the boxes leave a claw that no longer spins
-// round its connector, in their own shape.
-constexpr uint64_t kStoredHash = 14325989386327226649ull;
+// Each claw tip now has its own stop, which turns it back along its swing
+// instead of pulling it in towards the connector: where the claw stops dead
+// at the rail's ends it tilts no more than its stops allow, and the boxes
+// leave it from there.
+constexpr uint64_t kStoredHash = 11813139325648772124ull;
 
 // FNV-1a over the bytes given.
 class THash {

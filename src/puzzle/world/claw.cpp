@@ -24,7 +24,6 @@ constexpr float kLinkRange = 130;  // beyond this the arcs let go of a falling b
 constexpr float kCableHalfWidth = 4;
 // How far the claw may swing either way on its connector, in degrees.
 constexpr float kSwingLimit = 30;
-constexpr float kSwingStopBelow = 20;  // where the links that stop the swing meet
 
 
 TPhysParticlePtr Part(const TPhysGroupPtr& g, const char* name) {
@@ -102,38 +101,76 @@ void THandle::LimitSwing() {
     TPhysEngine* engine = WorldPhysics();
     if (!engine || !Group || !Connector) return;
     // A claw that stops dead at full speed (at a limit of the rail, or turned
-    // back at once) would swing on over the top of its connector and turn
-    // its box over. A pinned point below the connector moves with it, and a
-    // link from there to each tip, which only holds the tip from going
-    // further, stops the swing at kSwingLimit degrees. The point is light, so
-    // that the tips take all of the correction and the point's own share,
-    // gathered though it never moves, hardly moves the links' measure.
-    SwingStop = TPhysEngine_Particle::Create(Group, Connector->x, Connector->y + kSwingStopBelow, engine);
-    if (!SwingStop) return;
-    SwingStop->static_ = 1;
-    SwingStop->mass = 0.01f;
-    SwingStop->Rename("swing stop");
-    const float c = std::cos(kSwingLimit * kDegToRad), s = std::sin(kSwingLimit * kDegToRad);
-    for (const TPhysParticlePtr& tip : {LeftClaw, RightClaw}) {
-        const float ax = tip->x - Connector->x, ay = tip->y - Connector->y;
-        float reach = 0;  // from the stop to the tip turned as far as it may go either way
-        for (const float turn : {s, -s}) {
-            const float x = Connector->x + ax * c - ay * turn, y = Connector->y + ax * turn + ay * c;
-            reach = std::max(reach, std::hypot(x - SwingStop->x, y - SwingStop->y));
-        }
-        TPhysConstraintPtr link = TPhysEngine_Constraint::Create(Group, SwingStop, tip, engine);
+    // back at once, as a hand shaking the mouse does) would swing on over the
+    // top of its connector, or fold until its tips cross, and hang turned
+    // over with its box. Each tip has its own stop: a pinned point on the
+    // line from the connector through the tip's place at rest, moved with the
+    // connector, and a link from there that only holds the tip from going
+    // further. The point lies where that link meets the tip's arm square on
+    // at kSwingLimit degrees either way, so that at the limit the link turns
+    // the tip back along its swing rather than pulling it in towards the
+    // connector (which the arm, relaxed in the same pass, would undo); and a
+    // tip that strays to the other side of the claw is far beyond its reach
+    // and is pulled back to its own side. The point is light, so that the
+    // tip takes all but a hundredth of the correction.
+    LeftRestX = LeftClaw->x - Connector->x;
+    LeftRestY = LeftClaw->y - Connector->y;
+    RightRestX = RightClaw->x - Connector->x;
+    RightRestY = RightClaw->y - Connector->y;
+    // Tips that hang on one line with the connector have no sides to keep.
+    if (!(std::fabs(RightRestX * LeftRestY - RightRestY * LeftRestX) > 0)) {
+        LogError("[THandle ERROR : LimitSwing] the claw's tips hang in line with its connector", "Claw");
+        return;
+    }
+    const float out = 1 / std::cos(kSwingLimit * kDegToRad), reach = std::tan(kSwingLimit * kDegToRad);
+    struct TSide {
+        TPhysParticlePtr& stop;
+        const TPhysParticlePtr& tip;
+        float x, y;
+    };
+    for (const TSide& side : {TSide{LeftSwingStop, LeftClaw, LeftRestX, LeftRestY},
+                              TSide{RightSwingStop, RightClaw, RightRestX, RightRestY}}) {
+        side.stop = TPhysEngine_Particle::Create(Group, Connector->x + side.x * out, Connector->y + side.y * out, engine);
+        if (!side.stop) continue;
+        side.stop->static_ = 1;
+        side.stop->mass = 0.01f;
+        side.stop->Rename("swing stop");
+        TPhysConstraintPtr link = TPhysEngine_Constraint::Create(Group, side.stop, side.tip, engine);
         if (!link) continue;
         link->ctype = TPhysEngine::PULL;
-        link->length = reach;
+        link->length = std::hypot(side.x, side.y) * reach;
         link->Rename("swing stop");
     }
+}
+
+void THandle::PlaceSwingStops() {
+    if (!Connector) return;
+    const float out = 1 / std::cos(kSwingLimit * kDegToRad);
+    if (LeftSwingStop) LeftSwingStop->Position(Connector->x + LeftRestX * out, Connector->y + LeftRestY * out);
+    if (RightSwingStop) RightSwingStop->Position(Connector->x + RightRestX * out, Connector->y + RightRestY * out);
+}
+
+void THandle::RightItself() {
+    // Only a claw with its stops knows how it hangs at rest.
+    if (!LeftSwingStop || !RightSwingStop || !Connector || !LeftClaw || !RightClaw) return;
+    const float lx = LeftClaw->x - Connector->x, ly = LeftClaw->y - Connector->y;
+    const float rx = RightClaw->x - Connector->x, ry = RightClaw->y - Connector->y;
+    // Seen from the connector the tips keep the order they hang in at rest,
+    // and neither swings a quarter turn from its place, three times what its
+    // stop allows. Written so that a tip at no number at all counts as turned.
+    const bool inOrder = (rx * ly - ry * lx) * (RightRestX * LeftRestY - RightRestY * LeftRestX) > 0;
+    const bool leftSide = lx * LeftRestX + ly * LeftRestY > 0, rightSide = rx * RightRestX + ry * RightRestY > 0;
+    if (inOrder && leftSide && rightSide) return;
+    LeftClaw->Position(Connector->x + LeftRestX, Connector->y + LeftRestY);
+    RightClaw->Position(Connector->x + RightRestX, Connector->y + RightRestY);
 }
 
 int THandle::Remove() {
     if (Group) Group->Remove();
     if (Cable) Cable->Remove();
     Group = Cable = nullptr;
-    Connector = LeftClaw = RightClaw = LeftCablePart = RightCablePart = SwingStop = nullptr;
+    Connector = LeftClaw = RightClaw = LeftCablePart = RightCablePart = nullptr;
+    LeftSwingStop = RightSwingStop = nullptr;
     if (LeftElectro) gElectroList.Remove(LeftElectro);
     if (RightElectro) gElectroList.Remove(RightElectro);
     LeftElectro = RightElectro = nullptr;
@@ -164,7 +201,8 @@ int THandle::Move(float dx, float dy) {
     if (Connector) Connector->Move(dx, dy);
     if (RightCablePart) RightCablePart->Move(dx, dy);
     // Wherever the connector went (the player may also have set it in place).
-    if (SwingStop && Connector) SwingStop->Position(Connector->x, Connector->y + kSwingStopBelow);
+    PlaceSwingStops();
+    RightItself();
     Sparks(dx);
     if (Ray) return 0;  // the ray hides the arcs
     UpdateArcs();

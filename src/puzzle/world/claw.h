@@ -23,7 +23,9 @@ public:
     TPhysParticlePtr Connector;       // static: the point the player moves
     TPhysParticlePtr LeftClaw;        // left claw tip
     TPhysParticlePtr RightClaw;       // right claw tip
-    TPhysParticlePtr SwingStop;       // static: below the connector, moved with it; see LimitSwing
+    // Static, moved with the connector: where the links that stop each tip's
+    // swing are held; see LimitSwing.
+    TPhysParticlePtr LeftSwingStop, RightSwingStop;
     TPhysGroupPtr Cable;
     TPhysParticlePtr LeftCablePart;   // static: the fixed upper end
     TPhysParticlePtr RightCablePart;  // static: the end that follows the connector
@@ -52,12 +54,20 @@ public:
     bool Pose(float& angle, float& mx, float& my) const;
 
 private:
-    // Adds SwingStop and links each tip to it so that the claw swings no
-    // further than a set angle either way; Create calls it once the claw is
-    // in place.
+    // Adds a swing stop for each tip and links the tip to it, so that the
+    // claw swings no further than a set angle either way and its tips never
+    // change sides; Create calls it once the claw hangs at rest.
     void LimitSwing();
+    // Puts both swing stops in place under the connector.
+    void PlaceSwingStops();
+    // A claw found turned over (its tips crossed, or swung beyond any angle
+    // its stops allow) hangs again at rest under its connector.
+    void RightItself();
     void Sparks(float dx);
     void UpdateArcs();
+
+    // Where each tip hangs at rest, from the connector.
+    float LeftRestX = 0, LeftRestY = 0, RightRestX = 0, RightRestY = 0;
 };
 
 using THandlePtr = std::shared_ptr<THandle>;
