@@ -13,7 +13,8 @@
 // waits, with every event after it, until a snapshot has shown the first
 // change. So a tap whose press and release arrive together, in one frame's
 // batch or between frames while the main loop's hooks poll, reads as held
-// for one frame and released in the next, at the place it happened.
+// for one frame and released in the next, at the place it happened. Presses
+// are counted for KeyHit and MouseHit as they arrive.
 #include <algorithm>
 #include <deque>
 #include <iterator>
@@ -104,9 +105,6 @@ void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
         ++s.keyHeld[vk];
         if (generic) ++s.keyHeld[generic];
     }
-    if (e.repeat) return;
-    ++s.keyHits[vk];
-    if (generic) ++s.keyHits[generic];
 }
 
 void KeyReleased(TInputState& s, const SDL_KeyboardEvent& e) {
@@ -179,7 +177,6 @@ void ApplyInput(TInputState& s, const SDL_Event& e) {
                 s.buttonDown[b] = down;
                 s.buttonChanged[b] = true;
             }
-            if (down) ++s.buttonHits[b];
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -221,8 +218,22 @@ void ReplayWaiting(TInputState& s) {
     }
 }
 
+// Presses are counted when they arrive, so a press reaches KeyHit and
+// MouseHit as soon as it is taken, even while its key or button waits.
+void CountPress(TInputState& s, const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+        if (vk == 0) return;
+        ++s.keyHits[vk];
+        if (const int generic = GenericKey(vk)) ++s.keyHits[generic];
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (const int b = GameButton(e.button.button)) ++s.buttonHits[b];
+    }
+}
+
 // An input event applies at once unless it, or an event before it, waits.
 void TakeInput(TInputState& s, const SDL_Event& e) {
+    CountPress(s, e);
     if (s.waiting.empty() && !ChangesBackUnseen(s, e)) {
         ApplyInput(s, e);
         return;

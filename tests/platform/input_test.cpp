@@ -84,14 +84,9 @@ TEST_F(InputTest, KeyHitCountsPressesAndIgnoresRepeats) {
     Key(SDL_SCANCODE_SPACE, false);
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_SPACE, false);
-    // Each press shows in a poll of its own.
-    int hits = 0;
-    for (int poll = 0; poll < 4; ++poll) {
-        PollSystem();
-        hits += KeyHit(KEY_SPACE);
-        EXPECT_EQ(KeyHit(KEY_SPACE), 0) << "a query takes the presses it reports";
-    }
-    EXPECT_EQ(hits, 2);
+    PollSystem();
+    EXPECT_EQ(KeyHit(KEY_SPACE), 2);
+    EXPECT_EQ(KeyHit(KEY_SPACE), 0) << "a query takes the presses it reports";
     EXPECT_EQ(KeyHit(0), 0);
     EXPECT_EQ(KeyHit(256), 0);
 }
@@ -136,7 +131,7 @@ TEST_F(InputTest, EitherShiftAnswersTheGenericCodeAndTwoKeysShareOneCode) {
 
 // Presses and releases that come faster than the polls play out one change
 // of a button per poll, in order, each where it happened; nothing else
-// overtakes them.
+// overtakes them, and the presses are counted at once.
 TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
     const int z0 = MouseZ();
     Button(SDL_BUTTON_LEFT, true, 10, 20);
@@ -161,9 +156,9 @@ TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
         bool left, right, middle;
         int x, y, hitsLeft, hitsRight, hitsMiddle, wheel;
     } polls[] = {
-        {true, false, false, 10, 20, 1, 0, 0, 0},
+        {true, false, false, 10, 20, 2, 1, 1, 0},  // presses count as they come
         {false, false, false, 10, 20, 0, 0, 0, 0},
-        {true, true, true, 13, 23, 1, 1, 1, 0},
+        {true, true, true, 13, 23, 0, 0, 0, 0},
         {true, true, false, 640, 480, 0, 0, 0, 2},  // a flipped wheel counts the other way
         {true, true, false, 640, 480, 0, 0, 0, 2},
     };
