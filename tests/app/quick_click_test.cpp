@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "framework/core/main_loop.h"
@@ -27,6 +28,15 @@ enum class TTap {
     BeforeTheLoop,  // both queued before the pass's hooks, which ask about the window
     AcrossTheWait,  // the press before the hooks, the release while the frame waits for its tick
 };
+
+const char* TapName(TTap tap) {
+    switch (tap) {
+        case TTap::AtTheFrame: return "AtTheFrame";
+        case TTap::BeforeTheLoop: return "BeforeTheLoop";
+        default: return "AcrossTheWait";
+    }
+}
+void PrintTo(TTap tap, std::ostream* os) { *os << TapName(tap); }
 
 class quick_click : public GameScreensTest, public ::testing::WithParamInterface<TTap> {
 protected:
@@ -96,12 +106,6 @@ TEST_P(quick_click, EveryTapOnABoardOrADialogButtonActs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, quick_click, ::testing::Values(TTap::AtTheFrame, TTap::BeforeTheLoop, TTap::AcrossTheWait),
-                         [](const ::testing::TestParamInfo<TTap>& info) {
-                             switch (info.param) {
-                                 case TTap::AtTheFrame: return "AtTheFrame";
-                                 case TTap::BeforeTheLoop: return "BeforeTheLoop";
-                                 default: return "AcrossTheWait";
-                             }
-                         });
+                         [](const ::testing::TestParamInfo<TTap>& info) { return std::string(TapName(info.param)); });
 
 }  // namespace
