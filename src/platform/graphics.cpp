@@ -370,6 +370,7 @@ void GetViewport(int& x, int& y, int& w, int& h) {
     h = gState.vpH;
 }
 void SetLineWidth(float w) { gState.lineWidth = w; }
+float GetLineWidth() { return gState.lineWidth; }
 void SetImageFont(TImageFontPtr font) { gState.font = std::move(font); }
 TImageFontPtr GetImageFont() { return gState.font; }
 void SetMaskColor(int r, int g, int b) {

@@ -112,6 +112,7 @@ void GetHandle(float& x, float& y);
 void SetViewport(int x, int y, int w, int h);  // a clip rectangle in screen space
 void GetViewport(int& x, int& y, int& w, int& h);
 void SetLineWidth(float w);
+float GetLineWidth();
 void SetImageFont(TImageFontPtr font);  // null: the built-in font
 TImageFontPtr GetImageFont();
 void SetMaskColor(int r, int g, int b);

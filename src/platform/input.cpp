@@ -6,7 +6,17 @@
 // millisecond, so that asking about every key code in turn stays cheap) and
 // takes the events queued, so a loop that only asks about input (a splash
 // screen waiting for a key) still hears it.
+//
+// Every press and every release is seen by some snapshot. A key or button
+// changes at most once between two snapshots: an event that would change it
+// again (the release of a quick tap, the second click of a double click)
+// waits, with every event after it, until a snapshot has shown the first
+// change. So a tap whose press and release arrive together, in one frame's
+// batch or between frames while the main loop's hooks poll, reads as held
+// for one frame and released in the next, at the place it happened. Presses
+// are counted for KeyHit and MouseHit as they arrive.
 #include <algorithm>
+#include <deque>
 #include <iterator>
 
 #include <SDL.h>
@@ -20,18 +30,21 @@ namespace {
 constexpr int kKeyCount = 256;
 constexpr int kButtonCount = 4;  // 1 left, 2 right, 3 middle
 
+// Events that wait behind a change no snapshot has shown yet; beyond this
+// many (a flood no hand makes) the oldest is let through at once.
+constexpr size_t kWaitingLimit = 1024;
+
 struct TInputState {
     int keyHeld[kKeyCount] = {};  // physical keys held that give this code
     int keyHits[kKeyCount] = {};
     bool scanDown[SDL_NUM_SCANCODES] = {};
     bool buttonDown[kButtonCount] = {};
     int buttonHits[kButtonCount] = {};
-    // A quick tap (a touchpad, a scripted click) may bring the press and the
-    // release in one batch of events. The button then reads as held for that
-    // snapshot and is let go at the next one, so the widgets still see a
-    // press followed by a release and the click counts.
-    bool pressedInSnapshot[kButtonCount] = {};
-    bool releaseDeferred[kButtonCount] = {};
+    // Keys and buttons changed since the last snapshot: no frame has seen
+    // the change yet, so they must not change back before one has.
+    bool scanChanged[SDL_NUM_SCANCODES] = {};
+    bool buttonChanged[kButtonCount] = {};
+    std::deque<SDL_Event> waiting;  // input events held back, oldest first
     int mouseX = 0, mouseY = 0, mouseZ = 0;
     bool closeRequested = false;
     bool focused = true;
@@ -56,26 +69,27 @@ int GenericKey(int vk) {
     }
 }
 
+bool IsKeyEvent(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP; }
+bool IsButtonEvent(const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP; }
+
+template <class Pred>
+void DropWaiting(TInputState& s, Pred drop) {
+    s.waiting.erase(std::remove_if(s.waiting.begin(), s.waiting.end(), drop), s.waiting.end());
+}
+
 void ClearKeys(TInputState& s) {
     std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), 0);
     std::fill(std::begin(s.keyHits), std::end(s.keyHits), 0);
     std::fill(std::begin(s.scanDown), std::end(s.scanDown), false);
+    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
+    DropWaiting(s, IsKeyEvent);
 }
 
 void ClearButtons(TInputState& s) {
     std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
     std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
-    std::fill(std::begin(s.pressedInSnapshot), std::end(s.pressedInSnapshot), false);
-    std::fill(std::begin(s.releaseDeferred), std::end(s.releaseDeferred), false);
-}
-
-// A new snapshot begins: releases held back from the last one take effect.
-void StartSnapshot(TInputState& s) {
-    for (int b = 0; b < kButtonCount; ++b) {
-        if (s.releaseDeferred[b]) s.buttonDown[b] = false;
-        s.releaseDeferred[b] = false;
-        s.pressedInSnapshot[b] = false;
-    }
+    std::fill(std::begin(s.buttonChanged), std::end(s.buttonChanged), false);
+    DropWaiting(s, IsButtonEvent);
 }
 
 // A repeat is no new press, but it does show that the key is still held
@@ -87,12 +101,10 @@ void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
     int generic = GenericKey(vk);
     if (!s.scanDown[sc]) {
         s.scanDown[sc] = true;
+        s.scanChanged[sc] = true;
         ++s.keyHeld[vk];
         if (generic) ++s.keyHeld[generic];
     }
-    if (e.repeat) return;
-    ++s.keyHits[vk];
-    if (generic) ++s.keyHits[generic];
 }
 
 void KeyReleased(TInputState& s, const SDL_KeyboardEvent& e) {
@@ -100,6 +112,7 @@ void KeyReleased(TInputState& s, const SDL_KeyboardEvent& e) {
     int vk = VirtualKeyFromScancode(sc);
     if (vk == 0 || !s.scanDown[sc]) return;
     s.scanDown[sc] = false;
+    s.scanChanged[sc] = true;
     if (s.keyHeld[vk] > 0) --s.keyHeld[vk];
     int generic = GenericKey(vk);
     if (generic && s.keyHeld[generic] > 0) --s.keyHeld[generic];
@@ -140,7 +153,8 @@ void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
     }
 }
 
-void HandleEvent(TInputState& s, const SDL_Event& e) {
+// A key, button, movement or wheel event, applied to the state.
+void ApplyInput(TInputState& s, const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
             KeyPressed(s, e.key);
@@ -158,15 +172,10 @@ void HandleEvent(TInputState& s, const SDL_Event& e) {
             s.mouseY = e.button.y;
             int b = GameButton(e.button.button);
             if (b == 0) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                s.buttonDown[b] = true;
-                s.releaseDeferred[b] = false;
-                s.pressedInSnapshot[b] = true;
-                ++s.buttonHits[b];
-            } else if (s.pressedInSnapshot[b]) {
-                s.releaseDeferred[b] = true;
-            } else {
-                s.buttonDown[b] = false;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (s.buttonDown[b] != down) {
+                s.buttonDown[b] = down;
+                s.buttonChanged[b] = true;
             }
             break;
         }
@@ -176,6 +185,78 @@ void HandleEvent(TInputState& s, const SDL_Event& e) {
             s.mouseZ += dz;
             break;
         }
+        default:
+            break;
+    }
+}
+
+bool IsInputEvent(const SDL_Event& e) {
+    return IsKeyEvent(e) || IsButtonEvent(e) || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
+}
+
+// Whether the event would change a key or button back before any snapshot
+// has shown its last change.
+bool ChangesBackUnseen(const TInputState& s, const SDL_Event& e) {
+    if (IsKeyEvent(e)) {
+        const int sc = e.key.keysym.scancode;
+        if (VirtualKeyFromScancode(sc) == 0) return false;
+        return s.scanChanged[sc] && s.scanDown[sc] != (e.type == SDL_KEYDOWN);
+    }
+    if (IsButtonEvent(e)) {
+        const int b = GameButton(e.button.button);
+        return b != 0 && s.buttonChanged[b] && s.buttonDown[b] != (e.type == SDL_MOUSEBUTTONDOWN);
+    }
+    return false;
+}
+
+// Applies the waiting events, oldest first, up to the first that must wait
+// for a snapshot.
+void ReplayWaiting(TInputState& s) {
+    while (!s.waiting.empty() && !ChangesBackUnseen(s, s.waiting.front())) {
+        ApplyInput(s, s.waiting.front());
+        s.waiting.pop_front();
+    }
+}
+
+// Presses are counted when they arrive, so a press reaches KeyHit and
+// MouseHit as soon as it is taken, even while its key or button waits.
+void CountPress(TInputState& s, const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
+        if (vk == 0) return;
+        ++s.keyHits[vk];
+        if (const int generic = GenericKey(vk)) ++s.keyHits[generic];
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (const int b = GameButton(e.button.button)) ++s.buttonHits[b];
+    }
+}
+
+// An input event applies at once unless it, or an event before it, waits.
+void TakeInput(TInputState& s, const SDL_Event& e) {
+    CountPress(s, e);
+    if (s.waiting.empty() && !ChangesBackUnseen(s, e)) {
+        ApplyInput(s, e);
+        return;
+    }
+    // Of several moves waiting in a row only the last matters.
+    if (e.type == SDL_MOUSEMOTION && !s.waiting.empty() && s.waiting.back().type == SDL_MOUSEMOTION) {
+        s.waiting.back() = e;
+        return;
+    }
+    if (s.waiting.size() >= kWaitingLimit) {
+        ApplyInput(s, s.waiting.front());
+        s.waiting.pop_front();
+    }
+    s.waiting.push_back(e);
+}
+
+void HandleEvent(TInputState& s, const SDL_Event& e) {
+    if (IsInputEvent(e)) {
+        TakeInput(s, e);
+        return;
+    }
+    // Window and application events are no key or button: they act at once.
+    switch (e.type) {
         case SDL_WINDOWEVENT:
             WindowEvent(s, e.window);
             break;
@@ -202,7 +283,9 @@ void DrainQueue(TInputState& s) {
     }
 }
 
-// The state with the queued events taken, also inside a frame.
+// The state with the queued events taken, also inside a frame. Whatever is
+// taken here still reaches the next snapshot: a change made here holds back
+// the change after it, and what waits stays waiting, until a snapshot.
 TInputState& Drained() {
     TInputState& s = Input();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -214,6 +297,16 @@ TInputState& Drained() {
     }
     DrainQueue(s);
     return s;
+}
+
+// A new snapshot: what waited for it and what is queued is taken, then
+// every change so far counts as seen. What still waits goes on at the next
+// poll.
+void TakeSnapshot(TInputState& s) {
+    ReplayWaiting(s);
+    DrainQueue(s);
+    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
+    std::fill(std::begin(s.buttonChanged), std::end(s.buttonChanged), false);
 }
 
 // The state a query answers from: the frame's snapshot inside a frame.
@@ -242,10 +335,7 @@ void PollSystem() {
     }
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_PumpEvents();
-    if (s.frameDepth == 0) {
-        StartSnapshot(s);
-        DrainQueue(s);
-    }
+    if (s.frameDepth == 0) TakeSnapshot(s);
 }
 
 void BeginInputFrame() {
@@ -306,6 +396,14 @@ void MoveMouse(int x, int y) {
     // events wait for the next frame.
     if (s.frameDepth > 0) SDL_FlushEvent(SDL_MOUSEMOTION);
     else DrainQueue(s);
+    // Moves and clicks made before the warp and still waiting keep their
+    // order but happen at the new place.
+    DropWaiting(s, [](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION; });
+    for (SDL_Event& e : s.waiting) {
+        if (!IsButtonEvent(e)) continue;
+        e.button.x = x;
+        e.button.y = y;
+    }
     s.mouseX = x;
     s.mouseY = y;
 }

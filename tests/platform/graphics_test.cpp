@@ -174,6 +174,8 @@ TEST_F(Drawing, StateSettersClampAndReadBack) {
     SetViewport(1, 2, 3, 4);
     GetViewport(vx, vy, vw, vh);
     EXPECT_EQ(vx + vy + vw + vh, 10);
+    SetLineWidth(2.5f);
+    EXPECT_EQ(GetLineWidth(), 2.5f);
     GetMaskColor(r, g, b);
     EXPECT_EQ(r * 65536 + g * 256 + b, 0xFF00FF);
 }

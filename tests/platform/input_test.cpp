@@ -108,6 +108,7 @@ TEST_F(InputTest, KeyDownHoldsUntilRelease) {
 TEST_F(InputTest, EitherShiftAnswersTheGenericCodeAndTwoKeysShareOneCode) {
     Key(SDL_SCANCODE_LSHIFT, true);
     Key(SDL_SCANCODE_RSHIFT, true);
+    PollSystem();
     Key(SDL_SCANCODE_LSHIFT, false);
     PollSystem();
     EXPECT_FALSE(KeyDown(KEY_LSHIFT));
@@ -122,11 +123,16 @@ TEST_F(InputTest, EitherShiftAnswersTheGenericCodeAndTwoKeysShareOneCode) {
     PollSystem();
     EXPECT_FALSE(KeyDown(KEY_SHIFT));
     EXPECT_TRUE(KeyDown(KEY_RETURN));
+    PollSystem();
+    EXPECT_TRUE(KeyDown(KEY_RETURN)) << "Return let go, keypad Enter still held";
     Key(SDL_SCANCODE_KP_ENTER, false);
     EXPECT_FALSE(KeyDown(KEY_RETURN)) << "queries take queued events first";
 }
 
-TEST_F(InputTest, MouseButtonsPositionAndWheel) {
+// Presses and releases that come faster than the polls play out one change
+// of a button per poll, in order, each where it happened; nothing else
+// overtakes them, and the presses are counted at once.
+TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
     const int z0 = MouseZ();
     Button(SDL_BUTTON_LEFT, true, 10, 20);
     Button(SDL_BUTTON_LEFT, false, 10, 20);
@@ -146,22 +152,29 @@ TEST_F(InputTest, MouseButtonsPositionAndWheel) {
     w.wheel.y = 1;
     w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
     SDL_PushEvent(&w);
-    PollSystem();
-    EXPECT_EQ(MouseX(), 640);
-    EXPECT_EQ(MouseY(), 480);
-    EXPECT_EQ(MouseZ() - z0, 2) << "a flipped wheel counts the other way";
-    EXPECT_EQ(MouseHit(1), 2);
-    EXPECT_EQ(MouseHit(2), 1);
-    EXPECT_EQ(MouseHit(3), 1);
-    EXPECT_EQ(MouseHit(1), 0);
-    EXPECT_TRUE(MouseDown(1));
-    EXPECT_TRUE(MouseDown(2));
-    // Pressed and released within one poll: held until the next one, so that
-    // whoever reads the state sees the click.
-    EXPECT_TRUE(MouseDown(3));
-    PollSystem();
-    EXPECT_FALSE(MouseDown(3));
-    EXPECT_TRUE(MouseDown(1));
+    const struct {
+        bool left, right, middle;
+        int x, y, hitsLeft, hitsRight, hitsMiddle, wheel;
+    } polls[] = {
+        {true, false, false, 10, 20, 2, 1, 1, 0},  // presses count as they come
+        {false, false, false, 10, 20, 0, 0, 0, 0},
+        {true, true, true, 13, 23, 0, 0, 0, 0},
+        {true, true, false, 640, 480, 0, 0, 0, 2},  // a flipped wheel counts the other way
+        {true, true, false, 640, 480, 0, 0, 0, 2},
+    };
+    for (const auto& p : polls) {
+        SCOPED_TRACE(&p - polls);
+        PollSystem();
+        EXPECT_EQ(MouseDown(1), p.left);
+        EXPECT_EQ(MouseDown(2), p.right);
+        EXPECT_EQ(MouseDown(3), p.middle);
+        EXPECT_EQ(MouseX(), p.x);
+        EXPECT_EQ(MouseY(), p.y);
+        EXPECT_EQ(MouseHit(1), p.hitsLeft);
+        EXPECT_EQ(MouseHit(2), p.hitsRight);
+        EXPECT_EQ(MouseHit(3), p.hitsMiddle);
+        EXPECT_EQ(MouseZ() - z0, p.wheel);
+    }
     EXPECT_FALSE(MouseDown(0));
     EXPECT_EQ(MouseHit(4), 0);
     FlushMouse();
@@ -170,6 +183,39 @@ TEST_F(InputTest, MouseButtonsPositionAndWheel) {
     w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&w);
     EXPECT_EQ(MouseZ() - z0, 4);
+}
+
+// A query between two frames (the main loop asks about a close request and
+// the focus there) takes the queue, and still each frame after it sees the
+// press, then the release, of a tap: of a button, of a key, and of a key
+// tapped while Shift is held.
+TEST_F(InputTest, ATapTakenBetweenFramesIsSeenByTheNextFrames) {
+    Button(SDL_BUTTON_LEFT, true, 30, 40);
+    Button(SDL_BUTTON_LEFT, false, 30, 40);
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_A, false);
+    Key(SDL_SCANCODE_LSHIFT, false);
+    EXPECT_EQ(AppTerminate(), 0);
+    EXPECT_EQ(AppSuspended(), 0);
+    BeginInputFrame();
+    EXPECT_TRUE(MouseDown(1));
+    EXPECT_EQ(MouseHit(1), 1);
+    EXPECT_EQ(MouseX(), 30);
+    EndInputFrame();
+    EXPECT_EQ(AppTerminate(), 0);
+    BeginInputFrame();
+    EXPECT_FALSE(MouseDown(1));
+    EXPECT_TRUE(KeyDown(KEY_SHIFT));
+    EXPECT_TRUE(KeyDown(KEY_A));
+    EXPECT_EQ(KeyHit(KEY_A), 1);
+    EndInputFrame();
+    EXPECT_EQ(AppSuspended(), 0);
+    BeginInputFrame();
+    EXPECT_FALSE(KeyDown(KEY_SHIFT));
+    EXPECT_FALSE(KeyDown(KEY_A));
+    EXPECT_EQ(KeyHit(KEY_A), 0);
+    EndInputFrame();
 }
 
 TEST_F(InputTest, MoveMouseSetsThePositionAtOnce) {
@@ -259,8 +305,10 @@ TEST_F(InputTest, FlushKeysForgetsPressesAndHeldKeys) {
     Key(SDL_SCANCODE_B, true, true);
     EXPECT_TRUE(KeyDown(KEY_A + 1));
     EXPECT_EQ(KeyHit(KEY_A + 1), 0);
+    PollSystem();
     Key(SDL_SCANCODE_B, false);
     EXPECT_FALSE(KeyDown(KEY_A + 1));
+    PollSystem();
     Key(SDL_SCANCODE_B, true);
     EXPECT_EQ(KeyHit(KEY_A + 1), 1);
     Key(SDL_SCANCODE_B, false);
