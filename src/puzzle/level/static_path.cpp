@@ -179,8 +179,10 @@ int TStaticPath::Update(float dt) {
     return Update(*gWorld->Physics, dt);
 }
 
-int TStaticPath::Update(TPhysEngine& engine, float dt) {
-    // Every group's centre is taken before any of its statics moves.
+namespace {
+
+// The centre of each path's statics: the mean of their midpoints.
+std::map<int, std::pair<float, float>> PathCentres(const TPhysEngine& engine) {
     std::map<int, std::pair<double, double>> sums;
     std::map<int, int> counts;
     for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink()) {
@@ -191,12 +193,34 @@ int TStaticPath::Update(TPhysEngine& engine, float dt) {
         sum.second += (s.y1 + s.y2) / 2.0;
         ++counts[s.path];
     }
+    std::map<int, std::pair<float, float>> centres;
+    for (const auto& [path, sum] : sums)
+        centres[path] = {static_cast<float>(sum.first / counts[path]), static_cast<float>(sum.second / counts[path])};
+    return centres;
+}
+
+}  // namespace
+
+bool TStaticPath::CrowdedWherePlaced(const TPhysEngine& engine) const {
+    const auto centres = PathCentres(engine);
+    return StaticsCrowded(engine, [&](const TPhysEngine_Static& s, float& dx, float& dy) {
+        const TStaticNodePtr first = s.path != 0 ? FirstWaypoint(s.path) : nullptr;
+        if (!first) return;
+        const auto& c = centres.at(s.path);
+        dx = static_cast<float>(first->x) - c.first;
+        dy = static_cast<float>(first->y) - c.second;
+    });
+}
+
+int TStaticPath::Update(TPhysEngine& engine, float dt) {
+    // Every group's centre is taken before any of its statics moves.
+    const auto centres = PathCentres(engine);
     for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink()) {
         TPhysEngine_Static& s = *l->Value();
         if (s.path == 0) continue;
-        const auto& sum = sums[s.path];
-        s.ox = static_cast<float>(sum.first / counts[s.path]);
-        s.oy = static_cast<float>(sum.second / counts[s.path]);
+        const auto& c = centres.at(s.path);
+        s.ox = c.first;
+        s.oy = c.second;
     }
     // A squeezed static turns its group back before any of the group moves,
     // so the group keeps its shape.
