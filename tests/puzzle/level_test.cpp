@@ -495,14 +495,13 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     auto statics = [] { return gWorld->Physics->Statics.Count(); };
     auto boxes = [] { return gBlockList.Count(); };
     auto paths = [] { return gStaticPath->Waypoints.Count(); };
-    // A path file of n waypoints of path 1, unlinked.
-    auto waypoints = [](int n) {
+    // A path file of n waypoints of path 1, unlinked, all at the speed given.
+    auto waypoints = [](int n, float speed = 1) {
         std::string file("path\r\n", 6);
         auto put = [&file](int32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
         put(n);
         for (int i = 1; i <= n; ++i) {
             for (int32_t v : {i, 1, 300, 300, 0}) put(v);
-            const float speed = 1;
             file.append(reinterpret_cast<const char*>(&speed), 4);
             put(0);
             put(0);
@@ -541,6 +540,10 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
         {"waypoints", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints + 1)}},
          "_path.dat holds more than " + std::to_string(kPackMaxWaypoints) + " waypoints: refused", paths, 0},
+        // Statics heading for it would move to no place at all.
+        {"a waypoint speed that is no number",
+         {{"_world.xml", world + segment}, {"_path.dat", waypoints(2, std::nanf(""))}},
+         "_path.dat holds a waypoint out of reach", paths, 0},
         {"waypoints at the limit", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints)}}, "",
          paths, size_t(kPackMaxWaypoints)},
     };

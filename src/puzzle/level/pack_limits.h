@@ -66,6 +66,9 @@ constexpr int kPackMaxStage = 1000;
 // Waypoints of one path file (6): the statics of a path look up its first
 // waypoint among them.
 constexpr int kPackMaxWaypoints = 1024;
+// Pixels a frame statics leave a waypoint at (0.15..0.5); a waypoint lies
+// within kPackMaxCoordinate of the screen's corner, as statics do.
+constexpr TPackRange kPackWaypointSpeed{0, 64};
 // Members of one level pack (7).
 constexpr int kPackMaxMembers = 64;
 // Bytes of one member (12,662) and of one line of a tag-per-line file (178).
@@ -97,6 +100,11 @@ private:
 // refused: "[Level ERROR] data/levels/level001_world.xml holds more than
 // 4096 particles: refused".
 void LogPackLimit(const char* what, int64_t limit);
+
+// Logs that the member being read holds what no level can use, and is
+// refused: "[Level ERROR] data/levels/level001_path.dat holds a waypoint out
+// of reach: refused".
+void LogPackRefusal(const std::string& what);
 
 // value when it lies within lo..hi; otherwise the nearer end, with a log
 // line naming the member being read: "[Level WARNING] data/levels/

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -342,6 +343,22 @@ int TStaticPath::Save(const std::string& path) {
     return result;
 }
 
+namespace {
+
+// Whether the statics can travel to and from the waypoint: it lies within
+// reach and its speed is a number in range. Logged when not; the path file
+// is then refused whole.
+bool WaypointWithinReach(int32_t x, int32_t y, float speed) {
+    const bool placed = std::abs(static_cast<int64_t>(x)) <= kPackMaxCoordinate &&
+                        std::abs(static_cast<int64_t>(y)) <= kPackMaxCoordinate;
+    if (placed && speed >= kPackWaypointSpeed.lo && speed <= kPackWaypointSpeed.hi) return true;
+    LogPackRefusal("a waypoint out of reach, at (" + std::to_string(x) + ", " + std::to_string(y) + ") with speed " +
+                   std::to_string(speed));
+    return false;
+}
+
+}  // namespace
+
 int TStaticPath::Load(const TStreamPtr& stream) {
     // The previous level's waypoints never steer this level's statics.
     Clear();
@@ -370,6 +387,11 @@ int TStaticPath::Load(const TStreamPtr& stream) {
                 const int32_t x = ReadInt(*stream), y = ReadInt(*stream), turn = ReadInt(*stream);
                 const float speed = ReadFloat(*stream);
                 const int32_t nxtId = ReadInt(*stream), prevId = ReadInt(*stream);
+                if (!WaypointWithinReach(x, y, speed)) {
+                    Clear();
+                    CloseStream(stream);
+                    return 0;
+                }
                 TStaticNodePtr n = CreateNode(x, y, speed, turn, id);
                 n->_id = fileId;
                 n->nxt_id = nxtId;
