@@ -139,9 +139,10 @@ TEST(AutoplayTool, TrolleysWithoutBoxesLeaveALevelAsItIs) {
         TTempDir levels;
         for (const char* name : {"level001.xml", "level001_world.xml", "level001_blocks.xml"})
             ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
-        if (withTrolley)
+        if (withTrolley) {
             ASSERT_TRUE(CopyFile(FixturePath("hostile/members/trolley_without_boxes.xml"),
                                  levels.File("level001_trolley.xml")));
+        }
         std::string out;
         Autoplay("--level 1 --cap 5 --seed 4 --levels '" + levels.Path() + "'", &out);
         const std::string line = LineStarting(out, "level 001");
