@@ -271,11 +271,50 @@ void DrawOval(float x, float y, float w, float h) {
     FillFan(pts);
 }
 
+namespace {
+
+// How far off the screen a line may reach before it is cut, in pixels. The
+// renderer walks a thin line pixel by pixel, off the screen too, so a line
+// to a body flown far away would cost its length in time and memory.
+constexpr float kLineReach = 8192;
+
+// Cuts the line from a to b to the square of kLineReach around the screen's
+// corner; false when none of it lies within (or an end is no number). A line within is left as it is.
+bool CutToReach(SDL_FPoint& a, SDL_FPoint& b) {
+    for (const float v : {a.x, a.y, b.x, b.y})
+        if (!std::isfinite(v)) return false;
+    const float d[2] = {b.x - a.x, b.y - a.y};
+    const float from[2] = {a.x, a.y};
+    float t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const float edge : {-kLineReach, kLineReach}) {
+            const float p = edge < 0 ? -d[axis] : d[axis], q = edge < 0 ? from[axis] - edge : edge - from[axis];
+            if (p == 0) {
+                if (q < 0) return false;
+                continue;
+            }
+            const float t = q / p;
+            if (p < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+    }
+    if (!(t0 <= t1)) return false;
+    const SDL_FPoint start = a;
+    if (t0 > 0) a = {start.x + d[0] * t0, start.y + d[1] * t0};
+    if (t1 < 1) b = {start.x + d[0] * t1, start.y + d[1] * t1};
+    return true;
+}
+
+bool WithinReach(const SDL_FPoint& p) { return std::fabs(p.x) <= kLineReach && std::fabs(p.y) <= kLineReach; }
+
+}  // namespace
+
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     if (!DrawingPossible()) return;
     const TDrawState& st = DrawState();
     // Placed like an image drawn at the first point: scaled and turned about it.
     SDL_FPoint a = Place(0, 0, x1, y1), b = Place(x2 - x1, y2 - y1, x1, y1);
+    if ((!WithinReach(a) || !WithinReach(b)) && !CutToReach(a, b)) return;
     float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::sqrt(dx * dx + dy * dy);
     if (!drawLastPixel && len >= 1) {

@@ -2,7 +2,8 @@
 // screens around it, then loads a whole level whose pack holds the same
 // description: the water, the decorations and the pack's members (a small
 // world and boxes, or the input's own world after a NUL byte) are reached as
-// the game reaches them. No input may crash, hang or open a picture outside
+// the game reaches them; a second NUL ends the world, and what follows it is
+// the pack's path file. No input may crash, hang or open a picture outside
 // the data folder.
 #include <cstdint>
 #include <cstring>
@@ -56,8 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t descriptionSize = nul ? static_cast<size_t>(nul - data) : size;
     Member("data/levels/level001.xml", data, descriptionSize);
-    if (nul) Member("data/levels/level001_world.xml", nul + 1, size - descriptionSize - 1);
+    const uint8_t* end = data + size;
+    const uint8_t* nul2 = nul ? static_cast<const uint8_t*>(std::memchr(nul + 1, 0, static_cast<size_t>(end - nul - 1)))
+                              : nullptr;
+    if (nul) Member("data/levels/level001_world.xml", nul + 1, static_cast<size_t>((nul2 ? nul2 : end) - nul - 1));
     else Member("data/levels/level001_world.xml", kWorld);
+    if (nul2) Member("data/levels/level001_path.dat", nul2 + 1, static_cast<size_t>(end - nul2 - 1));
     Member("data/levels/level001_blocks.xml", kBlocks);
     if (TFile::Pack("data/levels/level001.lvl") != 0) std::abort();
 

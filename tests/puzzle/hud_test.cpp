@@ -401,6 +401,17 @@ TEST_F(Hud, DustPuffsAreCutableAndNeedTheDisplay) {
     EXPECT_EQ(hud->Emitters.Count(), 1u);
 }
 
+// Statics crowding the field raise dust at every touch: past the cap the
+// puffs are dropped, and the frame keeps its pace.
+TEST_F(Hud, DustPastTheCapIsDropped) {
+    TGameInterfacePtr hud = MakeInterface();
+    for (size_t i = 0; i < TGameInterface::kMaxEmitters + 10; ++i) EmitDust(10, 20, 0);
+    EXPECT_EQ(hud->Emitters.Count(), TGameInterface::kMaxEmitters);
+    hud->Emitters.Clear();
+    EmitDust(10, 20, 0);
+    EXPECT_EQ(hud->Emitters.Count(), 1u);
+}
+
 // ---- The playfield frame ----
 
 TEST_F(Hud, BackgroundByLevel) {

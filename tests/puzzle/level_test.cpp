@@ -380,6 +380,19 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
 }
 
+// The parts of a hostile level seed, split at its NUL bytes: the
+// description, the world and the path file.
+std::vector<std::string> HostileLevelSeed(const std::string& name) {
+    const std::string text = ReadFileText(FixturePath("hostile/description/" + name));
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == '\0' && parts.size() < 3) parts.emplace_back();
+        else parts.back() += c;
+    }
+    parts.resize(3);
+    return parts;
+}
+
 // A pack whose description, world or boxes cannot be read is no level: Load
 // refuses it with the reason in the log and leaves nothing of it behind
 // (played, it was an empty field that counted as won at once).
@@ -418,6 +431,18 @@ TEST_F(Level, AnUnreadablePackIsRefused) {
          "refused: its world cannot be read"},
         {"statics crowding the field", "", Params(1, "desert"), {{"_world.xml", crowd}, {"_blocks.xml", boxes}},
          "refused: its world cannot be read"},
+        // A static's radius of 1e38 threw the claw to 3.7e37.
+        {"a static's radius of 1e38", "", Params(1, "desert"),
+         {{"_world.xml", HostileLevelSeed("static_radius.xml")[1]}, {"_blocks.xml", boxes}}, "refused: its world cannot be read"},
+        {"an infinite static's radius", "", Params(1, "desert"),
+         {{"_world.xml", HostileLevelSeed("static_radius_inf.xml")[1]}, {"_blocks.xml", boxes}},
+         "refused: its world cannot be read"},
+        // Statics spread over the field, each path putting its own on one spot.
+        {"statics paths gather on one spot", "", Params(1, "desert"),
+         {{"_world.xml", HostileLevelSeed("path_gathering.xml")[1]},
+          {"_path.dat", HostileLevelSeed("path_gathering.xml")[2]},
+          {"_blocks.xml", boxes}},
+         "refused: its paths cannot be read"},
     };
     int n = 0;
     for (const auto& r : rows) {
@@ -470,14 +495,13 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     auto statics = [] { return gWorld->Physics->Statics.Count(); };
     auto boxes = [] { return gBlockList.Count(); };
     auto paths = [] { return gStaticPath->Waypoints.Count(); };
-    // A path file of n waypoints of path 1, unlinked.
-    auto waypoints = [](int n) {
+    // A path file of n waypoints of path 1, unlinked, all at the speed given.
+    auto waypoints = [](int n, float speed = 1) {
         std::string file("path\r\n", 6);
         auto put = [&file](int32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
         put(n);
         for (int i = 1; i <= n; ++i) {
             for (int32_t v : {i, 1, 300, 300, 0}) put(v);
-            const float speed = 1;
             file.append(reinterpret_cast<const char*>(&speed), 4);
             put(0);
             put(0);
@@ -503,7 +527,9 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
          "_floor.xml holds more than " + std::to_string(kPackMaxFloorLines) + " floor elements: refused",
          floorStatics, size_t(kPackMaxFloorLines)},
         {"trolleys",
-         {{"_world.xml", world + segment}, {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)}},
+         {{"_world.xml", world + segment},
+          {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)},
+          {"_blocks.xml", "<blocks>\n<block class=\"1\" scale=\"0.55\" trolley=\"1\"/>\n<center x=\"300\" y=\"300\"/>\n"}},
          // The queue is made of the trolleys read and copies of all but the first.
          "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleys,
          size_t(2 * kPackMaxTrolleys - 1)},
@@ -514,6 +540,10 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
         {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
         {"waypoints", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints + 1)}},
          "_path.dat holds more than " + std::to_string(kPackMaxWaypoints) + " waypoints: refused", paths, 0},
+        // Statics heading for it would move to no place at all.
+        {"a waypoint speed that is no number",
+         {{"_world.xml", world + segment}, {"_path.dat", waypoints(2, std::nanf(""))}},
+         "_path.dat holds a waypoint out of reach", paths, 0},
         {"waypoints at the limit", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints)}}, "",
          paths, size_t(kPackMaxWaypoints)},
     };

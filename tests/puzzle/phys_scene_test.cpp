@@ -198,6 +198,46 @@ TEST(PhysScene, RefusedWorldsLeaveTheEngineAlone) {
     EXPECT_FLOAT_EQ(e.GRAVITY, 5);
 }
 
+// A world holding a number no game could run is refused whole: nothing of
+// it stays in the engine. A group file likewise makes no body.
+TEST(PhysScene, NumbersOutOfRangeRefuseTheScene) {
+    struct Case {
+        const char* what;
+        std::function<int(TPhysEngine&)> load;
+        bool group = false;  // a group file: the world read before stays
+    } cases[] = {
+        {"static's radius of 1e38", [&](TPhysEngine& e) {
+             return e.LoadWorldOld(TextStream("<world>\n<static x1=\"0\" y1=\"500\" x2=\"9\" radius=\"1e38\"/>\n"));
+         }},
+        {"static's friction below 0", [&](TPhysEngine& e) {
+             return e.LoadWorld(TextStream("<world><static x1=\"0\" y1=\"500\" friction=\"-1\"/></world>"));
+         }},
+        {"particle's mass not a number", [&](TPhysEngine& e) {
+             return e.LoadWorld(TextStream("<world><group><particle mass=\"nan\"/></group></world>"));
+         }},
+        {"constraint's stiffness of 50", [&](TPhysEngine& e) {
+             return e.LoadWorldOld(TextStream("<world>\n<group>\n<particle name=\"a\"/>\n<particle name=\"b\" x=\"9\"/>\n"
+                                              "<constraint particle1=\"a\" particle2=\"b\" stiffness=\"50\"/>\n"));
+         }},
+        {"group file, particle's radius of -1", [&](TPhysEngine& e) {
+             return e.LoadGroup(TextStream("<group name=\"g\"><particle radius=\"-1\"/></group>"), "") ? 1 : 0;
+         }, true},
+    };
+    for (const auto& c : cases) {
+        TPhysEngine e;
+        ASSERT_EQ(e.LoadWorld(kScene), 1);
+        const std::string before = Describe(e);
+        EXPECT_EQ(c.load(e), 0) << c.what;
+        if (c.group) {
+            EXPECT_EQ(Describe(e), before) << c.what;
+        } else {
+            EXPECT_TRUE(e.Statics.IsEmpty()) << c.what;
+            EXPECT_TRUE(e.Particles.IsEmpty()) << c.what;
+            EXPECT_TRUE(e.Groups.IsEmpty()) << c.what;
+        }
+    }
+}
+
 TEST(PhysScene, GroupFilesMakeOneBodyOfTheNameAsked) {
     TTempDir logDir;
     LogOpen(logDir.Path());

@@ -104,7 +104,10 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
                 {"boxes", "level001_blocks.xml", ""},
                 {"gravity", "level001_world.xml", "<world gravity=\"nan\" iterations=\"3\" timestep=\"0.05\">\n"
                                                   "<static x1=\"150\" y1=\"540\" x2=\"620\" y2=\"540\" radius=\"8\"/>\n"},
-                {"statics across the field", "level001_world.xml", comb}};
+                {"statics across the field", "level001_world.xml", comb},
+                // It threw the claw to 3.7e37: one frame took 45 s and 19 GB.
+                {"a static's radius of 1e38", "level001_world.xml",
+                 header + "<static x1=\"150\" y1=\"540\" x2=\"620\" y2=\"540\" radius=\"1e38\"/>\n"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         TTempDir levels;
@@ -122,6 +125,33 @@ TEST(AutoplayTool, AnUnreadableLevelIsAnError) {
             EXPECT_EQ(LineStarting(out, "won 1"), "") << out;
         }
     }
+}
+
+// Trolleys that carry none of a level's boxes make no trolley level: level 1
+// with a trolley file added plays as level 1 does (it was won at 0:00 with
+// no box dropped, its first trolley empty).
+TEST(AutoplayTool, TrolleysWithoutBoxesLeaveALevelAsItIs) {
+    ASSERT_EQ(FileType(kAutoplay), FILETYPE_FILE) << "build the lumo-autoplay target first";
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const std::string sources = std::string(LUMO_FIXTURES) + "/../../data-src/levels";
+    std::string lines[2];
+    for (int withTrolley = 0; withTrolley < 2; ++withTrolley) {
+        TTempDir levels;
+        for (const char* name : {"level001.xml", "level001_world.xml", "level001_blocks.xml"})
+            ASSERT_TRUE(CopyFile(sources + "/" + name, levels.File(name))) << name;
+        if (withTrolley) {
+            ASSERT_TRUE(CopyFile(FixturePath("hostile/members/trolley_without_boxes.xml"),
+                                 levels.File("level001_trolley.xml")));
+        }
+        std::string out;
+        Autoplay("--level 1 --cap 5 --seed 4 --levels '" + levels.Path() + "'", &out);
+        const std::string line = LineStarting(out, "level 001");
+        const size_t real = line.find("real"), drops = line.find("drops");
+        ASSERT_NE(drops, std::string::npos) << out;
+        lines[withTrolley] = line.substr(0, real) + line.substr(drops);
+    }
+    EXPECT_NE(lines[0].find("won"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], lines[0]);
 }
 
 // A stage at the end of an int, played as the last level and won: the

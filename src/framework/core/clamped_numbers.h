@@ -4,6 +4,7 @@
 // being left to the compiler.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,15 @@ inline int TruncToInt(double v) {
     if (t < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(t);
 }
+
+// How far off the screen a place may be drawn, in pixels either way.
+constexpr double kDrawReach = 1 << 20;
+
+// A place to draw at, in whole pixels: truncated toward zero and held within
+// kDrawReach (NaN reads as 0), so that sums and differences of two places
+// stay within int's range and a line between two spans a bounded length,
+// wherever a body has flown.
+inline int TruncToPixel(double v) { return TruncToInt(std::clamp(v, -kDrawReach, kDrawReach)); }
 
 // a + b held at the ends of int's range.
 inline int SaturatedAdd(int a, int b) {

@@ -108,6 +108,8 @@ int TGameInterface::Update(float dt) {
         e->Update(dt);
         if (e->Death != 0) Emitters.RemoveLink(it.link());
     }
+    particles_ = 0;
+    for (const auto& e : Emitters) particles_ += e->Particles.Count();
     return 0;
 }
 
@@ -155,7 +157,19 @@ int TGameInterface::RemovedFromManager() {
 int TGameInterface::Pause(int) { return 0; }
 
 int TGameInterface::AddEmitter(const TEmitterPtr& e) {
-    if (e) Emitters.AddLast(e);
+    if (!e) return 0;
+    // Emptied since the last update (a level cleared): nothing is alive.
+    const size_t alive = Emitters.IsEmpty() ? 0 : particles_;
+    if (Emitters.Count() >= kMaxEmitters || alive >= kMaxParticles) {
+        if (!capLogged_)
+            LogWrite("[TGameInterface WARNING : AddEmitter] " + std::to_string(Emitters.Count()) + " emitters with " +
+                         std::to_string(alive) + " particles are playing: new ones are dropped",
+                     LOG_WARNING);
+        capLogged_ = true;
+        return 0;
+    }
+    capLogged_ = false;
+    Emitters.AddLast(e);
     return 0;
 }
 

@@ -183,6 +183,19 @@ int Refuse(int n, const std::string& what) {
     return 0;
 }
 
+// Trolleys bring a trolley level's boxes in. Trolleys that bring none make
+// no trolley level: the first, empty, would stand under the pile and count
+// the field as cleared before a box was dropped. The level is played without
+// them, as its own game type's rule sets out.
+void DropEmptyTrolleys(int n) {
+    if (gTrolleyList.IsEmpty()) return;
+    for (const auto& t : gTrolleyList)
+        if (!t->Blocks.IsEmpty()) return;
+    LogWrite("level " + std::to_string(n) + ": its trolleys carry none of its boxes: played without them",
+             LOG_WARNING, "Level");
+    TTrolley::Clear();
+}
+
 }  // namespace
 
 std::string LevelPackPath(int n) {
@@ -337,6 +350,7 @@ int TLevel::Load(int n) {
     TWorldImage::Init();
     if (!TBlock::LoadBlocks(base + "_blocks.xml")) return Refuse(n, "its boxes");
     CountReleasedBlocks();
+    DropEmptyTrolleys(n);
     TTrolley::Reset();
     TPolyAnim::ClearPoly();
     TPolyAnim::Load("data/img/levels/desert/polyanim_ingame.xml");
@@ -345,6 +359,9 @@ int TLevel::Load(int n) {
     {
         const TPackMemberScope member(base + "_path.dat");
         gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
+        // The paths move their statics before the first step: counted where
+        // they will stand, not where the world file put them.
+        if (gWorld && gStaticPath->CrowdedWherePlaced(*gWorld->Physics)) return Refuse(n, "its paths");
     }
     if (gGame) {
         gGame->GenTime = GenTime;

@@ -24,6 +24,10 @@ void LogPackLimit(const char* what, int64_t limit) {
              LOG_ERROR);
 }
 
+void LogPackRefusal(const std::string& what) {
+    LogWrite("[Level ERROR] " + CurrentMemberName() + " holds " + what + ": refused", LOG_ERROR);
+}
+
 int WithinPackRange(int value, int lo, int hi, const char* what) {
     if (value >= lo && value <= hi) return value;
     const int kept = value < lo ? lo : hi;

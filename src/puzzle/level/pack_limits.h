@@ -20,6 +20,22 @@ constexpr int kPackMaxStaticsAtOneSpot = 64;
 // How far from the screen's corner a particle or a static's end may lie
 // either way (the shipped scenes keep within -32..720).
 constexpr float kPackMaxCoordinate = 100000;
+// The least and greatest of each number a world or scene file gives (the
+// shipped scenes' in brackets). One outside its range, or no number at all,
+// refuses the whole scene: a static's radius of 1e38 would throw the claw
+// beyond every place the game can draw.
+struct TPackRange {
+    float lo, hi;
+};
+constexpr TPackRange kPackGravity{-1000, 1000};  // (10..100)
+constexpr TPackRange kPackTimestep{0, 1};        // (0.05..0.15)
+constexpr TPackRange kPackMass{0, 100};          // (0.5..2)
+// The share of its speed a body keeps after touching (0..1): above 1 every
+// touch would speed it up.
+constexpr TPackRange kPackFriction{0, 1};
+constexpr TPackRange kPackRadius{0, 256};        // (particles 3..48, statics 2..30)
+constexpr TPackRange kPackLength{0, 4096};       // (28; the screen's diagonal is 1000)
+constexpr TPackRange kPackStiffness{0, 1};       // (1)
 // Boxes of one blocks file (41).
 constexpr int kPackMaxBoxes = 256;
 // Image lines of one level description (7).
@@ -50,6 +66,9 @@ constexpr int kPackMaxStage = 1000;
 // Waypoints of one path file (6): the statics of a path look up its first
 // waypoint among them.
 constexpr int kPackMaxWaypoints = 1024;
+// Pixels a frame statics leave a waypoint at (0.15..0.5); a waypoint lies
+// within kPackMaxCoordinate of the screen's corner, as statics do.
+constexpr TPackRange kPackWaypointSpeed{0, 64};
 // Members of one level pack (7).
 constexpr int kPackMaxMembers = 64;
 // Bytes of one member (12,662) and of one line of a tag-per-line file (178).
@@ -81,6 +100,11 @@ private:
 // refused: "[Level ERROR] data/levels/level001_world.xml holds more than
 // 4096 particles: refused".
 void LogPackLimit(const char* what, int64_t limit);
+
+// Logs that the member being read holds what no level can use, and is
+// refused: "[Level ERROR] data/levels/level001_path.dat holds a waypoint out
+// of reach: refused".
+void LogPackRefusal(const std::string& what);
 
 // value when it lies within lo..hi; otherwise the nearer end, with a log
 // line naming the member being read: "[Level WARNING] data/levels/

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -179,8 +180,10 @@ int TStaticPath::Update(float dt) {
     return Update(*gWorld->Physics, dt);
 }
 
-int TStaticPath::Update(TPhysEngine& engine, float dt) {
-    // Every group's centre is taken before any of its statics moves.
+namespace {
+
+// The centre of each path's statics: the mean of their midpoints.
+std::map<int, std::pair<float, float>> PathCentres(const TPhysEngine& engine) {
     std::map<int, std::pair<double, double>> sums;
     std::map<int, int> counts;
     for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink()) {
@@ -191,12 +194,34 @@ int TStaticPath::Update(TPhysEngine& engine, float dt) {
         sum.second += (s.y1 + s.y2) / 2.0;
         ++counts[s.path];
     }
+    std::map<int, std::pair<float, float>> centres;
+    for (const auto& [path, sum] : sums)
+        centres[path] = {static_cast<float>(sum.first / counts[path]), static_cast<float>(sum.second / counts[path])};
+    return centres;
+}
+
+}  // namespace
+
+bool TStaticPath::CrowdedWherePlaced(const TPhysEngine& engine) const {
+    const auto centres = PathCentres(engine);
+    return StaticsCrowded(engine, [&](const TPhysEngine_Static& s, float& dx, float& dy) {
+        const TStaticNodePtr first = s.path != 0 ? FirstWaypoint(s.path) : nullptr;
+        if (!first) return;
+        const auto& c = centres.at(s.path);
+        dx = static_cast<float>(first->x) - c.first;
+        dy = static_cast<float>(first->y) - c.second;
+    });
+}
+
+int TStaticPath::Update(TPhysEngine& engine, float dt) {
+    // Every group's centre is taken before any of its statics moves.
+    const auto centres = PathCentres(engine);
     for (auto l = engine.Statics.FirstLink(); l; l = l->NextLink()) {
         TPhysEngine_Static& s = *l->Value();
         if (s.path == 0) continue;
-        const auto& sum = sums[s.path];
-        s.ox = static_cast<float>(sum.first / counts[s.path]);
-        s.oy = static_cast<float>(sum.second / counts[s.path]);
+        const auto& c = centres.at(s.path);
+        s.ox = c.first;
+        s.oy = c.second;
     }
     // A squeezed static turns its group back before any of the group moves,
     // so the group keeps its shape.
@@ -318,6 +343,22 @@ int TStaticPath::Save(const std::string& path) {
     return result;
 }
 
+namespace {
+
+// Whether the statics can travel to and from the waypoint: it lies within
+// reach and its speed is a number in range. Logged when not; the path file
+// is then refused whole.
+bool WaypointWithinReach(int32_t x, int32_t y, float speed) {
+    const bool placed = std::abs(static_cast<int64_t>(x)) <= kPackMaxCoordinate &&
+                        std::abs(static_cast<int64_t>(y)) <= kPackMaxCoordinate;
+    if (placed && speed >= kPackWaypointSpeed.lo && speed <= kPackWaypointSpeed.hi) return true;
+    LogPackRefusal("a waypoint out of reach, at (" + std::to_string(x) + ", " + std::to_string(y) + ") with speed " +
+                   std::to_string(speed));
+    return false;
+}
+
+}  // namespace
+
 int TStaticPath::Load(const TStreamPtr& stream) {
     // The previous level's waypoints never steer this level's statics.
     Clear();
@@ -346,6 +387,11 @@ int TStaticPath::Load(const TStreamPtr& stream) {
                 const int32_t x = ReadInt(*stream), y = ReadInt(*stream), turn = ReadInt(*stream);
                 const float speed = ReadFloat(*stream);
                 const int32_t nxtId = ReadInt(*stream), prevId = ReadInt(*stream);
+                if (!WaypointWithinReach(x, y, speed)) {
+                    Clear();
+                    CloseStream(stream);
+                    return 0;
+                }
                 TStaticNodePtr n = CreateNode(x, y, speed, turn, id);
                 n->_id = fileId;
                 n->nxt_id = nxtId;

@@ -60,6 +60,11 @@ public:
     // Moves every path static of engine. The first frame that meets statics
     // whose path has no waypoint logs them, once until the next Load.
     int Update(TPhysEngine& engine, float dt);
+    // Whether more than kPackMaxStaticsAtOneSpot statics of engine reach one
+    // spot (logged) once every path's statics stand where their first frame
+    // puts them, the group's centre on the path's first waypoint. Statics
+    // spread over the field may gather there.
+    bool CrowdedWherePlaced(const TPhysEngine& engine) const;
     // A new waypoint (radius 10) appended to the list.
     TStaticNodePtr CreateNode(int x, int y, float speed, int turn, int id);
 

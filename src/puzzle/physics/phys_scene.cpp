@@ -56,53 +56,31 @@ float Coordinate(const std::string& text, const char* what) {
     return kept;
 }
 
-// A world the engine can run: its gravity and time step are numbers. One
-// that is not is refused whole, with a log line, before the engine is
-// touched: its boxes would fly off at once and the empty field count as won.
-bool RunnableSettings(const TAttrs& a) {
-    for (const char* name : {"gravity", "timestep"}) {
-        const std::string v = a(name);
-        if (v.empty() || std::isfinite(StringToFloat(v))) continue;
-        Report("[TPhysEngine ERROR : LoadWorld] The world's " + std::string(name) + " " + v +
-               " is no number the engine can run: refused");
-        return false;
+// A number of a scene, applied through `apply` when the attribute is
+// present. False, with a log line, for one outside `range` or no number at
+// all: the scene is refused whole, before the engine runs it. A radius of
+// 1e38 would throw the claw past every place the game can draw.
+template <class Apply>
+bool Bounded(const TAttrs& attrs, const char* name, const char* what, TPackRange range, Apply apply) {
+    const std::string v = attrs(name);
+    if (v.empty()) return true;
+    const float f = StringToFloat(v);
+    if (f >= range.lo && f <= range.hi) {
+        apply(f);
+        return true;
     }
-    return true;
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%g..%g", static_cast<double>(range.lo), static_cast<double>(range.hi));
+    Report("[TPhysEngine ERROR : Load] The " + std::string(what) + " " + v + " is outside " + bounds + ": refused");
+    return false;
 }
 
-// Whether more than kPackMaxStaticsAtOneSpot statics reach one spot of the
-// playfield (logged): a box corner there would be pushed from one to the next
-// without end, and thrown out of a field full of them, which then counts as
-// cleared. Counted on a grid of small cells, each static at the cells whose
-// centre lies within its radius and a box corner's reach.
-bool StaticsCrowded(const TPhysEngine& e) {
-    constexpr int kCell = 16, kColumns = kScreenW / kCell, kRows = kScreenH / kCell;
-    constexpr float kReach = kCell * 0.71f + 16;  // half a cell's diagonal, and a corner's radius
-    std::vector<int> count(static_cast<size_t>(kColumns * kRows), 0);
-    for (const auto& s : e.Statics) {
-        const float reach = s->radius + kReach;
-        if (!(reach >= 0)) continue;  // no radius to reach with
-        auto cells = [](float lo, float hi, int n, int& first, int& last) {
-            first = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0f, static_cast<float>(n)));
-            last = static_cast<int>(std::clamp(std::floor(hi / kCell), -1.0f, static_cast<float>(n - 1)));
-        };
-        int c0, c1, r0, r1;
-        cells(std::min(s->x1, s->x2) - reach, std::max(s->x1, s->x2) + reach, kColumns, c0, c1);
-        cells(std::min(s->y1, s->y2) - reach, std::max(s->y1, s->y2) + reach, kRows, r0, r1);
-        const float ex = s->x2 - s->x1, ey = s->y2 - s->y1, len2 = ex * ex + ey * ey;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const float px = (c + 0.5f) * kCell, py = (r + 0.5f) * kCell;
-                const float t = len2 > 0 ? std::clamp(((px - s->x1) * ex + (py - s->y1) * ey) / len2, 0.0f, 1.0f) : 0;
-                const float dx = s->x1 + ex * t - px, dy = s->y1 + ey * t - py;
-                if (!(dx * dx + dy * dy <= reach * reach)) continue;
-                if (++count[static_cast<size_t>(r * kColumns + c)] > kPackMaxStaticsAtOneSpot) {
-                    LogPackLimit("statics within reach of one spot", kPackMaxStaticsAtOneSpot);
-                    return true;
-                }
-            }
-    }
-    return false;
+// A world the engine can run: its gravity and time step lie within their
+// ranges. One that does not is refused before the engine is touched.
+bool RunnableSettings(const TAttrs& a) {
+    auto keep = [](float) {};
+    return Bounded(a, "gravity", "world's gravity", kPackGravity, keep) &&
+           Bounded(a, "timestep", "world's time step", kPackTimestep, keep);
 }
 
 void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
@@ -119,18 +97,20 @@ void ReadGroupHeader(TPhysEngine_Group& g, const TAttrs& a) {
     ReadFlag(a, "selfcollision", g.selfcollision);
 }
 
-void ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
+// False (logged) when a number of the particle is out of range.
+bool ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
     TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
-    if (!p) return;
+    if (!p) return true;
     With(a, "name", [&](const std::string& v) { p->SetName(v); });
     With(a, "x", [&](const std::string& v) { p->x = Coordinate(v, "particle x"); });
     With(a, "y", [&](const std::string& v) { p->y = Coordinate(v, "particle y"); });
-    With(a, "mass", [&](const std::string& v) { p->mass = StringToFloat(v); });
-    With(a, "friction", [&](const std::string& v) { p->friction = StringToFloat(v); });
-    With(a, "radius", [&](const std::string& v) { p->radius = StringToFloat(v); });
+    const bool ok = Bounded(a, "mass", "particle's mass", kPackMass, [&](float v) { p->mass = v; }) &&
+                    Bounded(a, "friction", "particle's friction", kPackFriction, [&](float v) { p->friction = v; }) &&
+                    Bounded(a, "radius", "particle's radius", kPackRadius, [&](float v) { p->radius = v; });
     With(a, "static", [&](const std::string& v) { p->static_ = StringToInt(v); });
     p->ox = p->x;
     p->oy = p->y;
+    return ok;
 }
 
 // inWorld: "name@group" reaches into an earlier group of the engine; in a
@@ -142,29 +122,32 @@ TPhysParticlePtr ResolveEnd(const TPhysEngine& e, const TPhysGroupPtr& g, const 
     return TPhysEngine_Particle::Find(g, ref);
 }
 
-void ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, bool inWorld) {
+// False (logged) when a number of the constraint is out of range.
+bool ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, bool inWorld) {
     const std::string r1 = a("particle1"), r2 = a("particle2");
     if (!inWorld && (r1.find('@') != std::string::npos || r2.find('@') != std::string::npos))
         Report("[TPhysEngine WARNING : LoadGroup] Constraint pointing to a particle in another group!", LOG_WARNING);
     TPhysConstraintPtr c = TPhysEngine_Constraint::Create(g, ResolveEnd(e, g, r1, inWorld),
                                                           ResolveEnd(e, g, r2, inWorld), &e);
-    if (!c) return;
+    if (!c) return true;
     With(a, "name", [&](const std::string& v) { c->SetName(v); });
-    With(a, "length", [&](const std::string& v) { c->length = StringToFloat(v); });
-    With(a, "stiffness", [&](const std::string& v) { c->stiffness = StringToFloat(v); });
     With(a, "type", [&](const std::string& v) {
         c->ctype = v == "pull" ? TPhysEngine::PULL : v == "push" ? TPhysEngine::PUSH : TPhysEngine::PULLPUSH;
     });
+    return Bounded(a, "length", "constraint's length", kPackLength, [&](float v) { c->length = v; }) &&
+           Bounded(a, "stiffness", "constraint's stiffness", kPackStiffness, [&](float v) { c->stiffness = v; });
 }
 
-void ReadStatic(TPhysEngine& e, const TAttrs& a) {
+// False (logged) when a number of the static is out of range.
+bool ReadStatic(TPhysEngine& e, const TAttrs& a) {
     TPhysStaticPtr s = TPhysEngine_Static::Create(0, 0, 0, 0, 1, 1, 1, &e);
     With(a, "x1", [&](const std::string& v) { s->x1 = Coordinate(v, "static x1"); });
     With(a, "y1", [&](const std::string& v) { s->y1 = Coordinate(v, "static y1"); });
     With(a, "x2", [&](const std::string& v) { s->x2 = Coordinate(v, "static x2"); });
     With(a, "y2", [&](const std::string& v) { s->y2 = Coordinate(v, "static y2"); });
-    With(a, "friction", [&](const std::string& v) { s->friction = StringToFloat(v); });
-    With(a, "radius", [&](const std::string& v) { s->radius = StringToFloat(v); });
+    const bool ok =
+        Bounded(a, "friction", "static's friction", kPackFriction, [&](float v) { s->friction = v; }) &&
+        Bounded(a, "radius", "static's radius", kPackRadius, [&](float v) { s->radius = v; });
     With(a, "path", [&](const std::string& v) { s->path = StringToInt(v); });
     With(a, "obstacle", [&](const std::string& v) { s->obstacle = StringToInt(v); });
     With(a, "hp", [&](const std::string& v) {
@@ -172,6 +155,7 @@ void ReadStatic(TPhysEngine& e, const TAttrs& a) {
     });
     With(a, "parazite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
     s->Update();
+    return ok;
 }
 
 // What a scene file builds, counted against the pack limits as its tags are
@@ -218,15 +202,20 @@ void ForEachChild(const nxXMLnodePtr& node, Visit visit) {
     for (nxXMLnodePtr c = node->firstchild; c; c = c->NextNode) visit(c, LowerCase(c->Tag));
 }
 
-void ReadGroupBody(TPhysEngine& e, const TPhysGroupPtr& g, const nxXMLnodePtr& node, bool inWorld) {
+// False (logged) at the first body whose numbers are out of range; the
+// rest is not read.
+bool ReadGroupBody(TPhysEngine& e, const TPhysGroupPtr& g, const nxXMLnodePtr& node, bool inWorld) {
+    bool ok = true;
     ForEachChild(node, [&](const nxXMLnodePtr& child, const std::string& tag) {
+        if (!ok) return;
         if (tag == "particle") {
-            if (g) ReadParticle(e, g, NodeAttrs(child));
+            if (g) ok = ReadParticle(e, g, NodeAttrs(child));
         } else if (tag == "constraint") {
-            if (g) ReadConstraint(e, g, NodeAttrs(child), inWorld);
+            if (g) ok = ReadConstraint(e, g, NodeAttrs(child), inWorld);
             else if (!inWorld) ReadConstraint(e, nullptr, NodeAttrs(child), false);  // only the warning
         }
     });
+    return ok;
 }
 
 std::string Num(float v) {
@@ -297,6 +286,43 @@ const char* kNoWorldSource = "[TPhysEngine ERROR : LoadWorld] Failed to load the
 
 }  // namespace
 
+// A box corner pushed from static to static is thrown out of a field full of
+// them, which then counts as cleared. Counted on a grid of small cells, each
+// static at the cells whose centre lies within its radius and a box corner's
+// reach.
+bool StaticsCrowded(const TPhysEngine& e, const TStaticShift& shift) {
+    constexpr int kCell = 16, kColumns = kScreenW / kCell, kRows = kScreenH / kCell;
+    constexpr float kReach = kCell * 0.71f + 16;  // half a cell's diagonal, and a corner's radius
+    std::vector<int> count(static_cast<size_t>(kColumns * kRows), 0);
+    for (const auto& s : e.Statics) {
+        const float reach = s->radius + kReach;
+        if (!(reach >= 0)) continue;  // no radius to reach with
+        float dx = 0, dy = 0;
+        if (shift) shift(*s, dx, dy);
+        const float x1 = s->x1 + dx, y1 = s->y1 + dy, x2 = s->x2 + dx, y2 = s->y2 + dy;
+        auto cells = [](float lo, float hi, int n, int& first, int& last) {
+            first = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0f, static_cast<float>(n)));
+            last = static_cast<int>(std::clamp(std::floor(hi / kCell), -1.0f, static_cast<float>(n - 1)));
+        };
+        int c0, c1, r0, r1;
+        cells(std::min(x1, x2) - reach, std::max(x1, x2) + reach, kColumns, c0, c1);
+        cells(std::min(y1, y2) - reach, std::max(y1, y2) + reach, kRows, r0, r1);
+        const float ex = x2 - x1, ey = y2 - y1, len2 = ex * ex + ey * ey;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const float px = (c + 0.5f) * kCell, py = (r + 0.5f) * kCell;
+                const float t = len2 > 0 ? std::clamp(((px - x1) * ex + (py - y1) * ey) / len2, 0.0f, 1.0f) : 0;
+                const float qx = x1 + ex * t - px, qy = y1 + ey * t - py;
+                if (!(qx * qx + qy * qy <= reach * reach)) continue;
+                if (++count[static_cast<size_t>(r * kColumns + c)] > kPackMaxStaticsAtOneSpot) {
+                    LogPackLimit("statics within reach of one spot", kPackMaxStaticsAtOneSpot);
+                    return true;
+                }
+            }
+    }
+    return false;
+}
+
 int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
     if (!source) {
         Report(kNoWorldSource);
@@ -323,15 +349,21 @@ int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
             CloseStream(source);
             return 0;
         }
+        bool ok = true;
         if (tag == "group") {
             group = TPhysEngine_Group::Create(this);
             ReadGroupHeader(*group, LineAttrs(line));
         } else if (tag == "particle") {
-            if (group) ReadParticle(*this, group, LineAttrs(line));
+            if (group) ok = ReadParticle(*this, group, LineAttrs(line));
         } else if (tag == "constraint") {
-            if (group) ReadConstraint(*this, group, LineAttrs(line), true);
+            if (group) ok = ReadConstraint(*this, group, LineAttrs(line), true);
         } else if (tag == "static") {
-            ReadStatic(*this, LineAttrs(line));
+            ok = ReadStatic(*this, LineAttrs(line));
+        }
+        if (!ok) {
+            ClearWorld();
+            CloseStream(source);
+            return 0;
         }
     }
     CloseStream(source);
@@ -358,16 +390,18 @@ int TPhysEngine::LoadWorld(const TStreamPtr& source) {
     if (!TSceneBudget().AdmitTree(root) || !RunnableSettings(NodeAttrs(root))) return 0;
     ClearWorld();
     ReadWorldSettings(*this, NodeAttrs(root));
+    bool ok = true;
     ForEachChild(root, [&](const nxXMLnodePtr& child, const std::string& tag) {
+        if (!ok) return;
         if (tag == "group") {
             TPhysGroupPtr group = TPhysEngine_Group::Create(this);
             ReadGroupHeader(*group, NodeAttrs(child));
-            ReadGroupBody(*this, group, child, true);
+            ok = ReadGroupBody(*this, group, child, true);
         } else if (tag == "static") {
-            ReadStatic(*this, NodeAttrs(child));
+            ok = ReadStatic(*this, NodeAttrs(child));
         }
     });
-    if (StaticsCrowded(*this)) {
+    if (!ok || StaticsCrowded(*this)) {
         ClearWorld();
         return 0;
     }
@@ -390,7 +424,10 @@ TPhysGroupPtr TPhysEngine::LoadGroup(const TStreamPtr& source, const std::string
         group = TPhysEngine_Group::Create(this);
         ReadGroupHeader(*group, NodeAttrs(root));
     }
-    ReadGroupBody(*this, group, root, false);
+    if (!ReadGroupBody(*this, group, root, false)) {
+        if (group) group->Remove();
+        return nullptr;
+    }
     return group;
 }
 

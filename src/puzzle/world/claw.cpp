@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/geometry.h"
 #include "framework/effects/particles.h"
 #include "framework/effects/textured_poly.h"
@@ -42,7 +43,7 @@ void Emit(const char* id, float x, float y, const float* speedX = nullptr) {
 }
 
 void Flash(float x, float y, float scale, float alpha, const TColorPtr& color, float speed) {
-    TFlash::CreateFlash(static_cast<int>(x), static_cast<int>(y), scale, alpha, color, speed, 0);
+    TFlash::CreateFlash(TruncToPixel(x), TruncToPixel(y), scale, alpha, color, speed, 0);
 }
 
 // The joint angle between two segments: the mean taken the short way round,
@@ -87,7 +88,7 @@ int THandle::Load() {
         LeftClaw = RightClaw = Connector = nullptr;
     }
     auto arcAt = [](const TPhysParticlePtr& tip) {
-        const int tx = tip ? static_cast<int>(tip->x) : 0, ty = tip ? static_cast<int>(tip->y) : 0;
+        const int tx = tip ? TruncToPixel(tip->x) : 0, ty = tip ? TruncToPixel(tip->y) : 0;
         return TElectro::Create(tx, ty, tx, ty + 100, 4);
     };
     LeftElectro = arcAt(LeftClaw);
@@ -224,10 +225,10 @@ void THandle::UpdateArcs() {
     float a, mx, my;
     if (!Pose(a, mx, my) || !LeftElectro || !RightElectro) return;
     const float across = (a + 90) * kDegToRad;
-    const int arx = static_cast<int>(mx + 58 * std::cos(across) + 30 * std::cos(a * kDegToRad));
-    const int ary = static_cast<int>(my + 58 * std::sin(across) + 30 * std::sin(a * kDegToRad) - 20);
-    const int alx = static_cast<int>(mx + 58 * std::cos(across) + 28 * std::cos((a + 180) * kDegToRad));
-    const int aly = static_cast<int>(my + 58 * std::sin(across) + 28 * std::sin((a + 180) * kDegToRad) - 20);
+    const int arx = TruncToPixel(mx + 58 * std::cos(across) + 30 * std::cos(a * kDegToRad));
+    const int ary = TruncToPixel(my + 58 * std::sin(across) + 30 * std::sin(a * kDegToRad) - 20);
+    const int alx = TruncToPixel(mx + 58 * std::cos(across) + 28 * std::cos((a + 180) * kDegToRad));
+    const int aly = TruncToPixel(my + 58 * std::sin(across) + 28 * std::sin((a + 180) * kDegToRad) - 20);
 
     // A box whose particles are gone (never built, or a damaged box) holds no arcs.
     const TBlock* b = ElectroBlock.get();
@@ -236,8 +237,8 @@ void THandle::UpdateArcs() {
         b = nullptr;
     }
     if (!b) {
-        LeftElectro->Position(alx, aly, static_cast<int>(mx + 10), static_cast<int>(my + 40));
-        RightElectro->Position(arx, ary, static_cast<int>(mx - 10), static_cast<int>(my + 40));
+        LeftElectro->Position(alx, aly, TruncToPixel(mx + 10), TruncToPixel(my + 40));
+        RightElectro->Position(arx, ary, TruncToPixel(mx - 10), TruncToPixel(my + 40));
         LeftElectro->radius = RightElectro->radius = 4;
         return;
     }
@@ -245,8 +246,8 @@ void THandle::UpdateArcs() {
     const TPhysEngine_Particle& ul = *b->UpLeft;
     const TPhysEngine_Particle& ur = *b->UpRight;
     const float d = std::hypot(c.x - mx, c.y - my);
-    LeftElectro->Position(alx, aly, static_cast<int>(ul.x), static_cast<int>(ul.y + 10));
-    RightElectro->Position(arx, ary, static_cast<int>(ur.x), static_cast<int>(ur.y + 10));
+    LeftElectro->Position(alx, aly, TruncToPixel(ul.x), TruncToPixel(ul.y + 10));
+    RightElectro->Position(arx, ary, TruncToPixel(ur.x), TruncToPixel(ur.y + 10));
     LeftElectro->radius = RightElectro->radius = 7 * d / kLinkRange;
     if (Rand(1, 10) == 1) {
         Flash(ur.x, ur.y, 1.0f, 0.2f, gColorWhite, 4.0f);

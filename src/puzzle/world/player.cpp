@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
 #include "framework/resources/archive.h"
@@ -129,7 +130,7 @@ void TPlayer::HoldBox() {
     const TPhysEngine_Particle& L = *Handle->LeftClaw;
     const TPhysEngine_Particle& R = *Handle->RightClaw;
     const float mx = (L.x + R.x) / 2, my = (L.y + R.y) / 2;
-    box->Center->Position(static_cast<float>(static_cast<int>(mx)), static_cast<float>(static_cast<int>(my) + 80));
+    box->Center->Position(static_cast<float>(TruncToPixel(mx)), static_cast<float>(TruncToPixel(my) + 80));
     if (heldJaw_ <= 0 || heldSide_ <= 0 || !box->DownLeft || !box->DownRight) {
         box->UpLeft->Position(L.x + 13, L.y + 60);
         box->UpRight->Position(R.x - 13, R.y + 60);
@@ -165,7 +166,7 @@ void TPlayer::NewBox() {
     const TPhysEngine_Particle& L = *Handle->LeftClaw;
     const TPhysEngine_Particle& R = *Handle->RightClaw;
     if (b->Group) {
-        b->Group->Rotate(static_cast<float>(static_cast<int>(std::atan2(R.y - L.y, R.x - L.x) * 180 / 3.14159265358979)));
+        b->Group->Rotate(static_cast<float>(TruncToInt(std::atan2(R.y - L.y, R.x - L.x) * 180 / 3.14159265358979)));
         b->Group->class_ = b->class_;
     }
     b->Position(Handle->Connector->x, Handle->Connector->y + 80, 0);
