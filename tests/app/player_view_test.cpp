@@ -31,15 +31,19 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
+#include "puzzle/effects/flying_letters.h"
 #include "puzzle/hud/game_menu.h"
+#include "puzzle/hud/in_game_interface.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/message_box.h"
 #include "shell/dialogs/options.h"
+#include "shell/visuals/labels.h"
 #include "shell/visuals/visuals.h"
 #include "shell/dialogs/story_dialog.h"
+#include "shell/text/language.h"
 #include "support/test_env.h"
 #include "village/buildings/build_dialog.h"
 #include "village/story/dialog_village.h"
@@ -436,6 +440,57 @@ TEST_F(player_view, TheCreditsReadOverTheirBackgrounds) {
     // The hint under the window, at its strongest.
     ASSERT_TRUE(FramesUntil([&] { return credits->alpha >= 0.98f; }, 200));
     ExpectReadable(Picture("credits_hint.png"), "the credits' hint", {150, 555, 500, 40}, 0xFFFFFF, 40);
+}
+
+// The end of a round over the pit: its title stands clear of the right
+// pillar, and the points of boxes that vanish side by side in one moment
+// rise apart, each "+10" on its own.
+TEST_F(player_view, TheRoundTitleAndTheBoxPointsStandClear) {
+    Frames(1);
+    ASSERT_TRUE(StartLevelScreen(1, true));
+    ASSERT_TRUE(FramesUntil([] { return !gGame->Paused && gPlayer->enabled; }, 600));
+    // Two boxes side by side on the field, and the box right of the second.
+    std::vector<TBlockPtr> row;
+    for (const TBlockPtr& a : gBlockList)
+        for (const TBlockPtr& b : gBlockList)
+            if (row.empty() && a != b && a->class_ >= TBlock::RED && a->class_ <= TBlock::SKY &&
+                b->class_ >= TBlock::RED && b->class_ <= TBlock::SKY && a->armor == 0 && b->armor == 0 &&
+                std::abs(a->RenderY - b->RenderY) < 10 && b->RenderX > a->RenderX && b->RenderX - a->RenderX < 80)
+                row = {a, b};
+    ASSERT_EQ(row.size(), 2u) << "two boxes side by side";
+    gGame->EndText();
+    for (const TBlockPtr& b : row) TBlock::Remove(b);
+    Frames(20);
+    std::vector<std::shared_ptr<TAdvancedMessageLabel>> points;
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto l = std::dynamic_pointer_cast<TAdvancedMessageLabel>(v); l && !l->Death) points.push_back(l);
+    ASSERT_EQ(points.size(), 2u);
+    // Their boxes at full size do not meet.
+    auto extent = [](const TAdvancedMessageLabel& l, float& right, float& bottom) {
+        right = l.x + l.Font->StringWidth(l.text) * l.TargetScale;
+        bottom = l.y + l.Font->Height * l.TargetScale;
+    };
+    float r0, b0, r1, b1;
+    extent(*points[0], r0, b0);
+    extent(*points[1], r1, b1);
+    EXPECT_FALSE(points[0]->x < r1 && points[1]->x < r0 && points[0]->y < b1 && points[1]->y < b0)
+        << "the points of two boxes overlap";
+    Picture("box_points_side_by_side.png");
+    // The title once its letters have flown in: inside the pit.
+    Frames(40);
+    Picture("round_complete.png");
+    TBMFontPtr title;
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto c = std::dynamic_pointer_cast<TFlyingChar>(v); c && c->Font) title = c->Font;
+    ASSERT_TRUE(title) << "the title is up";
+    // Both end titles, centred on x 380 as they fly, with their drop shadow.
+    constexpr int kPitRight = 590;  // where the right pillar's rim begins on the frame's picture
+    constexpr int kShadow = 5;
+    for (int entry : {4, 5}) {
+        const int w = title->StringWidth(gStringText[entry]);
+        std::printf("%s: right end %d\n", gStringText[entry].c_str(), 380 - w / 2 + w + kShadow);
+        EXPECT_LE(380 - w / 2 + w + kShadow, kPitRight) << gStringText[entry] << " runs into the right pillar";
+    }
 }
 
 // The help page's footer, opened from the in-game menu.
