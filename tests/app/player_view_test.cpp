@@ -20,7 +20,9 @@
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
+#include "frontend/credits/credits.h"
 #include "frontend/credits/help.h"
+#include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -29,13 +31,19 @@
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
+#include "puzzle/effects/flying_letters.h"
 #include "puzzle/hud/game_menu.h"
+#include "puzzle/hud/in_game_interface.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/player.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/game_dialog.h"
 #include "shell/dialogs/message_box.h"
+#include "shell/dialogs/options.h"
+#include "shell/visuals/labels.h"
+#include "shell/visuals/visuals.h"
 #include "shell/dialogs/story_dialog.h"
+#include "shell/text/language.h"
 #include "support/test_env.h"
 #include "village/buildings/build_dialog.h"
 #include "village/story/dialog_village.h"
@@ -354,6 +362,135 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
     ASSERT_TRUE(FramesUntil([&] { return puffs() > 0; }, 300));
     Frames(3);
     Picture("box_landing_dust.png");
+}
+
+// The credits, opened from the main menu's options: every line of the
+// scrolling text reads against the background behind it, on both
+// backgrounds, and so does the hint below. The text picture's fills are
+// its title, role and name colours.
+TEST_F(player_view, TheCreditsReadOverTheirBackgrounds) {
+    Frames(60);
+    const auto& options = gMainMenu->Buttons.at(1);
+    ASSERT_EQ(options->ID, TMainMenu::Button_OPTIONS_ID);
+    Click(static_cast<int>(options->Center->x), static_cast<int>(options->Center->y));
+    std::shared_ptr<TOptions> dialog;
+    ASSERT_TRUE(FramesUntil([&] { return (dialog = Top<TOptions>()) != nullptr; }, 200));
+    ASSERT_TRUE(FramesUntilSettled(dialog));
+    ClickCentre(dialog->BUTTON_CREDITS);
+    std::shared_ptr<TCredits> credits;
+    ASSERT_TRUE(FramesUntil([&] { return (credits = Listed<TCredits>()) != nullptr; }, 200));
+    ASSERT_TRUE(credits->Text && !credits->Text->frames.empty() && credits->Text->frames[0]);
+    const TPixmapPtr& text = credits->Text->frames[0];
+    // The text's lines: bands of rows that hold letters of a fill colour.
+    const uint32_t fills[] = {0xF4B844, 0xF7CB3A, 0xFFF4D8};
+    auto letter = [&](uint32_t argb) {
+        if ((argb >> 24) < 250) return false;
+        for (uint32_t fill : fills) {
+            int off = 0;
+            for (int sh = 0; sh < 24; sh += 8)
+                off = std::max(off, std::abs(static_cast<int>((argb >> sh) & 0xFF) - static_cast<int>((fill >> sh) & 0xFF)));
+            if (off <= 24) return true;
+        }
+        return false;
+    };
+    std::vector<std::pair<int, int>> lines;
+    for (int row = 0, top = -1; row <= text->Height(); ++row) {
+        bool ink = false;
+        for (int col = 0; row < text->Height() && col < text->Width() && !ink; ++col)
+            ink = letter(text->ReadPixel(col, row));
+        if (ink && top < 0) top = row;
+        if (!ink && top >= 0) {
+            lines.push_back({top, row});
+            top = -1;
+        }
+    }
+    ASSERT_GE(lines.size(), 20u);
+    const int left = 400 - text->Width() / 2;
+    std::set<size_t> measured;
+    std::set<const TImage*> backs;
+    int shots = 0;
+    // Pictures as the text scrolls by, each line measured whenever it stands
+    // wholly in the window, until every line has been and both backgrounds
+    // have shown.
+    for (int frame = 0; frame < 12000 && (measured.size() < lines.size() || backs.size() < 2); frame += 200) {
+        Frames(200);
+        if (gFade && gFade->alpha > 0) continue;
+        const TPixmapPtr shot = Picture("credits.png");
+        ++shots;
+        backs.insert(credits->Back.get());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int top = static_cast<int>(credits->y) + lines[i].first - 8;
+            const int bottom = static_cast<int>(credits->y) + lines[i].second + 8;
+            if (top < 52 || bottom > 548) continue;
+            const TBox box{left, top, text->Width(), bottom - top};
+            TContrast best;
+            for (uint32_t fill : fills) {
+                const TContrast c = MeasureContrast(shot, box, fill, 24);
+                if (c.textPixels > best.textPixels) best = c;
+            }
+            EXPECT_GE(best.textPixels, 60) << "line " << i;
+            EXPECT_GE(best.ratio, kBodyTextContrast) << "line " << i << " at y " << top;
+            measured.insert(i);
+        }
+    }
+    std::printf("credits: %zu lines measured over %zu backgrounds in %d pictures\n", measured.size(), backs.size(),
+                shots);
+    EXPECT_EQ(measured.size(), lines.size());
+    EXPECT_EQ(backs.size(), 2u);
+    // The hint under the window, at its strongest.
+    ASSERT_TRUE(FramesUntil([&] { return credits->alpha >= 0.98f; }, 200));
+    ExpectReadable(Picture("credits_hint.png"), "the credits' hint", {150, 555, 500, 40}, 0xFFFFFF, 40);
+}
+
+// The end of a round over the pit: its title stands clear of the right
+// pillar, and the points of boxes that vanish side by side in one moment
+// rise apart, each "+10" on its own.
+TEST_F(player_view, TheRoundTitleAndTheBoxPointsStandClear) {
+    Frames(1);
+    ASSERT_TRUE(StartLevelScreen(1, true));
+    ASSERT_TRUE(FramesUntil([] { return !gGame->Paused && gPlayer->enabled; }, 600));
+    // Two boxes side by side on the field, and the box right of the second.
+    std::vector<TBlockPtr> row;
+    for (const TBlockPtr& a : gBlockList)
+        for (const TBlockPtr& b : gBlockList)
+            if (row.empty() && a != b && a->class_ >= TBlock::RED && a->class_ <= TBlock::SKY &&
+                b->class_ >= TBlock::RED && b->class_ <= TBlock::SKY && a->armor == 0 && b->armor == 0 &&
+                std::abs(a->RenderY - b->RenderY) < 10 && b->RenderX > a->RenderX && b->RenderX - a->RenderX < 80)
+                row = {a, b};
+    ASSERT_EQ(row.size(), 2u) << "two boxes side by side";
+    gGame->EndText();
+    for (const TBlockPtr& b : row) TBlock::Remove(b);
+    Frames(20);
+    std::vector<std::shared_ptr<TAdvancedMessageLabel>> points;
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto l = std::dynamic_pointer_cast<TAdvancedMessageLabel>(v); l && !l->Death) points.push_back(l);
+    ASSERT_EQ(points.size(), 2u);
+    // Their boxes at full size do not meet.
+    auto extent = [](const TAdvancedMessageLabel& l, float& right, float& bottom) {
+        right = l.x + l.Font->StringWidth(l.text) * l.TargetScale;
+        bottom = l.y + l.Font->Height * l.TargetScale;
+    };
+    float r0, b0, r1, b1;
+    extent(*points[0], r0, b0);
+    extent(*points[1], r1, b1);
+    EXPECT_FALSE(points[0]->x < r1 && points[1]->x < r0 && points[0]->y < b1 && points[1]->y < b0)
+        << "the points of two boxes overlap";
+    Picture("box_points_side_by_side.png");
+    // The title once its letters have flown in: inside the pit.
+    Frames(40);
+    Picture("round_complete.png");
+    TBMFontPtr title;
+    for (const TVisualsPtr& v : gVisualsList)
+        if (auto c = std::dynamic_pointer_cast<TFlyingChar>(v); c && c->Font) title = c->Font;
+    ASSERT_TRUE(title) << "the title is up";
+    // Both end titles, centred on x 380 as they fly, with their drop shadow.
+    constexpr int kPitRight = 590;  // where the right pillar's rim begins on the frame's picture
+    constexpr int kShadow = 5;
+    for (int entry : {4, 5}) {
+        const int w = title->StringWidth(gStringText[entry]);
+        std::printf("%s: right end %d\n", gStringText[entry].c_str(), 380 - w / 2 + w + kShadow);
+        EXPECT_LE(380 - w / 2 + w + kShadow, kPitRight) << gStringText[entry] << " runs into the right pillar";
+    }
 }
 
 // The help page's footer, opened from the in-game menu.

@@ -1,7 +1,8 @@
 // The game as a player sees it, in the real screens: the main menu's corner,
 // the profile manager with five players, a loading hint, the village MENU
 // question, a villager's scroll by the panel (its thought of two lines on its
-// paper), and building scrolls hovered one after another and left. Each
+// paper), building scrolls hovered one after another and left, and a house's
+// scroll listing its residents, in and out, above its chimney's smoke. Each
 // frame is saved under build/artefacts/player_view/.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include "shell/visuals/visuals.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
+#include "village/buildings/residents.h"
 #include "village/buildings/upgrades.h"
 #include "village/effects/info_scroll.h"
 #include "village/screen/panel.h"
@@ -142,6 +144,23 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     LoopFrames(400);
     EXPECT_EQ(BuildingScrolls(), 0) << "a scroll is left behind";
     EXPECT_TRUE(SaveFrame("hover_left.png"));
+
+    // The first house again, now the home of three villagers of whom one is
+    // in (its chimney smokes under the scroll) and two are out.
+    const TUpgradePtr house = stops.front().first;
+    std::vector<TVillageCreaturePtr> residents;
+    for (const TVillageCreaturePtr& c : *gCreatureList)
+        if (residents.size() < 3 && c->ID < 1000 && c->sweet_home.expired() && !c->hided) residents.push_back(c);
+    ASSERT_EQ(residents.size(), 3u);
+    for (const TVillageCreaturePtr& c : residents) ASSERT_EQ(SettleCreature(c, house), 1);
+    ASSERT_TRUE(residents[1]->IntoHouse(house));
+    LoopFrames(200);
+    InjectMouseMove(stops.front().second.first, stops.front().second.second);
+    LoopFrames(120);
+    EXPECT_EQ(BuildingScrolls(), 1);
+    EXPECT_TRUE(SaveFrame("scroll_residents.png"));
+    InjectMouseMove(panelLeft / 2, 40);
+    LoopFrames(200);
 
     // A villager's scroll next to the panel.
     TVillageCreaturePtr v;

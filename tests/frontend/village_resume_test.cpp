@@ -2,7 +2,9 @@
 // visit is saved, every global is put back, the profiles are read again and
 // the village is shown: the same villagers (ids, names, homes), the same
 // buildings with their residents, the same trophies and coins. The resumed
-// village is saved as build/artefacts/village_restored.png.
+// village is saved as build/artefacts/village_restored.png. A resumed visit
+// that asks for a building before the level lets a player who cannot buy
+// one play on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/app_reset.h"
+#include "driver/dialog_record.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "driver/village_start.h"
@@ -24,6 +27,7 @@
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/save_codec.h"
 #include "frontend/trophies/trophy.h"
+#include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "puzzle/game/game.h"
@@ -31,11 +35,14 @@
 #include "puzzle/world/player.h"
 #include "shell/app/startup.h"
 #include "support/frame_steps.h"
+#include "support/frontend_screens.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
 #include "village/buildings/build_dialog.h"
 #include "village/buildings/upgrades.h"
+#include "village/screen/panel.h"
 #include "village/screen/village_screen.h"
+#include "village/story/dialog_village.h"
 #include "village/villagers/villager.h"
 #include "village/village_state.h"
 
@@ -81,6 +88,40 @@ struct TVillageState {
     }
 };
 
+// A left click at a screen point, through the system's event queue.
+void ClickAt(int x, int y) {
+    InjectMouseMove(x, y);
+    LoopFrames(2, false);
+    InjectMouseButton(1, true, x, y);
+    LoopFrames(1, false);
+    InjectMouseButton(1, false, x, y);
+    LoopFrames(2, false);
+}
+
+void ClickOn(const TWidgetPtr& w) { ClickAt(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2); }
+
+// Plays the visit's story as a player would until the village waits for
+// PLAY (at most `limit` frames): each phrase skipped with the dialog's Skip
+// button, a villager with a quest clicked on its bubble. Whether it waits.
+bool PlayTheStoryOut(int limit) {
+    auto waiting = [] {
+        const TPanelPtr& p = gVillage->Panel;
+        return !gQuestPending && !gVillageDialogActive && !FindListed<TDialogVillage>() &&
+               gVillage->State.UserInputEnable && p && p->Visible && static_cast<int>(p->_x) == TPanel::SHOWN_X;
+    };
+    for (int i = 0; i < limit && !waiting(); i += 20) {
+        if (auto d = FindListed<TDialogVillage>(); d && d->Phrase && d->Death == 0 && d->ButtonSkip) {
+            ClickOn(d->ButtonSkip);
+        } else if (gVillage->State.UserInputEnable && gCreatureList) {
+            for (const TVillageCreaturePtr& c : *gCreatureList)
+                if (c->Emotion == static_cast<int>(TActivity::QUEST) && !c->hided)
+                    ClickAt(static_cast<int>(c->x + gVillage->Scroll_x), static_cast<int>(c->y + c->jump_h - 10));
+        }
+        LoopFrames(15, false);
+    }
+    return waiting();
+}
+
 // The real game started headless on the program folder, with a per-user
 // folder and a clock of its own.
 class village_resume : public ::testing::Test {
@@ -107,6 +148,22 @@ protected:
         if (!gPlayer->Profile || gPlayer->Profile->Save() != 1) return {};
         TStreamPtr in = ReadStream(gPlayer->Profile->path);
         return in ? ReadAllBytes(*in) : std::vector<uint8_t>{};
+    }
+
+    // The game starts again from the files and resumes Tester's saved visit.
+    static bool ResumeSavedVisit() {
+        ResetAllGlobals();
+        if (OpenGameScreens() < 0) return false;
+        TProfilePtr player = TProfile::SearchByName("Tester");
+        if (!player || !player->data) return false;
+        gPlayer->Profile = player;
+        player->SetUser();
+        gMainMenu->SetHided(1);
+        gGame->Stage = player->data->Stage;
+        TLevel::SetLevel(player->data->Level);
+        gVillage->Load(player->data->Island);
+        gVillage->SetHided(0);
+        return true;
     }
 
     TTempHome home_;
@@ -375,6 +432,57 @@ TEST_F(village_resume, ValuesOutsideTheBoundsAreSavedInsideThemWithALogLine) {
     for (const char* fault : {"raid damage 100000", "villager x 2147483647", "villager y -2147483648",
                               "villager speed that is no number"})
         EXPECT_NE(log.find(fault), std::string::npos) << fault;
+}
+
+// A visit that asks for a building before the level (the desert's stage 6,
+// resumed from its save) asks only while the player's coins buy one of its
+// offers: with fewer coins than the cheapest, a click on PLAY starts the
+// level; with the cheapest offer's price, PLAY still asks.
+TEST_F(village_resume, PlayAsksForABuildingOnlyWhileOneCanBeBought) {
+    const struct {
+        const char* what;
+        int short_of;  // coins below the cheapest offer
+        bool levelStarts;
+    } cases[] = {{"fewer coins than the cheapest offer", 20, true}, {"coins for the cheapest offer", 0, false}};
+    // The stage's first level, which its save names, and its cheapest offer.
+    int level = 1;
+    while (level < 67 && TLevel::GetInfo(level, 0) < 6) ++level;
+    TVillageStart start;
+    start.stage = 6;
+    OpenVillageStage(start);
+    int cheapest = 0;
+    for (const TUpgradePtr& u : gVillage->State.UpgradeDialog->AvailUpgrades)
+        if (!u->locked && (cheapest == 0 || u->cost < cheapest)) cheapest = u->cost;
+    ASSERT_GT(cheapest, 20) << "the visit has an offer";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The visit's own save, made as the stage begins, holds the coins.
+        ResetAllGlobals();
+        ASSERT_GE(OpenGameScreens(), 0);
+        gPlayer->money = cheapest - c.short_of;
+        TLevel::SetLevel(level);
+        OpenVillageStage(start);
+        LoopFrames(2);
+        ASSERT_TRUE(ResumeSavedVisit());
+        ASSERT_EQ(gGame->Stage, 6);
+        ASSERT_EQ(gPlayer->money, cheapest - c.short_of);
+        ASSERT_TRUE(PlayTheStoryOut(6000)) << "the story leaves the village waiting for PLAY";
+        EXPECT_EQ(gBuiltThisVisit, 0);
+        const size_t asked = gDialogVillageRequests.size();
+        ClickOn(gVillage->Panel->Button_PLAY);
+        LoopFrames(400, false);
+        std::vector<int> dialogs;
+        for (size_t i = asked; i < gDialogVillageRequests.size(); ++i) dialogs.push_back(gDialogVillageRequests[i].id);
+        if (c.levelStarts) {
+            EXPECT_TRUE(dialogs.empty());
+            EXPECT_TRUE(gGame->Visible) << "the level starts";
+            EXPECT_FALSE(gVillage->Visible);
+        } else {
+            EXPECT_EQ(dialogs, std::vector<int>{1007});
+            EXPECT_TRUE(gVillage->Visible) << "the visit goes on";
+            EXPECT_FALSE(gGame->Visible);
+        }
+    }
 }
 
 }  // namespace

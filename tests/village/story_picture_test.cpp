@@ -1,7 +1,8 @@
 // Pictures of the story over the desert village on the real pictures:
 // build/artefacts/story_dialog_village.png, a story dialog with three
 // speakers arrived and typing, and build/artefacts/info_scroll_hut.png, a
-// hut's scroll unrolled with a resident at home and one out.
+// hut's scroll unrolled with a resident at home and one out, and the
+// nameless one speaking from his portrait.
 #include <gtest/gtest.h>
 
 #include "framework/core/graphics_state.h"
@@ -92,6 +93,40 @@ TEST_F(story_picture, ADialogWithThreePortraits) {
                           static_cast<int>(d->Frame02[k]->_y) + 20, 60, 60),
                   1000)
             << k;
+}
+
+// The nameless one speaks from a portrait in his sprite's own green, not
+// another villager's colour: pictured as player_view/nameless_portrait.png.
+TEST_F(story_picture, TheNamelessOnesPortraitIsHisSpritesGreen) {
+    gDialogText.Set(1019 - FIRST_DIALOG_ID, "<NamelessOne>Hello... do you have a place for me?</NamelessOne>");
+    TDialogVillagePtr d = TDialogVillage::Create(1019, 0, 0);
+    ASSERT_EQ(d->PortraitCount(), 1);
+    for (int i = 0; i < 600 && !(d->PhrasePrinter && d->PhrasePrinter->done); ++i) {
+        gTime += 18;
+        d->Update(1.0f);
+    }
+    DrawBack();
+    SetOrigin(0, 0);
+    gWidgetManager->Draw();
+    CreateDir(artefacts + "/player_view", true);
+    ASSERT_TRUE(SaveScreenPNG(artefacts + "/player_view/nameless_portrait.png"));
+    // Each picture's opaque pixels, on average: green well above red and blue.
+    auto green = [](const char* id, int frame) {
+        const TImagePtr img = gResManager->GetImage(id);
+        if (!img || static_cast<int>(img->frames.size()) <= frame || !img->frames[frame]) return false;
+        const TPixmapPtr& px = img->frames[frame];
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < px->Height(); ++y)
+            for (int x = 0; x < px->Width(); ++x)
+                if (const uint32_t c = px->ReadPixel(x, y); (c >> 24) > 200) {
+                    r += (c >> 16) & 0xFF;
+                    g += (c >> 8) & 0xFF;
+                    b += c & 0xFF;
+                }
+        return g > r * 1.2 && g > b * 1.2;
+    };
+    EXPECT_TRUE(green("IMAGE_VILLAGE_CREATURE_GREEN", 6)) << "his sprite";
+    EXPECT_TRUE(green("DIALOG_NAMELESSONE", 0)) << "his portrait";
 }
 
 TEST_F(story_picture, AHutScrollWithOneAtHomeAndOneOut) {

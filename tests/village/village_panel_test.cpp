@@ -62,6 +62,9 @@ TEST_F(village_panel, PlayIsHeldBackByTheFirstMatchingCase) {
         ShowAt(c.stage, c.type);
         gQuestPending = static_cast<uint8_t>(c.quest);
         gBuiltThisVisit = c.built;
+        // Coins for any offer: a visit asks for a building only while one can be bought.
+        gPlayer->money = 100000;
+        gVillage->State.UpgradeDialog->PrepareUpgrades();
         if (c.stage == 15) {
             TUpgradePtr bridge = TUpgrade::FindUpgrade("bridge");
             ASSERT_TRUE(bridge) << "the desert list has its bridge";

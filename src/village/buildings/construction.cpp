@@ -179,8 +179,7 @@ int TUpgrade::BuildFinish() {
         }
         if (!smoke && (px || py)) {
             smoke = 1;
-            smoke_effect = VillageEmitter(Rand(0, 1) ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE", x + px,
-                                          y + py);
+            smoke_effect = ChimneySmoke(x + px, y + py, Rand(0, 1) != 0);
         }
     }
     CountBuilt();

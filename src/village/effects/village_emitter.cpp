@@ -13,4 +13,8 @@ std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y
     return e;
 }
 
+std::shared_ptr<TEmitter> ChimneySmoke(float x, float y, bool big) {
+    return VillageEmitter(big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE", x, y, 1);
+}
+
 float VillageScrollX() { return gVillage ? gVillage->Scroll_x : 0.0f; }

@@ -244,6 +244,14 @@ int TPanel::Update(float dt) {
     return 0;
 }
 
+// The visits that ask for a building ask only while one can be bought: a
+// player without coins for any offer would otherwise never leave the visit.
+// The build dialog's own rule, so PLAY and BUILD never disagree.
+bool TPanel::CanBuySomething() {
+    const TVillageMode* v = gVillage.get();
+    return v && v->State.UpgradeDialog && v->State.UpgradeDialog->CheckUpgrades() != 0;
+}
+
 void TPanel::Play() {
     TVillageMode* v = gVillage.get();
     if (gTutorial && gTutorial->id == TUTORIAL_TROPHY) gTutorial->StartHiding();
@@ -252,7 +260,8 @@ void TPanel::Play() {
     int dialog = 0;
     if (gQuestPending && desert) {
         dialog = 1021;
-    } else if (gBuiltThisVisit == 0 && ((desert && stage >= 2 && stage <= 12) || (snow && stage >= 19 && stage <= 23))) {
+    } else if (gBuiltThisVisit == 0 && ((desert && stage >= 2 && stage <= 12) || (snow && stage >= 19 && stage <= 23)) &&
+               CanBuySomething()) {
         dialog = 1007;
         if (gTutorial && gTutorial->id == TUTORIAL_BUILD) gTutorial->StartHiding();
     } else if (stage == 15) {

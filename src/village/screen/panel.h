@@ -52,6 +52,7 @@ public:
 private:
     void PlaceButtons();
     void Play();
+    static bool CanBuySomething();
 };
 using TPanelPtr = std::shared_ptr<TPanel>;
 

@@ -32,6 +32,7 @@
 #include "village/effects/camp_fire.h"
 #include "village/effects/info_scroll.h"
 #include "village/effects/small_effects.h"
+#include "village/effects/village_emitter.h"
 #include "village/scenes/gate.h"
 #include "village/scenes/portal_effect.h"
 #include "village/scenes/quake_effect.h"
@@ -396,10 +397,7 @@ void TVillageMode::StartPipeSmoke() {
     for (const TUpgradePtr& u : gUpgradeList) {
         if (u->CreatureList.Count() == 0 || (u->px == 0 && u->py == 0)) continue;
         u->smoke = 1;
-        const bool big = Rand(0, 1) != 0;
-        u->smoke_effect = MakeEmitter(u->x + u->px, u->y + u->py, big ? gEffectSmokePipeBig : gEffectSmokePipeLittle,
-                                      big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE");
-        AddEmitter(u->smoke_effect);
+        u->smoke_effect = ChimneySmoke(u->x + u->px, u->y + u->py, Rand(0, 1) != 0);
     }
 }
 

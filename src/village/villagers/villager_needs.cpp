@@ -12,6 +12,7 @@
 #include "shell/text/language.h"
 #include "village/buildings/residents.h"
 #include "village/buildings/upgrades.h"
+#include "village/effects/village_emitter.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "village/villagers/villager_nodes.h"
@@ -395,11 +396,7 @@ int TVillageCreature::IntoHouse(const TUpgradePtr& b) {
     if (!b->smoke && (b->px || b->py)) {
         b->smoke = 1;
         if (!b->smoke_effect) {
-            const char* id = Rand(0, 1) ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE";
-            if (auto effect = gResManager ? gResManager->GetEffect(id) : nullptr) {
-                b->smoke_effect = TEmitter::Create(b->x + b->px, b->y + b->py, effect);
-                VillageState().AddEmitter(b->smoke_effect);
-            }
+            b->smoke_effect = ChimneySmoke(b->x + b->px, b->y + b->py, Rand(0, 1) != 0);
         } else {
             b->smoke_effect->Pause = 0;
         }

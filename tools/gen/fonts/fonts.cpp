@@ -43,8 +43,9 @@ struct TFontStyle {
 // medium, help lines and dialog text small. Fonts the game tints with a colour
 // (help texts, dialog phrases) stay white so the tint shows true.
 const TFontStyle kFonts[] = {
-    // Flying titles over the pit ("Stage 3", "Round 2", praise).
-    {"FONT_02", TFace::SansBold, 40, 0xFFF4A8, 0xF0A020, 3, 0x5A2E0A, 3, 3, 2, 0.45f},
+    // Flying titles over the pit ("Stage 3", "Round 2", praise). Centred on
+    // x 380, the longest ("Round complete!") keeps clear of the right pillar.
+    {"FONT_02", TFace::SansBold, 36, 0xFFF4A8, 0xF0A020, 3, 0x5A2E0A, 3, 3, 2, 0.45f},
     // "+30" rising from a vanished group, drawn at a fraction of its size.
     {"FONT_BLOCK_SCORES", TFace::SansBold, 48, 0xFFFFE8, 0xFFD25A, 4, 0x4A2608, 0, 0, 0, 0.0f},
     // Score and coin counters of the puzzle panel.

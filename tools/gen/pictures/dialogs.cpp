@@ -69,7 +69,8 @@ void AddDialogPictures(TPictureTable& t) {
         const char* file;
         uint32_t c;
     } speakers[] = {{"DIALOG_REDRICE", "redrice", 0xE0503A},      {"DIALOG_ELLO", "ello", 0xF2C230},
-                    {"DIALOG_NAMELESSONE", "nameless", 0x7A6AA8}, {"DIALOG_ORBUS", "orbus", 0x3FA39A},
+                    // The nameless one is a green villager: his portrait is his sprite's green.
+                    {"DIALOG_NAMELESSONE", "nameless", 0x4DBB3A}, {"DIALOG_ORBUS", "orbus", 0x3FA39A},
                     {"DIALOG_BROWNIE_FULL", "brownie_full", 0x8A5A34}, {"DIALOG_BROWNIE", "brownie", 0xA87448},
                     {"DIALOG_BROWNIE_GOOD", "brownie_good", 0xC89A5A}, {"DIALOG_YETI", "yeti", 0xE9F1F8},
                     {"DIALOG_MECHANICUS", "mechanicus", 0x8C9AA6}, {"DIALOG_PARAZITE", "parazite", 0x8C8F96}};

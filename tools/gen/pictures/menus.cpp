@@ -283,6 +283,15 @@ void AddMenuPictures(TPictureTable& t) {
                      {"(see the licence notes)", 3},
                      {"", 3},
                      {"Thank you for playing!", 0}};
+        auto advance = [](int kind) { return kind == 1 ? 40.0 : 52.0; };
+        // The lines stand on a smoked plate that scrolls with them: light
+        // letters read on it over either background, the sunny one too.
+        double end = 60;
+        for (const auto& l : lines) end += advance(l.kind);
+        RoundRect(cr, 3, 22, w - 6, end - 52 + 40 - 22, 18);
+        SetColor(cr, pal::Ink, 0.84);
+        cairo_fill_preserve(cr);
+        Stroke(cr, 2, pal::Gold, 0.7);
         double y = 60;
         for (const auto& l : lines) {
             if (*l.text) {
@@ -292,7 +301,7 @@ void AddMenuPictures(TPictureTable& t) {
                 while (fit > 10 && CaptionWidth(cr, l.text, fit) > w - 16) fit -= 1;
                 Caption(cr, l.text, w / 2, y, fit, fill, pal::DarkBrown, 4);
             }
-            y += l.kind == 1 ? 40 : 52;
+            y += advance(l.kind);
         }
     });
 }

@@ -101,24 +101,33 @@ void AddDesertVillagePictures(TPictureTable& t) {
             }).midhandle = true;  // the flames rise from the anchor
         }
     }
-    t.Add("IMAGE_GUI_SCROLL_TOP", "scroll_top.png", 300, 40, [](cairo_t* cr, int, double w, double h) {
-        // A rolled-up parchment end on a wooden rod with round knobs.
-        RoundRect(cr, 14, 6, w - 28, h - 12, (h - 12) / 2);
-        FillStops(cr, 0, 6, 0, h - 6,
-                  {{0, {0.78, 0.66, 0.45}}, {0.35, {1.0, 0.96, 0.86}}, {1, {0.7, 0.55, 0.35}}}, true);
-        Stroke(cr, 2, pal::DarkBrown);
-        cairo_move_to(cr, 20, h / 2 + 3);
-        cairo_line_to(cr, w - 20, h / 2 + 3);
-        Stroke(cr, 1, pal::Brown, 0.35);
-        for (double kx : {10.0, w - 10.0}) {
-            cairo_arc(cr, kx, h / 2, 8, 0, 2 * M_PI);
-            FillRadial(cr, kx - 2.5, h / 2 - 2.5, 11, Lighter(pal::Brown, 0.45), pal::DarkBrown, 1, 1, true);
-            Stroke(cr, 1.5, pal::Ink);
-        }
-    });
-    t.list.push_back(t.list.back());
-    t.list.back().id = "IMAGE_GUI_SCROLL_BOTTOM";
-    t.list.back().path = t.folder + "/scroll_bottom.png";
+    // The two rolled ends of the info scrolls. The game lays the paper from
+    // the top picture's lower edge to the bottom picture's upper edge, 5
+    // pixels in from the left and 6 from the right, in the paper colour: each
+    // end carries that paper on to its rod's middle, so no gap shows between
+    // a rod and the sheet.
+    auto scrollEnd = [](bool top) {
+        return [top](cairo_t* cr, int, double w, double h) {
+            cairo_rectangle(cr, 5, top ? h / 2 : 0, w - 11, h / 2);
+            cairo_set_source_rgb(cr, 1.0, 232 / 255.0, 153 / 255.0);
+            cairo_fill(cr);
+            // A rolled-up parchment end on a wooden rod with round knobs.
+            RoundRect(cr, 14, 6, w - 28, h - 12, (h - 12) / 2);
+            FillStops(cr, 0, 6, 0, h - 6,
+                      {{0, {0.78, 0.66, 0.45}}, {0.35, {1.0, 0.96, 0.86}}, {1, {0.7, 0.55, 0.35}}}, true);
+            Stroke(cr, 2, pal::DarkBrown);
+            cairo_move_to(cr, 20, h / 2 + 3);
+            cairo_line_to(cr, w - 20, h / 2 + 3);
+            Stroke(cr, 1, pal::Brown, 0.35);
+            for (double kx : {10.0, w - 10.0}) {
+                cairo_arc(cr, kx, h / 2, 8, 0, 2 * M_PI);
+                FillRadial(cr, kx - 2.5, h / 2 - 2.5, 11, Lighter(pal::Brown, 0.45), pal::DarkBrown, 1, 1, true);
+                Stroke(cr, 1.5, pal::Ink);
+            }
+        };
+    };
+    t.Add("IMAGE_GUI_SCROLL_TOP", "scroll_top.png", 300, 40, scrollEnd(true));
+    t.Add("IMAGE_GUI_SCROLL_BOTTOM", "scroll_bottom.png", 300, 40, scrollEnd(false));
     // The pointer stands left of what it shows and points right at it, its
     // tip nudging towards it; pointers at the left edge are drawn mirrored.
     // The tip's row (37) lies on both panel buttons the village points at
