@@ -49,6 +49,9 @@ class raid_retry : public GameScreensTest {};
 TEST_F(raid_retry, ALostRaidReplaysTheVisitUnderTheSameDark) {
     CreateDir(ArtefactPath("player_view"), true);
     TVillageChain chain;
+    // The game's clock runs before the visit begins, as it does in the game:
+    // the stage's day starts at a frame's time, not at a clock never read.
+    LoopFrames(1, false);
     ASSERT_TRUE(chain.BeginAt(16));
     ASSERT_TRUE(UntilSaid(1041));
     const TSeen first = Seen();

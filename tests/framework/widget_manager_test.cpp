@@ -27,7 +27,7 @@ using TLog = std::vector<std::string>;
 class TProbe : public TWidget {
 public:
     TProbe(std::string name, TLog* log) : name_(std::move(name)), log_(log) {}
-    std::function<void(TProbe&)> onUpdate, onDraw;
+    std::function<void(TProbe&)> onUpdate, onDraw, onStep;
     int updates = 0, draws = 0;
     std::vector<std::pair<int, int>> moves;  // MouseMove(dx, dy) calls
 
@@ -40,6 +40,10 @@ public:
     int Draw() override {
         ++draws;
         if (onDraw) onDraw(*this);
+        return 0;
+    }
+    int DrawStep() override {
+        if (onStep) onStep(*this);
         return 0;
     }
     int MouseDown(int b) override { return Note("MouseDown" + std::to_string(b)); }
@@ -441,6 +445,36 @@ TEST_F(WidgetManagerTest, ChildIsDrawnJustBeneathItsParentAndOnlyOnce) {
     for (auto& e : order)
         if (e.find(".Draw") != std::string::npos) draws.push_back(e);
     EXPECT_EQ(draws, (std::vector<std::string>{"child.Draw", "tally.Draw", "later.Draw"}));
+}
+
+// A frame that is not drawn takes the steps of exactly the widgets a drawn
+// frame draws, in the same order, once each: a hidden widget, one wholly off
+// the screen and a child listed on its own take none of their own.
+TEST_F(WidgetManagerTest, AFrameNotDrawnStepsWhatADrawnFrameDraws) {
+    auto& m = *gWidgetManager;
+    auto parent = Make("parent", &log_, 0, 0, 100, 100);
+    auto child = Make("child", &log_, 0, 0, 100, 100);
+    child->Visible = 0;
+    parent->child = child;
+    auto hidden = Make("hidden", &log_, 0, 0, 100, 100);
+    hidden->Visible = 0;
+    auto gone = Make("gone", &log_, -100, -100, 50, 50);
+    auto flat = Make("flat", &log_, 100, 100, 0, 50);
+    TLog stepped;
+    for (const auto& w : {parent, child, hidden, gone, flat}) {
+        w->onStep = [&stepped](TProbe& p) { stepped.push_back(p.Name()); };
+        m.AddWidget(w);
+    }
+    auto steps = [&](bool draw) {
+        stepped.clear();
+        FinishFrame(BeginFrame(draw), draw);
+        return stepped;
+    };
+    const TLog drawn = steps(true);
+    EXPECT_EQ(drawn, (TLog{"child", "parent", "flat"}));
+    EXPECT_EQ(steps(false), drawn);
+    EXPECT_EQ(parent->draws + child->draws + flat->draws, 3) << "drawn once, by the drawn frame only";
+    EXPECT_EQ(hidden->draws + gone->draws, 0);
 }
 
 TEST_F(WidgetManagerTest, WidgetsMayRemoveThemselvesAndAddOthersDuringTheWalks) {

@@ -46,13 +46,16 @@ protected:
         ResetTrophyGlobals();
         VillageScreenTest::TearDown();
     }
-    // Frames of 18 ms: every listed widget, then the room's drawing (which
-    // stores the trophies' shapes for the next frame's hover).
+    // Frames of 18 ms: every listed widget, then the room's step and drawing
+    // as the widget manager runs them (the drawing stores the trophies'
+    // shapes for the next frame's hover).
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
             gTime += 18;
             gWidgetManager->Update(1.0f);
-            if (room->Visible) room->Draw();
+            if (!room->Visible) continue;
+            room->DrawStep();
+            room->Draw();
         }
     }
     void Open() {

@@ -3,7 +3,7 @@
 //
 //   lumo-playthrough --short | --full | --to-visit N [--restart-at V]...
 //                    [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour] [--keep DIR]
-//                    [--require-made FILE] [--reach]
+//                    [--require-made FILE] [--reach] [--draw-every N]
 //
 // --short: a new player, the comics, levels 1-4, visits 1-3, then the
 // program starts again after visit 3's stage save and resumes visit 3 from
@@ -25,7 +25,8 @@
 // --reach (for tools/reach.sh) also draws every few frames through the main
 // loop's own pass, and after a finished run starts the game once more as
 // the program does and leaves it from the main menu by QUIT, through the
-// game's own exit.
+// game's own exit. --draw-every N draws every N-th frame through the main
+// loop's own pass (1: every frame); the game played is the same as undrawn.
 // Exit code 0 when the run reached its end, every resumed visit held the
 // state saved before the restart, every purchase the village plan makes
 // was made and every required kind was made; 1 otherwise; 2 for bad
@@ -56,7 +57,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: lumo-playthrough --short | --full | --to-visit N [--restart-at V]...\n"
                  "                        [--game DIR] [--shots DIR] [--seed S] [--cap MINUTES] [--tour]\n"
-                 "                        [--keep DIR] [--require-made FILE] [--reach]\n");
+                 "                        [--keep DIR] [--require-made FILE] [--reach] [--draw-every N]\n");
     return 2;
 }
 
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
             o.tour = true;
         } else if (a == "--reach") {
             o.reach = true;
+        } else if (a == "--draw-every" && ArgNumber(v, 1, 1000000, n)) {
+            o.drawEvery = static_cast<int>(n);
+            ++i;
         } else if (a == "--seed" && ArgNumber(v, 0, 1000000, n)) {
             o.seed = static_cast<uint32_t>(n);
             ++i;

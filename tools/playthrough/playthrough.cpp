@@ -168,8 +168,9 @@ private:
     int screenSince_ = 0;
     bool screenShot_ = false;
     int shotNumber_ = 0;
-    int tallyFrames_ = 0;
-    int reachFrames_ = 0;
+    int drawnFrames_ = 0;  // frames counted towards the next drawn one
+
+    int DrawEvery() const { return o_.drawEvery > 0 ? o_.drawEvery : o_.reach ? kReachDrawEvery : 0; }
 
     // The level being played.
     std::unique_ptr<TAutoplayHand> hand_;
@@ -280,22 +281,19 @@ private:
 
     void Frame() {
         pointer_.BeforeFrame();
-        // Frames are not drawn unless pictured (or, with --reach, every
-        // kReachDrawEvery-th one): drawing costs most of a frame headless.
-        // The village's day moves on in its drawing, so it is moved on here
-        // instead. The tally starts each line's count as it draws it: it is
-        // drawn every 8th frame, with --reach too. Drawing moves more of the
-        // game on than these two: a run with --reach plays a game of its own,
-        // which parts from the one without it within its first levels.
+        // Frames are not drawn unless pictured (or every n-th one with
+        // --draw-every, every 499th with --reach): drawing costs most of a
+        // frame headless. What drawing moves on in the game (the villagers'
+        // depth order, the days, the tally's counts) the widgets' DrawStep
+        // moves on in a frame that is not drawn, so the game is the same.
         const bool pictured = !picture_.empty();
-        const bool draw = pictured || (screen_ == "tally" ? ++tallyFrames_ % 8 == 0
-                                                          : o_.reach && ++reachFrames_ % kReachDrawEvery == 0);
+        const int every = DrawEvery();
+        const bool draw = pictured || (every > 0 && ++drawnFrames_ % every == 0);
         if (draw && !pictured) {
             MainLoopPass();
             return;
         }
         RunLoopHooks();
-        if (!draw && Shown(gVillage)) gVillage->AdvanceDay();
         const uint32_t start = BeginFrame(draw);
         if (!picture_.empty()) {
             if (SaveScreenPNG(picture_)) ++r_.screenshots;
@@ -510,6 +508,9 @@ private:
         const TSavedState read = fault.empty() ? SavedStateOf(file) : TSavedState();
         if (fault.empty() && read.hash == live.hash) {
             ++r_.savesMatched;
+            std::printf("stage save of visit %02d  state %016llx\n", gGame ? gGame->Stage : 0,
+                        static_cast<unsigned long long>(read.hash));
+            std::fflush(stdout);
             return;
         }
         std::printf("the stage save of visit %02d: %s\n", gGame ? gGame->Stage : 0,

@@ -23,6 +23,9 @@ struct TPlaythroughOptions {
     // Every kReachDrawEvery-th frame drawn through the main loop's own pass,
     // as a real game draws (tools/reach.sh), besides the pictured ones.
     bool reach = false;
+    // Every n-th frame drawn through the main loop's own pass (1: every
+    // frame), besides the pictured ones; 0 none but those (or reach's).
+    int drawEvery = 0;
 };
 
 struct TPlaythroughResult {

@@ -103,7 +103,9 @@ uint32_t BeginFrame(bool draw) {
             // Screens shown or hidden by the widgets change once they are done.
             TScreenFrameScope screens;
             gWidgetManager->Update(newDt);
+            // A frame not drawn still moves on what drawing would.
             if (draw) gWidgetManager->Draw();
+            else gWidgetManager->DrawSteps();
         }
         if (gMouse && draw) gMouse->Draw();
     } else if (gAltScreenImage && draw) {

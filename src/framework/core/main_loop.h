@@ -68,8 +68,9 @@ int RunFrame();
 // FinishFrame(BeginFrame()): BeginFrame does everything up to the F12 check
 // and returns the frame's start time; FinishFrame flips and takes the sample,
 // so the finished picture can be read in between. With draw false the frame
-// is updated but nothing is cleared, drawn, captured or flipped: the same
-// frame for headless players that need no picture of it.
+// is updated but nothing is cleared, drawn, captured or flipped; the widgets
+// still take the steps their drawing takes (TWidget::DrawStep), so it is the
+// same frame for headless players that need no picture of it.
 int StartMainLoop();
 int RunLoopHooks();
 int MainLoopPass();

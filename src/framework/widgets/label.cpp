@@ -21,6 +21,10 @@ int TMessageLabel::Draw() {
     if (Color) Color->SetCalcColor(static_cast<int>(PassedTime), static_cast<int>(Time));
     SetImageFont(Font);
     DrawTextBox(0, 0, Text, _width, 1, 1);
+    return 0;
+}
+
+int TMessageLabel::DrawStep() {
     if (PassedTime > Time && gWidgetManager) gWidgetManager->RemoveWidget(shared_from_this());
     return 0;
 }

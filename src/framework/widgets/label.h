@@ -36,8 +36,10 @@ public:
     TImageFontPtr Font;  // made the current image font before the text is drawn
 
     int Update(float dt) override;
-    // Draws the text centred in the label's width (in the current bitmap
-    // font), then leaves the widget manager once its time has passed.
+    // Leaves the widget manager once its time has passed (after that
+    // frame's drawing).
+    int DrawStep() override;
+    // Draws the text centred in the label's width (in the current bitmap font).
     int Draw() override;
 };
 using TMessageLabelPtr = std::shared_ptr<TMessageLabel>;

@@ -41,7 +41,14 @@ public:
     std::weak_ptr<TLink<TWidget>> managerLink;
 
     virtual int Update(float dt);
+    // Draws the widget; reads the game's state and changes none of it.
     virtual int Draw();
+    // What showing the widget moves on in the game (the order villagers are
+    // drawn in, the day's colours, a tally line that starts counting once it
+    // shows). The widget manager runs it just before Draw in a drawn frame
+    // and alone in a frame it does not draw, so a run that never draws plays
+    // the game a player sees.
+    virtual int DrawStep() { return 0; }
     virtual int Resize(int x, int y, int width, int height);
     virtual int SetPosition(int x, int y);
     // Runs frames until mResult is 0 or more; removes the widget first when

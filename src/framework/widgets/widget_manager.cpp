@@ -149,11 +149,20 @@ int TWidgetManager::Update(float dt) {
     return 0;
 }
 
-int TWidgetManager::Draw() {
+int TWidgetManager::Draw() { return Walk(true); }
+
+int TWidgetManager::DrawSteps() { return Walk(false); }
+
+int TWidgetManager::Walk(bool draw) {
     for (auto it = WidgetsList.begin(); it != WidgetsList.end(); ++it) (*it)->drawed = 0;
     for (auto it = WidgetsList.begin(); it != WidgetsList.end(); ++it) {
         TWidgetPtr w = *it;
         if (w->drawed == 1 || !w->Visible) continue;
+        if (!draw) {
+            ShowWidget(w->child, false);
+            ShowWidget(w, false);
+            continue;
+        }
         PushGraphicsState();
         if (w->Fadeable) {
             SetAlpha(fade_alpha);
@@ -171,14 +180,17 @@ int TWidgetManager::Draw() {
     return 0;
 }
 
-int TWidgetManager::DrawWidget(const TWidgetPtr& w) {
+int TWidgetManager::DrawWidget(const TWidgetPtr& w) { return ShowWidget(w, true); }
+
+int TWidgetManager::ShowWidget(const TWidgetPtr& w, bool draw) {
     if (!w) return 0;
     if (!w->Clip) {
-        w->Draw();
+        w->DrawStep();
+        if (draw) w->Draw();
         w->drawed = 1;
         return 0;
     }
-    SetOrigin(w->_x + w->_originx + gWidgetOffsetX, w->_y + w->_originy + gWidgetOffsetY);
+    if (draw) SetOrigin(w->_x + w->_originx + gWidgetOffsetX, w->_y + w->_originy + gWidgetOffsetY);
     int cx = static_cast<int>(w->_x);
     int cy = static_cast<int>(w->_y);
     int cw = w->_width;
@@ -194,9 +206,12 @@ int TWidgetManager::DrawWidget(const TWidgetPtr& w) {
     if (cx + cw > kScreenW) cw = kScreenW - cx;
     if (cy + ch > kScreenH) ch = kScreenH - cy;
     if (cw <= 0 && ch <= 0) return 0;
-    // One empty side: the clip admits nothing, but the widget still runs its Draw.
-    SetViewport(cx, cy, std::max(cw, 0), std::max(ch, 0));
-    w->Draw();
+    w->DrawStep();
+    if (draw) {
+        // One empty side: the clip admits nothing, but the widget still runs its Draw.
+        SetViewport(cx, cy, std::max(cw, 0), std::max(ch, 0));
+        w->Draw();
+    }
     w->drawed = 1;
     return 0;
 }

@@ -40,7 +40,11 @@ public:
     virtual int MouseUp(int button);
     virtual int UpdateListener();
     virtual int Update(float dt);
+    // Draws the visible widgets in list order, each after its DrawStep.
     virtual int Draw();
+    // A frame that is not drawn: every widget Draw would reach, in the same
+    // order, takes its DrawStep, and nothing is drawn.
+    virtual int DrawSteps();
     virtual int DrawWidget(const TWidgetPtr& w);
     virtual int AddWidget(const TWidgetPtr& w);
     // Inserts w just before `before`; nothing when `before` is not listed.
@@ -48,6 +52,9 @@ public:
     virtual int RemoveWidget(const TWidgetPtr& w);
 
 private:
+    // The one walk of drawing, with or without the pictures.
+    int Walk(bool draw);
+    int ShowWidget(const TWidgetPtr& w, bool draw);
     // Keeps the widget's first live entry for removal without a search.
     static void Enrolled(const TWidgetPtr& w, const TList<TWidget>::LinkPtr& link);
     // Entries from the top modal widget on are eligible for hits and updates.

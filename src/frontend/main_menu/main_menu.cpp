@@ -598,6 +598,11 @@ int TMainMenu::Update(float dt) {
     return 0;
 }
 
+int TMainMenu::DrawStep() {
+    if (Eye) Eye->Update();
+    return 0;
+}
+
 int TMainMenu::Draw() {
     SetViewport(0, 0, 800, 600);
     SetBlend(ALPHABLEND);
@@ -620,10 +625,7 @@ int TMainMenu::Draw() {
     if (RightRope) DrawRope(RightRope, Rope, Bon);
     for (const TPhysButtonPtr& b : Buttons) b->Draw();
     if (Logo) Logo->Draw();
-    if (Eye) {
-        Eye->Update();
-        DrawImage(Eye->Image, 713, 542, Eye->Frame);
-    }
+    if (Eye) DrawImage(Eye->Image, 713, 542, Eye->Frame);
     TMenuCreature::DrawCreatures();
     TVisuals::DrawVisuals();
     SetColor(150, 150, 150);

@@ -128,6 +128,8 @@ public:
     int Left = 0;       // 1 from the leave's black until the menu goes, that frame's end
 
     int Update(float dt) override;
+    // The eye's blink moves on while the menu shows.
+    int DrawStep() override;
     int Draw() override;
     int DePress(int id) override;
     int AddedToManager() override;

@@ -457,6 +457,11 @@ float TMapMode::NightSkyAlpha() const {
     }
 }
 
+int TMapMode::DrawStep() {
+    RunDayClock();
+    return 0;
+}
+
 int TMapMode::Draw() {
     ResetCollisions(0);
     SetViewport(0, 0, 800, 600);
@@ -464,7 +469,6 @@ int TMapMode::Draw() {
     SetScale(1, 1);
     SetAlpha(1);
     SetBlend(ALPHABLEND);
-    RunDayClock();
     DayColor->Set();
     if (Sky) TileImage(Sky, 0, 0);
     SetOrigin(gWidgetOffsetX, gWidgetOffsetY);

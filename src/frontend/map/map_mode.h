@@ -106,6 +106,8 @@ public:
     TMapMode();
 
     int Update(float dt) override;
+    // The map's day moves on while it shows (RunDayClock).
+    int DrawStep() override;
     int Draw() override;
     int DePress(int id) override;
     int AddedToManager() override;

@@ -268,6 +268,19 @@ int TLevelComplete::Update(float dt) {
     return 0;
 }
 
+int TLevelComplete::DrawStep() {
+    auto start = [](const TShowImagePtr& label, const TCount2Ptr& count, bool ready) {
+        if (label && ready && count) count->Start();
+    };
+    start(ScoreImg, ScoreCount, Popped(ScoreImg));
+    start(CombosImg, CombosCount, Done(ScoreCount));
+    start(MaxComboImg, MaxComboCount, Done(CombosCount));
+    start(OrbicsImg, OrbicsCount, Done(MaxComboCount));
+    start(CoinsImg, CoinsCount, Done(OrbicsCount));
+    start(TotalScoreImg, TotalScoreCount, GameMode != 1 ? Done(CoinsCount) : NoImg != nullptr);
+    return 0;
+}
+
 int TLevelComplete::Draw() {
     TDialogStatic::Draw();
     SetBlend(ALPHABLEND);
@@ -276,10 +289,7 @@ int TLevelComplete::Draw() {
     auto line = [](const TShowImagePtr& label, const TCount2Ptr& count, bool ready) {
         if (!label) return;
         label->Draw();
-        if (ready && count) {
-            count->Start();
-            count->Draw();
-        }
+        if (ready && count) count->Draw();
     };
     line(ScoreImg, ScoreCount, Popped(ScoreImg));
     line(CombosImg, CombosCount, Done(ScoreCount));

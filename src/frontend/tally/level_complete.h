@@ -65,6 +65,9 @@ public:
 
     TLevelComplete() : TSlidingDialog(0) { Modal = 0; }
     int Update(float dt) override;
+    // Each line's count starts once its label shows and the line above has
+    // counted.
+    int DrawStep() override;
     int Draw() override;
     // Also keeps the OK button and the time-bonus sparkle in place.
     int Resize(int x, int y, int w, int h) override;

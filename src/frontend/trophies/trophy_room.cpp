@@ -197,6 +197,11 @@ int TTrophyRoom::Update(float dt) {
     return 0;
 }
 
+int TTrophyRoom::DrawStep() {
+    if (TVillageMode* v = gVillage.get(); v && v->DayColor && v->State.VillageColor) v->AdvanceDay();
+    return 0;
+}
+
 int TTrophyRoom::Draw() {
     SetBlend(ALPHABLEND);
     SetScale(1, 1);
@@ -213,8 +218,6 @@ int TTrophyRoom::Draw() {
         }
         SetAlpha(1);
         SetBlend(ALPHABLEND);
-        // The village is not drawn while the room is open: its day goes on here.
-        if (v->DayColor && v->State.VillageColor) v->AdvanceDay();
         TCloud::SetCloudsColor(v->State.VillageColor);
     }
     TCloud::DrawClouds(0);

@@ -44,6 +44,8 @@ public:
     int PressedID = 0;
 
     int Update(float dt) override;
+    // The village is not shown while the room is open: its day goes on here.
+    int DrawStep() override;
     int Draw() override;
     int Resize(int x, int y, int w, int h) override;
     int DePress(int id) override;

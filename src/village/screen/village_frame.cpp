@@ -520,6 +520,12 @@ const std::vector<TVillageDrawPass>& VillageDrawPasses() {
     return passes;
 }
 
+int TVillageMode::DrawStep() {
+    AdvanceDay();
+    TVillageCreature::SortCreatureList();
+    return 0;
+}
+
 int TVillageMode::Draw() {
     if (State.Zeppelin) {
         const int w = static_cast<int>(State.Zeppelin->width);
@@ -527,7 +533,6 @@ int TVillageMode::Draw() {
     } else {
         SetViewport(0, 0, 800, 600);
     }
-    AdvanceDay();
     for (const TVillageDrawPass& pass : VillageDrawPasses()) pass.draw(*this);
     SetScale(1, 1);
     SetAlpha(1);

@@ -100,6 +100,10 @@ public:
     TVillageMode();
 
     int Update(float dt) override;
+    // What a shown village moves on each frame: the day (AdvanceDay) and
+    // the villagers' depth order (SortCreatureList), which every other walk
+    // of the villagers then sees.
+    int DrawStep() override;
     int Draw() override;
     int DePress(int id) override;
     int AddedToManager() override;
@@ -138,7 +142,7 @@ public:
     virtual int LoadSnow();
 
     // The colour of this frame and the phase change when the phase has run
-    // out; Draw runs it first, headless callers may run it alone.
+    // out; part of the village's DrawStep.
     int AdvanceDay();
     // The stars' alpha this frame; below 0: not drawn.
     float StarsAlpha() const;

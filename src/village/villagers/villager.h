@@ -14,8 +14,9 @@
 //
 // The village screen calls UpdateCreatures every frame it runs and
 // DrawCreatures every frame it draws; coordinates are village coordinates.
-// Drawing re-sorts gCreatureList by depth, so every other use of the list
-// sees the order of the last drawing.
+// Each shown frame, drawn or not, re-sorts gCreatureList by depth first (the
+// screen's DrawStep), so every other use of the list sees the order of the
+// last drawing.
 //
 // Files: villager.cpp (model, list, creation, frame update, hiding),
 // villager_walk.cpp (walking and walk-end actions), villager_raid.cpp
@@ -197,7 +198,7 @@ public:
     // 1 when a lies lower on the screen than b (is drawn later).
     static int SortCreatures(const TVillageCreaturePtr& a, const TVillageCreaturePtr& b);
     // Re-sorts gCreatureList by ascending y, keeping the order of equal ones
-    // (what drawing does first; needs no renderer).
+    // (the village screen's DrawStep; needs no renderer).
     static int SortCreatureList();
     int Update(float dt);
     int Draw();

@@ -49,7 +49,6 @@ int TVillageCreature::DrawCreatures(const TVillageDrawView& view) {
     const float cs = gVillage ? gVillage->Closing_scale : 1.0f;
     PushGraphicsState();
     SetScale(cs, cs);
-    SortCreatureList();
     for (const TVillageCreaturePtr& c : *gCreatureList)
         if (CreatureOnView(view, *c, cs)) c->Draw();
     PopGraphicsState();
