@@ -182,10 +182,26 @@ TPlaythroughGuest::TTurn TMonkey::Take(const TGuestView& view) {
 // ---- checks ---------------------------------------------------------------
 
 void TMonkey::Check() {
+    TrackButtons();
     CheckClaw();
     CheckButton();
     CheckPlay();
     CheckClose();
+}
+
+// Where each button stands, frame by frame: a button is clicked once still.
+void TMonkey::TrackButtons() {
+    std::map<const TButtonWidget*, std::pair<std::pair<float, float>, int>> now;
+    if (gWidgetManager)
+        for (const TWidgetPtr& w : gWidgetManager->WidgetsList) {
+            const auto b = std::dynamic_pointer_cast<TButtonWidget>(w);
+            if (!b || !b->Visible) continue;
+            auto& place = now[b.get()];
+            place.first = {b->_x, b->_y};
+            const auto was = still_.find(b.get());
+            place.second = was != still_.end() && was->second.first == place.first ? was->second.second + 1 : 0;
+        }
+    still_ = std::move(now);
 }
 
 void TMonkey::CheckClaw() {
@@ -432,22 +448,17 @@ void TMonkey::NextGesture() {
 // the click must reach its listener.
 void TMonkey::PressButtonWatched() {
     if (witness_ || leftHeld_ || !gWidgetManager) return;
-    // Where each button stands, frame by frame.
     std::vector<TButtonWidgetPtr> ready;
-    std::map<const TButtonWidget*, std::pair<std::pair<float, float>, int>> now;
     const auto question = Question();
     for (const TWidgetPtr& w : gWidgetManager->WidgetsList) {
         const auto b = std::dynamic_pointer_cast<TButtonWidget>(w);
         if (!b || !Usable(b) || b->_width <= 2 || b->_height <= 2 || !b->Listener.lock()) continue;
         if (question && b == question->Button_1) continue;
-        auto& place = now[b.get()];
-        place.first = {b->_x, b->_y};
-        const auto was = still_.find(b.get());
-        place.second = was != still_.end() && was->second.first == place.first ? was->second.second + 1 : 0;
+        const auto place = still_.find(b.get());
         const int mx = static_cast<int>(b->_x) + b->_width / 2, my = static_cast<int>(b->_y) + b->_height / 2;
-        if (place.second >= kStillFrames && gWidgetManager->WidgetAt(mx, my) == b) ready.push_back(b);
+        if (place != still_.end() && place->second.second >= kStillFrames && gWidgetManager->WidgetAt(mx, my) == b)
+            ready.push_back(b);
     }
-    still_ = now;
     if (ready.empty()) {
         // Looked again over the next frames, until the buttons have settled.
         for (int i = 0; i < kStillFrames + 1; ++i) steps_.push_back({});

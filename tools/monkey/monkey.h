@@ -88,6 +88,7 @@ private:
     void Breach(const std::string& check, const std::string& what);
 
     void Check();
+    void TrackButtons();
     void CheckClaw();
     void CheckButton();
     void CheckPlay();
