@@ -44,7 +44,7 @@ if [ "$SAN_LABELS" != none ]; then
     for label in $SAN_LABELS; do
       if [ -d "tests/$label" ]; then targets+=("${label}_tests"); fi
     done
-    if [[ " $SAN_LABELS " == *" playthrough "* ]]; then targets+=(lumo-playthrough); fi
+    if [[ " $SAN_LABELS " == *" playthrough "* ]]; then targets+=(lumo-playthrough lumo-monkey); fi
     # The game and the headless demos, which the shell's tests run.
     if [[ " $SAN_LABELS " == *" shell "* ]]; then
       targets+=(lumo)

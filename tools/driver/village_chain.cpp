@@ -469,6 +469,7 @@ void TChainVisitStep::Step() {
     }
     // PLAY once everything is bought and built and the story is calm.
     if (next_ >= list_.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
+        readyToPlay_ = true;
         if (!pictureTaken_ && pictures_) {
             picture_ = "";
             pictureTaken_ = true;

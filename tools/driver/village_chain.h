@@ -111,6 +111,9 @@ public:
     // first offer in the build dialog); empty when none is wanted.
     const std::optional<std::string>& PictureNext() const { return picture_; }
     bool PictureTaken() const { return pictureTaken_; }
+    // Everything of the visit's plan is done and the story is calm: the
+    // script presses PLAY next.
+    bool ReadyToPlay() const { return readyToPlay_; }
     // Lets go of a mouse button held down, before the caller clicks on its own.
     void ReleaseHand();
     // What the visit has come to so far (all of it once Done).
@@ -138,6 +141,7 @@ private:
     std::vector<std::string> ownedBefore_;
     std::optional<std::string> picture_;
     bool pictureTaken_ = false;
+    bool readyToPlay_ = false;
     bool talkPictured_ = false, buildPictured_ = false;
 
     void FinishPurchase(bool ok, const std::string& name, const std::string& why);

@@ -142,7 +142,7 @@ public:
         for (;;) {
             Look();
             if (done_) break;
-            Act();
+            if (!GuestHasInput()) Act();
             Frame();
         }
         r_.realSeconds = Since(began_);
@@ -528,6 +528,20 @@ private:
         if (same) ++r_.restartsMatched;
         else std::printf("%s", StateDifference(before_, after).c_str());
         std::fflush(stdout);
+    }
+
+    // The guest's turn: true while it has the input for the next frame.
+    bool GuestHasInput() {
+        if (!o_.guest) return false;
+        const TGuestView view{screen_, visit_ ? visitNo_ : 0, visit_ && visit_->ReadyToPlay()};
+        switch (o_.guest->Take(view)) {
+            case TPlaythroughGuest::TTurn::Pass: return false;
+            case TPlaythroughGuest::TTurn::Input: return true;
+            case TPlaythroughGuest::TTurn::End: break;
+        }
+        r_.finished = true;
+        done_ = true;
+        return true;
     }
 
     // Input for the next frame, by the screen in front.

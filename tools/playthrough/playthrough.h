@@ -10,6 +10,23 @@
 #include <string>
 #include <vector>
 
+// What a guest on the run (tools/monkey) is shown before each frame's input.
+struct TGuestView {
+    std::string screen;         // the screen in front, as the pictures name it
+    int visit = 0;              // the visit under way, 0 outside one
+    bool readyToPlay = false;   // the visit's script has done its part and is about to press PLAY
+};
+
+// A second pair of hands on the run: asked after every frame, it may take
+// the input for the next frame (the run's own hands then wait) or end the
+// run there.
+class TPlaythroughGuest {
+public:
+    enum class TTurn { Pass, Input, End };
+    virtual ~TPlaythroughGuest() = default;
+    virtual TTurn Take(const TGuestView& view) = 0;
+};
+
 struct TPlaythroughOptions {
     std::string gameDir;         // the program folder
     std::string shots;           // folder for the screens' pictures ("" none)
@@ -26,6 +43,7 @@ struct TPlaythroughOptions {
     // Every n-th frame drawn through the main loop's own pass (1: every
     // frame), besides the pictured ones; 0 none but those (or reach's).
     int drawEvery = 0;
+    TPlaythroughGuest* guest = nullptr;  // none: the run's own hands alone
 };
 
 struct TPlaythroughResult {
