@@ -7,6 +7,7 @@
 #include "app/close_question.h"
 #include "driver/dialog_record.h"
 #include "framework/core/mouse.h"
+#include "framework/core/screen_size.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/credits/help.h"
@@ -456,7 +457,11 @@ void TMonkey::PressButtonWatched() {
         if (question && b == question->Button_1) continue;
         const auto place = still_.find(b.get());
         const int mx = static_cast<int>(b->_x) + b->_width / 2, my = static_cast<int>(b->_y) + b->_height / 2;
-        if (place != still_.end() && place->second.second >= kStillFrames && gWidgetManager->WidgetAt(mx, my) == b)
+        // A hand reaches only what the screen shows: a panel slid half out
+        // keeps buttons past the screen's edge.
+        const bool onScreen = mx >= 0 && mx < kScreenW && my >= 0 && my < kScreenH;
+        if (onScreen && place != still_.end() && place->second.second >= kStillFrames &&
+            gWidgetManager->WidgetAt(mx, my) == b)
             ready.push_back(b);
     }
     if (ready.empty()) {
