@@ -11,12 +11,15 @@
 
     name_check.py listed LIST ROOT
         LIST names functions as "file<TAB>function" (tools/reach_expected.txt
-        and its form, paths from ROOT). Fails when a listed file is gone or
-        no longer defines or calls the function's name: a renamed or removed
-        function must leave the list too.
+        and its form, paths from ROOT). Fails when a listed file is gone, no
+        longer has the function's name, or defines no function of that name
+        whose arguments are the listed ones (spelled as the demangler spells
+        them: aliases under ROOT/src expanded, qualifiers left out; for a
+        template only their number): a renamed or removed function, or one
+        whose arguments changed, must leave the list or take its new form.
 
 Both read the sources only (comments, strings and preprocessor lines left
-out); they see names, not types, so two overloads of one name count as a
+out); twins sees names, not types, so two overloads of one name count as a
 pair.
 """
 import collections
@@ -315,9 +318,252 @@ def function_name(demangled):
     return parts[-1] if parts else None
 
 
+# The spellings the demangler gives the fixed-width and size types.
+BUILTIN_ALIASES = {
+    "int8_t": "signed char", "uint8_t": "unsigned char", "int16_t": "short", "uint16_t": "unsigned short",
+    "int32_t": "int", "uint32_t": "unsigned int", "int64_t": "long", "uint64_t": "unsigned long",
+    "size_t": "unsigned long", "ssize_t": "long", "ptrdiff_t": "long", "intptr_t": "long",
+    "uintptr_t": "unsigned long", "off_t": "long", "Uint8": "unsigned char", "Uint16": "unsigned short",
+    "Uint32": "unsigned int", "Sint16": "short", "Sint32": "int", "Sint64": "long", "Uint64": "unsigned long",
+    "j_common_ptr": "jpeg_common_struct*", "j_decompress_ptr": "jpeg_decompress_struct*",
+    "png_structp": "png_struct_def*", "png_bytep": "unsigned char*", "png_size_t": "unsigned long",
+    "string_view": "basic_string_view<char>",
+}
+# Template arguments the demangler spells out and a source leaves to their defaults.
+DEFAULT_ARGUMENTS = {"allocator", "char_traits", "less", "hash", "equal_to", "default_delete"}
+# Words that make up a built-in type: never a parameter's name.
+TYPE_WORDS = {"void", "bool", "char", "wchar_t", "char16_t", "char32_t", "short", "int", "long", "float",
+              "double", "signed", "unsigned", "auto", "const", "volatile"}
+TYPE_TOKEN = re.compile(r"\.\.\.|::|&&|\w+|\S")
+
+
+def split_top(tokens, separator=","):
+    """Token lists between the separators that lie outside every bracket."""
+    parts, depth, current = [], 0, []
+    for t in tokens:
+        if t in "(<[{":
+            depth += 1
+        elif t in ")>]}":
+            depth -= 1
+        if t == separator and depth == 0:
+            parts.append(current)
+            current = []
+        else:
+            current.append(t)
+    if current or parts:
+        parts.append(current)
+    return parts
+
+
+def group_end(tokens, i):
+    """The index just past the bracket group that opens at tokens[i]."""
+    pairs = {"(": ")", "<": ">", "[": "]", "{": "}"}
+    depth = 0
+    for k in range(i, len(tokens)):
+        if tokens[k] in pairs:
+            depth += 1
+        elif tokens[k] in pairs.values():
+            depth -= 1
+            if depth == 0:
+                return k + 1
+    return len(tokens)
+
+
+def canonical_type(tokens, aliases, depth=0):
+    """A type as tokens, spelled as the demangler spells it with every
+    qualifier (namespace, class) left out: aliases expanded, const after
+    what it qualifies, default template arguments dropped."""
+    out = []
+    i = 0
+    while i < len(tokens):
+        t = tokens[i]
+        if t == "::":
+            # Drop the qualifier just written: a name with its template group.
+            if out and out[-1] == ">":
+                k = len(out) - 1
+                level = 0
+                while k >= 0:
+                    level += {">": 1, "<": -1}.get(out[k], 0)
+                    if level == 0:
+                        break
+                    k -= 1
+                del out[k:]
+            if out and re.match(r"\w+$", out[-1]) and out[-1] not in TYPE_WORDS:
+                out.pop()
+            i += 1
+            continue
+        if t == "<":
+            end = group_end(tokens, i)
+            args = [canonical_type(a, aliases, depth) for a in split_top(tokens[i + 1:end - 1])]
+            args = [a for a in args if a and a[0] not in DEFAULT_ARGUMENTS]
+            out += ["<"] + [x for k, a in enumerate(args) for x in ([","] if k else []) + a] + [">"]
+            i = end
+            continue
+        if t == "(":
+            end = group_end(tokens, i)
+            inner = tokens[i + 1:end - 1]
+            if inner[:1] in (["*"], ["&"]):  # a pointer or reference to a function or an array
+                out += ["("] + canonical_type([x for x in inner if not re.match(r"\w+$", x)], aliases, depth) + [")"]
+            else:
+                params = canonical_params(inner, aliases, depth)
+                out += ["("] + [x for k, p in enumerate(params) for x in ([","] if k else []) + p] + [")"]
+            i = end
+            continue
+        next_is_scope = i + 1 < len(tokens) and tokens[i + 1] in ("::", "<")
+        if t in aliases and not next_is_scope and depth < 8 and not (out and out[-1] == "::"):
+            out += canonical_type(TYPE_TOKEN.findall(aliases[t]), aliases, depth + 1)
+        elif t in ("struct", "class", "enum", "typename", "union"):
+            pass
+        else:
+            out.append(t)
+        i += 1
+    # "unsigned" alone is an unsigned int; "long int" and "short int" drop the int.
+    words = []
+    for k, t in enumerate(out):
+        words.append(t)
+        if t == "unsigned" and (k + 1 == len(out) or out[k + 1] not in ("int", "long", "char", "short")):
+            words.append("int")
+        if t == "int" and len(words) >= 2 and words[-2] in ("long", "short"):
+            words.pop()
+    out = words
+    # const and volatile in front of the type they qualify go behind it.
+    front = []
+    while out and out[0] in ("const", "volatile"):
+        front.append(out.pop(0))
+    if front:
+        k = 0
+        while k < len(out) and (re.match(r"\w+$", out[k]) and out[k] not in ("const", "volatile")):
+            k += 1
+            if k < len(out) and out[k] == "<":
+                k = group_end(out, k)
+            if not (k < len(out) and out[k - 1] in TYPE_WORDS and out[k] in TYPE_WORDS):
+                break
+        out = out[:k] + front + out[k:]
+    return out
+
+
+def canonical_params(tokens, aliases, depth=0):
+    """A parameter list as the demangler gives it: each parameter's type
+    without its name, its default value and a const of its own."""
+    if [t for t in tokens] in ([], ["void"]):
+        return []
+    params = []
+    for p in split_top(tokens):
+        equals = [k for k, t in enumerate(p) if t == "="]
+        if equals:
+            level, cut = 0, None
+            for k, t in enumerate(p):
+                level += 1 if t in "(<[{" else -1 if t in ")>]}" else 0
+                if t == "=" and level == 0:
+                    cut = k
+                    break
+            p = p[:cut] if cut is not None else p
+        arrays = 0
+        while p and p[-1] == "]":
+            k = len(p) - 1
+            while k > 0 and p[k] != "[":
+                k -= 1
+            p = p[:k]
+            arrays += 1
+        if len(p) >= 2 and re.match(r"\w+$", p[-1]) and p[-1] not in TYPE_WORDS and \
+                (p[-2] in ("*", "&", "&&", ">", "const", "volatile") or re.match(r"\w+$", p[-2])):
+            p = p[:-1]
+        if arrays:
+            p = p + ["*"]
+        p = canonical_type(p, aliases, depth)
+        while len(p) > 1 and p[-1] in ("const", "volatile"):
+            p = p[:-1]
+        params.append(p)
+    return params
+
+
+def spelled(params):
+    """Parameters as text, one blank between words only."""
+    def one(p):
+        text = ""
+        for t in p:
+            if text and re.match(r"\w", t) and re.match(r"[\w>]", text[-1]):
+                text += " "
+            text += t
+        return text
+    return ", ".join(one(p) for p in params)
+
+
+def listed_parts(function):
+    """(outermost function's name, its parameter tokens, whether it is a
+    template or a template's member) of a listed signature; None for an
+    operator, whose spelling this check does not follow."""
+    name = re.sub(r"\[abi:\w+\]", "", function).replace("(anonymous namespace)", "anonymous")
+    name = re.sub(r"operator\s*(\(\)|\[\]|<<=?|>>=?|<=|>=|->|[^\s(]+)", "OPERATOR", name)
+    name = re.sub(r"^decltype\s*", "", name)
+    if name.startswith("("):
+        name = name[matching(name, 0, "(", ")"):]
+    depth = 0
+    for k, c in enumerate(name):
+        if c in "<{":
+            depth += 1
+        elif c in ">}":
+            depth -= 1
+        elif c == "(" and depth == 0:
+            head = name[:k]
+            if head.endswith("OPERATOR"):
+                return None
+            words = without_groups(head, "<", ">").split()
+            own = words[-1] if words else ""
+            params = TYPE_TOKEN.findall(name[k + 1:matching(name, k, "(", ")") - 1])
+            return own, params, "<" in head
+    return None
+
+
+def definitions(code, name):
+    """The parameter lists of the functions called name that the code
+    defines (a body, = default or = delete follows)."""
+    own = name[1:] if name.startswith("~") else name
+    pattern = (r"~\s*" if name.startswith("~") else r"(?<![\w~])") + re.escape(own) + r"\s*(?:<[^;{}()]*>\s*)?\("
+    found = []
+    for m in re.finditer(pattern, code):
+        close = matching(code, m.end() - 1, "(", ")")
+        rest = code[close:]
+        after = re.match(r"(?:\s*(?:const\b|volatile\b|noexcept\b(?:\s*\([^)]*\))?|override\b|final\b|&&|&))*\s*", rest)
+        follow = rest[after.end():]
+        before = code[max(0, m.start() - 200):m.start()]
+        statement = re.split(r"[;{}]", before)[-1]
+        if follow.startswith("{") or re.match(r"=\s*(?:default|delete)\b", follow) or \
+                (follow.startswith(":") and not follow.startswith("::")) or \
+                (follow.startswith("->") and re.search(r"\bauto\b", statement)):
+            found.append(code[m.end():close - 1])
+    return found
+
+
+def type_aliases(root):
+    """{alias: type} of the aliases the sources under root declare (using
+    and typedef at any scope); a name aliased twice to different types is
+    left out."""
+    aliases = dict(BUILTIN_ALIASES)
+    seen = collections.defaultdict(set)
+    for folder, _, files in os.walk(os.path.join(root, "src")):
+        for name in files:
+            if not name.endswith(SOURCE_SUFFIXES + (".h", ".hpp")):
+                continue
+            with open(os.path.join(folder, name), encoding="latin-1") as f:
+                code = code_only(f.read())
+            for m in re.finditer(r"(?<!template)(?<![<\w])\s*using\s+(\w+)\s*=\s*([^;]+);", code):
+                seen[m.group(1)].add(" ".join(m.group(2).split()))
+            for m in re.finditer(r"\btypedef\s+([^;(]+?)\s*\b(\w+)\s*;", code):
+                seen[m.group(2)].add(" ".join(m.group(1).split()))
+    for alias, types in seen.items():
+        if len(types) == 1 and alias not in aliases:
+            aliases[alias] = next(iter(types))
+    return aliases
+
+
 def check_listed(listing, root):
+    """Each listed function must still be in its file with the listed
+    arguments: a renamed or removed function, or one whose arguments
+    changed, must leave the list (or take its new signature there)."""
     faults = []
     texts = {}
+    aliases = type_aliases(root)
     with open(listing, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip("\n")
@@ -336,6 +582,24 @@ def check_listed(listing, root):
             pattern = r"~\s*" + re.escape(name[1:]) + r"\b" if name.startswith("~") else r"\b" + re.escape(name) + r"\b"
             if not re.search(pattern, texts[file]):
                 faults.append(f"{listing}:{number}: {file} has no function {name} any more ({function})")
+                continue
+            parts = listed_parts(function)
+            if parts is None or parts[0].split("::")[-1].split("<")[0] != name:
+                continue
+            _, listed_tokens, template = parts
+            listed = canonical_params(listed_tokens, {})
+            found = [canonical_params(TYPE_TOKEN.findall(d), aliases) for d in definitions(texts[file], name)]
+            if template:
+                # Instantiated types stand where the source names the
+                # template's own; a pack stands for any number.
+                match = any(len(d) == len(listed) or (any("..." in p for p in d) and len(listed) >= len(d) - 1)
+                            for d in found)
+            else:
+                match = listed in found
+            if not match:
+                code = "; ".join(f"{name}({spelled(d)})" for d in found) or "no definition found"
+                faults.append(f"{listing}:{number}: {file} has no {name}({spelled(listed)}) with the listed "
+                              f"arguments ({function}); the code defines: {code}")
     return faults
 
 

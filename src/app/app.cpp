@@ -63,6 +63,8 @@ namespace {
 
 // "The folder <path> is a link or no folder at all ..." in the main text table.
 constexpr int kTextDataFolderRefused = 68;
+// "The file <path> is a link or no plain file ..." in the main text table.
+constexpr int kTextLockFileRefused = 70;
 
 bool gStarted = false;
 
@@ -258,6 +260,9 @@ int GameStartup(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    for (const std::string& word : ParseCommandLine(words).ignored)
+        std::fprintf(stderr, "lumo: ignoring \"%s\": not a word the game takes there (lumo --help lists them)\n",
+                     word.c_str());
     // Before anything is made (the per-user folder, the log): a game that
     // cannot show a window says so and ends, rather than play unseen.
     if (std::string why; !DisplayFound(why)) {
@@ -282,10 +287,18 @@ void StartUpGame(int argc, char** argv) {
 
     LoadDialogs();
 
-    if (!AcquireSingleInstance()) {
+    switch (AcquireSingleInstance()) {
+    case TInstanceLock::Held:
+        break;
+    case TInstanceLock::AnotherCopy:
         // The running copy owns log.xml: opening the log here would empty it.
         std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
         EndProgram(0);
+    case TInstanceLock::NotOurs:
+        // Without the lock another copy may be running: nothing is written,
+        // not even the log.
+        Notify(FillText(gStringText[kTextLockFileRefused], {SingleInstanceLockPath()}), true);
+        EndProgram(1);
     }
     SetAppTitle(GameTitle());
 

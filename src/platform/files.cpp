@@ -138,12 +138,23 @@ std::string LowerCase(const std::string& s) {
 
 namespace {
 
-// The per-user folder's path, not created.
+// The folder the program was started in, taken before main runs: the game
+// moves into its program folder first thing, and a relative LUMO_HOME names
+// a folder from where the player started it. Empty when it cannot be known.
+const std::string kStartFolder = CurrentDir();
+
+// The per-user folder's path, not created. A relative LUMO_HOME is taken
+// from the start folder; a relative XDG_DATA_HOME counts as unset, as the
+// XDG base directory rules have it.
 std::string UserDataFolderPath() {
     std::string dir;
-    if (const char* home = std::getenv("LUMO_HOME"); home && *home) {
+    const char* home = std::getenv("LUMO_HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (home && *home == '/') {
         dir = home;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    } else if (home && *home && !kStartFolder.empty()) {
+        dir = JoinPath(kStartFolder, home);
+    } else if (xdg && *xdg == '/') {
         dir = JoinPath(xdg, "lumo");
     } else {
         const char* h = std::getenv("HOME");

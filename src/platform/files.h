@@ -35,7 +35,8 @@ std::string ExtractExt(const std::string& path); // "a/b/c.txt" -> "txt"
 std::string JoinPath(const std::string& dir, const std::string& name);
 std::string LowerCase(const std::string& s);
 
-// The per-user folder: $LUMO_HOME, else $XDG_DATA_HOME/lumo, else
+// The per-user folder: $LUMO_HOME (a relative one from the folder the
+// program was started in), else $XDG_DATA_HOME/lumo (when absolute), else
 // ~/.local/share/lumo. Created on first use.
 std::string UserDataFolder();
 // True when path lies inside the per-user folder (as UserDataFolder spells it).

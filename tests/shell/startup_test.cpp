@@ -54,30 +54,40 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 
 std::string ArtefactsFolder() { return ExtractDir(ArtefactPath("startup_menu.png")); }
 
-// Runs the game binary with the environment given (on top of this one) and
+// Runs the game binary with the environment given (on top of this one), the
+// command-line words given, started in `folder` (empty: this process's), and
 // returns its exit status; -1 when it had to be stopped after `timeoutMs`.
-int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int timeoutMs, std::string* err) {
-    const std::string errFile = TTempDir().Path() + ".stderr";
+int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int timeoutMs, std::string* err,
+            const std::vector<std::string>& words = {}, const std::string& folder = {}, std::string* out = nullptr) {
+    const std::string errFile = TTempDir().Path() + ".stderr", outFile = TTempDir().Path() + ".stdout";
     const pid_t pid = fork();
     if (pid == 0) {
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        if (!freopen(errFile.c_str(), "w", stderr)) _exit(120);
+        if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout)) _exit(120);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(122);
         const std::string game = std::string(LUMO_TOOLS_DIR) + "/../lumo";
-        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv = {const_cast<char*>(game.c_str())};
+        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        execv(game.c_str(), argv.data());
         _exit(121);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    bool stopped = false;
+    while (!stopped && waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > until) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -1;
+            stopped = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (err) *err = ReadText(errFile);
+    if (out) *out = ReadText(outFile);
     DeleteFile(errFile);
+    DeleteFile(outFile);
+    if (stopped) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
@@ -108,6 +118,37 @@ TEST(Startup, CommandLineWords) {
         EXPECT_EQ(cl.renderer, c.renderer) << testing::PrintToString(c.words);
         EXPECT_EQ(cl.colorDepth, c.depth) << testing::PrintToString(c.words);
     }
+}
+
+// The words as the game answers them: --help and -h in any case print the
+// usage and end; a word the game does not take there is named on stderr and
+// the game goes on (here to the copy holding the lock, which ends it).
+TEST(Startup, TheGameAnswersHelpInAnyCaseAndNamesWordsItIgnores) {
+    const struct {
+        std::vector<std::string> words;
+        bool help;
+        std::vector<std::string> ignored;
+    } cases[] = {
+        {{"--HELP"}, true, {}},           {{"-H"}, true, {}},
+        {{"ogl", "--Help"}, true, {}},    {{"OGL", "16"}, false, {}},
+        {{"--version"}, false, {"--version"}}, {{"16"}, false, {"16"}},
+        {{"Dx7", "24", "x"}, false, {"24", "x"}},
+    };
+    TTempHome home;
+    ASSERT_EQ(AcquireSingleInstance(), TInstanceLock::Held);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        std::string out, err;
+        EXPECT_EQ(RunGame({{"LUMO_HOME", home.Path()}}, 20000, &err, c.words, {}, &out), 0);
+        EXPECT_EQ(out.rfind("Usage: lumo", 0) == 0, c.help) << out;
+        EXPECT_EQ(err.find("already running") != std::string::npos, !c.help) << err;
+        size_t named = 0;
+        for (size_t at = 0; (at = err.find("lumo: ignoring ", at)) != std::string::npos; ++at) ++named;
+        EXPECT_EQ(named, c.ignored.size()) << err;
+        for (const std::string& w : c.ignored)
+            EXPECT_NE(err.find("lumo: ignoring \"" + w + "\""), std::string::npos) << err;
+    }
+    ReleaseSingleInstance();
 }
 
 TEST(Startup, PlayTimeLine) {
@@ -172,7 +213,7 @@ TEST(Startup, SplashConfigurationThatIsMissingDamagedOrPointsOutsideShowsNothing
 
 TEST(Startup, ASecondCopyEndsAtOnceWithExitCodeZero) {
     TTempHome home;
-    ASSERT_TRUE(AcquireSingleInstance());
+    ASSERT_EQ(AcquireSingleInstance(), TInstanceLock::Held);
     std::string err;
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = RunGame({{"LUMO_HOME", home.Path()}}, 20000, &err);
@@ -185,32 +226,74 @@ TEST(Startup, ASecondCopyEndsAtOnceWithExitCodeZero) {
     EXPECT_EQ(FileType(home.File("data/log.xml")), FILETYPE_NONE);
 }
 
-// Something other than a plain file planted under the lock's name: the
-// game runs without the check (a link is never followed, a pipe never
-// blocks) and nothing outside the per-user folder is created or changed.
-TEST(StartupLockFile, APlantedLinkPipeOrFolderIsNeitherFollowedNorBlockedOn) {
-    enum Kind { DANGLING_LINK, LINK_TO_FILE, PIPE, FOLDER };
-    for (const Kind kind : {DANGLING_LINK, LINK_TO_FILE, PIPE, FOLDER}) {
+// Something other than a plain file planted under the lock's name: the game
+// cannot tell whether another copy runs, so it ends at once with a message
+// and exit code 1; a link is never followed, a pipe never blocks, and
+// nothing is created or changed, not even the log.
+TEST(StartupLockFile, APlantedLinkPipeOrFolderIsRefusedUntouched) {
+    enum Kind { DANGLING_LINK, LINK_TO_FILE, LINK_TO_FOLDER, PIPE, FOLDER };
+    for (const Kind kind : {DANGLING_LINK, LINK_TO_FILE, LINK_TO_FOLDER, PIPE, FOLDER}) {
         SCOPED_TRACE(kind);
         TTempHome home;
         TTempDir elsewhere;
         const std::string target = elsewhere.File("target");
-        const std::string lock = SingleInstanceLockPath();
-        CreateDir(ExtractDir(lock), true);
+        const std::string lock = home.File("lumo.lock");
         if (kind == LINK_TO_FILE) WriteText(target, "keep");
-        if (kind == DANGLING_LINK || kind == LINK_TO_FILE) {
+        if (kind == LINK_TO_FOLDER) CreateDir(target, false);
+        if (kind == DANGLING_LINK || kind == LINK_TO_FILE || kind == LINK_TO_FOLDER) {
             ASSERT_EQ(symlink(target.c_str(), lock.c_str()), 0);
         } else if (kind == PIPE) {
             ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
         } else {
             CreateDir(lock, false);
         }
-        EXPECT_TRUE(AcquireSingleInstance());
-        ReleaseSingleInstance();
-        EXPECT_EQ(FileType(target), kind == LINK_TO_FILE ? FILETYPE_FILE : FILETYPE_NONE);
+        std::string err;
+        EXPECT_EQ(RunGame({{"LUMO_HOME", home.Path()}}, 60000, &err), 1);
+        EXPECT_NE(err.find("The file " + lock + " is a link or no plain file."), std::string::npos) << err;
+        EXPECT_EQ(LoadDir(home.Path()), std::vector<std::string>{"lumo.lock"});
+        const int made = kind == LINK_TO_FILE ? FILETYPE_FILE : kind == LINK_TO_FOLDER ? FILETYPE_DIR : FILETYPE_NONE;
+        EXPECT_EQ(FileType(target), made);
         if (kind == LINK_TO_FILE) {
             EXPECT_EQ(ReadText(target), "keep");
         }
+        if (kind == LINK_TO_FOLDER) {
+            EXPECT_TRUE(LoadDir(target).empty());
+        }
+    }
+}
+
+// A relative LUMO_HOME counts from the folder the game was started in, not
+// from the program folder it moves into; a relative XDG_DATA_HOME is
+// ignored, so the folder under HOME serves. The copy holding the lock there
+// is found, and nothing is made in the program folder.
+TEST(Startup, ARelativePerUserFolderCountsFromWhereTheGameWasStarted) {
+    const struct {
+        const char* variable;
+        const char* value;   // relative
+        const char* folder;  // where the per-user folder must be, in the start folder
+        const char* stray;   // what the value would make in the program folder
+    } cases[] = {
+        {"LUMO_HOME", "lumo-relative-home", "lumo-relative-home", "lumo-relative-home"},
+        {"LUMO_HOME", "./lumo-saves/home", "lumo-saves/home", "lumo-saves"},
+        {"XDG_DATA_HOME", "lumo-relative-xdg", "home/.local/share/lumo", "lumo-relative-xdg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string strayed = JoinPath(kGameDir, c.stray);
+        ASSERT_EQ(FileType(strayed), FILETYPE_NONE);
+        TTempHome home;  // puts LUMO_HOME back afterwards
+        TTempDir start;
+        setenv("LUMO_HOME", start.File(c.folder).c_str(), 1);
+        ASSERT_EQ(AcquireSingleInstance(), TInstanceLock::Held);  // makes the folder
+        std::vector<std::pair<std::string, std::string>> env = {{"LUMO_HOME", ""}, {"HOME", start.File("home")}};
+        env.push_back({c.variable, c.value});
+        std::string err;
+        const int rc = RunGame(env, 20000, &err, {}, start.Path());
+        ReleaseSingleInstance();
+        EXPECT_EQ(rc, 0);
+        EXPECT_NE(err.find("already running"), std::string::npos) << err;
+        EXPECT_EQ(FileType(strayed), FILETYPE_NONE);
+        RemoveTree(strayed);  // only a faulty run makes it
     }
 }
 

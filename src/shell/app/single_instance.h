@@ -7,10 +7,20 @@
 
 // The lock file's path.
 std::string SingleInstanceLockPath();
-// Takes the lock. False when another running copy holds it. When the lock
-// file cannot be created at all, or its name is taken by something other
-// than a plain file (a link is never followed), the game runs anyway (true),
-// with a line on stderr: better a second copy than no game.
-bool AcquireSingleInstance();
+
+// What taking the lock found.
+enum class TInstanceLock {
+    // Held by this copy; also when the lock file cannot be made at all (a
+    // folder the player cannot write), with a line on stderr: better a
+    // second copy than no game.
+    Held,
+    // Another running copy holds it.
+    AnotherCopy,
+    // The lock's name is taken by a link or by something other than a plain
+    // file: the lock cannot be taken, and a link is never followed.
+    NotOurs,
+};
+// Takes the lock.
+TInstanceLock AcquireSingleInstance();
 // Lets the lock go (the end of the process does it as well).
 void ReleaseSingleInstance();

@@ -196,12 +196,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& words) {
     cl.renderer = first == "ogl" ? 0 : 2;
     if (first == "dx7") cl.renderer = 1;
     if (second == "16") cl.colorDepth = 16;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const bool known = (i == 0 && (first == "ogl" || first == "dx7")) || (i == 1 && second == "16");
+        if (!known) cl.ignored.push_back(words[i]);
+    }
     return cl;
 }
 
 bool AsksForHelp(const std::vector<std::string>& words) {
     for (const std::string& w : words)
-        if (w == "--help" || w == "-h") return true;
+        if (const std::string word = LowerCase(w); word == "--help" || word == "-h") return true;
     return false;
 }
 
@@ -215,8 +219,10 @@ std::string UsageText() {
            "  -h, --help show this text and end\n"
            "\n"
            "Environment:\n"
-           "  LUMO_HOME          the per-user folder (players, options, scores, log)\n"
+           "  LUMO_HOME          the per-user folder (players, options, scores, log);\n"
+           "                     a relative one counts from the folder started in\n"
            "  XDG_DATA_HOME      without LUMO_HOME: the per-user folder is its lumo/\n"
+           "                     (an absolute path only; a relative one is ignored)\n"
            "  HOME               without both: ~/.local/share/lumo\n"
            "  DISPLAY, WAYLAND_DISPLAY  the display the window opens on\n"
            "  SDL_VIDEODRIVER    the video driver (dummy: no window)\n"

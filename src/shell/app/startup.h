@@ -44,13 +44,15 @@ extern int gStartupWorkMillis;
 
 // The command-line words after the program's path: the first selects the
 // back end ("ogl", "dx7", compared lower-cased), the second "16" the colour
-// depth; anything else is ignored.
+// depth; anything else is ignored, and listed so that the game can say so.
 struct TCommandLine {
     int renderer = 2;
     int colorDepth = 32;
+    std::vector<std::string> ignored;
 };
 TCommandLine ParseCommandLine(const std::vector<std::string>& words);
-// "--help" or "-h" among the words: the game prints UsageText and ends.
+// "--help" or "-h" in any case among the words: the game prints UsageText
+// and ends.
 bool AsksForHelp(const std::vector<std::string>& words);
 // What the game accepts on its command line and reads from its environment.
 std::string UsageText();
