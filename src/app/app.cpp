@@ -64,7 +64,7 @@ namespace {
 // "The folder <path> is a link or no folder at all ..." in the main text table.
 constexpr int kTextDataFolderRefused = 68;
 // "The file <path> is a link or no plain file ..." in the main text table.
-constexpr int kTextLockFileRefused = 70;
+constexpr int kTextLockFileRefused = 74;
 
 bool gStarted = false;
 
