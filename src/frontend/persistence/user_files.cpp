@@ -59,20 +59,35 @@ void LogDamagedFile(const std::string& path, const std::string& problem) {
     LogWrite(path + " is damaged (" + problem + ")", LOG_ERROR, "profiles");
 }
 
-std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    TKeptCopy kept;
+    kept.full = true;
     for (int n = 1; n <= kMostKeptCopies; ++n) {
         const std::string bad = KeptName(path, n);
-        if (HoldsBytes(bad, bytes)) return bad;  // kept before, on an earlier start
+        if (HoldsBytes(bad, bytes)) {  // kept before, on an earlier start
+            kept = TKeptCopy{bad};
+            return kept;
+        }
+        if (!kept.full) continue;  // only looking for an earlier copy now
         const TFileWrite written =
             WriteFileAtomic(bad, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }, false);
         if (written) {
             LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
-            return bad;
+            kept = TKeptCopy{bad};
+            kept.made = true;
+            return kept;
         }
-        if (written.error != EEXIST) break;
+        if (written.error != EEXIST) {
+            kept.full = false;
+            kept.error = written.error;
+        }
     }
-    LogWrite("the damaged file " + path + " could not be kept beside itself", LOG_ERROR, "profiles");
-    return std::string();
+    LogWrite("the damaged file " + path + " could not be kept beside itself (" +
+                 (kept.full ? std::string("its ") + std::to_string(kMostKeptCopies) + " kept copies hold other files"
+                            : std::string(kept.error ? std::strerror(kept.error) : "the copy could not be written")) +
+                 ")",
+             LOG_ERROR, "profiles");
+    return kept;
 }
 
 std::string MoveDamagedFile(const std::string& path) {

@@ -27,12 +27,20 @@ TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uin
 
 // The log line for a file that could not be read as it should.
 void LogDamagedFile(const std::string& path, const std::string& problem);
+// Where a damaged file's bytes were kept, or why they could not be.
+struct TKeptCopy {
+    std::string path;  // the copy, "" when none holds the bytes
+    bool full = false; // every name a copy may take holds other bytes
+    int error = 0;     // otherwise the errno of the write that failed (0: unknown)
+    bool made = false; // the copy was written now, not found from an earlier start
+    explicit operator bool() const { return !path.empty(); }
+};
 // Keeps a copy of the damaged file's bytes beside it, under the first free
 // name of <path>.bad, <path>.bad2 ... <path>.bad99; a copy that already holds
-// the same bytes (kept on an earlier start) is kept as it is. Nothing is ever
-// written over. Returns the copy's path, or "" (logged) when none could be
-// written.
-std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// the same bytes (kept on an earlier start) is kept as it is, wherever it is
+// among them. Nothing is ever written over, so a distinct copy is never
+// lost. A failure is logged.
+TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // Moves the damaged file itself to the first free one of those names, never
 // over another file. Returns the new path, or "" (logged) when it could not.
 std::string MoveDamagedFile(const std::string& path);

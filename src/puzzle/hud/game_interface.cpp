@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
@@ -96,8 +97,8 @@ int TGameInterface::Update(float dt) {
     // With start and target at most 1 apart (coins equal to the new score,
     // or one off) the counter's step is 0 or a tenth: it would stand or
     // crawl short of the score. Show the score at once instead.
-    if (Points && std::abs(Points->StartAmmount - Points->TargetAmmount) <= 1 &&
-        static_cast<int>(Points->Ammount) != Points->TargetAmmount)
+    if (Points && std::abs(static_cast<double>(Points->StartAmmount) - Points->TargetAmmount) <= 1 &&
+        TruncToInt(Points->Ammount) != Points->TargetAmmount)
         Points->Ammount = static_cast<float>(Points->TargetAmmount);
 
     for (auto it = Emitters.begin(); it != Emitters.end(); ++it) {

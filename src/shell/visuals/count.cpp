@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
@@ -27,9 +28,9 @@ float StepDivisor(int d) {
 
 int TCount::Update(float) {
     if (!started) return 0;
-    int d = std::abs(StartAmmount - TargetAmmount);
+    const int d = TruncToInt(std::abs(static_cast<double>(StartAmmount) - TargetAmmount));
     CurrentStep = static_cast<float>(d) / StepDivisor(d);
-    int r = static_cast<int>(Ammount - static_cast<float>(TargetAmmount));
+    int r = TruncToInt(static_cast<double>(Ammount - static_cast<float>(TargetAmmount)));
     if (static_cast<float>(std::abs(r)) <= CurrentStep) {
         Ammount = static_cast<float>(TargetAmmount);
         return 0;
@@ -49,7 +50,7 @@ int TCount::Draw() {
     SetScale(1, 1);
     SetAlpha(1);
     SetColor(255, 255, 255);
-    std::string text = std::to_string(static_cast<int>(Ammount));
+    std::string text = std::to_string(TruncToInt(Ammount));
     int left = x;
     if (Centered) left = x - BMTextWidth(text) / 2;
     if (Shadow) {
