@@ -284,18 +284,27 @@ TEST(NameBoxFirstRun, TheNameOfADamagedSaveCanBeTakenAgainAndThePlayerIsTold) {
 
         TScriptedDriver driver;
         ASSERT_GE(OpenGameScreens(), 1);
+        testing::internal::CaptureStderr();
         driver.Run(80);
-        ASSERT_TRUE(std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget))
-            << "the damaged save found at start-up is told first";
+        const std::string toldFirst = testing::internal::GetCapturedStderr();
+        // Told first: in the game's box, closed with Enter, or when the text
+        // is too wide for it in the system's.
+        const std::string found = "It is kept as " + std::string(c.keptAs) + ".";
         std::string error;
-        ASSERT_TRUE(driver.ParseScript("81 key 13 press\n", error)) << error;
+        if (auto box = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget)) {
+            EXPECT_NE(box->Text.find(found), std::string::npos) << box->Text;
+            ASSERT_TRUE(driver.ParseScript("81 key 13 press\n", error)) << error;
+        } else {
+            EXPECT_NE(toldFirst.find(found), std::string::npos) << toldFirst;
+        }
         driver.Run(200);
         ASSERT_TRUE(std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget)) << "nobody to greet";
-        // The same keys, once the name box is at rest.
+        // The same keys, once the name box is at rest: the driver's frames
+        // count on from the 280 run so far.
         std::string script;
         std::istringstream keys(std::string(c.keys) + "90 key 13 press\n");
         for (std::string line; std::getline(keys, line);)
-            script += std::to_string(std::stoi(line) + 130) + line.substr(line.find(' ')) + "\n";
+            script += std::to_string(std::stoi(line) + 200) + line.substr(line.find(' ')) + "\n";
         ASSERT_TRUE(driver.ParseScript(script, error)) << error;
         testing::internal::CaptureStderr();
         driver.Run(360);
@@ -362,7 +371,8 @@ TEST(NameBoxFirstRun, ADamagedSaveFoundAtStartUpIsToldWithItsCopysName) {
         EXPECT_EQ(told->Text, "The save of Bob is damaged. It is kept as Bob.dat.bad.");
         EXPECT_EQ(FileBytes(home.File("Bob.dat.bad")), damaged);
         std::string error;
-        ASSERT_TRUE(driver.ParseScript("81 shot " + ArtefactPath(std::string("damaged_save_") +
+        CreateDir(ArtefactPath("player_view"), true);
+        ASSERT_TRUE(driver.ParseScript("81 shot " + ArtefactPath(std::string("player_view/damaged_save_") +
                                                                  (c.annaToo ? "other" : "last") + ".png") +
                                            "\n90 key 13 press\n",
                                        error))

@@ -298,8 +298,7 @@ int TProfile::LoadProfiles() {
             // Told on the start that first finds it: later starts find its
             // copy made already.
             if (profile->keptNow || profile->keptAs.empty())
-                gDamagedSaves.push_back({profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs),
-                                         entry});
+                gDamagedSaves.push_back({profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs)});
             continue;
         }
         if (!IsProfileName(profile->name)) {

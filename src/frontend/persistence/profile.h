@@ -70,7 +70,6 @@ struct TNameClaim {
 struct TDamagedSave {
     std::string name;
     std::string keptAs;
-    std::string file;  // the save's own file name (no folder)
 };
 
 class TProfile : public std::enable_shared_from_this<TProfile> {
