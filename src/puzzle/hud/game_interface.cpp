@@ -23,6 +23,9 @@ TGameInterfacePtr gGameInterface;
 
 namespace {
 
+// The score panel's figures, centred at x 110, stay inside its frame.
+constexpr int kHudFigureWidth = 130;
+
 int PlayerScore() { return gPlayer ? gPlayer->scores : 0; }
 int PlayerMoney() { return gPlayer ? gPlayer->money : 0; }
 
@@ -74,9 +77,11 @@ int TGameInterface::AddedToManager() {
     Points = AddVisual(TCount::CreateCount(110, 116, score, score, gFontScores, 1, 1, 0, 0));
     Points->started = 1;
     Points->Constant = 1;
+    Points->MaxWidth = kHudFigureWidth;
     Money = AddVisual(TCount::CreateCount(110, 148, money, money, gFontScores, 5, 1, 0, 0));
     Money->started = 0;
     Money->Constant = 1;
+    Money->MaxWidth = kHudFigureWidth;
     MakeBubbles(1);
     return 0;
 }
