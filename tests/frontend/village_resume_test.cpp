@@ -274,7 +274,7 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
                  {"raid damage 256", 0, kMaxSavedVillagers, false},
                  {"256 villagers and raid damage 256", kMaxSavedVillagers, kMaxSavedVillagers, true},
                  {"a villager at the far bounds", 0, 0, true},
-                 {"a file as long as a save may be", 0, 0, false, true}};
+                 {"a file as long as a save may be", 40, 0, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSaveFile file = base;
@@ -299,10 +299,15 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
         file.village.ParaziteDamage = c.raidDamage;
         if (c.atReadLimit) {
             file.village.trophies.clear();
-            std::string& name = villagers.front().name;
-            name.clear();
-            // Two bytes a letter in a villager's name.
-            name.assign((kMaxSaveFileSize - EncodeSaveFile(file).size()) / 2, 'n');
+            for (TVillagerRecord& v : villagers) v.name.clear();
+            // Two bytes a letter in a villager's name, each name within what
+            // one text may be.
+            size_t letters = (kMaxSaveFileSize - EncodeSaveFile(file).size()) / 2;
+            const size_t each = letters / villagers.size() + 1;
+            for (TVillagerRecord& v : villagers) {
+                v.name.assign(std::min(each, letters), 'n');
+                letters -= v.name.size();
+            }
             ASSERT_GE(EncodeSaveFile(file).size() + 1, static_cast<size_t>(kMaxSaveFileSize));
         }
         DeleteFile(path + ".bad");
