@@ -305,7 +305,9 @@ TEST_F(SaveFiles, ANameOverADamagedSaveThatCannotBeKeptIsRefusedWithTheReason) {
     LoadLanguageTexts();
     ChangeDir(previous);
     const TBytes golden = SaveFixture("golden.dat");
-    const TBytes damaged = Cut(golden, golden.size() / 2);
+    const TBytes cut = Cut(golden, golden.size() / 2);
+    TBytes tooLong = golden;
+    tooLong.resize(kMaxSaveFileSize + 1, 0xEE);
     const std::string bob = File("Bob.dat");
     const auto copy = [&](int n) { return bob + ".bad" + (n > 1 ? std::to_string(n) : ""); };
     const auto copyBytes = [](int n) { return TBytes{static_cast<uint8_t>(n), 7}; };
@@ -313,10 +315,15 @@ TEST_F(SaveFiles, ANameOverADamagedSaveThatCannotBeKeptIsRefusedWithTheReason) {
     const struct {
         const char* what;
         int way;
-    } cases[] = {{"99 other copies", kFull}, {"the oldest copy the same bytes", kOldestSame},
-                 {"a copy that cannot be written", kUnwritable}};
+        bool tooLong;  // a file too long to be read, moved aside whole
+    } cases[] = {{"99 other copies", kFull, false},
+                 {"the oldest copy the same bytes", kOldestSame, false},
+                 {"a copy that cannot be written", kUnwritable, false},
+                 {"too long, 99 other copies", kFull, true},
+                 {"too long, the oldest copy the same bytes", kOldestSame, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const TBytes& damaged = c.tooLong ? tooLong : cut;
         for (int n = 1; n <= 99; ++n) DeleteFile(copy(n));
         PutFile(bob, damaged);
         if (c.way != kUnwritable)

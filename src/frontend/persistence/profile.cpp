@@ -394,8 +394,9 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     if (!read) {
         // Too long to be a save: moved aside whole before a save replaces it.
         LogDamagedFile(path, "too long to be a save");
-        keptAs = MoveDamagedFile(path);
-        keptNow = !keptAs.empty();
+        const TKeptCopy moved = MoveDamagedFile(path);
+        keptAs = moved.path;
+        keptNow = moved.made;
         return 0;
     }
     TSaveFile file;
@@ -471,12 +472,15 @@ TNameClaim TProfile::ClaimName(const std::string& name) {
         if (LowerCase(entry) != file) continue;
         const std::string path = folder + entry;
         std::vector<uint8_t> bytes;
-        std::string kept;
-        const TFileRead read = ReadUserFile(path, kMaxSaveFileSize, bytes, &kept);
+        TKeptCopy moved;
+        const TFileRead read = ReadUserFile(path, kMaxSaveFileSize, bytes, &moved);
+        std::string kept = moved.path;
         if (read == TFileRead::Missing) continue;
         if (read == TFileRead::NotAFile || (read == TFileRead::Read && IsPlayersSave(bytes))) return TNameClaim{};
         TNameClaim refused;
         refused.damagedNotKept = true;
+        refused.copiesFull = moved.full;
+        refused.keepError = moved.error;
         if (read == TFileRead::Read) {
             const TKeptCopy copy = KeepDamagedFile(path, bytes);
             refused.copiesFull = copy.full;

@@ -14,8 +14,9 @@ class TBlock;
 class THandle;
 
 // The most points and coins a player holds: far above what a whole game
-// earns, and far enough inside the int range (and exact as a float) that the
-// counters that roll toward them never overflow.
+// earns, and far enough inside the int range that the counters that roll
+// toward them never overflow. Nine digits: the counters fit them to their
+// panels.
 constexpr int kMaxPlayerScores = 999999999;
 constexpr int kMaxPlayerMoney = 999999999;
 
