@@ -351,9 +351,10 @@ TEST_F(SaveFiles, ANameOverADamagedSaveThatCannotBeKeptIsRefusedWithTheReason) {
             EXPECT_FALSE(claim.free);
             EXPECT_EQ(FileBytes(bob), damaged) << "the damaged save stays";
             const std::string told = NameRefusalText("Bob", claim);
-            EXPECT_EQ(told, c.way == kFull ? "The name Bob holds a damaged save, and its folder is full of kept copies."
-                                           : "The name Bob holds a damaged save that cannot be kept aside: the computer "
-                                             "refused to write it.");
+            const char* full = "The name Bob holds a damaged save, and its folder is full of kept copies.";
+            const char* failed = "The name Bob holds a damaged save that cannot be kept aside: the computer refused "
+                                 "to write it.";
+            EXPECT_EQ(told, c.way == kFull ? full : failed);
         }
         for (int n = c.way == kOldestSame ? 2 : 1; n <= 99 && c.way != kUnwritable; ++n)
             ASSERT_EQ(FileBytes(copy(n)), copyBytes(n)) << "copy " << n << " is never lost";

@@ -67,5 +67,6 @@ bool TellNextDamagedSave() {
 std::string NameRefusalText(const std::string& name, const TNameClaim& claim) {
     if (!claim.damagedNotKept) return gStringText[kTextNameTaken];
     if (claim.copiesFull) return FillText(gStringText[kTextNameCopiesFull], {name});
-    return FillText(gStringText[kTextNameCopyFailed], {name, WriteFailureReason(claim.keepError, ProfileFolder() + name + ".dat")});
+    const std::string why = WriteFailureReason(claim.keepError, ProfileFolder() + name + ".dat");
+    return FillText(gStringText[kTextNameCopyFailed], {name, why});
 }
