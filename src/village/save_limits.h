@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+#include "puzzle/world/player.h"
+
 // A save file is at most this long; a longer file is taken as damaged
-// without being read into memory.
+// without being read into memory. The bounds below keep every save the game
+// writes well inside it (save_codec.cpp proves it).
 constexpr int64_t kMaxSaveFileSize = 16 * 1024 * 1024;
 
 // Villagers of one village, story characters and a raid's parasites
@@ -29,3 +32,10 @@ constexpr int32_t kMaxSavedCoordinate = 1000000;
 // enough below the int range that counting on from them cannot overflow.
 constexpr int32_t kMaxSavedStage = 9999;
 constexpr int32_t kMaxSavedLevel = 9999;
+// A villager's name and the names of buildings and trophies, in characters:
+// the game's own are a few dozen at most. A longer one in a file is cut.
+constexpr int32_t kMaxSavedTextLength = 255;
+// Points and coins: the player's own bounds, which the game keeps while it
+// plays. A file's value outside 0..bound is brought to the bound.
+constexpr int32_t kMaxSavedScores = kMaxPlayerScores;
+constexpr int32_t kMaxSavedMoney = kMaxPlayerMoney;

@@ -3,6 +3,7 @@
 // player's files and greeting, the caret; and the first run of the real
 // game, also with a damaged save in the profile folder.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,13 +284,30 @@ TEST(NameBoxFirstRun, TheNameOfADamagedSaveCanBeTakenAgainAndThePlayerIsTold) {
 
         TScriptedDriver driver;
         ASSERT_GE(OpenGameScreens(), 1);
+        testing::internal::CaptureStderr();
         driver.Run(80);
-        ASSERT_TRUE(std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget)) << "nobody to greet";
-        const std::string script = std::string(c.keys) + "90 key 13 press\n";
+        const std::string toldFirst = testing::internal::GetCapturedStderr();
+        // Told first: in the game's box, closed with Enter, or when the text
+        // is too wide for it in the system's.
+        const std::string found = "It is kept as " + std::string(c.keptAs) + ".";
         std::string error;
+        if (auto box = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget)) {
+            EXPECT_NE(box->Text.find(found), std::string::npos) << box->Text;
+            ASSERT_TRUE(driver.ParseScript("81 key 13 press\n", error)) << error;
+        } else {
+            EXPECT_NE(toldFirst.find(found), std::string::npos) << toldFirst;
+        }
+        driver.Run(200);
+        ASSERT_TRUE(std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget)) << "nobody to greet";
+        // The same keys, once the name box is at rest: the driver's frames
+        // count on from the 280 run so far.
+        std::string script;
+        std::istringstream keys(std::string(c.keys) + "90 key 13 press\n");
+        for (std::string line; std::getline(keys, line);)
+            script += std::to_string(std::stoi(line) + 200) + line.substr(line.find(' ')) + "\n";
         ASSERT_TRUE(driver.ParseScript(script, error)) << error;
         testing::internal::CaptureStderr();
-        driver.Run(230);
+        driver.Run(360);
         const std::string told = testing::internal::GetCapturedStderr();
 
         ASSERT_TRUE(gPlayer && gPlayer->Profile);
@@ -306,6 +324,73 @@ TEST(NameBoxFirstRun, TheNameOfADamagedSaveCanBeTakenAgainAndThePlayerIsTold) {
         EXPECT_EQ(saved.head.name, c.name) << "the new player's own save";
         EXPECT_FALSE(gWidgetManager->TopModalWidget) << "nothing stands between the player and the menu";
         EXPECT_EQ(gMainMenu->UserInputEnabled, 1);
+    }
+    ChangeDir(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// The game started with a damaged save in the profile folder, as the last
+// player's or beside another player's: before anything else the menu tells
+// which player's save it was and the copy it is kept as, in the game's own
+// box, once; Enter goes on to the name box or to the other player.
+TEST(NameBoxFirstRun, ADamagedSaveFoundAtStartUpIsToldWithItsCopysName) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const TBytes golden = SaveFixture("golden.dat");
+    TSaveFile anna;
+    DecodeSaveFile(golden, gVersionText, anna);
+    anna.head.name = "Anna";
+    TSaveFile bob = anna;
+    bob.head.name = "Bob";
+    const TBytes bobSave = EncodeSaveFile(bob);
+    const TBytes damaged(bobSave.begin(), bobSave.begin() + bobSave.size() / 2);
+    const struct {
+        const char* what;
+        const char* lastPlayer;
+        bool annaToo;  // Anna's whole save beside the damaged one
+    } cases[] = {{"the last player's", "Bob", false}, {"another player's", "Anna", true}};
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempHome home;
+        PutFile(home.File("Bob.dat"), damaged);
+        if (c.annaToo) PutFile(home.File("Anna.dat"), EncodeSaveFile(anna));
+        CreateDir(home.File("data"));
+        TBytes user = {static_cast<uint8_t>(std::string(c.lastPlayer).size())};
+        user.insert(user.end(), c.lastPlayer, c.lastPlayer + std::string(c.lastPlayer).size());
+        PutFile(home.File("data/user.dat"), user);
+
+        TScriptedDriver driver;
+        ASSERT_GE(OpenGameScreens(), 1);
+        driver.Run(80);
+        auto told = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget);
+        ASSERT_TRUE(told) << "the player is told before anything else";
+        EXPECT_EQ(told->Text, "The save of Bob is damaged. It is kept as Bob.dat.bad.");
+        EXPECT_EQ(FileBytes(home.File("Bob.dat.bad")), damaged);
+        std::string error;
+        CreateDir(ArtefactPath("player_view"), true);
+        ASSERT_TRUE(driver.ParseScript("81 shot " + ArtefactPath(std::string("player_view/damaged_save_") +
+                                                                 (c.annaToo ? "other" : "last") + ".png") +
+                                           "\n90 key 13 press\n",
+                                       error))
+            << error;
+        driver.Run(120);
+        if (c.annaToo) {
+            EXPECT_FALSE(gWidgetManager->TopModalWidget) << "Anna's menu, told once";
+            ASSERT_TRUE(gPlayer && gPlayer->Profile);
+            EXPECT_EQ(gPlayer->Profile->name, "Anna");
+        } else {
+            EXPECT_TRUE(std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget))
+                << "then the name box, told once";
+        }
+        // The next start finds the copy made already and says nothing.
+        ResetPersistenceGlobals();
+        TProfile::LoadProfiles();
+        TDamagedSave again;
+        EXPECT_FALSE(TProfile::TakeDamagedSave(again));
     }
     ChangeDir(previous);
 }

@@ -2,10 +2,14 @@
 // profile folder, and damaged files that never stop the game nor lose data.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "app/app_reset.h"
 #include "framework/text/log.h"
+#include "frontend/players/dialog_parts.h"
 #include "platform/files.h"
 #include "shell/app/data_folder.h"
 #include "shell/text/language.h"
@@ -287,6 +291,77 @@ TEST_F(SaveFiles, ASaveThatCannotBeWrittenIsToldToThePlayer) {
     EXPECT_NE(told.find("The progress of Anna could not be saved: the folder " + gone + " is gone."),
               std::string::npos)
         << told;
+}
+
+// A new player's name over a damaged save, when no copy of it can be kept:
+// every one of the 99 names a copy may take holds another file, or the copy
+// cannot be written (here the file size limit stops the write, which holds
+// even for root). The name is refused with the reason, and every file stays
+// as it was; a copy already holding the same bytes gives the name back.
+TEST_F(SaveFiles, ANameOverADamagedSaveThatCannotBeKeptIsRefusedWithTheReason) {
+    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+    const std::string previous = CurrentDir();
+    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    LoadLanguageTexts();
+    ChangeDir(previous);
+    const TBytes golden = SaveFixture("golden.dat");
+    const TBytes cut = Cut(golden, golden.size() / 2);
+    TBytes tooLong = golden;
+    tooLong.resize(kMaxSaveFileSize + 1, 0xEE);
+    const std::string bob = File("Bob.dat");
+    const auto copy = [&](int n) { return bob + ".bad" + (n > 1 ? std::to_string(n) : ""); };
+    const auto copyBytes = [](int n) { return TBytes{static_cast<uint8_t>(n), 7}; };
+    enum { kFull, kOldestSame, kUnwritable };
+    const struct {
+        const char* what;
+        int way;
+        bool tooLong;  // a file too long to be read, moved aside whole
+    } cases[] = {{"99 other copies", kFull, false},
+                 {"the oldest copy the same bytes", kOldestSame, false},
+                 {"a copy that cannot be written", kUnwritable, false},
+                 {"too long, 99 other copies", kFull, true},
+                 {"too long, the oldest copy the same bytes", kOldestSame, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TBytes& damaged = c.tooLong ? tooLong : cut;
+        for (int n = 1; n <= 99; ++n) DeleteFile(copy(n));
+        PutFile(bob, damaged);
+        if (c.way != kUnwritable)
+            for (int n = 1; n <= 99; ++n) PutFile(copy(n), n == 1 && c.way == kOldestSame ? damaged : copyBytes(n));
+        TNameClaim claim;
+        if (c.way == kUnwritable) {
+            rlimit old{};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            rlimit small = old;
+            small.rlim_cur = damaged.size() / 2;
+            void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            claim = TProfile::ClaimName("Bob");
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldSignal);
+        } else {
+            claim = TProfile::ClaimName("Bob");
+        }
+        if (c.way == kOldestSame) {
+            EXPECT_TRUE(claim.free);
+            EXPECT_EQ(claim.keptAs, "Bob.dat.bad");
+            EXPECT_EQ(FileType(bob), FILETYPE_NONE);
+            EXPECT_EQ(FileBytes(copy(1)), damaged);
+        } else {
+            EXPECT_FALSE(claim.free);
+            EXPECT_EQ(FileBytes(bob), damaged) << "the damaged save stays";
+            const std::string told = NameRefusalText("Bob", claim);
+            const char* full = "The name Bob holds a damaged save, and its folder is full of kept copies.";
+            const char* failed = "The name Bob holds a damaged save that cannot be kept aside: the computer refused "
+                                 "to write it.";
+            EXPECT_EQ(told, c.way == kFull ? full : failed);
+        }
+        for (int n = c.way == kOldestSame ? 2 : 1; n <= 99 && c.way != kUnwritable; ++n)
+            ASSERT_EQ(FileBytes(copy(n)), copyBytes(n)) << "copy " << n << " is never lost";
+        if (c.way == kUnwritable) {
+            EXPECT_EQ(FileType(copy(1)), FILETYPE_NONE) << "no copy cut short";
+        }
+    }
 }
 
 TEST_F(SaveFiles, GameCompletedSurvivesANewGame) {

@@ -30,10 +30,13 @@
 #include "platform/event_inject.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
 #include "shell/app/startup.h"
+#include "shell/visuals/count.h"
 #include "support/frame_steps.h"
 #include "support/frontend_screens.h"
 #include "support/program_folder.h"
@@ -322,11 +325,13 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
         int villagers;  // 0 keeps the stage's own
         int raidDamage;
         bool farVillager;  // the first added villager at the far bounds
+        bool atReadLimit = false;  // no trophies, a villager's name filling the file to the reader's limit
     } cases[] = {{"255 villagers", 255, 0, false},
                  {"256 villagers", kMaxSavedVillagers, 0, false},
                  {"raid damage 256", 0, kMaxSavedVillagers, false},
                  {"256 villagers and raid damage 256", kMaxSavedVillagers, kMaxSavedVillagers, true},
-                 {"a villager at the far bounds", 0, 0, true}};
+                 {"a villager at the far bounds", 0, 0, true},
+                 {"a file as long as a save may be", 40, 0, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TSaveFile file = base;
@@ -349,6 +354,19 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
             far.y = -kMaxSavedCoordinate;
         }
         file.village.ParaziteDamage = c.raidDamage;
+        if (c.atReadLimit) {
+            file.village.trophies.clear();
+            for (TVillagerRecord& v : villagers) v.name.clear();
+            // Two bytes a letter in a villager's name, each name within what
+            // one text may be.
+            size_t letters = (kMaxSaveFileSize - EncodeSaveFile(file).size()) / 2;
+            const size_t each = letters / villagers.size() + 1;
+            for (TVillagerRecord& v : villagers) {
+                v.name.assign(std::min(each, letters), 'n');
+                letters -= v.name.size();
+            }
+            ASSERT_GE(EncodeSaveFile(file).size() + 1, static_cast<size_t>(kMaxSaveFileSize));
+        }
         DeleteFile(path + ".bad");
         ASSERT_TRUE(WriteFileAtomic(path, [&](TStream& s) {
             const std::vector<uint8_t> bytes = EncodeSaveFile(file);
@@ -398,6 +416,61 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
         EXPECT_EQ(resumed.buildings, saved.buildings);
         EXPECT_TRUE(resumed == saved);
     }
+}
+
+// Points and coins a save holds at the top of the int range: the game holds
+// them at their bounds, and a level played from them (a chest opened, boxes
+// matched) adds nothing past the bounds, in the player and on the counters.
+TEST_F(village_resume, PointsAndCoinsAtTheIntLimitStayInBoundsThroughALevel) {
+    const std::vector<uint8_t> saved = SavedStage13();
+    ASSERT_FALSE(saved.empty());
+    TSaveFile file;
+    DecodeSaveFile(saved, gVersionText, file);
+    file.header.Scores = file.header.Money = INT32_MAX;
+    ASSERT_TRUE(WriteFileAtomic(gPlayer->Profile->path, [&](TStream& s) {
+        const std::vector<uint8_t> bytes = EncodeSaveFile(file);
+        WriteBytes(s, bytes.data(), bytes.size());
+    }));
+
+    ResetAllGlobals();
+    ASSERT_GE(OpenGameScreens(), 1);
+    TProfilePtr player = TProfile::SearchByName("Tester");
+    ASSERT_TRUE(player);
+    gPlayer->Profile = player;
+    player->SetUser();
+    gMainMenu->SetHided(1);
+    gGame->Stage = 13;
+    gVillage->Load(player->data->Island);
+    gVillage->SetHided(0);
+    LoopFrames(2);
+    EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
+    EXPECT_EQ(gPlayer->money, kMaxPlayerMoney);
+    gVillage->SetHided(1);
+
+    // Level 5 holds a chest: opened, and the boxes beside it taken as a match takes them.
+    ASSERT_TRUE(StartLevelScreen(5, false));
+    for (int f = 0; f < 400 && (gGame->PauseState != 0 || gGame->Paused != 0 || !gPlayer->box); ++f) LoopFrames(1);
+    EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
+    TBlockPtr chest;
+    std::vector<TBlockPtr> boxes;
+    for (const TBlockPtr& b : gBlockList) {
+        if (b == gPlayer->box) continue;
+        if (b->class_ == TBlock::BONUS && b->Money > 0 && !chest) chest = b;
+        else if (b->class_ >= TBlock::RED && b->class_ <= TBlock::BLUE && boxes.size() < 3) boxes.push_back(b);
+    }
+    ASSERT_TRUE(chest) << "level 5's chest";
+    ASSERT_EQ(boxes.size(), 3u);
+    for (int k = 0; k < 10 && gBlockList.Contains(chest); ++k) TBlock::Remove(chest);
+    ASSERT_FALSE(gBlockList.Contains(chest));
+    for (const TBlockPtr& b : boxes) TBlock::Remove(b);
+    LoopFrames(120);
+    EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
+    EXPECT_EQ(gPlayer->money, kMaxPlayerMoney);
+    ASSERT_TRUE(gGameInterface && gGameInterface->Points && gGameInterface->Money);
+    EXPECT_EQ(gGameInterface->Points->TargetAmmount, kMaxPlayerScores);
+    EXPECT_EQ(gGameInterface->Money->TargetAmmount, kMaxPlayerMoney);
+    CreateDir(ArtefactPath("player_view"), true);
+    EXPECT_TRUE(SaveLoopFrame("player_view/level_at_most_points.png"));
 }
 
 // The save checks the village before it writes it: a value outside what a

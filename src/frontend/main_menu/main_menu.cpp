@@ -22,6 +22,7 @@
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/menu_creatures.h"
 #include "frontend/map/map_mode.h"
+#include "frontend/players/dialog_parts.h"
 #include "frontend/players/name_box.h"
 #include "frontend/players/user_options.h"
 #include "frontend/persistence/profile.h"
@@ -556,7 +557,10 @@ int TMainMenu::Update(float dt) {
     UpdateMusic(dt);
     if (MainMenuUpdater) MainMenuUpdater->Update(dt);
     if (!CurrentProfile()) UserInputEnabled = 0;
-    if (MainMenuUpdater && MainMenuUpdater->IsShowing() && gFade && gFade->pause && !CurrentProfile())
+    // Once the menu is in view: first the damaged saves the listing found,
+    // one box at a time, then the name box for a game without a player.
+    if (MainMenuUpdater && MainMenuUpdater->IsShowing() && gFade && gFade->pause && !TellNextDamagedSave() &&
+        !CurrentProfile())
         ShowInputBox2(0);
     if (MainMenuUpdater && MainMenuUpdater->IsHiding() && MainMenuUpdater->IsDeath()) {
         MainMenuUpdater = nullptr;  // acts once

@@ -1,6 +1,7 @@
 #include "frontend/persistence/profile.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
@@ -24,6 +25,9 @@ TList<TProfile> gProfileList;
 
 namespace {
 
+// The damaged saves the last listing found, not yet told.
+std::vector<TDamagedSave> gDamagedSaves;
+
 void SetCurrent(const TProfilePtr& profile) {
     if (gPlayer) gPlayer->Profile = profile;
 }
@@ -39,17 +43,21 @@ enum class TDecoded { Whole, OtherVersion, Damaged };
 // Decodes a save file's bytes. A file of another version or a damaged one is
 // logged and kept beside as <path>.bad; `file` then holds the parts read
 // whole before the damage.
-TDecoded DecodeChecked(const std::string& path, const std::vector<uint8_t>& bytes, TSaveFile& file) {
+// `kept`, when given, receives where the bytes were kept.
+TDecoded DecodeChecked(const std::string& path, const std::vector<uint8_t>& bytes, TSaveFile& file,
+                       TKeptCopy* kept = nullptr) {
     try {
         DecodeSaveFile(bytes, gVersionText, file);
     } catch (const std::exception& e) {
         LogDamagedFile(path, e.what());
-        KeepDamagedFile(path, bytes);
+        const TKeptCopy copy = KeepDamagedFile(path, bytes);
+        if (kept) *kept = copy;
         return TDecoded::Damaged;
     }
     if (file.head.version != gVersionText) {
         LogWrite("Save file version(" + file.head.version + ") <> game version (" + gVersionText + ")", LOG_MESSAGE);
-        KeepDamagedFile(path, bytes);
+        const TKeptCopy copy = KeepDamagedFile(path, bytes);
+        if (kept) *kept = copy;
         return TDecoded::OtherVersion;
     }
     return TDecoded::Whole;
@@ -87,23 +95,25 @@ constexpr int kTextDiskFull = 62, kTextFolderReadOnly = 63, kTextFolderGone = 64
 
 // The player's message for a save of `name` to `path` that failed.
 std::string SaveFailureText(const std::string& name, const std::string& path, const TFileWrite& written) {
-    const std::string folder = ExtractDir(path).empty() ? "." : ExtractDir(path);
-    std::string why;
-    switch (written.error) {
-        case 0: why = gStringText[kTextSaveUnmade]; break;
-        case ENOSPC:
-        case EDQUOT: why = gStringText[kTextDiskFull]; break;
-        case EROFS:
-        case EACCES:
-        case EPERM: why = FillText(gStringText[kTextFolderReadOnly], {folder}); break;
-        case ENOENT:
-        case ENOTDIR: why = FillText(gStringText[kTextFolderGone], {folder}); break;
-        default: why = gStringText[kTextWriteRefused];
-    }
-    return FillText(gStringText[kTextSaveFailed], {name, why});
+    return FillText(gStringText[kTextSaveFailed], {name, WriteFailureReason(written.error, path)});
 }
 
 }  // namespace
+
+std::string WriteFailureReason(int error, const std::string& path) {
+    const std::string folder = ExtractDir(path).empty() ? "." : ExtractDir(path);
+    switch (error) {
+        case 0: return gStringText[kTextSaveUnmade];
+        case ENOSPC:
+        case EDQUOT: return gStringText[kTextDiskFull];
+        case EROFS:
+        case EACCES:
+        case EPERM: return FillText(gStringText[kTextFolderReadOnly], {folder});
+        case ENOENT:
+        case ENOTDIR: return FillText(gStringText[kTextFolderGone], {folder});
+        default: return gStringText[kTextWriteRefused];
+    }
+}
 
 bool IsProfileName(const std::string& name) {
     if (name.empty() || name.size() > kMaxProfileName) return false;
@@ -285,6 +295,10 @@ int TProfile::LoadProfiles() {
         if (profile->refused) {
             LogWrite(path + " is no save the game can read: no profile; the file is left alone", LOG_WARNING,
                      "profiles");
+            // Told on the start that first finds it: later starts find its
+            // copy made already.
+            if (profile->keptNow || profile->keptAs.empty())
+                gDamagedSaves.push_back({profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs)});
             continue;
         }
         if (!IsProfileName(profile->name)) {
@@ -375,14 +389,21 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     const bool read = ReadSaveBytes(*stream, bytes);
     if (close) stream->Close();
     refused = !read;
+    keptAs.clear();
+    keptNow = false;
     if (!read) {
         // Too long to be a save: moved aside whole before a save replaces it.
         LogDamagedFile(path, "too long to be a save");
-        MoveDamagedFile(path);
+        const TKeptCopy moved = MoveDamagedFile(path);
+        keptAs = moved.path;
+        keptNow = moved.made;
         return 0;
     }
     TSaveFile file;
-    const TDecoded decoded = DecodeChecked(path, bytes, file);
+    TKeptCopy kept;
+    const TDecoded decoded = DecodeChecked(path, bytes, file, &kept);
+    keptAs = kept.path;
+    keptNow = kept.made;
     refused = decoded == TDecoded::Damaged ||
               (decoded == TDecoded::OtherVersion && !IsProfileName(file.head.name));
     // The stored name stands even when the rest cannot be used, if it is a
@@ -451,14 +472,26 @@ TNameClaim TProfile::ClaimName(const std::string& name) {
         if (LowerCase(entry) != file) continue;
         const std::string path = folder + entry;
         std::vector<uint8_t> bytes;
-        std::string kept;
-        const TFileRead read = ReadUserFile(path, kMaxSaveFileSize, bytes, &kept);
+        TKeptCopy moved;
+        const TFileRead read = ReadUserFile(path, kMaxSaveFileSize, bytes, &moved);
+        std::string kept = moved.path;
         if (read == TFileRead::Missing) continue;
-        if (read == TFileRead::Read && !IsPlayersSave(bytes)) {
-            kept = KeepDamagedFile(path, bytes);
-            if (!kept.empty() && !DeleteFile(path)) kept.clear();
+        if (read == TFileRead::NotAFile || (read == TFileRead::Read && IsPlayersSave(bytes))) return TNameClaim{};
+        TNameClaim refused;
+        refused.damagedNotKept = true;
+        refused.copiesFull = moved.full;
+        refused.keepError = moved.error;
+        if (read == TFileRead::Read) {
+            const TKeptCopy copy = KeepDamagedFile(path, bytes);
+            refused.copiesFull = copy.full;
+            refused.keepError = copy.error;
+            kept = copy.path;
+            if (copy && !DeleteFile(path)) {
+                refused.keepError = errno;
+                kept.clear();
+            }
         }
-        if (kept.empty()) return TNameClaim{};
+        if (kept.empty()) return refused;
         claim.keptAs = StripDir(kept);
         LogWrite("the name " + name + " is taken again; the damaged save " + path + " stays as " + kept,
                  LOG_MESSAGE, "profiles");
@@ -470,8 +503,16 @@ TGameData* CurrentGameData() {
     return gPlayer && gPlayer->Profile ? gPlayer->Profile->data.get() : nullptr;
 }
 
+bool TProfile::TakeDamagedSave(TDamagedSave& out) {
+    if (gDamagedSaves.empty()) return false;
+    out = std::move(gDamagedSaves.front());
+    gDamagedSaves.erase(gDamagedSaves.begin());
+    return true;
+}
+
 void ResetProfileGlobals() {
     gProfileList.Clear();
+    gDamagedSaves.clear();
     SetVillageStore(nullptr);
 }
 

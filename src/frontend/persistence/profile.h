@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/persistence/save_codec.h"
 #include "platform/list.h"
@@ -55,6 +56,20 @@ struct TNameClaim {
     // The file name (no folder) a damaged save of that name is kept under,
     // when one was found in the name's place; "" when there was none.
     std::string keptAs;
+    // A name that is no listed player's, refused because the damaged save in
+    // its place could not be kept beside it: every name a copy may take holds
+    // another file, or the copy failed with keepError (an errno, 0 unknown).
+    bool damagedNotKept = false;
+    bool copiesFull = false;
+    int keepError = 0;
+};
+
+// A save the profile list found damaged: the player it was, and the file
+// name (no folder) its bytes are kept under, "" when they could not be kept.
+// The file itself stays where it was until a new player takes its name.
+struct TDamagedSave {
+    std::string name;
+    std::string keptAs;
 };
 
 class TProfile : public std::enable_shared_from_this<TProfile> {
@@ -65,6 +80,11 @@ public:
     // Its file, at the last reading, was no save of this game: damaged, too
     // long, or of another version without a player's name in it.
     bool refused = false;
+    // Where that file's bytes were kept at the last reading (the copy's or
+    // the moved file's path), "" when none; keptNow when that reading made
+    // the copy or moved the file, not an earlier one.
+    std::string keptAs;
+    bool keptNow = false;
 
     // A new profile saved as <profile folder>/<name>.dat, on which EraseData
     // has run, appended to gProfileList (not made current); written at once
@@ -76,9 +96,15 @@ public:
     // the current profile: the one user.dat names, else the last one. A file
     // whose stored name equals an earlier profile's without regard to case
     // is logged and left alone, and so is a file refused as no save: neither
-    // is a player, so neither can be current. Returns 1, or 0 when the
-    // folder cannot be listed.
+    // is a player, so neither can be current. A refused file is noted for
+    // TakeDamagedSave on the listing that first keeps its bytes aside (and on
+    // every listing while they cannot be kept), so the player hears of it
+    // once. Returns 1, or 0 when the folder cannot be
+    // listed.
     static int LoadProfiles();
+    // The first damaged save LoadProfiles found and nobody took yet, into
+    // `out`, taken off the list; false when none is left.
+    static bool TakeDamagedSave(TDamagedSave& out);
     // The first listed profile whose name equals `name` without regard to case.
     static std::shared_ptr<TProfile> SearchByName(const std::string& name);
     // Whether a new player may be called `name`: not when a listed profile
@@ -86,7 +112,8 @@ public:
     // regard to case) that is another player's save or no plain file. A
     // damaged save in its place gives the name back: its bytes are kept
     // beside it as .bad (a copy kept earlier counts) and the file itself
-    // goes, so the new player's save writes over nothing anyone made.
+    // goes, so the new player's save writes over nothing anyone made. When
+    // no copy can be kept the name stays refused, and the claim says why.
     static TNameClaim ClaimName(const std::string& name);
     // Takes the profile out of the list (the last one left becomes current)
     // and deletes its own save file, nothing else. Returns 1, or 0 when the
@@ -125,6 +152,9 @@ bool IsProfileName(const std::string& name);
 // by the rule above unless it comes out empty.
 std::string FilterProfileName(const std::string& text);
 std::string UserFilePath();
+// Why a file at `path` could not be written, from the errno of the write (0
+// when its content could not be put together), in the player's words.
+std::string WriteFailureReason(int error, const std::string& path);
 // user.dat's layout. The reader throws TStreamError when the file is short.
 void WriteUserName(TStream& s, const std::string& name);
 std::string ReadUserName(TStream& s);

@@ -14,6 +14,20 @@
 // level, must read back from the save that keeps them.
 static_assert(kPackMaxStage + 1 <= kMaxSavedStage, "a pack's stage must fit a save");
 
+// The longest save the writer can make, every list and text at its bound: a
+// head of two u8-long texts and a flag, the header, and the village. A
+// character takes at most two UTF-16 units in a wide text and one byte in a
+// byte text. The game writes only saves its reader takes.
+constexpr int64_t kMostWideTextBytes = 4 + 4 * int64_t{kMaxSavedTextLength};
+constexpr int64_t kMostByteTextBytes = 4 + int64_t{kMaxSavedTextLength};
+constexpr int64_t kMostVillagerBytes = 3 * 4 + 4 + kMostWideTextBytes + 8 * 4 + 2 * kMostByteTextBytes;
+constexpr int64_t kMostBuildingBytes = kMostByteTextBytes + 4 + 2 * (4 + 4 * int64_t{kMaxSavedVillagers});
+constexpr int64_t kMostTrophyBytes = kMostByteTextBytes + 4 + 4;
+constexpr int64_t kMostSaveBytes = 2 * (1 + 255) + 1 + 37 + 4 + 4 + kMaxSavedVillagers * kMostVillagerBytes + 4 +
+                                   kMaxSavedBuildings * kMostBuildingBytes + 4 + kMaxSavedTrophies * kMostTrophyBytes +
+                                   4 + 4;
+static_assert(kMostSaveBytes <= kMaxSaveFileSize, "the longest save the game writes must fit its reader");
+
 namespace {
 
 // The smallest size of each record, for checking a count against the bytes
@@ -32,6 +46,25 @@ bool GameModeInBounds(int32_t mode) { return mode == 0 || mode == 1; }
 bool IslandInBounds(int32_t island) { return island >= VILLAGE_NONE && island <= VILLAGE_SNOW; }
 bool DayTimeInBounds(int32_t dayTime) { return dayTime >= 0 && dayTime <= 6; }
 bool RaidDamageInBounds(int32_t damage) { return damage >= 0 && damage <= kMaxSavedVillagers; }
+
+// The first kMaxSavedTextLength characters of `text`; true when it was longer.
+bool CutSavedText(std::string& text) {
+    size_t pos = 0;
+    for (int32_t n = 0; n < kMaxSavedTextLength && pos < text.size(); ++n) NextCodePoint(text, pos);
+    if (pos >= text.size()) return false;
+    text.resize(pos);
+    return true;
+}
+
+// Cuts each text of the village to its bound; returns how many were longer.
+int CutVillageTexts(TVillageRecord& v) {
+    int cut = 0;
+    for (TVillagerRecord& c : v.villagers)
+        for (std::string* text : {&c.name, &c.house, &c.sweet_home}) cut += CutSavedText(*text) ? 1 : 0;
+    for (TBuildingRecord& b : v.buildings) cut += CutSavedText(b.upgrade_name) ? 1 : 0;
+    for (TTrophyRecord& t : v.trophies) cut += CutSavedText(t.name) ? 1 : 0;
+    return cut;
+}
 
 // Brings `value` inside lo..hi, noting the fault.
 void KeepInside(int32_t& value, int32_t lo, int32_t hi, const char* what, std::vector<std::string>& faults) {
@@ -180,6 +213,8 @@ void KeepSaveBounds(TSaveHeader& h, TVillageRecord& v) {
         faults.push_back("day phase " + std::to_string(std::exchange(h.DayTime, StoredDayTime(1))));
     KeepInside(h.Stage, 0, kMaxSavedStage, "stage", faults);
     KeepInside(h.Level, 0, kMaxSavedLevel, "level", faults);
+    KeepInside(h.Scores, 0, kMaxSavedScores, "score", faults);
+    KeepInside(h.Money, 0, kMaxSavedMoney, "coins", faults);
     if (!std::isfinite(h.Skill)) {
         faults.push_back("a skill that is no number");
         h.Skill = 0;
@@ -200,6 +235,7 @@ void KeepSaveBounds(TSaveHeader& h, TVillageRecord& v) {
         KeepFirst(b.residents, kMaxSavedVillagers, "residents", faults);
     }
     KeepFirst(v.trophies, kMaxSavedTrophies, "trophies", faults);
+    if (const int cut = CutVillageTexts(v)) faults.push_back(std::to_string(cut) + " names too long");
     for (const std::string& f : faults)
         LogWrite("the game to be saved holds " + f + ", outside what a save holds; it is saved inside the bounds",
                  LOG_ERROR, "profiles");
@@ -232,6 +268,14 @@ TSaveHeader ReadSaveHeader(TStream& s) {
     if (h.Stage < 0 || h.Stage > kMaxSavedStage) throw TStreamError("stage " + std::to_string(h.Stage));
     if (h.Level < 0 || h.Level > kMaxSavedLevel) throw TStreamError("level " + std::to_string(h.Level));
     if (!std::isfinite(h.Skill)) throw TStreamError("a skill that is no number");
+    // Points and coins only count: a value out of bounds is held at the
+    // bound, and the player plays on.
+    std::vector<std::string> faults;
+    KeepInside(h.Scores, 0, kMaxSavedScores, "a score of", faults);
+    KeepInside(h.Money, 0, kMaxSavedMoney, "coins of", faults);
+    for (const std::string& f : faults)
+        LogWrite("the save holds " + f + ", outside what a save holds; the game takes the nearest bound", LOG_WARNING,
+                 "profiles");
     return h;
 }
 
@@ -274,6 +318,12 @@ TVillageRecord ReadVillageBlock(TStream& s) {
     }
     v.Portal_state = ReadInt(s);
     v.GateState = ReadInt(s);
+    // A name longer than the game makes names nothing: cut, it still names
+    // nothing, and the save stays one the game can write back.
+    if (const int cut = CutVillageTexts(v))
+        LogWrite("the save holds " + std::to_string(cut) + " names longer than " +
+                     std::to_string(kMaxSavedTextLength) + " characters; they are cut",
+                 LOG_WARNING, "profiles");
     return v;
 }
 

@@ -72,6 +72,9 @@ void KeepSaveBounds(TSaveHeader& header, TVillageRecord& village);
 // from the village than kMaxSavedCoordinate, a raid damage, a count of
 // villagers, of buildings, of trophies or of one building's occupants or
 // residents above what a village holds) is damage too. Each throws TStreamError on damage or a short read.
+// Values that only count or name are taken within their bounds instead, with
+// a log line: a score or coins outside 0..kMaxSavedScores/kMaxSavedMoney at
+// the nearest bound, a text longer than kMaxSavedTextLength cut to it.
 TSaveHead ReadSaveHead(TStream& s);
 TSaveHeader ReadSaveHeader(TStream& s);
 TVillageRecord ReadVillageBlock(TStream& s);

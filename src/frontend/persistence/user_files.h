@@ -19,23 +19,34 @@ enum class TFileRead {
     Unreadable,  // too long or not readable: logged and moved beside as .bad
 };
 
+// Where a damaged file's bytes were kept, or why they could not be.
+struct TKeptCopy {
+    std::string path;  // the copy, "" when none holds the bytes
+    bool full = false; // every name a copy may take holds other bytes
+    int error = 0;     // otherwise the errno of the write that failed (0: unknown)
+    bool made = false; // the copy was written now, not found from an earlier start
+    explicit operator bool() const { return !path.empty(); }
+};
+
 // Reads a whole file of at most maxSize bytes. A file that is too long or
-// cannot be read is moved aside (MoveDamagedFile); keptAs, when given, then
-// holds its new name ("" when it could not be moved).
+// cannot be read is moved aside (MoveDamagedFile); `moved`, when given, then
+// says where it went or why it could not.
 TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uint8_t>& bytes,
-                       std::string* keptAs = nullptr);
+                       TKeptCopy* moved = nullptr);
 
 // The log line for a file that could not be read as it should.
 void LogDamagedFile(const std::string& path, const std::string& problem);
 // Keeps a copy of the damaged file's bytes beside it, under the first free
 // name of <path>.bad, <path>.bad2 ... <path>.bad99; a copy that already holds
-// the same bytes (kept on an earlier start) is kept as it is. Nothing is ever
-// written over. Returns the copy's path, or "" (logged) when none could be
-// written.
-std::string KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// the same bytes (kept on an earlier start) is kept as it is, wherever it is
+// among them. Nothing is ever written over, so a distinct copy is never
+// lost. A failure is logged.
+TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // Moves the damaged file itself to the first free one of those names, never
-// over another file. Returns the new path, or "" (logged) when it could not.
-std::string MoveDamagedFile(const std::string& path);
+// over another file. When every name holds a file, one of them holding the
+// same bytes (the file kept before) keeps them and the file itself goes; no
+// distinct copy is ever lost. A failure is logged.
+TKeptCopy MoveDamagedFile(const std::string& path);
 
 // Writes path through WriteFileAtomic. A failure is logged and returned (the
 // result says why), and the old file stays as it was.

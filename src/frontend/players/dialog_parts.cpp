@@ -6,6 +6,8 @@
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
 #include "platform/system.h"
+#include "shell/app/data_folder.h"
+#include "shell/dialogs/message_box.h"
 #include "shell/text/language.h"
 
 TButtonWidgetPtr AddAnimButton(const std::string& faceId, int id, const TWidgetPtr& listener) {
@@ -50,4 +52,21 @@ void GreetCurrentPlayer(int fade) {
 
 void TellDamagedSaveKept(const std::string& name, const std::string& keptAs) {
     Notify(FillText(gStringText[kTextOldSaveKept], {name, keptAs}));
+}
+
+bool TellNextDamagedSave() {
+    TDamagedSave d;
+    while (TProfile::TakeDamagedSave(d)) {
+        const std::string text = d.keptAs.empty() ? FillText(gStringText[kTextDamagedSaveStays], {d.name})
+                                                  : FillText(gStringText[kTextDamagedSaveKept], {d.name, d.keptAs});
+        if (ShowNotice(1, nullptr, text, 0)) return true;
+    }
+    return false;
+}
+
+std::string NameRefusalText(const std::string& name, const TNameClaim& claim) {
+    if (!claim.damagedNotKept) return gStringText[kTextNameTaken];
+    if (claim.copiesFull) return FillText(gStringText[kTextNameCopiesFull], {name});
+    const std::string why = WriteFailureReason(claim.keepError, ProfileFolder() + name + ".dat");
+    return FillText(gStringText[kTextNameCopyFailed], {name, why});
 }

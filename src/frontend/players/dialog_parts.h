@@ -5,12 +5,20 @@
 #include <memory>
 #include <string>
 
+#include "frontend/persistence/profile.h"
+
 #include "framework/widgets/button_widget.h"
 
 // "That name is taken" in the main text table.
 constexpr int kTextNameTaken = 43;
 // "The old save of <name> was damaged. It is kept ... as <file>."
 constexpr int kTextOldSaveKept = 67;
+// A damaged save found when the players are listed: kept aside as <file>,
+// or left where it was.
+constexpr int kTextDamagedSaveKept = 70, kTextDamagedSaveStays = 71;
+// A name refused because its damaged save cannot be kept aside: the folder
+// is full of kept copies, or the copy could not be written (and why).
+constexpr int kTextNameCopiesFull = 72, kTextNameCopyFailed = 73;
 
 // A button with a three-frame face reporting `id` to `listener`, added to the
 // widget manager as an entry of its own.
@@ -39,3 +47,11 @@ void GreetCurrentPlayer(int fade);
 // length, and a file name after the widest player name (eight W's and
 // ".dat.bad99") is wider than the game's message box.
 void TellDamagedSaveKept(const std::string& name, const std::string& keptAs);
+// Tells the player of the next damaged save the players' listing found, in
+// the game's message box when the text fits it. Texts that do not fit go to
+// the system's box one after another. Returns true while a message box of
+// ours is open, false once none is left to tell.
+bool TellNextDamagedSave();
+// What the player is told when `name` is refused: taken, or its damaged
+// save could not be kept aside, and why.
+std::string NameRefusalText(const std::string& name, const TNameClaim& claim);

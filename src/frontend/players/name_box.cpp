@@ -119,7 +119,7 @@ int TInputBox2::OK() {
     const TNameClaim claim = TProfile::ClaimName(Name);
     if (!claim.free) {
         gWidgetManager->RemoveWidget(self);
-        ShowMessageBox(1, self, gStringText[kTextNameTaken], 1, "IMAGE_GUI_BT_OK", "", 1);
+        ShowNotice(1, self, NameRefusalText(Name, claim), 1);
         return 0;
     }
     TProfilePtr profile = TProfile::Create(Name, 1);

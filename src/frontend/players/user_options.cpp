@@ -194,7 +194,7 @@ int TUserOptions::InputFinished(int, const std::string& text) {
     TWidgetPtr self = shared_from_this();
     const TNameClaim claim = text.empty() ? TNameClaim{} : TProfile::ClaimName(text);
     if (!text.empty() && !claim.free) {
-        ShowMessageBox(2, self, gStringText[kTextNameTaken], 1, "IMAGE_GUI_BT_OK", "", 1);
+        ShowNotice(2, self, NameRefusalText(text, claim), 1);
     } else if (!text.empty()) {
         TProfilePtr profile = TProfile::Create(text, 1);
         if (!profile) return 0;

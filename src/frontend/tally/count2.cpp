@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
 #include "framework/text/text_box.h"
@@ -86,14 +87,14 @@ int TCount2::Update(float dt) {
         return 0;
     }
     if (Death || !started) return 0;
-    CurrentStep = CountStep(std::abs(StartAmmount - TargetAmmount)) * Speed;
-    const int r = static_cast<int>(Ammount - static_cast<float>(TargetAmmount));
+    CurrentStep = CountStep(TruncToInt(std::abs(static_cast<double>(StartAmmount) - TargetAmmount))) * Speed;
+    const int r = TruncToInt(static_cast<double>(Ammount - static_cast<float>(TargetAmmount)));
     // A count whose steps land exactly on the target takes its final step
     // there, star burst and all.
     if (static_cast<float>(std::abs(r)) < CurrentStep || landed) {
         if (!flag) {
             flag = 1;
-            const int w = ShownWidth(Font, static_cast<int>(Ammount));
+            const int w = ShownWidth(Font, TruncToInt(Ammount));
             Ammount = static_cast<float>(TargetAmmount);
             if (auto parent = Parent.lock()) {
                 const int cx = Align == 0 ? x + w / 2 : Align == 2 ? x + width - w / 2 : x + width / 2;
@@ -120,7 +121,7 @@ int TCount2::Draw() {
     TBMFontPtr old = gCurrentBMFont;
     SetBMFont(Font);
     SetScale(1, 1);
-    const std::string text = std::to_string(static_cast<int>(Ammount));
+    const std::string text = std::to_string(TruncToInt(Ammount));
     if (Shadow) {
         SetColor(gColorNight->r, gColorNight->g, gColorNight->b);
         SetAlpha(0.4f);

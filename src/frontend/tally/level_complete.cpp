@@ -100,7 +100,7 @@ int TLevelComplete::AddedToManager() {
     Stars = s.Stars;
     GameMode = f.GameMode;
     if (gGame) gGame->TakeTally(s.BonusTime);
-    if (gPlayer) gPlayer->scores += BonusScore;
+    if (gPlayer) gPlayer->AddScores(BonusScore);
     // The record needs a name: without a current player the figures are
     // shown and nothing is stored.
     if (gPlayer && gPlayer->Profile && gGame) {

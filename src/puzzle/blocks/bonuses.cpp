@@ -75,7 +75,7 @@ void ExplosionBonus(TBlock& self) {
 }
 
 void ChestBonus(TBlock& self) {
-    if (gPlayer) gPlayer->money += self.Money;
+    if (gPlayer) gPlayer->AddMoney(self.Money);
     const float x = self.RenderX, y = self.RenderY;
     TEmitterPtr coins = EmitAt(x, y, "EFFECT_COINS");
     TEmitterPtr gems = EmitAt(x, y, "EFFECT_GEMS");

@@ -331,7 +331,7 @@ int TBlock::Remove(const TBlockPtr& box) {
     if (gWorld && gWorld->MovingFloor) gWorld->MovingFloor->SlowDown(0, parasiteOrBoss ? 0.05f : 0.03f);
 
     const int points = (parasiteOrBoss || box->class_ == BONUS) ? 0 : 10 * m;
-    if (gPlayer) gPlayer->scores += points;
+    if (gPlayer) gPlayer->AddScores(points);
     if (points > 0) {
         TAdvancedMessageLabel::CreateLabel("+" + std::to_string(points), box->RenderX, box->RenderY,
                                            gResManager ? gResManager->GetBMFont("FONT_BLOCK_SCORES") : nullptr,

@@ -506,7 +506,7 @@ int TGame::Restart() {
 
 int TGame::Skip() {
     if (Alarm) Alarm->off = 1;
-    for (auto l = gBlockList.FirstLink(); l; l = l->NextLink()) gPlayer->money += l->Value()->Money;
+    for (auto l = gBlockList.FirstLink(); l; l = l->NextLink()) gPlayer->AddMoney(l->Value()->Money);
     for (auto l = gVisualsList.FirstLink(); l; l = l->NextLink())
         if (std::dynamic_pointer_cast<TFlyingChar>(l->Value())) gVisualsList.RemoveLink(l);
     ShowMoneyNow();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/color.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
@@ -21,6 +22,9 @@
 TGameInterfacePtr gGameInterface;
 
 namespace {
+
+// The score panel's figures, centred at x 110, stay inside its frame.
+constexpr int kHudFigureWidth = 130;
 
 int PlayerScore() { return gPlayer ? gPlayer->scores : 0; }
 int PlayerMoney() { return gPlayer ? gPlayer->money : 0; }
@@ -73,9 +77,11 @@ int TGameInterface::AddedToManager() {
     Points = AddVisual(TCount::CreateCount(110, 116, score, score, gFontScores, 1, 1, 0, 0));
     Points->started = 1;
     Points->Constant = 1;
+    Points->MaxWidth = kHudFigureWidth;
     Money = AddVisual(TCount::CreateCount(110, 148, money, money, gFontScores, 5, 1, 0, 0));
     Money->started = 0;
     Money->Constant = 1;
+    Money->MaxWidth = kHudFigureWidth;
     MakeBubbles(1);
     return 0;
 }
@@ -96,8 +102,8 @@ int TGameInterface::Update(float dt) {
     // With start and target at most 1 apart (coins equal to the new score,
     // or one off) the counter's step is 0 or a tenth: it would stand or
     // crawl short of the score. Show the score at once instead.
-    if (Points && std::abs(Points->StartAmmount - Points->TargetAmmount) <= 1 &&
-        static_cast<int>(Points->Ammount) != Points->TargetAmmount)
+    if (Points && std::abs(static_cast<double>(Points->StartAmmount) - Points->TargetAmmount) <= 1 &&
+        TruncToInt(Points->Ammount) != Points->TargetAmmount)
         Points->Ammount = static_cast<float>(Points->TargetAmmount);
 
     for (auto it = Emitters.begin(); it != Emitters.end(); ++it) {

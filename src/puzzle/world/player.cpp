@@ -1,6 +1,8 @@
 #include "puzzle/world/player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "framework/core/clamped_numbers.h"
 #include "framework/core/main_loop.h"
@@ -62,6 +64,18 @@ int TPlayer::Load() {
     Aim = ResImage("IMAGE_AIM");
     return 0;
 }
+
+namespace {
+
+int AddWithin(int value, int add, int most) {
+    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(value) + add, 0, most));
+}
+
+}  // namespace
+
+void TPlayer::AddScores(int points) { scores = AddWithin(scores, points, kMaxPlayerScores); }
+
+void TPlayer::AddMoney(int coins) { money = AddWithin(money, coins, kMaxPlayerMoney); }
 
 int TPlayer::Init() {
     ForgetRemovedBox(box);

@@ -13,6 +13,13 @@ class TProfile;
 class TBlock;
 class THandle;
 
+// The most points and coins a player holds: far above what a whole game
+// earns, and far enough inside the int range that the counters that roll
+// toward them never overflow. Nine digits: the counters fit them to their
+// panels.
+constexpr int kMaxPlayerScores = 999999999;
+constexpr int kMaxPlayerMoney = 999999999;
+
 class TPlayer {
 public:
     virtual ~TPlayer() = default;
@@ -58,6 +65,10 @@ public:
 
     // The claw's lamp shows the colour of class c (1-7); other classes leave it.
     void ShowLampColor(int c);
+    // Points and coins won or spent: the sum held inside 0..kMaxPlayerScores
+    // and 0..kMaxPlayerMoney, whatever the counts before.
+    void AddScores(int points);
+    void AddMoney(int coins);
 
 private:
     // Hands the claw a new box of the reserved or a fresh colour.

@@ -5,6 +5,8 @@
 #include "framework/text/text_box.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "platform/text_stream.h"
 #include "shell/app/resource_binding.h"
 #include "shell/dialogs/widget_updater.h"
 #include "shell/shell_hooks.h"
@@ -13,6 +15,10 @@ namespace {
 
 // A text at least this high starts higher up in the panel.
 constexpr int kLongTextHeight = 180;
+// The text area of the 400 px panel: wrapped 350 wide and centred from 30 px
+// in, it must stay within the panel's inset, 4 px left of the text's origin
+// to 344 right of it and 59 down (two lines).
+constexpr int kNoticeWrap = 350, kNoticeLeft = -4, kNoticeRight = 344, kNoticeHeight = 59;
 
 TButtonWidgetPtr MakeButton(const std::string& faceId, int id, const TWidgetPtr& listener) {
     TButtonWidgetPtr b = CreateButton(0, 0, nullptr, "", id, listener, 0, 0);
@@ -131,4 +137,30 @@ TMessageBoxPtr OpenMessageBox(const TMessageBoxPtr& box, int id, const std::shar
     box->Resize(400 - box->_width / 2, -box->_height, box->_width, box->_height);
     box->StartShow();
     return box;
+}
+
+bool FitsMessageBox(const std::string& text) {
+    if (!gFontPopup) return false;
+    bool fits = true;
+    WithFont(gFontPopup, [&] {
+        std::vector<TTextBoxGlyph> glyphs;
+        const int height = LayoutTextBox(0, 0, text, kNoticeWrap, 1, glyphs);
+        fits = height <= kNoticeHeight;
+        for (const TTextBoxGlyph& g : glyphs) {
+            std::string one;
+            AppendUtf8(one, g.code);
+            if (g.x < kNoticeLeft || g.x + BMTextWidth(one) > kNoticeRight) fits = false;
+        }
+    });
+    return fits;
+}
+
+TMessageBoxPtr ShowNotice(int id, const std::shared_ptr<TWidget>& listener, const std::string& text, int options) {
+    if (FitsMessageBox(text)) return ShowMessageBox(id, listener, text, 1, "IMAGE_GUI_BT_OK", "", options);
+    Notify(text);
+    if (options == 1 || options == 2) {
+        if (listener) gWidgetManager->RemoveWidget(listener);
+        if (options == 1) gShellHooks.ShowUserOptions();
+    }
+    return nullptr;
 }

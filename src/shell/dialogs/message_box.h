@@ -60,3 +60,12 @@ TMessageBoxPtr ShowMessageBox(int id, const std::shared_ptr<TWidget>& listener, 
 TMessageBoxPtr OpenMessageBox(const TMessageBoxPtr& box, int id, const std::shared_ptr<TWidget>& listener,
                               const std::string& text, int buttonCount, const std::string& button1Id,
                               const std::string& button2Id, int options);
+
+// Whether `text` lies inside the message box's text area (two lines of the
+// popup font, centred in its width); false while that font is missing.
+bool FitsMessageBox(const std::string& text);
+// A one-button notice: in the game's message box, as ShowMessageBox with
+// "IMAGE_GUI_BT_OK", when the text fits it (returning the box); else in the
+// system's own box (Notify), which wraps any length, and then at once what
+// closing the game's box would do for `options` (returning null).
+TMessageBoxPtr ShowNotice(int id, const std::shared_ptr<TWidget>& listener, const std::string& text, int options);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/core/clamped_numbers.h"
 #include "framework/core/color.h"
 #include "framework/core/graphics_state.h"
 #include "framework/core/main_loop.h"
@@ -27,9 +28,9 @@ float StepDivisor(int d) {
 
 int TCount::Update(float) {
     if (!started) return 0;
-    int d = std::abs(StartAmmount - TargetAmmount);
+    const int d = TruncToInt(std::abs(static_cast<double>(StartAmmount) - TargetAmmount));
     CurrentStep = static_cast<float>(d) / StepDivisor(d);
-    int r = static_cast<int>(Ammount - static_cast<float>(TargetAmmount));
+    int r = TruncToInt(static_cast<double>(Ammount - static_cast<float>(TargetAmmount)));
     if (static_cast<float>(std::abs(r)) <= CurrentStep) {
         Ammount = static_cast<float>(TargetAmmount);
         return 0;
@@ -46,20 +47,26 @@ int TCount::Update(float) {
 int TCount::Draw() {
     PushGraphicsState();
     SetBMFont(Font);
-    SetScale(1, 1);
     SetAlpha(1);
     SetColor(255, 255, 255);
-    std::string text = std::to_string(static_cast<int>(Ammount));
-    int left = x;
-    if (Centered) left = x - BMTextWidth(text) / 2;
+    // Landed, the figure is the target itself: a float holds large counts
+    // only roughly.
+    const int shown = Ammount == static_cast<float>(TargetAmmount) ? TargetAmmount : TruncToInt(Ammount);
+    const std::string text = std::to_string(shown);
+    const int width = BMTextWidth(text);
+    const float scale = MaxWidth > 0 && width > MaxWidth ? static_cast<float>(MaxWidth) / width : 1.0f;
+    SetScale(scale, scale);
+    float left = static_cast<float>(x), top = static_cast<float>(y);
+    if (Centered) left = x - width * scale / 2;
+    top += BMFontHeight() * (1 - scale) / 2;
     if (Shadow) {
         SetColor(gColorNight->r, gColorNight->g, gColorNight->b);
         SetAlpha(0.4f);
-        BMDrawText(text, static_cast<float>(left + 1), static_cast<float>(y + 1));
+        BMDrawText(text, left + 1, top + 1);
         SetColor(255, 255, 255);
         SetAlpha(1);
     }
-    BMDrawText(text, static_cast<float>(left), static_cast<float>(y));
+    BMDrawText(text, left, top);
     PopGraphicsState();
     return 0;
 }

@@ -27,6 +27,9 @@ public:
     int started = 0;  // 0: holds still
     int Centered = 0;
     int Shadow = 0;  // 1: a night-coloured copy one pixel right and down
+    // A figure wider than this many pixels is drawn narrower to fit, about
+    // the same middle; 0 leaves every figure its font's size.
+    int MaxWidth = 0;
 
     // Per update; the frame factor is not used.
     int Update(float delta) override;

@@ -221,7 +221,7 @@ int TUpgradeDialog::BuildUpgrade(const TUpgradePtr& offer) {
     if (TGameProgress* progress = gPuzzleHooks.Progress()) ++progress->UnsavedPurchases;
     // Paid first: paving is flagged only once it has been paid for.
     if (gPlayer) {
-        gPlayer->money -= bought->cost;
+        gPlayer->AddMoney(-bought->cost);
         if (const auto& counter = VillageState().Money) {
             if (counter->TargetAmmount == gPlayer->money) counter->StartAmmount = gPlayer->money;
             counter->TargetAmmount = gPlayer->money;

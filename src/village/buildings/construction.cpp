@@ -63,7 +63,7 @@ int TUpgrade::BuildStart() {
                                             gResManager ? gResManager->GetBMFont("FONT_HELP") : nullptr, colour,
                                             0.4f, 0.9f, 0.008f);
         if (gPlayer) {
-            gPlayer->scores += cost;
+            gPlayer->AddScores(cost);
             if (VillageState().Points) VillageState().Points->TargetAmmount = gPlayer->scores;
         }
         ScrollVillageTo(259 - x, 0.5f);

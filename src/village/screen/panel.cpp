@@ -24,6 +24,8 @@
 #include "village/villagers/villager.h"
 
 namespace {
+// The panel's figures, centred at x 60, keep to the 60 px under its sign.
+constexpr int kPanelFigureWidth = 60;
 TButtonWidgetPtr MakeButton(int x, int y, const char* face, const char* over, const char* locked, int id,
                             const TWidgetPtr& listener) {
     TButtonWidgetPtr b = CreateButton(x, y, ResImage(face), "", id, listener, 0, 0);
@@ -44,6 +46,7 @@ std::shared_ptr<TCount> MakeCounter(int x, int y, int value) {
     c->started = 1;
     c->Constant = 1;
     c->Shadow = 1;
+    c->MaxWidth = kPanelFigureWidth;
     return c;
 }
 

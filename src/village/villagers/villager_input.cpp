@@ -55,7 +55,7 @@ void PutIntoHouse(const TVillageCreaturePtr& v) {
     } else if (result == 2) {
         Label(40, tx, ty);
         if (gPlayer) {
-            gPlayer->scores += kHomeScore;
+            gPlayer->AddScores(kHomeScore);
             if (VillageState().SetPanelPoints) VillageState().SetPanelPoints(gPlayer->scores);
         }
     }
