@@ -91,17 +91,9 @@ struct TVillageState {
     }
 };
 
-// A left click at a screen point, through the system's event queue.
-void ClickAt(int x, int y) {
-    InjectMouseMove(x, y);
-    LoopFrames(2, false);
-    InjectMouseButton(1, true, x, y);
-    LoopFrames(1, false);
-    InjectMouseButton(1, false, x, y);
-    LoopFrames(2, false);
+void ClickOn(const TWidgetPtr& w) {
+    ClickScreenAt(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2);
 }
-
-void ClickOn(const TWidgetPtr& w) { ClickAt(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2); }
 
 // Plays the visit's story as a player would until the village waits for
 // PLAY (at most `limit` frames): each phrase skipped with the dialog's Skip
@@ -118,7 +110,7 @@ bool PlayTheStoryOut(int limit) {
         } else if (gVillage->State.UserInputEnable && gCreatureList) {
             for (const TVillageCreaturePtr& c : *gCreatureList)
                 if (c->Emotion == static_cast<int>(TActivity::QUEST) && !c->hided)
-                    ClickAt(static_cast<int>(c->x + gVillage->Scroll_x), static_cast<int>(c->y + c->jump_h - 10));
+                    ClickScreenAt(static_cast<int>(c->x + gVillage->Scroll_x), static_cast<int>(c->y + c->jump_h - 10));
         }
         LoopFrames(15, false);
     }

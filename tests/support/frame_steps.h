@@ -50,3 +50,14 @@ inline bool SaveLoopFrame(const std::string& name) {
     FinishFrame(start, true);
     return saved;
 }
+
+// A left click at a screen point, as a hand gives it: the pointer moved
+// there, then a press and a release, with undrawn loop passes between.
+inline void ClickScreenAt(int x, int y) {
+    InjectMouseMove(x, y);
+    LoopFrames(2, false);
+    InjectMouseButton(1, true, x, y);
+    LoopFrames(1, false);
+    InjectMouseButton(1, false, x, y);
+    LoopFrames(2, false);
+}

@@ -48,12 +48,6 @@ protected:
     // The mouse moved onto the middle of the widget and clicked there, with
     // frames between.
     static void Click(const TWidgetPtr& w) {
-        const int x = static_cast<int>(w->_x) + w->_width / 2, y = static_cast<int>(w->_y) + w->_height / 2;
-        InjectMouseMove(x, y);
-        LoopFrames(2, false);
-        InjectMouseButton(1, true, x, y);
-        LoopFrames(1, false);
-        InjectMouseButton(1, false, x, y);
-        LoopFrames(2, false);
+        ClickScreenAt(static_cast<int>(w->_x) + w->_width / 2, static_cast<int>(w->_y) + w->_height / 2);
     }
 };
