@@ -1,4 +1,5 @@
 #include "files.h"
+#include "stop_signal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,6 +32,7 @@ int64_t FileSize(const std::string& path) {
 bool CreateDir(const std::string& path, bool recurse) {
     if (path.empty() || ThroughUserFolderLink(path)) return false;
     if (FileType(path) == FILETYPE_DIR) return true;
+    if (StopEnding()) return false;
     if (recurse) {
         std::string parent = ExtractDir(path);
         if (!parent.empty() && parent != path && FileType(parent) != FILETYPE_DIR) CreateDir(parent, true);

@@ -21,6 +21,10 @@ constexpr int kStopGraceMs = 500;
 void InstallStopSignals();
 // The signal that asked the process to stop, or 0.
 int StopSignal();
+// True once the process is being ended by a stop signal: its scratch folders
+// are going, and no new folder is made (CreateDir refuses), so a program
+// still busy cannot put back what is being removed.
+bool StopEnding();
 // A scratch folder (or file) removed, with everything in it, when the process
 // ends by a stop signal (either way). Forget takes it off the list.
 void RemoveWhenStopped(const std::string& folder);

@@ -36,7 +36,7 @@ public:
             if (entry.path().filename() == "data") continue;
             fs::create_symlink(entry.path(), fs::path(path_) / entry.path().filename(), ec);
         }
-        fs::create_directories(fs::path(path_) / "data" / "levels", ec);
+        CreateDir(path_ + "/data/levels", true);  // none once a stop signal ends the tool
         for (const auto& entry : fs::directory_iterator(game / "data", ec)) {
             if (entry.path().filename() == "levels") continue;
             fs::create_symlink(entry.path(), fs::path(path_) / "data" / entry.path().filename(), ec);
