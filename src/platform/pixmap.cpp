@@ -259,8 +259,10 @@ struct TPictureMemo {
 };
 constexpr size_t kPictureMemoBytes = size_t(256) << 20;
 
+// Never destroyed: a picture decoded ahead on its own thread may still be
+// on its way while the program ends.
 TPictureMemo& PictureMemo() {
-    static TPictureMemo memo;
+    static TPictureMemo& memo = *new TPictureMemo;
     return memo;
 }
 
