@@ -139,6 +139,36 @@ TEST(Pixmap, PngRoundTripKeepsEveryChannel) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(back->ReadPixel(x, y), pix->ReadPixel(x, y)) << x << "," << y;
 }
 
+// The test programs keep what they decoded (see test_main.cpp): the same
+// bytes again give their own copy of the pixels, a picture that differs in
+// one pixel its own pixels, and a damaged picture is refused every time.
+TEST(Pixmap, APictureDecodedAgainIsACopyOfItsOwnBytes) {
+    TPixmapPtr pix = CreatePixmap(4, 2);
+    for (int x = 0; x < 4; ++x) pix->WritePixel(x, 1, 0xFF102030u + x);
+    TMemoryStream out;
+    ASSERT_TRUE(SavePixmapPNG(pix, out));
+    pix->WritePixel(3, 1, 0xFF405060u);
+    TMemoryStream otherOut;
+    ASSERT_TRUE(SavePixmapPNG(pix, otherOut));
+    std::vector<uint8_t> damaged = out.Data();
+    damaged.resize(damaged.size() / 2);
+    const auto load = [](const std::vector<uint8_t>& bytes) {
+        TMemoryStream in(bytes);
+        return LoadPixmap(in);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TPixmapPtr first = load(out.Data()), again = load(out.Data()), other = load(otherOut.Data());
+        ASSERT_TRUE(first && again && other);
+        EXPECT_EQ(again->ReadPixel(3, 1), 0xFF102033u);
+        EXPECT_EQ(other->ReadPixel(3, 1), 0xFF405060u);
+        first->WritePixel(3, 1, 0xFFFFFFFFu);
+        EXPECT_EQ(again->ReadPixel(3, 1), 0xFF102033u) << "the pixels are shared";
+        EXPECT_EQ(load(out.Data())->ReadPixel(3, 1), 0xFF102033u) << "a drawn-on picture is handed out";
+        EXPECT_FALSE(load(damaged));
+    }
+}
+
 uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
     return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (uint32_t(d[at + 3]) << 24);
 }

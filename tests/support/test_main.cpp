@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_reset.h"
+#include "platform/pixmap.h"
 #include "platform/random.h"
 #include "support/test_env.h"
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     std::string home = (std::filesystem::temp_directory_path() / "lumo-test-home-XXXXXX").string();
     if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
     SeedRnd(12345);
+    // Most tests start the game, and a program of them decodes the same
+    // pictures again at every start: each is decoded once per program.
+    SetPictureMemo(true);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TIsolation);
     int rc = RUN_ALL_TESTS();
