@@ -81,14 +81,18 @@ void Input(int f) {
     if (f % 170 == 91) InjectMouseButton(2, false, 400, 300);
 }
 
-// One pass of the main loop, updated but not drawn: nothing drawn changes
-// the state, and drawing would be most of the cost.
-void Frame() {
+// One pass of the main loop, drawn or only updated: drawing reads the
+// state and moves nothing the rules read.
+void Frame(bool draw) {
     RunLoopHooks();
-    FinishFrame(BeginFrame(false), false);
+    FinishFrame(BeginFrame(draw), draw);
 }
 
-TEST(Determinism, AShippedLevelEndsInTheStoredState) {
+// The run undrawn, and drawn every 7th frame (every frame costs ten
+// seconds and finds nothing more: any state a drawing moved would show).
+class Determinism : public ::testing::TestWithParam<int> {};
+
+TEST_P(Determinism, AShippedLevelEndsInTheStoredState) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     // Whatever an earlier test left (the frame rate aimed at, which decides
     // whether the dust puffs shed particles) must not change the run.
@@ -103,12 +107,15 @@ TEST(Determinism, AShippedLevelEndsInTheStoredState) {
     StartLevelScreen(kLevel, true);
     for (int f = 0; f < kFrames; ++f) {
         Input(f);
-        Frame();
+        Frame(GetParam() > 0 && f % GetParam() == 0);
     }
     ChangeDir(previous);
     EXPECT_FALSE(gBlockList.IsEmpty());
     EXPECT_EQ(StateHash(), kStoredHash) << "boxes " << gBlockList.Count() << ", score " << gPlayer->scores
                                         << ", complete " << gGame->Complete << ", over " << gGame->Over;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, Determinism, ::testing::Values(0, 7),
+                         [](const auto& info) { return info.param ? "DrawnEvery7th" : "Undrawn"; });
 
 }  // namespace

@@ -372,11 +372,15 @@ void TChainVisitStep::Step() {
     // Dialogs: the Skip button, twice a phrase (the typing, then the next phrase).
     // (at a reader's pace, once the village has zoomed out).
     if (auto d = OpenDialog(); d && d->Death == 0 && d->Phrase && !zoomed) {
-        // The visit's first phrase is pictured once it is typed out.
-        if (pictures_ && !talkPictured_ && !picture_ && d->PhrasePrinter && d->PhrasePrinter->done)
-            picture_ = "talk", talkPictured_ = true;
-        else if (frame_ % 20 == 0)
+        // The visit's first phrase is pictured once it is typed out. The
+        // script waits there whether or not it takes pictures: the game
+        // played is the same with them and without.
+        if (!talkPictured_ && d->PhrasePrinter && d->PhrasePrinter->done) {
+            talkPictured_ = true;
+            if (pictures_) picture_ = "talk";
+        } else if (frame_ % 20 == 0) {
             d->DePress(TDialogVillage::ButtonSkip_ID);
+        }
     }
     if (gDraggedCreature) gDraggedCreature->ForceDrop();
     // The skip sign: one click anywhere ends every scripted walk.
@@ -431,9 +435,10 @@ void TChainVisitStep::Step() {
                 FinishPurchase(false, name, "nothing affordable");
         } else if (buyStep_ == 1 && dialog->Visible && !dialog->Scrolling && frame_ >= buyReady_) {
             if (dialog->CurrentUpgrade && dialog->CurrentUpgrade->Class == u->Class) {
-                // The visit's first offer, pictured before it is bought.
-                if (pictures_ && !buildPictured_ && !picture_) {
-                    picture_ = "build";
+                // The visit's first offer, pictured before it is bought (a
+                // frame's wait, pictured or not).
+                if (!buildPictured_) {
+                    if (pictures_) picture_ = "build";
                     buildPictured_ = true;
                     return;
                 }
@@ -470,8 +475,9 @@ void TChainVisitStep::Step() {
     // PLAY once everything is bought and built and the story is calm.
     if (next_ >= list_.size() && calm && !ConstructionUnderWay() && !dialog->Visible && !CountHurrySigns()) {
         readyToPlay_ = true;
-        if (!pictureTaken_ && pictures_) {
-            picture_ = "";
+        // The village's picture before PLAY (a frame's wait, pictured or not).
+        if (!pictureTaken_) {
+            if (pictures_) picture_ = "";
             pictureTaken_ = true;
             return;
         }

@@ -110,6 +110,8 @@ public:
     // the village, "raid", "talk" the visit's first phrase, "build" its
     // first offer in the build dialog); empty when none is wanted.
     const std::optional<std::string>& PictureNext() const { return picture_; }
+    // The village's moment before PLAY (or of the fireworks) has passed,
+    // pictured or not: the script waits at its moments either way.
     bool PictureTaken() const { return pictureTaken_; }
     // Everything of the visit's plan is done and the story is calm: the
     // script presses PLAY next.
