@@ -116,8 +116,11 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     GTEST_FLAG_SET(death_test_style, "fast");
     TTempHome home;
-    const std::string art = ExtractDir(ArtefactPath(kShots[0]));
-    for (const char* f : kShots) DeleteFile(art + "/" + f);
+    // The pictures are taken into the test's own folder and checked there,
+    // then shown under the artefacts: a run of this test in another process
+    // (its own entry beside the whole program's) never takes them away.
+    const std::string art = home.File("shots");
+    ASSERT_TRUE(CreateDir(art, true));
 
     // Levels 1 to 3 of one stage from the fixture's sources: the run starts
     // at level 2, its second round, which has no story dialog.
@@ -154,5 +157,8 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     // trolley members are absent from the fixture).
     for (const char* reader : {"[LoadLevel ERROR", "[TPhysEngine ERROR", "[LoadBlocks ERROR", "[TBlock ERROR"})
         EXPECT_EQ(log.find(reader), std::string::npos) << reader << "\n" << log;
-    for (const char* f : kShots) EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
+    for (const char* f : kShots) {
+        EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
+        CopyFile(art + "/" + f, ArtefactPath(f));
+    }
 }
