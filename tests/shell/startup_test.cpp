@@ -401,9 +401,10 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
     GTEST_FLAG_SET(death_test_style, "fast");
     TTempHome home;
-    const std::string art = ArtefactsFolder();
-    for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
-        DeleteFile(art + "/" + f);
+    // Taken into the test's own folder and checked there, then shown under
+    // the artefacts: a run of this test in another process never takes them.
+    const std::string art = home.File("shots");
+    ASSERT_TRUE(CreateDir(art, true));
     const std::string report = home.File("report.txt");
 
     // The child is made by fork: it inherits the lock of a sound device an
@@ -430,8 +431,10 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     EXPECT_NE(log.find("<divider>Total play time: 0 min 0 sec</divider>"), std::string::npos) << log;
     EXPECT_NE(log.find("</log>"), std::string::npos);
     EXPECT_NE(log.find("Player: "), std::string::npos) << "the menu logged the player of the new game";
-    for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"})
+    for (const char* f : {"startup_splash.png", "startup_loading.png", "startup_menu.png", "startup_paused.png"}) {
         EXPECT_EQ(FileType(art + "/" + f), FILETYPE_FILE) << f;
+        CopyFile(art + "/" + f, ArtefactsFolder() + "/" + f);
+    }
 }
 
 TEST(Startup, AStartLevelAboveOneWithoutAProfileStartsThatLevel) {
