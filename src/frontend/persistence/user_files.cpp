@@ -80,6 +80,17 @@ void LogDamagedFile(const std::string& path, const std::string& problem) {
     LogWrite(path + " is damaged (" + problem + ")", LOG_ERROR, "profiles");
 }
 
+namespace {
+
+// Why no copy was kept, for the log: every copy name taken, or the system's
+// reason, or `otherwise` when it gave none.
+std::string KeptCopyFailure(const TKeptCopy& kept, const char* otherwise) {
+    if (kept.full) return "its " + std::to_string(kMostKeptCopies) + " kept copies hold other files";
+    return kept.error ? std::strerror(kept.error) : otherwise;
+}
+
+}  // namespace
+
 TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     TKeptCopy kept;
     kept.full = true;
@@ -104,9 +115,7 @@ TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& b
         }
     }
     LogWrite("the damaged file " + path + " could not be kept beside itself (" +
-                 (kept.full ? std::string("its ") + std::to_string(kMostKeptCopies) + " kept copies hold other files"
-                            : std::string(kept.error ? std::strerror(kept.error) : "the copy could not be written")) +
-                 ")",
+                 KeptCopyFailure(kept, "the copy could not be written") + ")",
              LOG_ERROR, "profiles");
     return kept;
 }
@@ -139,9 +148,7 @@ TKeptCopy MoveDamagedFile(const std::string& path) {
         return TKeptCopy{bad};
     }
     LogWrite("the damaged file " + path + " could not be moved aside (" +
-                 (kept.full ? std::string("its ") + std::to_string(kMostKeptCopies) + " kept copies hold other files"
-                            : std::string(kept.error ? std::strerror(kept.error) : "it could not be renamed")) +
-                 ")",
+                 KeptCopyFailure(kept, "it could not be renamed") + ")",
              LOG_ERROR, "profiles");
     return kept;
 }
