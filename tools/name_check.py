@@ -2,7 +2,9 @@
 """Two checks on names in the sources, cheap enough for every test run.
 
     name_check.py twins BUILD
-        BUILD's compile_commands.json tells which files make up each target.
+        BUILD's compile_commands.json tells which files make up each target
+        (a source file that one of them includes, as a generated wrapper
+        does, counts as the target's own).
         Fails when two files of one target define the same name with
         internal linkage at namespace scope (in an anonymous namespace,
         static, or a const variable): the unity build compiles a target's
@@ -243,9 +245,20 @@ def internal_names(text):
     return names
 
 
+def included_sources(source):
+    """The source files (not headers) that a source file includes, as a
+    generated wrapper includes the file it builds."""
+    with open(source, encoding="latin-1") as f:
+        found = re.findall(r'^[ \t]*#[ \t]*include\s+"([^"]+)"', f.read(), re.M)
+    return [os.path.normpath(os.path.join(os.path.dirname(source), name))
+            for name in found if name.endswith(SOURCE_SUFFIXES)]
+
+
 def targets(build):
     """{target: [source file]} from the build's compile commands; a unity
-    batch stands for the files it includes."""
+    batch stands for the files it includes, and a file stands for itself
+    and every source file it includes (a file included by two members is
+    listed twice: a batch holding both defines its names twice)."""
     path = build if build.endswith(".json") else os.path.join(build, "compile_commands.json")
     with open(path, encoding="utf-8") as f:
         commands = json.load(f)
@@ -258,12 +271,18 @@ def targets(build):
         if not m:
             continue
         if "/Unity/unity_" in source:
-            with open(source, encoding="utf-8") as batch:
-                for included in re.findall(r'^#include\s+"([^"]+)"', batch.read(), re.M):
-                    members[m.group(1)].add(os.path.normpath(os.path.join(os.path.dirname(source), included)))
+            members[m.group(1)].update(included_sources(source))
         elif source.endswith(SOURCE_SUFFIXES):
             members[m.group(1)].add(source)
-    return members
+    expanded = {}
+    for target, files in members.items():
+        listed, pending = [], sorted(files)
+        while pending:
+            source = pending.pop(0)
+            listed.append(source)
+            pending += included_sources(source)
+        expanded[target] = listed
+    return expanded
 
 
 def check_twins(build):
@@ -271,7 +290,7 @@ def check_twins(build):
     cache = {}
     for target, files in sorted(targets(build).items()):
         seen = collections.defaultdict(list)
-        for source in sorted(files):
+        for source in files:
             if source not in cache:
                 with open(source, encoding="latin-1") as f:
                     cache[source] = internal_names(f.read())
