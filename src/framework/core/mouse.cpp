@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/effects/anim_image.h"
+#include "framework/core/helpers.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "framework/core/window_helpers.h"
@@ -17,8 +18,6 @@ namespace {
 
 const int kCenterX = 400;
 const int kCenterY = 300;
-
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
