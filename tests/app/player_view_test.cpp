@@ -45,6 +45,7 @@
 #include "shell/dialogs/story_dialog.h"
 #include "shell/text/language.h"
 #include "support/test_env.h"
+#include "support/text_contrast.h"
 #include "village/buildings/build_dialog.h"
 #include "village/story/dialog_village.h"
 #include "village/tutorial.h"
@@ -53,73 +54,6 @@
 namespace {
 
 constexpr double kBodyTextContrast = 4.5;
-
-// Relative luminance of an sRGB colour (0xRRGGBB), 0 black to 1 white.
-double Luminance(uint32_t rgb) {
-    auto lin = [](uint32_t c) {
-        const double s = c / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
-}
-
-struct TBox {
-    int x, y, w, h;
-};
-
-struct TContrast {
-    double ratio = 0;
-    int textPixels = 0;
-};
-
-// How a text reads on a drawn frame. Its pixels are those inside `box`
-// within `tolerance` (per channel) of its fill colour; what lies behind it
-// are the pixels 4 to 6 away from the nearest of them: past the blended
-// edges, a rim or a drop shadow the letters may carry, the ground a reader
-// sees them on. The ratio is taken between the text's mean luminance and
-// the ground's median.
-TContrast MeasureContrast(const TPixmapPtr& frame, TBox box, uint32_t fill, int tolerance) {
-    constexpr int kNear = 4, kFar = 6;
-    const int W = box.w, H = box.h;
-    std::vector<char> text(static_cast<size_t>(W) * H, 0);
-    auto at = [&](int x, int y) { return frame->ReadPixel(box.x + x, box.y + y) & 0xFFFFFF; };
-    auto near = [&](uint32_t c) {
-        for (int s = 0; s < 24; s += 8)
-            if (std::abs(static_cast<int>((c >> s) & 0xFF) - static_cast<int>((fill >> s) & 0xFF)) > tolerance)
-                return false;
-        return true;
-    };
-    TContrast r;
-    double textSum = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (near(at(x, y))) {
-                text[static_cast<size_t>(y) * W + x] = 1;
-                textSum += Luminance(at(x, y));
-                ++r.textPixels;
-            }
-    if (r.textPixels == 0) return r;
-    // Chebyshev distance to the nearest text pixel, up to kFar + 1.
-    auto distance = [&](int x, int y) {
-        int best = kFar + 1;
-        for (int dy = -kFar; dy <= kFar; ++dy)
-            for (int dx = -kFar; dx <= kFar; ++dx) {
-                const int u = x + dx, v = y + dy;
-                if (u < 0 || v < 0 || u >= W || v >= H || !text[static_cast<size_t>(v) * W + u]) continue;
-                best = std::min(best, std::max(std::abs(dx), std::abs(dy)));
-            }
-        return best;
-    };
-    std::vector<double> ground;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (const int d = distance(x, y); d >= kNear && d <= kFar) ground.push_back(Luminance(at(x, y)));
-    if (ground.empty()) return r;
-    std::nth_element(ground.begin(), ground.begin() + ground.size() / 2, ground.end());
-    const double a = textSum / r.textPixels, b = ground[ground.size() / 2];
-    r.ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-    return r;
-}
 
 void ExpectReadable(const TPixmapPtr& frame, const char* what, TBox box, uint32_t fill, int tolerance) {
     ASSERT_TRUE(frame);
@@ -131,14 +65,6 @@ void ExpectReadable(const TPixmapPtr& frame, const char* what, TBox box, uint32_
     std::printf("contrast of %s: %.2f over %d text pixels\n", what, c.ratio, c.textPixels);
     EXPECT_GE(c.textPixels, 60) << what << ": the text is not where it should be";
     EXPECT_GE(c.ratio, kBodyTextContrast) << what;
-}
-
-// The summed luminance of a box on a frame.
-double BoxLight(const TPixmapPtr& frame, TBox b) {
-    double sum = 0;
-    for (int y = b.y; y < b.y + b.h; ++y)
-        for (int x = b.x; x < b.x + b.w; ++x) sum += Luminance(frame->ReadPixel(x, y) & 0xFFFFFF);
-    return sum;
 }
 
 // A box drawn before a menu opened lies under its dark veil afterwards.
@@ -369,6 +295,8 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
 // backgrounds, and so does the hint below. The text picture's fills are
 // its title, role and name colours.
 TEST_F(player_view, TheCreditsReadOverTheirBackgrounds) {
+    // Only the pictures are drawn: the frames between them run undrawn.
+    driver_->drawAll = false;
     Frames(60);
     const auto& options = gMainMenu->Buttons.at(1);
     ASSERT_EQ(options->ID, TMainMenu::Button_OPTIONS_ID);

@@ -43,6 +43,7 @@ TEST(ComicsFlow, ANewGamePlaysTheComicsIntoTheVillage) {
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     TScriptedDriver driver;
+    driver.drawAll = false;  // no frame of the flow is looked at
     ASSERT_GE(OpenGameScreens(), 1) << "the display did not open";
     // The menu fades in and the first run asks for a name: "A" and Enter.
     std::string error;

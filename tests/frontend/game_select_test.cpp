@@ -134,6 +134,7 @@ TEST(GameSelectNewGame, RelaxedFromTheMenuStartsTheGameRelaxed) {
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     TScriptedDriver driver;
+    driver.drawAll = false;  // only the shot's frame is looked at
     ASSERT_TRUE(TProfile::Create("Anna", 1));
     gProfileList.Clear();
     ASSERT_GE(OpenGameScreens(), 1);

@@ -283,6 +283,7 @@ TEST(NameBoxFirstRun, TheNameOfADamagedSaveCanBeTakenAgainAndThePlayerIsTold) {
         PutFile(home.File("data/user.dat"), user);
 
         TScriptedDriver driver;
+        driver.drawAll = false;  // no frame is looked at
         ASSERT_GE(OpenGameScreens(), 1);
         testing::internal::CaptureStderr();
         driver.Run(80);

@@ -149,13 +149,15 @@ int TScriptedDriver::Run(int frames) {
             }
         }
         if (hooks) RunLoopHooks();
-        const uint32_t start = BeginFrame();
+        bool draw = drawAll;
+        for (const TDriverEvent& e : events_) draw = draw || (e.frame == frame_ && e.kind == TDriverEvent::SHOT);
+        const uint32_t start = BeginFrame(draw);
         for (const TDriverEvent& e : events_) {
             if (e.frame != frame_ || e.kind != TDriverEvent::SHOT) continue;
             if (SaveScreenPNG(e.path)) written_.push_back(e.path);
             else failed_.push_back(e.path);
         }
-        FinishFrame(start);
+        FinishFrame(start, draw);
     }
     return static_cast<int>(written_.size()) - written;
 }

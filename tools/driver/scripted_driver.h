@@ -59,6 +59,11 @@ public:
 
     // Whether the loop's hooks run before each frame (as in the main loop).
     bool hooks = true;
+    // Whether every frame is drawn, as the game draws them. With false only
+    // frames that take a shot are drawn; the others run undrawn (BeginFrame
+    // with draw false), the same frames for a run that needs no picture of
+    // them.
+    bool drawAll = true;
 
     // Runs frames 0 .. frames - 1. Events of frame n are queued before frame
     // n runs; shots of frame n are taken of its finished picture, before the
