@@ -37,17 +37,23 @@ std::vector<uint8_t> EncodePNG(const TPixmap& pix) {
     image.width = static_cast<png_uint_32>(pix.Width());
     image.height = static_cast<png_uint_32>(pix.Height());
     image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t bytes = 0;
     const void* rows = pix.Row(0);
     const png_int_32 stride = pix.Pitch() * 4;
-    if (!png_image_write_to_memory(&image, nullptr, &bytes, 0, rows, stride, nullptr)) {
-        std::fprintf(stderr, "PNG: %s\n", image.message);
-        return {};
-    }
+    // One pass of the encoder into a buffer of the largest size it can
+    // need: sizing it first would compress the whole picture twice.
+    png_alloc_size_t bytes = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<uint8_t> out(bytes);
     if (!png_image_write_to_memory(&image, out.data(), &bytes, 0, rows, stride, nullptr)) {
-        std::fprintf(stderr, "PNG: %s\n", image.message);
-        return {};
+        // A grown count names the size the picture needs after all.
+        if (bytes <= out.size()) {
+            std::fprintf(stderr, "PNG: %s\n", image.message);
+            return {};
+        }
+        out.resize(bytes);
+        if (!png_image_write_to_memory(&image, out.data(), &bytes, 0, rows, stride, nullptr)) {
+            std::fprintf(stderr, "PNG: %s\n", image.message);
+            return {};
+        }
     }
     out.resize(bytes);
     return out;

@@ -2,13 +2,13 @@
 // building built, headless: nobody stands still outdoors for a minute, the
 // emitters stay few, and the same seed gives the same village.
 #include <cstring>
-#include <map>
 
 #include "framework/effects/particles.h"
 #include "platform/random.h"
 #include "framework/resources/res_index.h"
 #include "support/data_set.h"
 #include "support/village_scene.h"
+#include "support/villager_watch.h"
 #include "villager_fixture.h"
 
 namespace {
@@ -47,8 +47,7 @@ TSimResult RunDesert(uint32_t seed) {
     for (int i = 0; i < 20; ++i) TVillageCreature::CreateRandom(0, "");
     const float dt = 60.0f / 55.0f;
     const int start = gTime;
-    std::map<int, std::pair<TNode*, int>> seen;  // last node and when it was reached
-    std::map<int, int> wasInside;
+    TVillagerWatch watch;
     for (int t = 0; t < 600000; t += 18) {
         gTime += 18;
         VillageState().Data.DayTime = (t / 100000) % 6 + 1;  // a day phase every 100 s, night included
@@ -56,14 +55,10 @@ TSimResult RunDesert(uint32_t seed) {
         VillageState().UpdateEmitters(dt);
         TVillageCreature::SortCreatureList();  // what drawing does
         r.mostEmitters = std::max(r.mostEmitters, VillageState().Emitters.Count());
-        for (const TVillageCreaturePtr& c : *gCreatureList) {
-            auto& s = seen[c->ID];
-            if (c->in_da_house || c->CurrentNode.get() != s.first || s.second == 0) s = {c->CurrentNode.get(), gTime};
-            r.worstOutdoorStandMs = std::max(r.worstOutdoorStandMs, gTime - s.second);
-            if (c->in_da_house && !wasInside[c->ID]) ++r.entries;
-            wasInside[c->ID] = c->in_da_house;
-        }
+        watch.Look();
     }
+    r.worstOutdoorStandMs = watch.worstOutdoorStandMs;
+    r.entries = watch.entries;
     EXPECT_EQ(gTime - start, 600012);
     r.hash = VillageHash();
     return r;
