@@ -408,6 +408,13 @@ void MoveMouse(int x, int y) {
     s.mouseY = y;
 }
 
+void ResetInputState() {
+    TInputState& s = Input();
+    const bool started = s.eventsStarted;  // SDL's event part stays ours to count
+    s = TInputState{};
+    s.eventsStarted = started;
+}
+
 void ShowMouse() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
 }

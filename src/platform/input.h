@@ -38,6 +38,13 @@ void MoveMouse(int x, int y);  // in the 800x600 space
 void ShowMouse();
 void HideMouse();
 
+// Forgets every key and button held, the presses not yet asked about, the
+// events held back for a later frame, the frames begun and the pointer's
+// place: the state a process starts with. SDL's own queue is left alone. The
+// game keeps its input for the whole process; the test harness starts each
+// test afresh with it, as a test run alone starts.
+void ResetInputState();
+
 int AppTerminate();   // 1 once after a close request; 1 every time after a stop signal
 int AppSuspended();   // 1 while the window is inactive
 
