@@ -76,18 +76,25 @@ def skip_to_semicolon(text, i):
     return i + 1
 
 
+def first_at_top(text, opening, closing, found):
+    """The first index k of text outside every bracket pair (the characters
+    of opening and closing) where found(k) holds, or -1."""
+    depth = 0
+    for k, c in enumerate(text):
+        if c in opening:
+            depth += 1
+        elif c in closing:
+            depth -= 1
+        elif depth == 0 and found(k):
+            return k
+    return -1
+
+
 def top_level_equals(head):
     """The index of the '=' that starts an initializer in a declaration head
     (not one of a default argument nor of a comparison), or -1."""
-    depth = 0
-    for k, c in enumerate(head):
-        if c in "([":
-            depth += 1
-        elif c in ")]":
-            depth -= 1
-        elif c == "=" and depth == 0 and head[k + 1:k + 2] != "=" and head[k - 1:k] not in ("=", "!", "<", ">"):
-            return k
-    return -1
+    return first_at_top(head, "([", ")]", lambda k: head[k] == "=" and head[k + 1:k + 2] != "="
+                        and head[k - 1:k] not in ("=", "!", "<", ">"))
 
 
 def last_identifier(text):
@@ -517,21 +524,16 @@ def listed_parts(function):
     name = re.sub(r"^decltype\s*", "", name)
     if name.startswith("("):
         name = name[matching(name, 0, "(", ")"):]
-    depth = 0
-    for k, c in enumerate(name):
-        if c in "<{":
-            depth += 1
-        elif c in ">}":
-            depth -= 1
-        elif c == "(" and depth == 0:
-            head = name[:k]
-            if head.endswith("OPERATOR"):
-                return None
-            words = without_groups(head, "<", ">").split()
-            own = words[-1] if words else ""
-            params = TYPE_TOKEN.findall(name[k + 1:matching(name, k, "(", ")") - 1])
-            return own, params, "<" in head
-    return None
+    k = first_at_top(name, "<{", ">}", lambda k: name[k] == "(")
+    if k < 0:
+        return None
+    head = name[:k]
+    if head.endswith("OPERATOR"):
+        return None
+    words = without_groups(head, "<", ">").split()
+    own = words[-1] if words else ""
+    params = TYPE_TOKEN.findall(name[k + 1:matching(name, k, "(", ")") - 1])
+    return own, params, "<" in head
 
 
 def definitions(code, name):
