@@ -31,8 +31,11 @@ compile_commands.json gives each unit's flags).
           - a function listed under a reason that says nothing in the game
             calls it (reach_list.NO_CALLER) is called or named by code under
             ROOT/src, outside the listed function itself and other functions
-            listed so. A call through the virtual table may land in an
-            override and does not count; one that names the class does.
+            listed so. A virtual function counts as called when the call
+            names its class, or when the game makes an object whose table
+            holds it (of its class, or of one derived that does not
+            override it) and calls the function it overrides, or itself,
+            through a table.
         A renamed or removed function, one whose arguments changed, or one
         the game has started to call must leave the list or take its new
         form or reason there.
@@ -81,6 +84,8 @@ T = ci.TypeKind
 FUNCTIONS = {K.FUNCTION_DECL, K.CXX_METHOD, K.CONSTRUCTOR, K.DESTRUCTOR, K.CONVERSION_FUNCTION, K.FUNCTION_TEMPLATE}
 RECORDS = {K.STRUCT_DECL, K.CLASS_DECL, K.UNION_DECL, K.CLASS_TEMPLATE, K.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION}
 TEMPLATES = {K.FUNCTION_TEMPLATE, K.CLASS_TEMPLATE, K.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION}
+# What makes an object of the class its first template argument names.
+MAKERS = {"make_shared", "allocate_shared", "make_unique"}
 TEMPLATE_PARAMETERS = {K.TEMPLATE_TYPE_PARAMETER, K.TEMPLATE_NON_TYPE_PARAMETER, K.TEMPLATE_TEMPLATE_PARAMETER}
 
 
@@ -360,10 +365,13 @@ def game_code(tu, src):
     """What the unit shows of the code under src: the functions it defines,
     the classes, the lambdas each holds, and every place that calls or names
     a function of the game's own."""
-    functions = []  # dicts: file, line, column, name, mangled, internal, virtual, signatures, lambdas
+    functions = []  # dicts: file, place, name, mangled, internal, signatures, lambdas, virtual (class, method)
     records = []    # (file, scope name, has a constructor of its own, has a destructor of its own)
     fields = []     # (file, scope name, lambdas)
     calls = []      # (callee's mangled name, callee internal, callee's file, file, line, caller's place, virtual, names its class)
+    classes = {}    # class: (its bases, the methods it declares)
+    made = set()    # (class, maker's place): the classes whose objects the code makes
+    dispatched = set()  # (method, its class, file, line, caller's place): calls through the table
 
     def lambda_params(c):
         # GCC names a generic lambda's own parameters auto:1, auto:2, ...
@@ -385,6 +393,11 @@ def game_code(tu, src):
                 continue
             if k in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR) or k == K.CALL_EXPR:
                 r = c.referenced
+                if r is not None and k == K.CALL_EXPR and r.kind == K.CONSTRUCTOR:
+                    made.add((r.semantic_parent.get_usr(), owner))
+                elif r is not None and r.kind == K.FUNCTION_DECL and r.spelling in MAKERS and \
+                        r.get_num_template_arguments() > 0:
+                    made.add((r.get_template_argument_type(0).get_canonical().get_declaration().get_usr(), owner))
                 if r is not None and r.kind in FUNCTIONS and (k != K.CALL_EXPR or r.kind == K.CONSTRUCTOR):
                     rf = r.location.file
                     if rf is not None and rf.name.startswith(src) and r.mangled_name:
@@ -394,6 +407,10 @@ def game_code(tu, src):
                             tokens = [t.spelling for t in c.get_tokens()]
                             at = max((i for i, t in enumerate(tokens) if t == r.spelling), default=0)
                             qualified = at > 0 and tokens[at - 1] == "::"
+                            if not qualified:
+                                dispatched.add((r.displayname, r.semantic_parent.get_usr(),
+                                                c.location.file.name if c.location.file else None,
+                                                c.location.line, owner))
                         here = c.location
                         calls.append((r.mangled_name, r.linkage == ci.LinkageKind.INTERNAL, rf.name,
                                       here.file.name if here.file else None, here.line, owner, virtual, qualified))
@@ -415,11 +432,17 @@ def game_code(tu, src):
             functions.append(dict(
                 file=f.name, place=place, name=own_name(c), mangled="" if template else c.mangled_name,
                 internal=c.linkage == ci.LinkageKind.INTERNAL,
-                signatures=signature(c) if template else None, lambdas=lambdas))
+                signatures=signature(c) if template else None, lambdas=lambdas,
+                virtual=(c.semantic_parent.get_usr(), c.displayname)
+                if k == K.CXX_METHOD and c.is_virtual_method() else None))
             return
         if k in RECORDS:
             if c.is_definition():
                 members = list(c.get_children())
+                classes[c.get_usr()] = (
+                    [m.type.get_canonical().get_declaration().get_usr() for m in members
+                     if m.kind == K.CXX_BASE_SPECIFIER],
+                    {m.displayname for m in members if m.kind == K.CXX_METHOD})
                 records.append((f.name, scope_name(c),
                                 any(m.kind == K.CONSTRUCTOR or m.spelling == c.spelling for m in members),
                                 any(m.kind == K.DESTRUCTOR for m in members)))
@@ -446,7 +469,8 @@ def game_code(tu, src):
 
     for c in tu.cursor.get_children():
         declaration(c)
-    return dict(functions=functions, records=records, fields=fields, calls=calls)
+    return dict(functions=functions, records=records, fields=fields, calls=calls, classes=classes, made=made,
+                dispatched=dispatched)
 
 
 def read_unit(unit, src, full):
@@ -710,6 +734,7 @@ class GameCode:
     def __init__(self, facts, root):
         rel = lambda f: os.path.relpath(f, root)
         functions, calls, records, fields = [], [], set(), collections.defaultdict(list)
+        self.classes, self.made, self.dispatched = {}, set(), set()
         seen_places = set()
         for f in facts:
             for fn in f["functions"]:
@@ -719,6 +744,9 @@ class GameCode:
                     functions.append(fn)
             calls += f["calls"]
             records.update(f["records"])
+            self.classes.update(f["classes"])
+            self.made |= f["made"]
+            self.dispatched |= f["dispatched"]
             for file, name, lambdas in f["fields"]:
                 fields[(rel(file), name)] = lambdas
         demangled = demangle([fn["mangled"] for fn in functions if fn["mangled"]] + [c[0] for c in calls])
@@ -765,6 +793,36 @@ class GameCode:
                         not (own_destructor if m.group(2) else own_constructor):
                     return dict(lambdas=[], place=None)
         return None
+
+    def made_with(self, virtual, quiet):
+        """A class whose objects the game makes and whose table holds a
+        virtual method (class, method) of the game's own, the class or one
+        derived from it that does not declare the method again, with a
+        place where the game calls the method, or the one it overrides,
+        through a table; or None.
+        What functions in quiet make or call does not count."""
+        owner, method = virtual
+        calls = sorted((file, line) for name, base, file, line, caller in self.dispatched
+                       if name == method and caller not in quiet and self.derives(owner, base))
+        if not calls:
+            return None
+        for made in sorted({made for made, maker in self.made if maker not in quiet}):
+            path, c = [], made
+            # Up from the class made to the method's class, each step a base.
+            while c != owner:
+                bases = [b for b in self.classes.get(c, ([], set()))[0] if self.derives(b, owner)]
+                if not bases or c in path:
+                    break
+                path.append(c)
+                c = bases[0]
+            if c == owner and not any(method in self.classes[p][1] for p in path):
+                return made, calls[0]
+        return None
+
+    def derives(self, c, owner, seen=()):
+        if c == owner:
+            return True
+        return c not in seen and any(self.derives(b, owner, seen + (c,)) for b in self.classes.get(c, ([],))[0])
 
     def defined_as(self, file, name):
         """What file defines under a function's own name, for a message."""
@@ -822,10 +880,16 @@ def check_listed(listing, root, build):
             continue
         callers = sorted({(f, line) for f, line, caller, virtual, qualified in code.calls[(file, function)]
                           if caller not in quiet and (qualified or not virtual)})
+        made = code.made_with(fn["virtual"], quiet) if fn.get("virtual") else None
         if callers:
             places = ", ".join(f"{f}:{line}" for f, line in callers)
             faults.append(f"{listing}:{number}: {file} {function} is listed as \"{reach_list.NO_CALLER}\", "
                           f"but the game calls it: {places}")
+        elif made:
+            (made, (at, line)) = made
+            faults.append(f"{listing}:{number}: {file} {function} is listed as \"{reach_list.NO_CALLER}\", "
+                          f"but the game makes {made.split('@')[-1]}, whose table holds it, and calls "
+                          f"{fn['virtual'][1]} through a table ({os.path.relpath(at, root)}:{line})")
     return faults
 
 
