@@ -843,7 +843,7 @@ def check_listed(listing, root, build):
     facts, faults = read_all(units, src, lambda u: True, cache_folder(build))
     code = GameCode([f["game"] for f in facts.values()], root)
 
-    found = {}
+    uncalled = {}  # line number: the function its line names, for those nothing in the game calls
     for number, file, function, reason in entries:
         where = f"{listing}:{number}"
         if not os.path.isfile(os.path.join(root, file)):
@@ -868,14 +868,14 @@ def check_listed(listing, root, build):
                 faults.append(f"{where}: {file}'s {listed.owner} holds no lambda #{listed.lambda_number}"
                               f"({', '.join(listed.lambda_params)}) ({function}); its lambdas: {held}")
             continue
-        found[(file, function)] = fn
+        if reach_list.no_caller(reason):
+            uncalled[number] = fn
 
-    # The callers of what nothing in the game should call.
-    uncalled = {(file, function): fn for (file, function), fn in found.items()
-                if any(reach_list.no_caller(r) for _, f, fu, r in entries if (f, fu) == (file, function))}
+    # The callers of what nothing in the game should call: calls from those
+    # functions themselves do not count.
     quiet = {fn["place"] for fn in uncalled.values() if fn.get("place")}
     for number, file, function, reason in entries:
-        fn = uncalled.get((file, function))
+        fn = uncalled.get(number)
         if fn is None:
             continue
         callers = sorted({(f, line) for f, line, caller, virtual, qualified in code.calls[(file, function)]
