@@ -1,5 +1,4 @@
 #include "files.h"
-#include "stop_signal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,7 +31,6 @@ int64_t FileSize(const std::string& path) {
 bool CreateDir(const std::string& path, bool recurse) {
     if (path.empty() || ThroughUserFolderLink(path)) return false;
     if (FileType(path) == FILETYPE_DIR) return true;
-    if (StopEnding()) return false;
     if (recurse) {
         std::string parent = ExtractDir(path);
         if (!parent.empty() && parent != path && FileType(parent) != FILETYPE_DIR) CreateDir(parent, true);
