@@ -262,7 +262,7 @@ int GameStartup(int argc, char** argv) {
     }
     for (const std::string& word : ParseCommandLine(words).ignored)
         std::fprintf(stderr, "lumo: ignoring \"%s\": not a word the game takes there (lumo --help lists them)\n",
-                     word.c_str());
+                     TerminalText(word).c_str());
     // Before anything is made (the per-user folder, the log): a game that
     // cannot show a window says so and ends, rather than play unseen.
     if (std::string why; !DisplayFound(why)) {

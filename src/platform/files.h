@@ -72,3 +72,7 @@ struct TFileWrite {
 // a file already under `path` is never replaced: the write fails with EEXIST.
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer,
                            bool replace = true);
+// The longest file name (in bytes) WriteFileAtomic can write: its temporary
+// file ".<name>.tmpXXXXXX" must take no more than the 255 bytes a name may
+// have.
+constexpr size_t kMostWrittenNameBytes = 255 - 11;
