@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ namespace {
 constexpr int kTextDataFolderRefused = 68;
 // "The file <path> is a link or no plain file ..." in the main text table.
 constexpr int kTextLockFileRefused = 74;
+// "The file <path> cannot be opened (<reason>) ..."
+constexpr int kTextLockFileUnopened = 75;
 
 bool gStarted = false;
 
@@ -287,7 +290,8 @@ void StartUpGame(int argc, char** argv) {
 
     LoadDialogs();
 
-    switch (AcquireSingleInstance()) {
+    int lockError = 0;
+    switch (AcquireSingleInstance(&lockError)) {
     case TInstanceLock::Held:
         break;
     case TInstanceLock::AnotherCopy:
@@ -298,6 +302,12 @@ void StartUpGame(int argc, char** argv) {
         // Without the lock another copy may be running: nothing is written,
         // not even the log.
         Notify(FillText(gStringText[kTextLockFileRefused], {SingleInstanceLockPath()}), true);
+        EndProgram(1);
+    case TInstanceLock::Unknown:
+        // Whether another copy runs cannot be known: the same, with the
+        // system's reason.
+        Notify(FillText(gStringText[kTextLockFileUnopened], {SingleInstanceLockPath(), std::strerror(lockError)}),
+               true);
         EndProgram(1);
     }
     SetAppTitle(GameTitle());
