@@ -46,7 +46,8 @@ void PutSparseFile(const std::string& path, int64_t size, uint8_t last) {
 // What the start told, until the name box opened or `frames` frames had
 // run: the message boxes of the game opened one after another (Enter is
 // pressed every few frames, as a player who wants to get on would) and what
-// reached stderr.
+// reached stderr. With `shot`, the first box is taken at rest into that
+// picture before Enter is pressed.
 struct TTold {
     std::vector<std::string> boxes;
     std::string stderrText;
@@ -54,10 +55,10 @@ struct TTold {
     bool nameBox = false;
 };
 
-TTold StartTheGame(int frames) {
+TTold StartTheGame(int frames, const std::string& shot = {}) {
     TTold told;
     TScriptedDriver driver;
-    driver.drawAll = false;  // no frame is looked at
+    driver.drawAll = false;  // only the shot's frame is drawn
     testing::internal::CaptureStderr();
     if (OpenGameScreens() < 1) {
         told.stderrText = testing::internal::GetCapturedStderr();
@@ -65,12 +66,16 @@ TTold StartTheGame(int frames) {
         return told;
     }
     TMessageBoxPtr last;
+    int shotAt = -1;  // the frame the first box is taken at
     for (; told.frames < frames && !told.nameBox; ++told.frames) {
-        if (told.frames % 5 == 4) InjectKeyPress(KEY_RETURN);
+        if (told.frames == shotAt) driver.Add({told.frames, TDriverEvent::SHOT, 0, 0, 0, shot});
+        if (told.frames % 5 == 4 && (shot.empty() || (shotAt >= 0 && told.frames > shotAt)))
+            InjectKeyPress(KEY_RETURN);
         driver.Run(1);
         if (auto box = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget); box && box != last) {
             told.boxes.push_back(box->Text);
             last = box;
+            if (shotAt < 0) shotAt = told.frames + 40;
         }
         told.nameBox = std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget) != nullptr;
     }
@@ -115,7 +120,8 @@ TEST_F(DamagedSaves, AHundredAreToldInOneBoxAndKeptOnceWhateverTheirNames) {
     for (const auto& [name, bytes] : saves) PutFile(home.File(name), bytes);
 
     const auto t0 = std::chrono::steady_clock::now();
-    const TTold first = StartTheGame(600);
+    CreateDir(ArtefactPath("player_view"), true);
+    const TTold first = StartTheGame(600, ArtefactPath("player_view/damaged_saves.png"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("%zu damaged saves: %zu box(es), name box after %d frames, %.2f s\n", saves.size(),
                 first.boxes.size(), first.frames, seconds);
