@@ -344,6 +344,13 @@ TEST(StartupLockFile, ALockThatCannotBeWrittenStillKeepsASecondCopyOut) {
     const TEnv env = {{"LUMO_HOME", home.Path()}};
     TTempDir outs;
     const pid_t first = StartGame(env, outs.File("out1"), outs.File("err1"), {}, {}, true);
+    // Ended by the test below; stopped here when the test stops early.
+    struct TStopLeftRunning {
+        pid_t pid;
+        ~TStopLeftRunning() {
+            if (waitpid(pid, nullptr, WNOHANG) == 0) WaitGame(pid, 0);
+        }
+    } const stopLeftRunning{first};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const std::string log = home.File("data/log.xml");
     while (ReadText(log).find("Main Menu") == std::string::npos && std::chrono::steady_clock::now() < until &&
