@@ -390,8 +390,7 @@ TEST(NameBoxFirstRun, ADamagedSaveFoundAtStartUpIsToldWithItsCopysName) {
         // The next start finds the copy made already and says nothing.
         ResetPersistenceGlobals();
         TProfile::LoadProfiles();
-        TDamagedSave again;
-        EXPECT_FALSE(TProfile::TakeDamagedSave(again));
+        EXPECT_EQ(TProfile::TakeDamagedSaves().count, 0);
     }
     ChangeDir(previous);
 }

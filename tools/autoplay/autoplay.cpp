@@ -334,6 +334,7 @@ std::string Follow(TClawBot& bot, int n, const TAutoplayOptions& o) {
 
 bool AutoplayStartUp(const std::string& gameDir) {
     gClock = std::make_unique<TFakeClockScope>();
+    NoteStartFolder();  // as the program does before it moves into its folder
     if (!ChangeDir(gameDir)) {
         std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
         return false;
@@ -360,6 +361,7 @@ void AutoplayRunGame(const std::string& gameDir, std::function<void()> eachPass)
     gClock.reset();
     ResetAllGlobals();
     gClock = std::make_unique<TFakeClockScope>();
+    NoteStartFolder();  // as the program does before it moves into its folder
     if (!ChangeDir(gameDir)) {
         std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
         std::exit(1);
