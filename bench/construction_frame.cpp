@@ -75,5 +75,6 @@ int main() {
     std::printf("%-32s %8.3f ms\n", "night, at rest", rest);
     std::printf("%-32s %8.3f ms\n", "night, three constructions", busy);
     std::printf("%-32s %8zu\n", "emitters while building", VillageState().Emitters.Count());
+    StopFrameworkThreads();
     return 0;
 }

@@ -32,6 +32,7 @@
 #include "driver/level_folder.h"
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
+#include "driver/threads_end.h"
 #include "framework/core/main_loop.h"
 #include "framework/resources/archive.h"
 #include "framework/text/log.h"
@@ -118,6 +119,7 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TFrameworkThreadsEnd threads;
     if (argc < 3) {
         std::fprintf(stderr, "usage: hostile_load save|pack|archive|level FILE [FRAMES]\n");
         return 2;

@@ -79,6 +79,7 @@
 #include "shell/app/startup.h"
 #include "shell/visuals/cloud.h"
 #include "driver/scenes.h"
+#include "driver/threads_end.h"
 
 namespace {
 
@@ -442,6 +443,7 @@ int RunOne(const TOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TFrameworkThreadsEnd threads;
     TOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -48,6 +48,7 @@
 #include "app/app.h"
 #include "frame_stats.h"
 #include "driver/fake_clock.h"
+#include "driver/threads_end.h"
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/mouse.h"
@@ -313,6 +314,7 @@ int RunOne(const std::string& renderer, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TFrameworkThreadsEnd threads;
     int frames = 600;
     std::string renderer;
     for (int i = 1; i < argc; ++i) {

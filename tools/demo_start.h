@@ -55,11 +55,13 @@ inline bool StartDemo(int argc, char** argv, int pngFrames, TDemoRun& run) {
 // PNG: each frame moves gTime on by 18 ms and calls frame(n), which updates
 // and draws; the last frame of a PNG run is saved before the flip. Escape,
 // closing the window or a stop signal ends it. Returns the exit code, 1 when
-// the PNG could not be written.
+// the PNG could not be written; the framework's threads are stopped by then,
+// as the demo ends by returning from main.
 template <class F>
 int RunDemoFrames(const TDemoRun& run, F frame) {
     auto timer = CreateTimer(55);
     gTime = 1;
+    int code = 0;
     for (int n = 0; run.frames == 0 || n < run.frames; ++n) {
         if (run.out.empty()) {
             WaitTimer(*timer);
@@ -70,10 +72,12 @@ int RunDemoFrames(const TDemoRun& run, F frame) {
         frame(n);
         if (!run.out.empty() && n == run.frames - 1 && !SaveScreenPNG(run.out)) {
             std::fprintf(stderr, "could not write %s\n", run.out.c_str());
-            return 1;
+            code = 1;
+            break;
         }
         Flip(0);
     }
+    StopFrameworkThreads();
     if (StopSignal()) EndByStopSignal();
-    return 0;
+    return code;
 }

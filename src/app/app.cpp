@@ -297,18 +297,18 @@ void StartUpGame(int argc, char** argv) {
     case TInstanceLock::AnotherCopy:
         // The running copy owns log.xml: opening the log here would empty it.
         std::fprintf(stderr, "lumo: another copy is already running; this one ends\n");
-        EndProgram(0);
+        ShutdownFramework(0);
     case TInstanceLock::NotOurs:
         // Without the lock another copy may be running: nothing is written,
         // not even the log.
         Notify(FillText(gStringText[kTextLockFileRefused], {SingleInstanceLockPath()}), true);
-        EndProgram(1);
+        ShutdownFramework(1);
     case TInstanceLock::Unknown:
         // Whether another copy runs cannot be known: the same, with the
         // system's reason.
         Notify(FillText(gStringText[kTextLockFileUnopened], {SingleInstanceLockPath(), std::strerror(lockError)}),
                true);
-        EndProgram(1);
+        ShutdownFramework(1);
     }
     SetAppTitle(GameTitle());
 
@@ -329,7 +329,7 @@ void StartUpGame(int argc, char** argv) {
         // Nothing is written or removed through a link: not even the log.
         Notify(FillText(gStringText[kTextDataFolderRefused], {ProfileFolder() + "data"}), true);
         ReleaseSingleInstance();
-        EndProgram(1);
+        ShutdownFramework(1);
     }
     LogOpen(DataFolder());
     // A stop signal that finds the game busy (a long load) ends it from the
@@ -353,8 +353,7 @@ void StartUpGame(int argc, char** argv) {
         LogWrite(why, LOG_ERROR, "resources");
         Notify(why, true);
         ReleaseSingleInstance();
-        LogClose();
-        EndProgram(1);
+        ShutdownFramework(1);
     }
     SetWindowTitle(AppTitle());
 

@@ -29,6 +29,9 @@ int gWake[2] = {-1, -1};  // the handler writes a byte; the watchdog reads it
 struct TStopState {
     std::mutex lock;
     std::vector<std::string> folders;
+    // Held by the watchdog from its last words to the end of the process, so
+    // that they are never let go while it says them.
+    std::mutex wordsLock;
     std::function<void()> lastWords;
 };
 TStopState& StopState() {
@@ -88,12 +91,8 @@ void Watch() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopGraceMs));
     std::fprintf(stderr, "lumo: still busy %d ms after the stop signal; ending now\n", kStopGraceMs);
-    std::function<void()> lastWords;
-    {
-        std::lock_guard<std::mutex> hold(StopState().lock);
-        lastWords = StopState().lastWords;
-    }
-    if (lastWords) lastWords();
+    StopState().wordsLock.lock();  // never let go: the process ends below
+    if (StopState().lastWords) StopState().lastWords();
     EndBy(gSignal ? gSignal : SIGTERM);
 }
 
@@ -136,7 +135,7 @@ void ForgetWhenStopped(const std::string& folder) {
 }
 
 void SetStopLastWords(std::function<void()> lastWords) {
-    std::lock_guard<std::mutex> hold(StopState().lock);
+    std::lock_guard<std::mutex> hold(StopState().wordsLock);
     StopState().lastWords = std::move(lastWords);
 }
 

@@ -33,7 +33,8 @@ void ForgetWhenStopped(const std::string& folder);
 // What must still be done when the watchdog ends a busy process (the log's
 // last lines): run on the watchdog's thread, while the program's own thread
 // may still be running, so it must be safe against that. The slot the game's
-// start-up fills; empty by default.
+// start-up fills; empty by default. Emptied while the watchdog says them, a
+// call waits until they are said (and the process has ended).
 void SetStopLastWords(std::function<void()> lastWords);
 // Flushes standard output and error, removes the folders named above and
 // ends the process by the stop signal (by SIGTERM when none came).

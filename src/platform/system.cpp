@@ -205,6 +205,9 @@ void EndProgram(int code) {
     SDL_Quit();
     // Ended by a stop signal: the parent learns so, and no destructor runs.
     if (StopSignal()) EndByStopSignal();
+    // What the watchdog would still say goes with the globals: from here a
+    // late stop signal only ends the process.
+    SetStopLastWords(nullptr);
     std::exit(code);
 }
 

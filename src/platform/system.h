@@ -34,7 +34,8 @@ bool DialogsSuppressed();
 std::string TerminalText(const std::string& text);
 
 // Closes audio and SDL and ends the process with code; by the stop signal
-// instead when one asked the process to stop.
+// instead when one asked the process to stop. The threads the game started
+// are stopped before (ShutdownFramework): exit runs the globals' destructors.
 [[noreturn]] void EndProgram(int code = 0);
 
 // Lets go of what the platform's libraries keep for the calling thread; a

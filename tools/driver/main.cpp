@@ -14,6 +14,7 @@
 #include "driver/level_start.h"
 #include "driver/scenes.h"
 #include "driver/scripted_driver.h"
+#include "driver/threads_end.h"
 #include "platform/files.h"
 #include "platform/stop_signal.h"
 #include "platform/system.h"
@@ -53,6 +54,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TFrameworkThreadsEnd threads;
     int frames = 0;
     std::string script, scene;
     for (int i = 1; i < argc; ++i) {

@@ -21,6 +21,7 @@
 
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
+#include "driver/threads_end.h"
 #include "platform/files.h"
 #include "platform/stop_signal.h"
 #include "puzzle/level/level.h"
@@ -35,6 +36,7 @@ constexpr int kOpeningFrames = 80;
 }  // namespace
 
 int main(int argc, char** argv) {
+    const TFrameworkThreadsEnd threads;
     const bool thumbs = argc > 1 && std::string(argv[1]) == "--thumbs";
     if (thumbs) {
         --argc;

@@ -10,6 +10,8 @@
 #include "framework/widgets/widget_manager.h"
 
 void ResetFrameworkGlobals() {
+    // A run's pictures are its own: none is decoded for the next one.
+    StopFrameworkThreads();
     ResetMainLoopGlobals();
     ResetMouseGlobals();
     ResetWidgetGlobals();

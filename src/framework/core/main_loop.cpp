@@ -135,9 +135,12 @@ int RunFrame() {
     return 0;
 }
 
-void ShutdownFramework() {
+void StopFrameworkThreads() { StopDecodingAhead(); }
+
+void ShutdownFramework(int code) {
+    StopFrameworkThreads();
     LogClose();
-    EndProgram(0);
+    EndProgram(code);
 }
 
 void ResetMainLoopGlobals() {

@@ -58,8 +58,18 @@ int RunMainLoop();
 // One frame: timer wait, mouse, frame rate, widgets (or the pause picture),
 // events, F12 screenshot, flip, frame-rate sample. Calls no hooks.
 int RunFrame();
-// Closes the log and ends the process with exit code 0.
-[[noreturn]] void ShutdownFramework();
+// Stops every thread the framework runs beside the game's own (the worker
+// that decodes large pictures ahead) and waits for each: work queued and not
+// begun is dropped. Nothing the game's thread does needs them: what was
+// queued is done where it is needed. The next scope loaded starts them
+// again. ShutdownFramework and the framework's reset call it; a program that
+// ends by returning from main (a tool) calls it before it returns, so that
+// no thread runs while the program's globals are destroyed.
+void StopFrameworkThreads();
+// The game's end, whichever way it comes (the exit sequence, a stop signal,
+// a start-up that refuses to go on): stops the framework's threads, closes
+// the log and ends the process with `code`.
+[[noreturn]] void ShutdownFramework(int code = 0);
 
 // The pieces of the loop, for drivers and tests that run frames one at a time.
 // StartMainLoop does what RunMainLoop does before its first pass;

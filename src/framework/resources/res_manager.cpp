@@ -11,8 +11,6 @@
 #include <thread>
 #include <utility>
 
-#include <unistd.h>
-
 #include "framework/resources/archive.h"
 #include "framework/resources/masked_image.h"
 #include "framework/text/log.h"
@@ -43,15 +41,14 @@ auto LoadFromResource(const std::string& path, Load load) -> decltype(load(std::
 // the record the loader is at. The loader takes each one as it comes to it,
 // waiting for it if need be, so the loading bar still moves record by
 // record. The files are read on the loading thread; only decoding, which
-// touches nothing shared, runs on the workers.
+// touches nothing shared, runs on the workers. The workers belong to one
+// scope's loading: they are joined before LoadScope returns, however it ends.
 class TDecodeAhead {
 public:
     using TDecode = std::function<TResObject(TStream&)>;
-    ~TDecodeAhead() { Finish(); }
 
-    // Each file with the decoder that makes its object.
-    void Start(const std::vector<std::pair<std::string, TDecode>>& files) {
-        Finish();
+    // Starts decoding each file with the decoder that makes its object.
+    explicit TDecodeAhead(const std::vector<std::pair<std::string, TDecode>>& files) {
         for (const auto& [p, decode] : files) {
             if (index_.count(p)) continue;
             TStreamPtr s = OpenResourceStream(p);
@@ -79,6 +76,17 @@ public:
             ReleaseThreadState();  // SDL's per-thread data, made by the decoders
         });
     }
+    TDecodeAhead(const TDecodeAhead&) = delete;
+    TDecodeAhead& operator=(const TDecodeAhead&) = delete;
+
+    // Sounds not yet started are dropped; the ones under way are finished.
+    ~TDecodeAhead() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            next_ = jobs_.size();
+        }
+        for (std::thread& t : workers_) t.join();
+    }
 
     // What path decoded to when it was decoded ahead; null otherwise (the
     // caller decodes it itself).
@@ -90,18 +98,6 @@ public:
         done_.wait(lock, [&] { return job.done; });
         index_.erase(it);  // taken once; a second record of the file decodes its own
         return std::move(job.result);
-    }
-
-    void Finish() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            next_ = jobs_.size();  // nothing more is started
-        }
-        for (std::thread& t : workers_) t.join();
-        workers_.clear();
-        jobs_.clear();
-        index_.clear();
-        next_ = 0;
     }
 
 private:
@@ -142,7 +138,23 @@ private:
     size_t next_ = 0;
 };
 
-TDecodeAhead gSoundsAhead;
+// The sounds decoded ahead for the scope LoadScope is loading; null outside.
+TDecodeAhead* gSoundsAhead = nullptr;
+
+// The scope's sounds decoded ahead for as long as it lives: LoadScope holds
+// one while it loads, and its workers are joined as it goes.
+class TSoundsAheadScope {
+public:
+    explicit TSoundsAheadScope(const std::vector<std::pair<std::string, TDecodeAhead::TDecode>>& files)
+        : ahead_(files), outer_(std::exchange(gSoundsAhead, &ahead_)) {}
+    ~TSoundsAheadScope() { gSoundsAhead = outer_; }
+    TSoundsAheadScope(const TSoundsAheadScope&) = delete;
+    TSoundsAheadScope& operator=(const TSoundsAheadScope&) = delete;
+
+private:
+    TDecodeAhead ahead_;
+    TDecodeAhead* outer_;
+};
 
 // ---- Large pictures decoded in the background ----
 // A picture is decoded when first drawn; for a large one that would stall
@@ -156,6 +168,8 @@ constexpr int64_t kAheadPixels = 150000;                 // from about 5 ms of d
 constexpr int64_t kAheadBudgetBytes = 16 * 1024 * 1024;  // decoded pixels waiting at most
 
 class TPictureAhead {
+    struct TShared;
+
 public:
     // One picture's turn: its file's bytes, then its pixels until taken.
     struct TJob {
@@ -163,28 +177,24 @@ public:
         TPixmapPtr pixels;
         int64_t cost = 0;
         bool started = false, done = false, taken = false;
-        TPictureAhead* owner = nullptr;
+        // A picture may outlive the worker's owner (an image in another
+        // global let go after it): it keeps what it settles with.
+        std::shared_ptr<TShared> shared;
         ~TJob() {
-            if (owner && done && !taken) owner->Release(cost);
+            if (done && !taken) shared->Release(cost);
         }
     };
     using TJobPtr = std::shared_ptr<TJob>;
 
-    ~TPictureAhead() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (worker_.joinable()) worker_.join();
-    }
+    TPictureAhead() = default;
+    TPictureAhead(const TPictureAhead&) = delete;
+    TPictureAhead& operator=(const TPictureAhead&) = delete;
+    ~TPictureAhead() { Stop(); }
 
     // Reads the file now (files are read on the game's thread) and queues
-    // its decoding; null when the file cannot be read.
+    // its decoding, starting the worker when none runs; null when the file
+    // cannot be read.
     TJobPtr Queue(const std::string& path, int64_t pixels) {
-        // A forked copy of the game (a test's child) has no worker: it
-        // decodes everything itself.
-        if (getpid() != pid_) return nullptr;
         TStreamPtr s = OpenResourceStream(path);
         if (!s) return nullptr;
         auto job = std::make_shared<TJob>();
@@ -196,93 +206,114 @@ public:
         CloseStream(s);
         if (!job) return nullptr;
         job->cost = pixels * 4;
-        job->owner = this;
+        job->shared = shared_;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(job);
-            if (!worker_.joinable()) worker_ = std::thread([this] {
-                Work();
-                ReleaseThreadState();
-            });
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->queue.push_back(job);
         }
-        wake_.notify_all();
+        if (!worker_.joinable()) worker_ = std::thread([shared = shared_] {
+            shared->Work();
+            ReleaseThreadState();
+        });
+        shared_->wake.notify_all();
         return job;
     }
 
     // The job's pixels when decoded (waiting for a decoding under way);
     // null when its turn has not come (it is then not decoded here at all)
     // or it was taken before.
-    TPixmapPtr Take(const TJobPtr& job) {
-        std::unique_lock<std::mutex> lock(mutex_);
+    static TPixmapPtr Take(const TJobPtr& job) {
+        TShared& shared = *job->shared;
+        std::unique_lock<std::mutex> lock(shared.mutex);
         if (job->taken) return nullptr;
         job->taken = true;
-        if (!job->started || getpid() != pid_) return nullptr;
-        done_.wait(lock, [&] { return job->done; });
-        held_ -= job->cost;
-        wake_.notify_all();
+        if (!job->started) return nullptr;
+        shared.done.wait(lock, [&] { return job->done; });
+        shared.held -= job->cost;
+        shared.wake.notify_all();
         return std::move(job->pixels);
     }
 
-private:
-    void Release(int64_t cost) {
+    // Stops the worker and waits for it: the picture it is decoding is
+    // finished, the ones still queued are dropped (decoded at their first
+    // draw). The next picture queued starts a worker again.
+    void Stop() {
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            held_ -= cost;
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            shared_->stop = true;
+            shared_->queue.clear();
         }
-        wake_.notify_all();
+        shared_->wake.notify_all();
+        if (worker_.joinable()) worker_.join();
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->stop = false;
     }
 
-    void Work() {
-        for (;;) {
-            TJobPtr job;  // outlives the lock: see the end of the turn
+private:
+    // What the owner, its worker and the queued pictures share.
+    struct TShared {
+        std::deque<std::weak_ptr<TJob>> queue;
+        std::mutex mutex;
+        std::condition_variable wake, done;
+        int64_t held = 0;
+        bool stop = false;
+
+        void Release(int64_t cost) {
             {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] {
-                    // Pictures gone, or drawn before their turn, are passed
-                    // over. A picture's last holder may let it go on the
-                    // game's thread at any moment, so the first one is held
-                    // while it is looked at, and let go again before the
-                    // wait (a picture not started takes no lock as it goes).
-                    job = nullptr;
-                    while (!queue_.empty()) {
-                        job = queue_.front().lock();
-                        if (job && !job->taken) break;
+                std::lock_guard<std::mutex> lock(mutex);
+                held -= cost;
+            }
+            wake.notify_all();
+        }
+
+        void Work() {
+            for (;;) {
+                TJobPtr job;  // outlives the lock: see the end of the turn
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    wake.wait(lock, [&] {
+                        // Pictures gone, or drawn before their turn, are
+                        // passed over. A picture's last holder may let it go
+                        // on the game's thread at any moment, so the first
+                        // one is held while it is looked at, and let go
+                        // again before the wait (a picture not started takes
+                        // no lock as it goes).
                         job = nullptr;
-                        queue_.pop_front();
-                    }
-                    if (stop_ || (job && held_ + job->cost <= kAheadBudgetBytes)) return true;
-                    job = nullptr;
-                    return false;
-                });
-                if (stop_) return;
-                queue_.pop_front();
-                job->started = true;
-                held_ += job->cost;
+                        while (!queue.empty()) {
+                            job = queue.front().lock();
+                            if (job && !job->taken) break;
+                            job = nullptr;
+                            queue.pop_front();
+                        }
+                        if (stop || (job && held + job->cost <= kAheadBudgetBytes)) return true;
+                        job = nullptr;
+                        return false;
+                    });
+                    if (stop) return;
+                    queue.pop_front();
+                    job->started = true;
+                    held += job->cost;
+                }
+                TPixmapPtr pix;
+                try {
+                    TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
+                    pix = LoadPixmap(*s);
+                } catch (const std::exception&) {
+                    pix = nullptr;  // decoded again at first draw, which reports it
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    job->pixels = std::move(pix);
+                    job->done = true;
+                }
+                done.notify_all();
+                job = nullptr;  // outside the lock: a picture gone meanwhile releases its share here
             }
-            TPixmapPtr pix;
-            try {
-                TStreamPtr s = CreateMemoryStream(std::move(job->bytes));
-                pix = LoadPixmap(*s);
-            } catch (const std::exception&) {
-                pix = nullptr;  // decoded again at first draw, which reports it
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                job->pixels = std::move(pix);
-                job->done = true;
-            }
-            done_.notify_all();
-            job = nullptr;  // outside the lock: a picture gone meanwhile releases its share here
         }
-    }
+    };
 
-    std::deque<std::weak_ptr<TJob>> queue_;
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    int64_t held_ = 0;
-    bool stop_ = false;
-    const pid_t pid_ = getpid();
+    const std::shared_ptr<TShared> shared_ = std::make_shared<TShared>();
+    std::thread worker_;  // started and joined on the game's thread only
 };
 
 // "x.jpg" -> "x_.jpg": the mask picture that goes with a colour picture.
@@ -301,9 +332,9 @@ bool ProbeResourcePicture(const std::string& path, int& width, int& height) {
     return known;
 }
 
-// Never destroyed: pictures in other globals may outlive any order of
-// destruction, and each of them settles its share of the budget as it goes.
-TPictureAhead& gPicturesAhead = *new TPictureAhead;
+// The worker's owner: the exit sequence stops it (StopFrameworkThreads)
+// before the program's globals go.
+TPictureAhead gPicturesAhead;
 
 // Decodes the picture at path on the thread that asks, unless it is large:
 // then it is queued to be decoded in the background and taken from there.
@@ -311,7 +342,7 @@ TPictureDecode DecodeLater(const std::string& path, int64_t pixels) {
     TPictureAhead::TJobPtr job = pixels >= kAheadPixels ? gPicturesAhead.Queue(path, pixels) : nullptr;
     return [path, job] {
         if (job)
-            if (TPixmapPtr ahead = gPicturesAhead.Take(job)) return ahead;
+            if (TPixmapPtr ahead = TPictureAhead::Take(job)) return ahead;
         return LoadResourcePixmap(path);
     };
 }
@@ -350,7 +381,8 @@ TResObject LoadAnimImageRecord(TRes& res) {
 
 TResObject LoadSoundRecord(TRes& res) {
     const int loop = static_cast<TResSound&>(res).Loop;
-    if (TResObject ahead = gSoundsAhead.Take(res.FileName)) return ahead;
+    if (gSoundsAhead)
+        if (TResObject ahead = gSoundsAhead->Take(res.FileName)) return ahead;
     return LoadFromResource(res.FileName, [&](TStream& s) { return LoadSound(s, loop); });
 }
 
@@ -374,6 +406,8 @@ void SetHandle(TRes& res) {
 }
 
 }  // namespace
+
+void StopDecodingAhead() { gPicturesAhead.Stop(); }
 
 void SetResLoader(const std::string& kind, TResLoader loader) { Loaders()[LowerCase(kind)] = std::move(loader); }
 
@@ -477,7 +511,7 @@ int TResManager::LoadScope(const std::string& scope) {
             const int loop = static_cast<TResSound&>(*r).Loop;
             sounds.emplace_back(r->FileName, [loop](TStream& s) -> TResObject { return LoadSound(s, loop); });
         }
-    gSoundsAhead.Start(sounds);
+    const TSoundsAheadScope soundsAhead(sounds);
     size_t left = 0;
     for (const auto& r : Resources) left += r->Scope == key;
     bool first = true;
@@ -495,7 +529,6 @@ int TResManager::LoadScope(const std::string& scope) {
         first = false;
         r->Load();
     }
-    gSoundsAhead.Finish();
     LogWrite("load scope  \"" + key + "\" finished. ", LOG_MESSAGE);
     return 0;
 }

@@ -134,6 +134,14 @@ using TResLoader = std::function<TResObject(TRes& res)>;
 void SetResLoader(const std::string& kind, TResLoader loader);
 TResLoader GetResLoader(const std::string& kind);  // empty when none is installed
 
+// Large pictures of a scope are decoded ahead on a worker thread, started by
+// the first one queued. This stops the worker and waits for it: the picture
+// under way is finished, the ones still queued are dropped and decoded where
+// they are first drawn, as a small one is. The next scope loaded starts the
+// worker again. The framework's end and its reset call it
+// (StopFrameworkThreads).
+void StopDecodingAhead();
+
 // The image of that id, or null while no resource manager is up.
 TImagePtr ResImage(const std::string& id);
 
