@@ -312,14 +312,17 @@ void StartUpGame(int argc, char** argv) {
     }
     SetAppTitle(GameTitle());
 
+    // The desktop is asked before the sound device starts its thread: SDL's
+    // video part fills the hint list the new thread reads, and SDL guards
+    // that list with no lock.
+    if (const int hz = DesktopRefreshRate(); hz > 0) gDesktopHz = hz;
+
     gAudioEnabled = SetAudioDriver("DirectSound") ? 1 : 0;
 
     InstallLoopHooks();
     InstallCloseQuestion();
     gFrameSync->TargetFPS = 60;
     gFrameTimer = CreateTimer(55);
-
-    if (const int hz = DesktopRefreshRate(); hz > 0) gDesktopHz = hz;
     SeedRnd(CurrentMillis());
 
     gRenderer = cl.renderer;
