@@ -7,9 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -250,60 +247,7 @@ TPixmapPtr DecodePictureBytes(const std::vector<uint8_t>& data) {
     return pix;
 }
 
-// Pictures decoded before, by their bytes (see SetPictureMemo). Bounded:
-// once full it keeps what it holds and decodes the rest every time.
-struct TPictureMemo {
-    std::mutex lock;
-    bool on = false;
-    size_t bytes = 0;  // kept: file bytes and pixels
-    std::unordered_multimap<size_t, std::pair<std::vector<uint8_t>, TPixmapPtr>> pictures;
-};
-constexpr size_t kPictureMemoBytes = size_t(256) << 20;
-
-// Never destroyed: a picture decoded ahead on its own thread may still be
-// on its way while the program ends.
-TPictureMemo& PictureMemo() {
-    static TPictureMemo& memo = *new TPictureMemo;
-    return memo;
-}
-
-size_t PictureKey(const std::vector<uint8_t>& data) {
-    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
-
-TPixmapPtr DecodePicture(const std::vector<uint8_t>& data) {
-    TPictureMemo& memo = PictureMemo();
-    size_t key = 0;
-    {
-        std::lock_guard<std::mutex> hold(memo.lock);
-        if (!memo.on) return DecodePictureBytes(data);
-        key = PictureKey(data);
-        const auto [first, last] = memo.pictures.equal_range(key);
-        for (auto it = first; it != last; ++it)
-            if (it->second.first == data) return it->second.second->Copy();
-    }
-    TPixmapPtr pix = DecodePictureBytes(data);
-    if (!pix) return pix;
-    const size_t size = data.size() + sizeof(uint32_t) * static_cast<size_t>(pix->Width()) * pix->Height();
-    std::lock_guard<std::mutex> hold(memo.lock);
-    if (memo.on && memo.bytes + size <= kPictureMemoBytes) {
-        memo.bytes += size;
-        memo.pictures.emplace(key, std::make_pair(data, pix->Copy()));
-    }
-    return pix;
-}
-
 }  // namespace
-
-void SetPictureMemo(bool on) {
-    TPictureMemo& memo = PictureMemo();
-    std::lock_guard<std::mutex> hold(memo.lock);
-    memo.on = on;
-    if (!on) {
-        memo.pictures.clear();
-        memo.bytes = 0;
-    }
-}
 
 TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels) {
     const int64_t bytes = stream.Size() - stream.Pos();
@@ -321,13 +265,13 @@ TPixmapPtr LoadPixmap(TStream& stream, int64_t maxPixels) {
                      static_cast<long long>(w), static_cast<long long>(h), static_cast<long long>(maxPixels));
         return nullptr;
     }
-    return DecodePicture(data);
+    return DecodePictureBytes(data);
 }
 
 TPixmapPtr LoadPixmap(TStream& stream) {
     std::vector<uint8_t> data;
     if (!ReadPictureBytes(stream, data)) return nullptr;
-    return DecodePicture(data);
+    return DecodePictureBytes(data);
 }
 
 TPixmapPtr LoadPixmap(const std::string& path) {

@@ -86,12 +86,6 @@ private:
 };
 
 TPixmapPtr CreatePixmap(int width, int height, int format = PF_RGBA8888);
-// A program that starts the game many times over (a test program) may keep
-// what it decoded: with the memo on, a picture whose bytes were decoded
-// before comes back as a copy of those pixels, the bytes compared whole.
-// Failures are never kept, so a damaged picture is refused and told each
-// time. Off unless asked for; the game itself decodes every time.
-void SetPictureMemo(bool on);
 // Decodes PNG, JPEG, BMP or TGA by content; null (with a log line on stderr) on failure.
 TPixmapPtr LoadPixmap(TStream& stream);
 TPixmapPtr LoadPixmap(const std::string& path);

@@ -18,7 +18,6 @@
 
 #include "app/app_reset.h"
 #include "platform/input.h"
-#include "platform/pixmap.h"
 #include "platform/random.h"
 #include "support/test_env.h"
 
@@ -112,9 +111,6 @@ int main(int argc, char** argv) {
     if (deathTestChild && std::getenv("LUMO_HOME")) home.clear();
     else if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
     SeedRnd(12345);
-    // Most tests start the game, and a program of them decodes the same
-    // pictures again at every start: each is decoded once per program.
-    SetPictureMemo(true);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TIsolation);
     int rc = RUN_ALL_TESTS();
