@@ -59,14 +59,13 @@ if [ "$SAN_LABELS" != none ]; then
 fi
 
 # The thread checker's pass, in its own build folder reading the same program
-# folder: the test programs whose tests start threads (and the game they
-# run), each run on those tests only (label threads); any report of a race
-# fails its entry. LUMO_THREAD_CHECK=0 skips it.
+# folder: one test program of the tests that start threads (label threads);
+# any report of a race fails its entry. LUMO_THREAD_CHECK=0 skips it.
 if [ "${LUMO_THREAD_CHECK:-1}" != 0 ]; then
   TSAN_DIR="${BUILD_DIR}-threads"
   cmake -S . -B "$TSAN_DIR" -DCMAKE_BUILD_TYPE=Release -DLUMO_SANITIZE=thread -DLUMO_BUILD_DATA=OFF \
     -DLUMO_GAME_DIR="$(cd "$BUILD_DIR" && pwd)/game" >/dev/null
-  cmake --build "$TSAN_DIR" -j"${LUMO_JOBS:-$(nproc)}" --target platform_tests framework_tests shell_tests app_tests lumo
+  cmake --build "$TSAN_DIR" -j"${LUMO_JOBS:-$(nproc)}" --target threads_tests
   TSAN_OPTIONS="halt_on_error=1:abort_on_error=1" \
     ctest --test-dir "$TSAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -L '^threads$'
 fi
