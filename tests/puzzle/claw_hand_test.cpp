@@ -253,7 +253,7 @@ TEST_F(ClawInPlay, ATurnedClawRightsItself) {
     }
 }
 
-// A hand sweeping the mouse 210 pixels to the right, 7 pixels every 6 ms,
+// A hand sweeping the mouse 210 pixels to the right, 3 pixels every 2 ms,
 // with a quick click (pressed and released in the same millisecond) in the
 // middle of the sweep: the claw is moved by the whole sweep. The pointer is
 // back at the middle of the screen each frame, so the moves that come
@@ -267,7 +267,7 @@ TEST_P(ClawSweep, TheClawMovesAsFarAsTheHandWhenAClickComesMidSweep) {
     // In a window of the game's own size, where a pixel of the hand's is
     // a pixel of the screen.
     TOptions::SetWindowed();
-    constexpr int kSteps = 30, kStep = 7, kEvery = 6;
+    constexpr int kSteps = 70, kStep = 3, kEvery = 2;
     int step = 0;
     float moved = 0;
     for (int frame = 0; frame < 20; ++frame) {
