@@ -235,7 +235,7 @@ TEST_F(InputTest, EachFrameSeesAStateAPersonCouldHaveMade) {
         char kind;
         int code;
         bool down;
-        int x, y;
+        int x = 0, y = 0;
     };
     // What a frame sees: the buttons down (1 left, 2 right, 4 middle), the
     // pointer's x, and the keys typed (a letter, upper case with Shift; '^'

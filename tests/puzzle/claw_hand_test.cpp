@@ -301,7 +301,9 @@ TEST_F(ClawInPlay, AFloodOfClicksHoldsTheHandBackThreeFramesAtMost) {
             InjectMouseButton(2, true, 400, 300);
             InjectMouseButton(2, false, 400, 300);
             // The main loop's hooks take the system's queue between frames.
-            if (i % 10000 == 9999) EXPECT_EQ(AppSuspended(), 0);
+            if (i % 10000 == 9999) {
+                EXPECT_EQ(AppSuspended(), 0);
+            }
         }
         InjectMouseMove(450, 300);
         float moved = 0;
