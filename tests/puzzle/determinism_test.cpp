@@ -33,8 +33,10 @@ constexpr int kFrames = 2000;
 // The input now shows one mouse button's change a frame, and the pointer's
 // move after a button's change in the frame after: where the script presses
 // both buttons in one frame (frames 260, 940 and 1620) the right one goes
-// down a frame later, the two are let go in two frames, and the moves of
-// those frames land a frame later.
+// down a frame later, the two are let go in two frames, and the script's
+// moves of the two frames after the press are taken together with those
+// releases, which it makes at the middle of the screen: the claw misses two
+// of its nudges there.
 constexpr uint64_t kStoredHash = 2871818465352987450ull;
 
 // FNV-1a over the bytes given.
