@@ -11,7 +11,9 @@
 # tools/reach_expected.txt names each function that rightly never runs in a
 # headless game, with its reason. The script fails on a function that never
 # ran and is not named there, and on a name there that did run (the list
-# stays exact). The build, then the play: on a busy 8-core machine the play
+# stays exact; between its runs ctest's name_check_reach_list fails on a name
+# there the code no longer has, or one the game's code has started to call
+# while its reason says nothing in the game calls it). The build, then the play: on a busy 8-core machine the play
 # took half an hour without its drawing and, at the pace of its first 52
 # levels, over an hour with it; CI does not run it.
 #

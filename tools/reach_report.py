@@ -25,17 +25,7 @@ import re
 import subprocess
 import sys
 
-NAME_FOLDS = [
-    ("std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string"),
-    ("std::__cxx11::", "std::"),
-]
-
-
-def simple_name(name):
-    for long, short in NAME_FOLDS:
-        name = name.replace(long, short)
-    return name
-
+import reach_list
 
 def gcov_json(build, notes):
     """The gcov JSON records of a batch of .gcno files."""
@@ -62,30 +52,17 @@ def collect(build, src):
                         continue
                     rel = os.path.relpath(path, os.path.dirname(src_abs))
                     for fn in f["functions"]:
-                        key = (rel, simple_name(fn["demangled_name"]))
+                        key = (rel, reach_list.simple_name(fn["demangled_name"]))
                         ran[key] = ran.get(key, False) or fn["execution_count"] > 0
     return ran
 
 
 def read_expected(path):
     """{(file, function): reason} from the list, in the list's order."""
-    expected = {}
-    reason = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if line.startswith("## "):
-                reason = line[3:].strip()
-            elif not line.strip() or line.startswith("#"):
-                continue
-            elif "\t" not in line or reason is None:
-                sys.exit(f"{path}:{number}: not a '## reason' line nor 'file<TAB>function' under one")
-            else:
-                file, function = line.split("\t", 1)
-                if (file, function) in expected:
-                    sys.exit(f"{path}:{number}: {function} is listed twice")
-                expected[(file, function)] = reason
-    return expected
+    try:
+        return {(file, function): reason for _, file, function, reason in reach_list.read(path)}
+    except reach_list.ListError as e:
+        sys.exit(str(e))
 
 
 def folder_of(file):

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-comic-neue
   libgtest-dev
   libbox2d-dev
+  python3-clang-14
   xvfb xauth
 )
 

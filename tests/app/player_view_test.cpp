@@ -372,12 +372,13 @@ TEST_F(player_view, TheCreditsReadOverTheirBackgrounds) {
 
 // The end of a round over the pit: its title stands clear of the right
 // pillar, and the points of boxes that vanish side by side in one moment
-// rise apart, each "+10" on its own.
-TEST_F(player_view, TheRoundTitleAndTheBoxPointsStandClear) {
+// each start on their own box, at rest, and drift apart by their own random
+// drift.
+TEST_F(player_view, TheRoundTitleStandsClearAndBoxPointsStartOnTheirBoxes) {
     Frames(1);
     ASSERT_TRUE(StartLevelScreen(1, true));
     ASSERT_TRUE(FramesUntil([] { return !gGame->Paused && gPlayer->enabled; }, 600));
-    // Two boxes side by side on the field, and the box right of the second.
+    // Two boxes side by side on the field.
     std::vector<TBlockPtr> row;
     for (const TBlockPtr& a : gBlockList)
         for (const TBlockPtr& b : gBlockList)
@@ -387,22 +388,21 @@ TEST_F(player_view, TheRoundTitleAndTheBoxPointsStandClear) {
                 row = {a, b};
     ASSERT_EQ(row.size(), 2u) << "two boxes side by side";
     gGame->EndText();
-    for (const TBlockPtr& b : row) TBlock::Remove(b);
-    Frames(20);
+    std::vector<std::pair<float, float>> at;
+    for (const TBlockPtr& b : row) {
+        at.push_back({b->RenderX, b->RenderY});
+        TBlock::Remove(b);
+    }
     std::vector<std::shared_ptr<TAdvancedMessageLabel>> points;
     for (const TVisualsPtr& v : gVisualsList)
         if (auto l = std::dynamic_pointer_cast<TAdvancedMessageLabel>(v); l && !l->Death) points.push_back(l);
     ASSERT_EQ(points.size(), 2u);
-    // Their boxes at full size do not meet.
-    auto extent = [](const TAdvancedMessageLabel& l, float& right, float& bottom) {
-        right = l.x + l.Font->StringWidth(l.text) * l.TargetScale;
-        bottom = l.y + l.Font->Height * l.TargetScale;
-    };
-    float r0, b0, r1, b1;
-    extent(*points[0], r0, b0);
-    extent(*points[1], r1, b1);
-    EXPECT_FALSE(points[0]->x < r1 && points[1]->x < r0 && points[0]->y < b1 && points[1]->y < b0)
-        << "the points of two boxes overlap";
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i]->x, at[i].first) << "points " << i;
+        EXPECT_EQ(points[i]->y, at[i].second) << "points " << i;
+        EXPECT_EQ(points[i]->dy, 0) << "points " << i;
+    }
+    Frames(20);
     Picture("box_points_side_by_side.png");
     // The title once its letters have flown in: inside the pit.
     Frames(40);

@@ -2,11 +2,12 @@
 // the profile manager with five players, a loading hint, the village MENU
 // question, a villager's scroll by the panel (its thought of two lines on its
 // paper), building scrolls hovered one after another and left, and a house's
-// scroll listing its residents, in and out, above its chimney's smoke. Each
-// frame is saved under build/artefacts/player_view/.
+// scroll listing its residents, in and out, with its chimney's smoke rising
+// over it. Each frame is saved under build/artefacts/player_view/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "driver/scripted_driver.h"
 #include "driver/village_start.h"
 #include "framework/core/main_loop.h"
+#include "framework/effects/particles.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/high_scores/scores_box.h"
 #include "frontend/persistence/profile.h"
@@ -146,7 +148,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     EXPECT_TRUE(SaveFrame("hover_left.png"));
 
     // The first house again, now the home of three villagers of whom one is
-    // in (its chimney smokes under the scroll) and two are out.
+    // in (its chimney smokes) and two are out.
     const TUpgradePtr house = stops.front().first;
     std::vector<TVillageCreaturePtr> residents;
     for (const TVillageCreaturePtr& c : *gCreatureList)
@@ -158,6 +160,16 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     InjectMouseMove(stops.front().second.first, stops.front().second.second);
     LoopFrames(120);
     EXPECT_EQ(BuildingScrolls(), 1);
+    // Chimney smoke is drawn with the village's emitters above its effects,
+    // the scroll among them: it rises over the paper, not behind it.
+    ASSERT_TRUE(house->smoke_effect) << "the house has a chimney";
+    int smoking = 0;
+    for (const TUpgradePtr& u : gUpgradeList)
+        if (u->smoke_effect) {
+            EXPECT_EQ(u->smoke_effect->DrawUnder, 0) << u->upgrade_name;
+            ++smoking;
+        }
+    std::printf("%d chimneys smoke\n", smoking);
     EXPECT_TRUE(SaveFrame("scroll_residents.png"));
     InjectMouseMove(panelLeft / 2, 40);
     LoopFrames(200);

@@ -162,6 +162,45 @@ TEST_F(LabelsTest, LabelGrowsToItsTargetThenFadesAway) {
     }
 }
 
+// Every label starts where its caller puts it and at rest, however many
+// live labels of its font already stand there (a long chain over one spot,
+// two buildings finished together): only its own random drift parts it from
+// them.
+TEST_F(LabelsTest, ALabelStartsWhereItsCallerPutsItOverLiveOnes) {
+    const TBMFontPtr font = TBMFont::Load(FixturePath("fonts/fixture.xml"));
+    ASSERT_TRUE(font);
+    for (int kind = 1; kind <= 2; ++kind) {
+        SCOPED_TRACE(kind);
+        gVisualsList.Clear();
+        std::vector<TAdvancedMessageLabelPtr> chain;
+        for (int i = 0; i < 40; ++i) {
+            // The fixture font's letters stand for the points.
+            chain.push_back(kind == 1 ? TAdvancedMessageLabel::CreateLabel("AB", 300, 120, font, gColorWhite, 0.6f,
+                                                                           0.6f, 0.015f)
+                                      : TAdvancedMessageLabel::CreateLabel2("AB", 300, 120, font, gColorWhite, 0.6f,
+                                                                            0.6f, 0.015f));
+            const TAdvancedMessageLabel& l = *chain.back();
+            EXPECT_EQ(l.x, 300) << i;
+            EXPECT_EQ(l.y, 120) << i;
+            EXPECT_EQ(l.dy, 0) << i;
+            if (kind == 1) {
+                EXPECT_GE(l._dy, -0.12f) << i;
+                EXPECT_LE(l._dy, -0.08f) << i;
+                EXPECT_GE(l.dx, -0.2f) << i;
+                EXPECT_LE(l.dx, 0.2f) << i;
+            } else {
+                EXPECT_GE(l._dy, -0.02f) << i;
+                EXPECT_LE(l._dy, -0.015f) << i;
+                EXPECT_EQ(l.dx, 0) << i;
+            }
+        }
+        // The whole chain still stands where it was put after a frame.
+        TVisuals::UpdateVisuals(1);
+        for (const TAdvancedMessageLabelPtr& l : chain) EXPECT_GT(l->y, 119) << "a label was lifted off its spot";
+    }
+    gVisualsList.Clear();
+}
+
 // ---- Glints ----
 
 TEST_F(LabelsTest, GlintComesInThenShimmersInItsBands) {

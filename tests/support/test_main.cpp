@@ -98,8 +98,15 @@ int main(int argc, char** argv) {
             rewritten.push_back("--gtest_filter=" + FilterForSource(argv[i] + sizeof kSourceFilter - 1));
             argv[i] = rewritten.back().data();
         }
+    // The child that runs one death test afresh ("threadsafe") ends inside
+    // it, never reaching the removal below: it keeps the per-user folder of
+    // the program that started it, which removes it.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild = deathTestChild || std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0;
     std::string home = (std::filesystem::temp_directory_path() / "lumo-test-home-XXXXXX").string();
-    if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
+    if (deathTestChild && std::getenv("LUMO_HOME")) home.clear();
+    else if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
     SeedRnd(12345);
     // Most tests start the game, and a program of them decodes the same
     // pictures again at every start: each is decoded once per program.

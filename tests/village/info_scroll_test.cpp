@@ -1,8 +1,15 @@
 // Info scrolls: the paper length a building's scroll wants, unrolling and
-// re-opening when that length changes, rolling up to death, and a
-// villager's scroll staying where it was made.
+// re-opening when that length changes, rolling up to death, a villager's
+// scroll staying where it was made, and every villager's portrait fitting
+// its line.
 #include "village/effects/info_scroll.h"
 
+#include <algorithm>
+
+#include "framework/effects/anim_image.h"
+#include "framework/resources/res_manager.h"
+#include "framework/text/bmfont.h"
+#include "platform/pixmap.h"
 #include "shell/visuals/visuals.h"
 #include "support/village_scene.h"
 #include "village/screen/panel.h"
@@ -117,6 +124,50 @@ TEST(info_scroll_view, AScrollKeepsClearOfThePanelAndTheLeftEdge) {
         EXPECT_EQ(s->y, 300);
     }
     ResetVisualsGlobals();
+}
+
+// A house's scroll lists its villagers a line of the comic font apart, each
+// portrait (frame 6 of the villager's picture, drawn as it is) centred
+// 10 px below its line's top: every villager's portrait stays within its
+// line, clear of the rows above and below, and left of the name at 25 px.
+TEST(info_scroll_view, EveryPortraitStaysWithinItsLine) {
+    if (!TDataSetScope::Available(LUMO_GAME_DIR)) GTEST_SKIP() << "no program folder";
+    InstallBMFontLoader();
+    TVillageDataScope scope{LUMO_GAME_DIR, {"Init", "Village"}};
+    const TBMFontPtr font = gResManager->GetBMFont("FONT_COMIC");
+    ASSERT_TRUE(font);
+    const int H = font->Height;
+    constexpr int kCentreBelowLine = 10, kNameRight = 25;
+    int pictured = 0;
+    for (int colour = 1; colour <= 15; ++colour) {
+        SCOPED_TRACE(colour);
+        TVillageCreaturePtr v = TVillageCreature::Create(300, 400, 2.0f, colour);
+        if (!v || !v->CreatureAnim) continue;
+        const TImagePtr& image = v->CreatureAnim->Image;
+        ASSERT_TRUE(image);
+        ASSERT_GT(image->Frames(), 6);
+        const TPixmapPtr& px = image->frames[6];
+        ASSERT_TRUE(px);
+        // The portrait's ink: pixels a reader sees (a faint ground shadow aside).
+        int top = px->Height(), bottom = -1, left = px->Width(), right = -1;
+        for (int y = 0; y < px->Height(); ++y)
+            for (int x = 0; x < px->Width(); ++x)
+                if ((px->ReadPixel(x, y) >> 24) > 64) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(bottom, top) << "an empty portrait";
+        const float up = image->handleY - static_cast<float>(top);
+        const float down = static_cast<float>(bottom + 1) - image->handleY;
+        EXPECT_LE(up, kCentreBelowLine) << "reaches into the line above";
+        EXPECT_LE(down, H - kCentreBelowLine) << "reaches into the line below";
+        EXPECT_LE(static_cast<float>(right + 1) - image->handleX, kNameRight) << "runs into the name";
+        EXPECT_LE(image->handleX - static_cast<float>(left), 15) << "runs off the paper";
+        ++pictured;
+    }
+    EXPECT_GE(pictured, 13);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "shell/visuals/labels.h"
 
-#include <algorithm>
-
 #include "framework/core/graphics_state.h"
 #include "framework/core/helpers.h"
 #include "framework/resources/res_manager.h"
@@ -16,47 +14,9 @@ void UseColor(const TColorPtr& c) {
     if (c) SetColor(c->r, c->g, c->b);
 }
 
-// Where a label of `w` x `h` at its full size starts: at (x, y), or, where a
-// live label of the same font stands there (boxes vanishing side by side,
-// buildings finished together), a row higher, and so on up the stack, so
-// that two "+10" are never read as one "+1010". `below` is the label it was
-// stacked on, or null.
-float ClearOfLiveLabels(float x, float y, float w, float h, const TBMFontPtr& font,
-                        const TAdvancedMessageLabel*& below) {
-    below = nullptr;
-    for (bool moved = true; moved && font;) {
-        moved = false;
-        for (const TVisualsPtr& v : gVisualsList) {
-            const auto* o = dynamic_cast<const TAdvancedMessageLabel*>(v.get());
-            if (!o || o->Death || o->Font != font) continue;
-            const float ow = static_cast<float>(font->StringWidth(o->text)) * o->TargetScale;
-            const float oh = static_cast<float>(font->Height) * o->TargetScale;
-            if (x < o->x + ow && o->x < x + w && y < o->y + oh && o->y < y + h) {
-                y = o->y - h;
-                below = o;
-                moved = true;
-            }
-        }
-    }
-    return y;
-}
-
-// A label stacked on another rises at least as fast as it, so the stack
-// never closes while they fade.
-TAdvancedMessageLabelPtr Stacked(const TAdvancedMessageLabelPtr& label, const TAdvancedMessageLabel* below) {
-    if (below) {
-        label->dy = std::min(label->dy, below->dy);
-        label->_dy = std::min(label->_dy, below->_dy);
-    }
-    return label;
-}
-
+// A label at (x, y) as its caller puts it; its kind gives it its drift.
 TAdvancedMessageLabelPtr MakeLabel(const std::string& text, float x, float y, const TBMFontPtr& font,
-                                   const TColorPtr& color, float scale, float targetScale, float scaleSpeed,
-                                   const TAdvancedMessageLabel*& below) {
-    const float w = font ? static_cast<float>(font->StringWidth(text)) * targetScale : 0;
-    const float h = font ? static_cast<float>(font->Height) * targetScale : 0;
-    y = ClearOfLiveLabels(x, y, w, h, font, below);
+                                   const TColorPtr& color, float scale, float targetScale, float scaleSpeed) {
     auto label = std::make_shared<TAdvancedMessageLabel>();
     label->text = text;
     label->alpha = 1;
@@ -106,23 +66,21 @@ int TAdvancedMessageLabel::Draw() {
 TAdvancedMessageLabelPtr TAdvancedMessageLabel::CreateLabel(const std::string& text, float x, float y,
                                                             const TBMFontPtr& font, const TColorPtr& color,
                                                             float scale, float targetScale, float scaleSpeed) {
-    const TAdvancedMessageLabel* below = nullptr;
-    auto label = MakeLabel(text, x, y, font, color, scale, targetScale, scaleSpeed, below);
+    auto label = MakeLabel(text, x, y, font, color, scale, targetScale, scaleSpeed);
     label->_dy = -0.1f + RandomReal(-0.02, 0.02);
     label->dx = RandomReal(-0.2, 0.2);
     label->dy = 0;
-    return AddVisual(Stacked(label, below));
+    return AddVisual(label);
 }
 
 TAdvancedMessageLabelPtr TAdvancedMessageLabel::CreateLabel2(const std::string& text, float x, float y,
                                                              const TBMFontPtr& font, const TColorPtr& color,
                                                              float scale, float targetScale, float scaleSpeed) {
-    const TAdvancedMessageLabel* below = nullptr;
-    auto label = MakeLabel(text, x, y, font, color, scale, targetScale, scaleSpeed, below);
+    auto label = MakeLabel(text, x, y, font, color, scale, targetScale, scaleSpeed);
     label->_dy = RandomReal(-0.02, -0.015);
     label->dx = 0;
     label->dy = 0;
-    return AddVisual(Stacked(label, below));
+    return AddVisual(label);
 }
 
 // ---- Glints ----

@@ -33,28 +33,6 @@ void Portrait(const TVillageCreature& v, float x, float y) {
     if (v.CreatureAnim && v.CreatureAnim->Image) DrawImage(v.CreatureAnim->Image, x, y, kPortraitFrame);
 }
 
-// A building's row holds its villager's portrait in a slot a line high,
-// centred on (cx, cy): the picture is shrunk to the slot, so the rows keep
-// apart and stay on the paper. The slot is drawn for a resident who is out
-// too, an empty place in the list holding only the dimmed outline.
-void PortraitSlot(float cx, float cy, float size) {
-    SetAlpha(1);
-    SetColor(196, 160, 96);
-    DrawRect(cx - size / 2, cy - size / 2, size, size);
-    SetColor(242, 214, 140);
-    DrawRect(cx - size / 2 + 1, cy - size / 2 + 1, size - 2, size - 2);
-}
-
-// A villager's body fills about 0.7 of its picture's height: the portrait
-// is scaled for the body, not the picture's clear margin, to fill its slot.
-constexpr float kBodyShare = 0.7f;
-
-float PortraitScale(const TVillageCreature& v, float size) {
-    const int h = v.CreatureAnim && v.CreatureAnim->Image ? ImageHeight(v.CreatureAnim->Image) : 0;
-    const float body = static_cast<float>(h) * kBodyShare;
-    return body > size ? size * 0.9f / body : 1.0f;
-}
-
 }  // namespace
 
 float ScrollTargetLength(const TUpgrade& b, int h) {
@@ -161,16 +139,11 @@ int TScroll::Draw() {
     const int H = Font ? Font->Height : 0;
     const int textW = static_cast<int>(w) - 20;
     float offset = 0;
-    const float slot = static_cast<float>(std::max(H - 2, 1));
+    // A resident who is out is listed dimmed: a dark outline and a faint name.
     auto row = [&](const TVillageCreature& v, bool dim) {
-        const float px = x + 20, py = y + th + 10 + offset;
-        PortraitSlot(px, py, slot);
         SetAlpha(dim ? 0.6f : 1.0f);
         SetColor(dim ? 20 : 255, dim ? 20 : 255, dim ? 20 : 255);
-        const float k = PortraitScale(v, slot);
-        SetScale(k, k);
-        Portrait(v, px, py);
-        SetScale(1, 1);
+        Portrait(v, x + 20, y + th + 10 + offset);
         SetColor(20, 20, 20);
         DrawTextBox(static_cast<int>(x + 45), static_cast<int>(y + th + 2 + offset), v.name, textW, 0, 1);
         offset += static_cast<float>(H);

@@ -14,7 +14,7 @@ std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y
 }
 
 std::shared_ptr<TEmitter> ChimneySmoke(float x, float y, bool big) {
-    return VillageEmitter(big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE", x, y, 1);
+    return VillageEmitter(big ? "EFFECT_SMOKE_PIPE_BIG" : "EFFECT_SMOKE_PIPE_LITTLE", x, y, 0);
 }
 
 float VillageScrollX() { return gVillage ? gVillage->Scroll_x : 0.0f; }

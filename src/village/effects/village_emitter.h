@@ -10,8 +10,8 @@ class TEmitter;
 // list; null, and nothing handed over, when the effect is missing.
 std::shared_ptr<TEmitter> VillageEmitter(const std::string& id, float x, float y, int drawUnder = 0);
 // A building's chimney smoke at (x, y), the big or the little plume, handed
-// to the village. It rises from the roofs, so it is drawn with the emitters
-// under the village's effects: a scroll or a label above a house stays clear.
+// to the village. It is drawn with the emitters above the village's effects,
+// so it rises over an open scroll or a label above its house too.
 std::shared_ptr<TEmitter> ChimneySmoke(float x, float y, bool big);
 // The village's scroll (0 without a village screen). Its zoom is the
 // shell's VillageZoom (shell/visuals/zoom.h), the one reading of the slot.

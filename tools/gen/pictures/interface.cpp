@@ -152,7 +152,7 @@ void HelpPage(cairo_t* cr, double w, double h) {
         {"down", 0xEB7D2F, "Steer the claw with the mouse;", "a left click drops the crate."},
         {"back", 0x2FA39A, "A right click swaps the colour of the crate", "in the claw with the next one's."},
         {"star", 0xF7CB3A, "Three or more touching crates of a colour", "pop and set their lights free."},
-        {"heart", 0xE85D6A, "Fill the meter with freed lights,", "or clear the whole pile, to win."},
+        {"heart", 0xE85D6A, "Clear the pit of every crate, brick and nest", "to win; some levels first want a full meter."},
         {"bolt", 0xD04030, "Crates above the red line for 8 seconds lose", "the level. Normal mode also has a clock."},
         {"gem", 0x5FD0A8, "Bonus crates: blasts, treasure, bombs,", "ice, time freeze, resize and the ray."},
     };

@@ -18,11 +18,17 @@ TRgb VillagerColour(int i) {
     return Hex(c[i % 14]);
 }
 
-// A villager seen from 8 directions: frame f looks toward angle f * 45 degrees.
+// A villager seen from 8 directions, frame f for the heading (f - 4) * 45
+// degrees on the screen as the village picks it: 0 left, 2 up (seen from
+// behind, eyes shut), 4 right, 6 down, towards the viewer. Frame 6 is also
+// the villager's portrait on the info scrolls, which list the villagers a
+// comic-font line (21 px) apart with each portrait centred 10 px below its
+// line's top: the body, about 20 px across with its rim and half a pixel
+// below the picture's middle, stays within its line.
 void Villager(cairo_t* cr, double w, double h, TRgb c, int f) {
-    double a = f * M_PI / 4;
-    double dx = std::sin(a), dy = std::cos(a) * 0.6;
-    Creature(cr, w / 2, h * 0.55, w * 0.34, h * 0.34, c, dx, dy, f == 4 ? 3 : 0);
+    const double heading = (f - 4) * M_PI / 4;
+    const double dx = std::cos(heading), dy = std::sin(heading) * 0.6;
+    Creature(cr, w / 2, h * 0.51, w * 0.2, h * 0.2, c, dx, dy, f == 2 ? 3 : 0);
 }
 
 void Portal(cairo_t* cr, double w, double h, int stones, bool broken) {
