@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
+#include "support/pixel_lanes.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -182,10 +183,11 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
     }
 }
 
-// A kept copy drawn turned is turned by the drawing layer itself; the
-// screen gets exactly the pixels the renderer's own turning gives, over a
-// busy background, for odd sizes, mirrors, fades, tints, additive blending,
-// boxes partly off the screen or clipped, and a box drawn as a quad.
+// A kept copy drawn turned is turned by the drawing layer itself, in each
+// processor lane; the screen gets exactly the pixels the renderer's own
+// turning gives, over a busy background, for odd sizes, mirrors, fades,
+// tints, additive blending, boxes partly off the screen or clipped, and a
+// box drawn as a quad.
 TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
     const struct {
         int w, h;
@@ -206,10 +208,13 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.quad ? " quad" : ""));
         TImagePtr pic = SoftPicture(c.w, c.h);
-        TPixmapPtr shots[2];
-        int turned[2] = {0, 0};
-        for (int ours = 0; ours < 2; ++ours) {
-            SetTurnedCopies(ours == 1);
+        // The renderer's turning, then ours in each lane.
+        const std::vector<TPixelLane> lanes = PixelLanesHere();
+        std::vector<TPixmapPtr> shots(lanes.size() + 1);
+        std::vector<int> turned(lanes.size() + 1, 0);
+        for (size_t ours = 0; ours <= lanes.size(); ++ours) {
+            SetTurnedCopies(ours > 0);
+            const TPixelLane lane = UsePixelLane(ours > 0 ? lanes[ours - 1] : WidestPixelLane());
             for (int frame = 0; frame < 3; ++frame) {
                 ClsToStripes();
                 SetColor(c.r, c.g, c.b);
@@ -237,20 +242,24 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
                 if (frame == 2) shots[ours] = GrabScreen();
                 Flip();
             }
+            UsePixelLane(lane);
         }
         SetTurnedCopies(true);
         EXPECT_EQ(turned[0], 0);
-        EXPECT_EQ(turned[1], 1) << "the kept copy was turned by the drawing layer";
-        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+        for (size_t ours = 1; ours <= lanes.size(); ++ours) {
+            SCOPED_TRACE(PixelLaneName(lanes[ours - 1]));
+            EXPECT_EQ(turned[ours], 1) << "the kept copy was turned by the drawing layer";
+            EXPECT_EQ(MaxChannelDiff(shots[0], shots[ours]), 0);
+        }
     }
 }
 
 // A picture drawn turned at a size it has no kept copy for (a particle that
-// grows as it fades) is stretched and turned by the drawing layer; the screen
-// gets exactly the renderer's own pixels: shrunk and grown, unscaled, a
-// source rectangle, a frame that is a window into a wider sheet, mirrors,
-// tints, fades, additive blending, boxes off the screen's edge or clipped,
-// and boxes larger than the screen.
+// grows as it fades) is stretched and turned by the drawing layer, in each
+// processor lane; the screen gets exactly the renderer's own pixels: shrunk
+// and grown, unscaled, a source rectangle, a frame that is a window into a
+// wider sheet, mirrors, tints, fades, additive blending, boxes off the
+// screen's edge or clipped, and boxes larger than the screen.
 TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     const struct {
         int w, h;
@@ -294,10 +303,13 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.part ? " part" : "") << (c.window ? " window" : ""));
-        TPixmapPtr shots[2];
-        int turned[2] = {0, 0};
-        for (int ours = 0; ours < 2; ++ours) {
-            SetTurnedCopies(ours == 1);
+        // The renderer's turning, then ours in each lane.
+        const std::vector<TPixelLane> lanes = PixelLanesHere();
+        std::vector<TPixmapPtr> shots(lanes.size() + 1);
+        std::vector<int> turned(lanes.size() + 1, 0);
+        for (size_t ours = 0; ours <= lanes.size(); ++ours) {
+            SetTurnedCopies(ours > 0);
+            const TPixelLane lane = UsePixelLane(ours > 0 ? lanes[ours - 1] : WidestPixelLane());
             // A picture of its own each time: one whose sizes were asked for
             // before would get kept copies.
             TImagePtr pic = SoftPicture(c.w, c.h);
@@ -327,6 +339,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
                 else DrawImage(pic, c.x, c.y + 70 * k);
             }
             turned[ours] = TakeDrawCounters().turnedCopies;
+            UsePixelLane(lane);
             PlainDrawState();
             shots[ours] = GrabScreen();
             Flip();
@@ -335,8 +348,11 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
         if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
         if (&c == &cases[11]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_larger_than_the_screen.png"));
         EXPECT_EQ(turned[0], 0);
-        EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
-        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+        for (size_t ours = 1; ours <= lanes.size(); ++ours) {
+            SCOPED_TRACE(PixelLaneName(lanes[ours - 1]));
+            EXPECT_EQ(turned[ours], 3) << "each drawing was turned by the drawing layer";
+            EXPECT_EQ(MaxChannelDiff(shots[0], shots[ours]), 0);
+        }
     }
 }
 
