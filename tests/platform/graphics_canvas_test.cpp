@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/event_inject.h"
@@ -55,6 +56,33 @@ TImagePtr SoftPicture(int w, int h) {
     return img;
 }
 
+// A picture of the screen and how many drawings the drawing layer turned
+// itself to make it.
+struct TTurnedShot {
+    TPixmapPtr shot;
+    int turned = 0;
+};
+
+// What `draw` shows with the renderer's own turning, then with the drawing
+// layer's in each processor lane: ours turns `turns` drawings itself and
+// gives exactly the renderer's pixels in every lane. Gives our picture.
+TPixmapPtr ExpectOurTurningInEachLane(int turns, const std::function<TTurnedShot()>& draw) {
+    SetTurnedCopies(false);
+    const TTurnedShot theirs = draw();
+    SetTurnedCopies(true);
+    EXPECT_EQ(theirs.turned, 0);
+    TPixmapPtr ours;
+    for (TPixelLane lane : PixelLanesHere()) {
+        SCOPED_TRACE(PixelLaneName(lane));
+        const TPixelLane before = UsePixelLane(lane);
+        const TTurnedShot shot = draw();
+        UsePixelLane(before);
+        EXPECT_EQ(shot.turned, turns) << "turned by the drawing layer";
+        EXPECT_EQ(MaxChannelDiff(theirs.shot, shot.shot), 0);
+        if (!ours) ours = shot.shot;
+    }
+    return ours;
+}
 
 class CanvasTest : public ::testing::Test {
 protected:
@@ -208,13 +236,8 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.quad ? " quad" : ""));
         TImagePtr pic = SoftPicture(c.w, c.h);
-        // The renderer's turning, then ours in each lane.
-        const std::vector<TPixelLane> lanes = PixelLanesHere();
-        std::vector<TPixmapPtr> shots(lanes.size() + 1);
-        std::vector<int> turned(lanes.size() + 1, 0);
-        for (size_t ours = 0; ours <= lanes.size(); ++ours) {
-            SetTurnedCopies(ours > 0);
-            const TPixelLane lane = UsePixelLane(ours > 0 ? lanes[ours - 1] : WidestPixelLane());
+        ExpectOurTurningInEachLane(1, [&] {
+            TTurnedShot out;
             for (int frame = 0; frame < 3; ++frame) {
                 ClsToStripes();
                 SetColor(c.r, c.g, c.b);
@@ -237,20 +260,13 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
                     SetRotation(c.angle);
                     DrawImage(pic, c.x, c.y);
                 }
-                turned[ours] = TakeDrawCounters().turnedCopies;
+                out.turned = TakeDrawCounters().turnedCopies;
                 PlainDrawState();
-                if (frame == 2) shots[ours] = GrabScreen();
+                if (frame == 2) out.shot = GrabScreen();
                 Flip();
             }
-            UsePixelLane(lane);
-        }
-        SetTurnedCopies(true);
-        EXPECT_EQ(turned[0], 0);
-        for (size_t ours = 1; ours <= lanes.size(); ++ours) {
-            SCOPED_TRACE(PixelLaneName(lanes[ours - 1]));
-            EXPECT_EQ(turned[ours], 1) << "the kept copy was turned by the drawing layer";
-            EXPECT_EQ(MaxChannelDiff(shots[0], shots[ours]), 0);
-        }
+            return out;
+        });
     }
 }
 
@@ -303,13 +319,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.part ? " part" : "") << (c.window ? " window" : ""));
-        // The renderer's turning, then ours in each lane.
-        const std::vector<TPixelLane> lanes = PixelLanesHere();
-        std::vector<TPixmapPtr> shots(lanes.size() + 1);
-        std::vector<int> turned(lanes.size() + 1, 0);
-        for (size_t ours = 0; ours <= lanes.size(); ++ours) {
-            SetTurnedCopies(ours > 0);
-            const TPixelLane lane = UsePixelLane(ours > 0 ? lanes[ours - 1] : WidestPixelLane());
+        const TPixmapPtr shot = ExpectOurTurningInEachLane(3, [&] {
             // A picture of its own each time: one whose sizes were asked for
             // before would get kept copies.
             TImagePtr pic = SoftPicture(c.w, c.h);
@@ -338,21 +348,15 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
                 if (c.part) DrawSubImageRect(pic, c.x, c.y + 70 * k, 41, 29, 13, 17, 41, 29);
                 else DrawImage(pic, c.x, c.y + 70 * k);
             }
-            turned[ours] = TakeDrawCounters().turnedCopies;
-            UsePixelLane(lane);
+            TTurnedShot out;
+            out.turned = TakeDrawCounters().turnedCopies;
             PlainDrawState();
-            shots[ours] = GrabScreen();
+            out.shot = GrabScreen();
             Flip();
-        }
-        SetTurnedCopies(true);
-        if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
-        if (&c == &cases[11]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_larger_than_the_screen.png"));
-        EXPECT_EQ(turned[0], 0);
-        for (size_t ours = 1; ours <= lanes.size(); ++ours) {
-            SCOPED_TRACE(PixelLaneName(lanes[ours - 1]));
-            EXPECT_EQ(turned[ours], 3) << "each drawing was turned by the drawing layer";
-            EXPECT_EQ(MaxChannelDiff(shots[0], shots[ours]), 0);
-        }
+            return out;
+        });
+        if (&c == &cases[0]) SavePixmapPNG(shot, ArtefactPath("platform_turned_at_new_sizes.png"));
+        if (&c == &cases[11]) SavePixmapPNG(shot, ArtefactPath("platform_turned_larger_than_the_screen.png"));
     }
 }
 
