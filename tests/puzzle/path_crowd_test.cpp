@@ -20,6 +20,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/data_folder.h"
 #include "support/hostile_seed.h"
+#include "support/path_file.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
 
@@ -34,26 +35,10 @@ const char kCrowdBoxes[] =
     "<blocks>\n<block class=\"1\" scale=\"0.55\"/>\n<center x=\"200\" y=\"500\" static=\"0\"/>\n"
     "<block class=\"2\" scale=\"0.55\"/>\n<center x=\"560\" y=\"500\" static=\"0\"/>\n";
 
-// A waypoint record of a path file.
-struct TWaypoint {
-    int number, path, x, y;
-    float speed;
-    int next, prev;
-};
-
-std::string PathFile(const std::vector<TWaypoint>& nodes) {
-    std::string file("path\r\n", 6);
-    auto put = [&file](const void* v) { file.append(static_cast<const char*>(v), 4); };
-    const int32_t count = static_cast<int32_t>(nodes.size());
-    put(&count);
-    for (const TWaypoint& n : nodes) {
-        const int32_t fields[] = {n.number, n.path, n.x, n.y, 0};
-        for (const int32_t& f : fields) put(&f);
-        put(&n.speed);
-        const int32_t links[] = {n.next, n.prev};
-        for (const int32_t& l : links) put(&l);
-    }
-    return file;
+// A path file's bytes as a pack member.
+std::string PathMember(const std::vector<TPathFileNode>& nodes) {
+    const std::vector<uint8_t> bytes = PathFile(nodes);
+    return {bytes.begin(), bytes.end()};
 }
 
 // A short static of the path at (x, y).
@@ -71,7 +56,7 @@ std::vector<std::string> TwoPathsMeeting(int first, int second) {
     for (int i = 0; i < first; ++i) world += PathStatic(250, 200, 1);
     for (int i = 0; i < second; ++i) world += PathStatic(550, 200, 2);
     return {kCrowdDescription, world,
-            PathFile({{1, 1, 250, 200, 4, 3, 0}, {2, 2, 550, 200, 4, 3, 0}, {3, 3, 400, 300, 0, 0, 0}})};
+            PathMember({{1, 1, 250, 200, 0, 4, 3, 0}, {2, 2, 550, 200, 0, 4, 3, 0}, {3, 3, 400, 300, 0, 0, 0, 0}})};
 }
 
 // The statics whose midpoints lie within 24 px of (x, y).
@@ -156,18 +141,18 @@ TEST_F(PathCrowd, PathsMeetingAtTheLimitPlayAndOneMoreIsRefused) {
 TEST_F(PathCrowd, ASqueezedGroupTurnsBackOnItsPath) {
     const struct {
         const char* what;
-        std::vector<TWaypoint> path;
+        std::vector<TPathFileNode> path;
         int x, y;  // where the group stands, on its second leg, when squeezed
     } rows[] = {
-        {"a corner", {{1, 1, 300, 420, 2, 2, 0}, {2, 1, 400, 420, 2, 3, 1}, {3, 1, 400, 340, 2, 0, 2}}, 400, 370},
+        {"a corner", {{1, 1, 300, 420, 0, 2, 2, 0}, {2, 1, 400, 420, 0, 2, 3, 1}, {3, 1, 400, 340, 0, 2, 0, 2}}, 400, 370},
         {"back past the first waypoint",
-         {{1, 1, 400, 380, 1, 2, 0}, {2, 1, 400, 420, 1, 3, 1}, {3, 1, 400, 330, 1, 0, 2}},
+         {{1, 1, 400, 380, 0, 1, 2, 0}, {2, 1, 400, 420, 0, 1, 3, 1}, {3, 1, 400, 330, 0, 1, 0, 2}},
          400,
          360},
     };
     int n = 0;
     for (const auto& r : rows)
-        AddLevel(++n, {kCrowdDescription, kCrowdWorld + PathStatic(r.path[0].x, r.path[0].y, 1), PathFile(r.path)});
+        AddLevel(++n, {kCrowdDescription, kCrowdWorld + PathStatic(r.path[0].x, r.path[0].y, 1), PathMember(r.path)});
     StartGame();
     n = 0;
     for (const auto& r : rows) {
