@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app_reset.h"
-#include "platform/input.h"
 #include "platform/random.h"
 #include "support/test_env.h"
 
@@ -39,7 +38,8 @@ TEnvironment ReadEnvironment() {
 // Puts back what a test changed of the process: the environment variables
 // (SDL's drivers among them) and the working folder first, then every
 // folder's globals through the game's one reset, which also closes the
-// display and forgets the graphics driver a test chose, and the input state.
+// display, forgets the graphics driver a test chose and the input (a release
+// held back for a later frame would otherwise hold back the next test's events).
 // The random generator starts each test from the same seed, whatever ran
 // before.
 class TIsolation : public ::testing::EmptyTestEventListener {
@@ -60,10 +60,6 @@ class TIsolation : public ::testing::EmptyTestEventListener {
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::current_path(folder_, ec);
         ResetAllGlobals();
-        // The game keeps its input state for the whole process; a test
-        // starts with none, as it does run alone (a release held back for a
-        // later frame would otherwise hold back the next test's events).
-        ResetInputState();
     }
     TEnvironment environment_;
     std::filesystem::path folder_;
