@@ -95,12 +95,12 @@ std::string WholeFile(const std::string& path) {
 // Threads the process runs now.
 int ThreadCount() { return static_cast<int>(LoadDir("/proc/self/task").size()); }
 
-// The names of the threads the process runs now.
+// The names of the threads the process runs now, joined by commas.
 std::string ThreadNames() {
     std::string names;
     for (const std::string& task : LoadDir("/proc/self/task")) {
         std::string comm = WholeFile("/proc/self/task/" + task + "/comm");
-        names += comm.substr(0, comm.find('\n')) + " ";
+        names += (names.empty() ? "" : ",") + comm.substr(0, comm.find('\n'));
     }
     return names;
 }
@@ -110,7 +110,8 @@ std::string ThreadNames() {
 char gEndReport[4096];
 
 void NoteThreadsAtExit() {
-    std::ofstream(gEndReport, std::ios::app) << "threads_at_exit " << ThreadCount() << "\nthreads " << ThreadNames() << "\n";
+    std::ofstream(gEndReport, std::ios::app) << "threads_at_exit " << ThreadCount() << "\nthreads " << ThreadNames()
+                                             << "\n";
 }
 
 bool EndFramesUntil(const std::function<bool()>& done, int limit) {
@@ -257,10 +258,12 @@ const TPlayerFiles& PlayedBefore() {
     ChangeDir(previous);
     EXPECT_EQ(ThreadCount(), threadsBefore) << "the game's run left a thread running: " << ThreadNames();
     if (ThreadCount() != threadsBefore) return files;
-    for (const std::string name : {std::string(kPlayer) + ".dat", std::string("data/user.dat")})
+    for (const std::string& name : {std::string(kPlayer) + ".dat", std::string("data/user.dat")})
         files[name] = WholeFile(home.File(name));
     return files;
 }
+
+void PrintTo(const TEndCase& c, std::ostream* os) { *os << c.name; }
 
 class game_end : public ::testing::TestWithParam<TEndCase> {};
 
@@ -274,8 +277,7 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
         ASSERT_TRUE(CreateDir(ExtractDir(home.File(name)), true));
         std::ofstream(home.File(name), std::ios::binary) << bytes;
     }
-    // The child is made by fork: no device is open, no thread runs.
-    CloseAudio();
+    StopThreadsBeforeFork();
     const std::string report = home.File("report.txt");
     const std::string save = WholeFile(home.File(std::string(kPlayer) + ".dat"));
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -286,7 +288,9 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     std::istringstream lines(WholeFile(report));
     for (std::string key, value; lines >> key >> value;) seen[key] = value;
     // A signal ends the process without running its destructors.
-    if (!c.signal) EXPECT_EQ(seen["threads_at_exit"], seen["threads_at_start"]) << "only the watchdog may stay";
+    if (!c.signal) {
+        EXPECT_EQ(seen["threads_at_exit"], seen["threads_at_start"]) << "only the watchdog may stay: " << seen["threads"];
+    }
 
     const std::string log = WholeFile(home.File("data/log.xml"));
     EXPECT_EQ(log.rfind("</log>"), log.find_last_not_of("\r\n") - 5) << "the log ends whole";
@@ -294,7 +298,9 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     EXPECT_NE(log.find("<divider>Total play time:"), std::string::npos);
     const std::string player = seen.count("player") ? seen["player"] : kPlayer;
     const int mode = std::atoi(seen["mode"].c_str());
-    if (player == kPlayer) EXPECT_EQ(WholeFile(home.File(std::string(kPlayer) + ".dat")), save);
+    if (player == kPlayer) {
+        EXPECT_EQ(WholeFile(home.File(std::string(kPlayer) + ".dat")), save);
+    }
     const auto saved = TProfile::Create(player, 0);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->LoadHeader(ReadStream(saved->path), 1), 1) << "the save reads back";
@@ -304,7 +310,8 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     TScoreTable table;
     EXPECT_EQ(ReadScoreTable(*scores, table), kScoreRanks);
     bool entered = false;
-    for (const auto& rank : table) entered = entered || (rank[0][mode] == player && rank[1][mode] == std::to_string(kScore));
+    for (const auto& rank : table)
+        entered = entered || (rank[0][mode] == player && rank[1][mode] == std::to_string(kScore));
     EXPECT_TRUE(entered) << player << " with " << kScore << " in the table of mode " << mode;
 }
 

@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/audio.h"
 #include "driver/fake_clock.h"
 #include "driver/level_start.h"
 #include "driver/village_chain.h"
@@ -105,10 +104,7 @@ TEST(unsaved_purchases, TheLevelsLeaveBoxAndTheWindowsCloseWarnOfThem) {
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     const std::string report = home.File("report.txt");
-    // The child is made by fork: it inherits the lock of a sound device an
-    // earlier test left open, but not the thread that holds it, and its
-    // start-up would wait on it for ever. No device is open at the fork.
-    CloseAudio();
+    StopThreadsBeforeFork();
     EXPECT_EXIT(PlayAndLeave(report), ::testing::ExitedWithCode(3), "") << "the close asked instead of ending";
     ChangeDir(previous);
 

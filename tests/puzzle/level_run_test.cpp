@@ -11,7 +11,6 @@
 #include <map>
 #include <sstream>
 
-#include "platform/audio.h"
 #include "app/app.h"
 #include "driver/scripted_driver.h"
 #include "framework/core/main_loop.h"
@@ -134,10 +133,7 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(folder.AddLevel(n, members)) << n;
 
     const std::string report = home.File("report.txt");
-    // The child is made by fork: it inherits the lock of a sound device an
-    // earlier test left open, but not the thread that holds it, and its
-    // start-up would wait on it for ever. No device is open at the fork.
-    CloseAudio();
+    StopThreadsBeforeFork();
     EXPECT_EXIT(PlayFixtureLevel(folder.Path(), art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;

@@ -19,7 +19,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/audio.h"
 #include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/screen_size.h"
@@ -556,10 +555,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     ASSERT_TRUE(CreateDir(art, true));
     const std::string report = home.File("report.txt");
 
-    // The child is made by fork: it inherits the lock of a sound device an
-    // earlier test left open, but not the thread that holds it, and its
-    // start-up would wait on it for ever. No device is open at the fork.
-    CloseAudio();
+    StopThreadsBeforeFork();
     EXPECT_EXIT(RunWholeGame(art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "framework/core/main_loop.h"
+#include "platform/audio.h"
 #include "platform/random.h"
 
 namespace {
@@ -70,4 +72,9 @@ void RemoveTree(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
+}
+
+void StopThreadsBeforeFork() {
+    CloseAudio();
+    StopFrameworkThreads();
 }

@@ -58,3 +58,10 @@ TStreamPtr TextStream(const std::string& text);
 
 // How many file descriptors the process holds open now.
 int OpenDescriptors();
+
+// Called before a test forks a child that runs the game (a "fast" death
+// test): the child gets this thread alone, and a lock another thread held at
+// the fork stays held in it for ever. Stops and joins the threads the game
+// runs beside the test's own: the sound device's (CloseAudio) and the
+// framework's picture worker (StopFrameworkThreads).
+void StopThreadsBeforeFork();
