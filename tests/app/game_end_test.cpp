@@ -277,7 +277,7 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
         ASSERT_TRUE(CreateDir(ExtractDir(home.File(name)), true));
         std::ofstream(home.File(name), std::ios::binary) << bytes;
     }
-    StopThreadsBeforeFork();
+    StopGameThreads();
     const std::string report = home.File("report.txt");
     const std::string save = WholeFile(home.File(std::string(kPlayer) + ".dat"));
     GTEST_FLAG_SET(death_test_style, "fast");

@@ -104,7 +104,7 @@ TEST(unsaved_purchases, TheLevelsLeaveBoxAndTheWindowsCloseWarnOfThem) {
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     const std::string report = home.File("report.txt");
-    StopThreadsBeforeFork();
+    StopGameThreads();
     EXPECT_EXIT(PlayAndLeave(report), ::testing::ExitedWithCode(3), "") << "the close asked instead of ending";
     ChangeDir(previous);
 

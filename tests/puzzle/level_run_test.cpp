@@ -133,7 +133,7 @@ TEST(LevelRun, AFixtureLevelPlayedThroughTheMenuToItsEndAndTheNextLevel) {
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(folder.AddLevel(n, members)) << n;
 
     const std::string report = home.File("report.txt");
-    StopThreadsBeforeFork();
+    StopGameThreads();
     EXPECT_EXIT(PlayFixtureLevel(folder.Path(), art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;

@@ -88,7 +88,7 @@ void TakeEveryPictureOnEveryShape(bool opengl) {
         TFakeClockScope clock;
         std::shared_ptr<TPatternScreen> screen;
         if (!OpenPatternScreen(s, opengl, screen)) GTEST_SKIP() << (opengl ? "no OpenGL display here" : "no display");
-        StopThreadsBeforeFork();
+        StopGameThreads();
         EXPECT_EXIT(CloseAtThePattern(), ::testing::ExitedWithCode(0), "");
     }
     for (const TShape& s : kShapes) {

@@ -555,7 +555,7 @@ TEST(StartupRun, SplashLoadingMenuPauseAndClose) {
     ASSERT_TRUE(CreateDir(art, true));
     const std::string report = home.File("report.txt");
 
-    StopThreadsBeforeFork();
+    StopGameThreads();
     EXPECT_EXIT(RunWholeGame(art, report), ::testing::ExitedWithCode(0), "");
 
     std::map<std::string, int> r;

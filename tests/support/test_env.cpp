@@ -74,7 +74,7 @@ void RemoveTree(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
-void StopThreadsBeforeFork() {
+void StopGameThreads() {
     CloseAudio();
     StopFrameworkThreads();
 }

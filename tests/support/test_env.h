@@ -59,9 +59,10 @@ TStreamPtr TextStream(const std::string& text);
 // How many file descriptors the process holds open now.
 int OpenDescriptors();
 
-// Called before a test forks a child that runs the game (a "fast" death
-// test): the child gets this thread alone, and a lock another thread held at
-// the fork stays held in it for ever. Stops and joins the threads the game
-// runs beside the test's own: the sound device's (CloseAudio) and the
-// framework's picture worker (StopFrameworkThreads).
-void StopThreadsBeforeFork();
+// Stops and joins the threads the game runs beside the test's own: the
+// sound device's (CloseAudio) and the framework's picture worker
+// (StopFrameworkThreads). Called before a test forks a child that runs the
+// game (a "fast" death test): the child gets the forking thread alone, and a
+// lock another thread held at the fork would stay held in it for ever. And
+// as a test program ends, so that none runs while its globals go.
+void StopGameThreads();

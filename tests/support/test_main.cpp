@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TIsolation);
     int rc = RUN_ALL_TESTS();
+    StopGameThreads();
     RemoveTree(home);
     return rc;
 }
