@@ -11,6 +11,7 @@
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/credits/help.h"
+#include "frontend/map/map_mode.h"
 #include "frontend/players/name_box.h"
 #include "frontend/players/user_options.h"
 #include "frontend/trophies/trophy_room.h"
@@ -467,6 +468,9 @@ void TMonkey::ClampToSafe(int& x, int& y) const {
         x = q->Button_2 ? MiddleX(*q->Button_2) : 10;
         y = q->Button_2 ? MiddleY(*q->Button_2) : 10;
     }
+    // The map's NEW GAME throws the player's progress away (a run from a
+    // later stage would start over): the hand keeps off it.
+    if (gMapMode && gMapMode->Visible && Inside(gMapMode->Button_NEWGAME, x, y)) x = 400, y = 300;
 }
 
 void TMonkey::Feed() {
@@ -712,6 +716,7 @@ void TMonkey::PressButtonWatched() {
         const auto b = std::dynamic_pointer_cast<TButtonWidget>(w);
         if (!b || !b->Listener.lock()) continue;
         if (question && b == question->Button_1) continue;
+        if (gMapMode && b == gMapMode->Button_NEWGAME) continue;
         if (Reachable(b) && StandsStill(b.get())) ready.push_back(b);
     }
     if (ready.empty()) {
