@@ -78,6 +78,7 @@ constexpr int kTypedFrames = 4;         // the keys typed are all in the name on
 constexpr int kKeyFrames = 8;           // a key acts within this many frames, or on nothing
 constexpr int kCauseFrames = 120;       // a question comes within this many frames of what asked for it
 constexpr int kErrandFrames = 600;      // a step of the trophy room's errand gives up after this many
+constexpr int kPauseFrames = 3;         // a watched click comes after this many frames without input
 
 template <class T>
 std::shared_ptr<T> TopmostShown() {
@@ -167,7 +168,7 @@ TPlaythroughGuest::TTurn TMonkey::Take(const TGuestView& view) {
     Check();
     if (frame_ >= o_.frames) return TTurn::End;
     const TTurn turn = Turn(view);
-    inputRun_ = turn == TTurn::Input ? inputRun_ + 1 : 0;
+    if (turn != TTurn::Input) lastEvent_ = frame_;  // the run's hands may give input
     return turn;
 }
 
@@ -201,14 +202,19 @@ TPlaythroughGuest::TTurn TMonkey::Turn(const TGuestView& view) {
                         if (held_[b]) InjectMouseButton(b, false, x_, y_), held_[b] = false;
                     return TTurn::Input;
                 }
-                NextGesture();
+                if (watchNext_) {
+                    watchNext_ = false;
+                    PressButtonWatched();
+                } else {
+                    NextGesture();
+                }
             }
             Feed();
             if (trophyStep_ == 0) --stretchLeft_;
             return TTurn::Input;
         case TPhase::Tidy:
             pointer_.BeforeFrame();
-            if (pointer_.Busy()) clicks_.push_back({frame_, base_});
+            if (pointer_.Busy()) clicks_.push_back({frame_, base_}), lastEvent_ = frame_;
             if (pointer_.Busy() || witness_) return TTurn::Input;
             if (!Tidy() && phaseFrames_ < kTidyFrames) return TTurn::Input;
             if (phaseFrames_ >= kTidyFrames) std::printf("monkey: could not tidy up %s\n", screen_.c_str());
@@ -232,7 +238,7 @@ TPlaythroughGuest::TTurn TMonkey::Turn(const TGuestView& view) {
             }
             if (!playPressed_ && panel && phaseFrames_ < kErrandFrames) {
                 if (!Reachable(panel->Button_PLAY) || !StandsStill(panel->Button_PLAY.get()) ||
-                    !Watch(panel->Button_PLAY, true))
+                    frame_ - lastEvent_ < kPauseFrames || !Watch(panel->Button_PLAY, true))
                     return TTurn::Input;  // the panel is still on its way in
                 playPressed_ = true;
                 std::printf("monkey: frame %d PLAY at visit %d, coins %d%s\n", frame_, visit_,
@@ -477,6 +483,7 @@ void TMonkey::Feed() {
     if (steps_.empty()) return;
     const TStep step = steps_.front();
     steps_.pop_front();
+    if (!step.empty()) lastEvent_ = frame_;
     for (TEvent e : step) {
         switch (e.kind) {
             case TEvent::Move:
@@ -710,6 +717,13 @@ void TMonkey::TapDialog() {
 // else comes in the frame before.
 void TMonkey::PressButtonWatched() {
     if (witness_ || held_[1] || !gWidgetManager) return;
+    // After a pause, as a hand clicks: a click on the heels of the last
+    // gesture's (three taps in three frames) is more than a hand makes.
+    if (frame_ - lastEvent_ < kPauseFrames) {
+        for (int i = frame_ - lastEvent_; i < kPauseFrames; ++i) steps_.push_back({});
+        watchNext_ = true;
+        return;
+    }
     std::vector<TButtonWidgetPtr> ready;
     const auto question = Question();
     for (const TWidgetPtr& w : gWidgetManager->WidgetsList) {
@@ -775,7 +789,7 @@ void TMonkey::TrophyErrand() {
     switch (trophyStep_) {
         case 1:
             if (panel && Reachable(panel->Button_TROPHY) && StandsStill(panel->Button_TROPHY.get()) &&
-                Watch(panel->Button_TROPHY, false))
+                frame_ - lastEvent_ >= kPauseFrames && Watch(panel->Button_TROPHY, false))
                 trophyStep_ = 2, trophyFrames_ = 0;
             else
                 steps_.push_back({});
@@ -796,7 +810,7 @@ void TMonkey::TrophyErrand() {
             return;
         case 3:
             if (inRoom && gTrophyRoom->Back && Reachable(gTrophyRoom->Back) && StandsStill(gTrophyRoom->Back.get()) &&
-                Watch(gTrophyRoom->Back, false)) {
+                frame_ - lastEvent_ >= kPauseFrames && Watch(gTrophyRoom->Back, false)) {
                 trophyStep_ = 4, trophyFrames_ = 0;
                 ++trophyVisits;
             } else {

@@ -78,7 +78,8 @@ private:
     int x_ = 400, y_ = 300;      // where the pointer is
     bool held_[4] = {};          // mouse buttons the monkey holds
     TPointer pointer_;           // tidy-up and errand clicks, a frame apart
-    int inputRun_ = 0;           // frames in a row the monkey has given the input for
+    int lastEvent_ = -100;       // the frame before which the monkey's last event went in
+    bool watchNext_ = false;     // a watched click comes once the pause before it is over
 
     // Where each widget stood over the last frames: buttons are clicked and
     // dialogs tapped once still.
