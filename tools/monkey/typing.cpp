@@ -188,8 +188,10 @@ TTypingBurst MakeTypingBurst(std::mt19937& rng, TLayout layout, int strokes, int
         down = k.e.down;
         played.push_back(k);
     }
+    // The burst starts with its first key.
+    const float start = played.empty() ? 0.0f : played.front().ms;
     for (const TTimed& k : played) {
-        const size_t frame = static_cast<size_t>(std::max(0.0f, k.ms) / kFrameMs);
+        const size_t frame = static_cast<size_t>((k.ms - start) / kFrameMs);
         if (burst.frames.size() <= frame) burst.frames.resize(frame + 1);
         burst.frames[frame].push_back(k.e);
     }
