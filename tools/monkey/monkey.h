@@ -98,7 +98,8 @@ private:
     bool typingStarted_ = false;
     std::string typingWhat_;
 
-    // The village: the visit whose early PLAY, stretch and own PLAY were taken.
+    // The village: the visits whose early PLAY was weighed, whose stretch
+    // was taken, and that PLAY led out of into the level.
     int visit_ = 0;
     int earlyVisit_ = -1, visitDone_ = -1, playVisit_ = -1;
     bool playPressed_ = false;    // the PLAY phase has pressed PLAY
@@ -108,14 +109,17 @@ private:
     bool playLeaving_ = false;    // the panel was on its way before the press
     int playFrames_ = -1;         // frames since PLAY was taken on the way into the level
     int closeFrames_ = -1;        // frames since a close request
-    int trophyStep_ = 0, trophyFrames_ = 0;
+    int trophyStep_ = 0, trophyFrames_ = 0;  // the trophy room's errand: its step (0 none), frames in it
 
-    // Questions and the level menu: what brought them.
+    // Questions and the level menu: what brought them. The monkey's clicks
+    // (and its tidy-up's), by frame and the screen they were made on, latest
+    // last; its Escapes likewise, each marked once something answered it
+    // (the screen or dialog in front changed, or a question came).
     struct TCause {
         int frame;
         std::string base;
     };
-    std::vector<TCause> clicks_, escapes_;  // the monkey's, latest last
+    std::vector<TCause> clicks_;
     struct TEscape {
         int frame;
         std::string base, screen;
@@ -123,7 +127,7 @@ private:
     };
     std::deque<TEscape> pressedEscapes_;
     int lastClose_ = -100000;      // the monkey's last close request
-    bool questionUp_ = false;
+    bool questionUp_ = false;      // a question or the level menu was up at the last frame
 
     bool clawBad_ = false;       // the claw was found turned at the last frame
     std::map<std::string, int> breaches_;
