@@ -79,6 +79,11 @@ constexpr int kKeyFrames = 8;           // a key acts within this many frames, o
 constexpr int kCauseFrames = 120;       // a question comes within this many frames of what asked for it
 constexpr int kErrandFrames = 600;      // a step of the trophy room's errand gives up after this many
 constexpr int kPauseFrames = 3;         // a watched click comes after this many frames without input
+// An injected point reaches the game through the window's pixels: in a
+// window scaled from 800x600 it may land a pixel off (1.28 times as large,
+// 744 becomes 952 pixels and those 743). A spot the monkey picks for what
+// lies under it has the same thing within this many pixels all round.
+constexpr int kPointerSlack = 2;
 
 template <class T>
 std::shared_ptr<T> TopmostShown() {
@@ -115,6 +120,15 @@ bool Reachable(const TButtonWidgetPtr& b) {
     if (!Usable(b) || b->_width <= 2 || b->_height <= 2 || !gWidgetManager) return false;
     const int mx = static_cast<int>(b->_x) + b->_width / 2, my = static_cast<int>(b->_y) + b->_height / 2;
     return mx >= 0 && mx < kScreenW && my >= 0 && my < kScreenH && gWidgetManager->WidgetAt(mx, my) == b;
+}
+
+// Whether every point within kPointerSlack of (x, y) lies on what `takes` takes.
+template <class Pred>
+bool AllAround(int x, int y, Pred takes) {
+    for (int dx = -kPointerSlack; dx <= kPointerSlack; dx += kPointerSlack)
+        for (int dy = -kPointerSlack; dy <= kPointerSlack; dy += kPointerSlack)
+            if (!takes(gWidgetManager->WidgetAt(x + dx, y + dy))) return false;
+    return true;
 }
 
 // A slide that has come to rest on the screen.
@@ -266,8 +280,11 @@ void TMonkey::Check() {
 }
 
 // Where each widget stands, frame by frame: buttons are clicked and dialogs
-// tapped once still.
+// tapped once still. What stood still behind a question or a menu that
+// paused the screen counts afresh once the screen in front changes: a
+// dialog frozen in the middle of its slide goes on sliding then.
 void TMonkey::TrackWidgets() {
+    if (screenFrames_ == 0) still_.clear();
     std::map<const TWidget*, std::pair<std::pair<float, float>, int>> now;
     if (gWidgetManager)
         for (const TWidgetPtr& w : gWidgetManager->WidgetsList) {
@@ -698,7 +715,7 @@ void TMonkey::TapDialog() {
     for (int tries = 0; tries < 20; ++tries) {
         const int x = static_cast<int>(d->_x) + Rand(4, std::max(4, d->_width - 4));
         const int y = static_cast<int>(d->_y) + Rand(4, std::max(4, d->_height - 4));
-        if (gWidgetManager->WidgetAt(x, y) != d) continue;
+        if (!AllAround(x, y, [&d](const TWidgetPtr& w) { return w == d; })) continue;
         tapped_ = d;
         tappedX_ = d->_x, tappedY_ = d->_y;
         tappedWhat_ = screen_ + "'s dialog";
@@ -745,7 +762,8 @@ void TMonkey::PressButtonWatched() {
         for (int tries = 0; tries < 20; ++tries) {
             int x = Rand(0, 799), y = Rand(0, 599);
             ClampToSafe(x, y);
-            if (std::dynamic_pointer_cast<TButtonWidget>(gWidgetManager->WidgetAt(x, y))) continue;
+            const auto noButton = [](const TWidgetPtr& w) { return !std::dynamic_pointer_cast<TButtonWidget>(w); };
+            if (!AllAround(x, y, noButton)) continue;
             Tap(x, y, 2, 0);
             Watch(b, false);
             witnessWhat_ += " after a right tap in the frame before";
