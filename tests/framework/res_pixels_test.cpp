@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/main_loop.h"
 #include "framework/resources/res_manager.h"
 #include "platform/files.h"
 #include "platform/sdl_internal.h"
@@ -36,6 +37,38 @@ protected:
         if (!previous_.empty()) ChangeDir(previous_);
         if (saved_) gResManager = saved_;
     }
+
+    // Pictures big0.png.. over the size decoded ahead, each of one colour.
+    static constexpr int kLarge = 4;
+    static uint32_t LargeColour(int i) { return 0xFF000000u | static_cast<uint32_t>(0x3060 + i * 0x1111); }
+    void SaveLargePictures() {
+        for (int i = 0; i < kLarge; ++i) {
+            TPixmapPtr pic = CreatePixmap(500 + i, 400);
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 500 + i; ++x) pic->WritePixel(x, y, LargeColour(i));
+            ASSERT_TRUE(SavePixmapPNG(pic, dir_.File("big" + std::to_string(i) + ".png")));
+        }
+    }
+    void LoadLargePictures(const std::string& scope) {
+        for (int i = 0; i < kLarge; ++i)
+            gResManager->ResLoadImage("big" + std::to_string(i) + ".png", scope + "_" + std::to_string(i), scope, 0,
+                                      0, 0, "", 0);
+        gResManager->LoadScope(scope);
+    }
+    // Each drawn, last first, shows its own colour and keeps its pixels only
+    // in its texture.
+    void ExpectLargePicturesDrawn(const std::string& scope) {
+        for (int i = kLarge - 1; i >= 0; --i) {
+            TImagePtr img = gResManager->GetImage(scope + "_" + std::to_string(i));
+            ASSERT_TRUE(img) << scope << " " << i;
+            EXPECT_EQ(img->width, 500 + i);
+            Cls();
+            DrawImage(img, 0, 0);
+            EXPECT_EQ(GrabScreen()->ReadPixel(250, 300), LargeColour(i)) << scope << " " << i;
+            EXPECT_FALSE(img->frames[0]->HasPixels()) << scope << " " << i;
+        }
+    }
+
     TTempDir dir_;
     std::string previous_;
     TResManagerPtr saved_;
@@ -298,34 +331,34 @@ TEST_F(ResPixelsTest, ScopeOfManySoundsGivesEachRecordItsOwn) {
 // pictures let go before their turn (a scope unloaded at once) hold nothing
 // up for the scope loaded after them.
 TEST_F(ResPixelsTest, LargePicturesDecodedInTheBackgroundShowTheirOwnPixels) {
-    const int kPictures = 4;
-    const auto colour = [](int i) { return 0xFF000000u | static_cast<uint32_t>(0x3060 + i * 0x1111); };
-    for (int i = 0; i < kPictures; ++i) {
-        TPixmapPtr pic = CreatePixmap(500 + i, 400);  // over the size decoded ahead
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 500 + i; ++x) pic->WritePixel(x, y, colour(i));
-        ASSERT_TRUE(SavePixmapPNG(pic, dir_.File("big" + std::to_string(i) + ".png")));
-    }
+    SaveLargePictures();
     for (int round = 0; round < 2; ++round) {
         const std::string scope = "Big" + std::to_string(round);
-        for (int i = 0; i < kPictures; ++i)
-            gResManager->ResLoadImage("big" + std::to_string(i) + ".png", scope + "_" + std::to_string(i), scope, 0,
-                                      0, 0, "", 0);
-        gResManager->LoadScope(scope);
+        LoadLargePictures(scope);
         if (round == 0) {
             gResManager->UnLoadScope(scope);
             continue;
         }
-        for (int i = kPictures - 1; i >= 0; --i) {
-            TImagePtr img = gResManager->GetImage(scope + "_" + std::to_string(i));
-            ASSERT_TRUE(img) << i;
-            EXPECT_EQ(img->width, 500 + i);
-            Cls();
-            DrawImage(img, 0, 0);
-            EXPECT_EQ(GrabScreen()->ReadPixel(250, 300), colour(i)) << i;
-            EXPECT_FALSE(img->frames[0]->HasPixels()) << i;
-        }
+        ExpectLargePicturesDrawn(scope);
     }
+}
+
+// The framework's threads stopped while a scope's large pictures wait for
+// their turn (the game ending during a load): the worker is joined, and the
+// pictures it never reached are decoded at their first draw. The next scope
+// loaded starts a worker again.
+TEST_F(ResPixelsTest, PicturesQueuedWhenTheThreadsStopAreDecodedAtTheirFirstDraw) {
+    SaveLargePictures();
+    StopFrameworkThreads();
+    const size_t threads = LoadDir("/proc/self/task").size();
+    LoadLargePictures("Stopped");
+    EXPECT_EQ(LoadDir("/proc/self/task").size(), threads + 1) << "one worker";
+    StopFrameworkThreads();
+    EXPECT_EQ(LoadDir("/proc/self/task").size(), threads) << "the worker still runs";
+    ExpectLargePicturesDrawn("Stopped");
+    LoadLargePictures("Again");
+    EXPECT_EQ(LoadDir("/proc/self/task").size(), threads + 1) << "no worker for the next scope";
+    ExpectLargePicturesDrawn("Again");
 }
 
 }  // namespace
