@@ -87,6 +87,11 @@ void ReadBlockLine(TBlock& b, const std::string& line, int lineNo) {
                      ": no usable scale, the box keeps its default size",
                  LOG_WARNING);
         b.scale = kDefaultScale;
+    } else {
+        // Scaled past the bound, a box's particles outgrow every scene's and
+        // the pile bursts out of the field before play; far below it, boxes
+        // pass by each other untouched.
+        b.scale = WithinPackRange(b.scale, kPackBoxScale, "a box's scale");
     }
     const int trolley = IntAttr(line, "trolley");
     if (trolley != 0) TTrolley::AddTrolleyBlock(trolley, b.shared_from_this());

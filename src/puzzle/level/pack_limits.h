@@ -38,6 +38,10 @@ constexpr TPackRange kPackLength{0, 4096};       // (28; the screen's diagonal i
 constexpr TPackRange kPackStiffness{0, 1};       // (1)
 // Boxes of one blocks file (41).
 constexpr int kPackMaxBoxes = 256;
+// The size a blocks file gives a box (0.55..0.9). A box's body, scaled,
+// stays within what a scene may hold: its largest particle (48 at size 1)
+// within kPackRadius. Far smaller boxes could not touch to be matched.
+constexpr TPackRange kPackBoxScale{0.1f, 5};
 // Image lines of one level description (7).
 constexpr int kPackMaxImages = 64;
 // Pixels of one picture a description names, checked on the picture's header
@@ -111,3 +115,7 @@ void LogPackRefusal(const std::string& what);
 // level001_world.xml gives obstacle hit points of 2147483647, outside
 // -1000000..1000000: 1000000 is used".
 int WithinPackRange(int value, int lo, int hi, const char* what);
+// The same for a number that is a float: "... gives a box's scale of 20,
+// outside 0.1..5: 5 is used". One that is no number is the caller's to
+// refuse first.
+float WithinPackRange(float value, TPackRange range, const char* what);
