@@ -28,7 +28,18 @@ struct TPackRange {
     float lo, hi;
 };
 constexpr TPackRange kPackGravity{-1000, 1000};  // (10..100)
-constexpr TPackRange kPackTimestep{0, 1};        // (0.05..0.15)
+// A step's pushes grow with the square of its length: the bonuses' blasts
+// at a step of 1 throw the pile 400 times as hard as at the levels' 0.05.
+constexpr TPackRange kPackTimestep{0, 0.15f};    // (0.05..0.15)
+// Relaxation passes of the links each step (3; the menu's 16). Each pass
+// goes over every link of the world.
+constexpr TPackRange kPackIterations{0, 32};
+// The speed a level's gravity adds to a body each step, gravity times the
+// time step squared (0.25): the boxes must fall, neither rise out of the
+// field nor hang below the engine's stop limits, and not so fast that every
+// landing bounces the pile and raises dust (at 2.5 a frame takes several
+// times the shipped levels' time).
+constexpr TPackRange kPackLevelPull{0.1f, 1};
 constexpr TPackRange kPackMass{0, 100};          // (0.5..2)
 // The share of its speed a body keeps after touching (0..1): above 1 every
 // touch would speed it up.

@@ -832,9 +832,9 @@ int TPhysEngine::Del() {
 }
 
 int TPhysEngine::ClearWorld() {
-    GRAVITY = 100;
+    GRAVITY = kDefaultGravity;
     ITERATIONS = 1;
-    TIMESTEP = 0.05f;
+    TIMESTEP = kDefaultTimestep;
     STOPLIMIT = 0.05f;
     SLEEPMODE = 0;
     COLSTOPLIMIT = 0.1f;
