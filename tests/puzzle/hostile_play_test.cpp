@@ -117,7 +117,9 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
 // Each box's size multiplies its links and particles. Sized 1 or 2 where
 // the level placed boxes of 0.55, the pile burst out of the field in the
 // opening and the level was won at 0:00; sized 20, or one box 3.4e38 (its
-// particles no number, the checked build stopped), past every scene's.
+// particles no number, the checked build stopped), past every scene's: the
+// size is brought to its range, and boxes that together would cover more
+// than the screen are refused.
 TEST(HostilePlay, BoxesSizedPastTheirPlacesArePlayed) {
     auto sized = [](const char* scale, int boxes) {
         return [=](THostileMembers& m) { SetMemberAttribute(m, "_blocks.xml", "scale", scale, boxes); };
@@ -125,7 +127,8 @@ TEST(HostilePlay, BoxesSizedPastTheirPlacesArePlayed) {
     PlayHostileLevels({
         {"every box sized 1", sized("1", -1), "", false},
         {"every box sized 2", sized("2", -1), "", false},
-        {"every box sized 20", sized("20", -1), "gives a box's scale of 20, outside 0.1..5: 5 is used", false},
+        // Brought to 5, its boxes would cover the screen four times over.
+        {"every box sized 20", sized("20", -1), "holds more than 480000 square pixels of boxes: refused", true},
         {"one box sized 3.4e38", sized("3.4e38", 1), "gives a box's scale of 3.4e+38, outside 0.1..5: 5 is used",
          false},
     });

@@ -53,6 +53,9 @@ constexpr int kPackMaxBoxes = 256;
 // stays within what a scene may hold: its largest particle (48 at size 1)
 // within kPackRadius. Far smaller boxes could not touch to be matched.
 constexpr TPackRange kPackBoxScale{0.1f, 5};
+// Square pixels the bodies of one blocks file's boxes cover, each its side
+// squared (50,800, level 62's 41 boxes): at most the screen.
+constexpr int64_t kPackMaxBoxCover = int64_t(800) * 600;
 // Image lines of one level description (7).
 constexpr int kPackMaxImages = 64;
 // Pixels of one picture a description names, checked on the picture's header
