@@ -17,12 +17,16 @@
 //
 // Prints the seconds the start-up took and, apart, the seconds the file took
 // (read, and for a save the two visits), and the villagers after each visit;
-// for a level, whether the game took it, its slowest frames and whether and
-// when it was won. The game's log (in $LUMO_HOME/data) says what was refused
+// for a level, whether the game took it, its slowest frames, the most
+// emitters and particles at once, whether and when it was won and how close
+// its statics stand at the end. The game's log (in $LUMO_HOME/data) says what was refused
 // or clamped.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,14 +43,23 @@
 #include "frontend/persistence/profile.h"
 #include "platform/files.h"
 #include "puzzle/game/game.h"
+#include "puzzle/hud/game_interface.h"
 #include "puzzle/level/level_pack.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
 #include "shell/app/data_folder.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
 #include "frame_stats.h"
 
 namespace {
+
+// Milliseconds the calling thread has run.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
 
 void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -100,18 +113,43 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
     TScriptedDriver driver(false);  // the clock of main() stays in charge
     std::string error;
     for (int f = 100; f < frames; f += 70) driver.ParseScript(std::to_string(f) + " click 400 300\n", error);
-    std::vector<double> ms;
+    // Wall time, and the time the game's thread ran (what a shared machine
+    // does not add to).
+    std::vector<double> ms, cpu;
     int wonAt = -1;
+    size_t emitters = 0, particles = 0;
     for (int f = 0; f < frames; ++f) {
         const auto t = std::chrono::steady_clock::now();
+        const double c = ThreadMs();
         driver.Run(1);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+        cpu.push_back(ThreadMs() - c);
         if (wonAt < 0 && gGame->Complete) wonAt = f;
+        if (!gGameInterface) continue;
+        size_t alive = 0;
+        for (const auto& e : gGameInterface->Emitters) alive += e->Particles.Count();
+        emitters = std::max(emitters, gGameInterface->Emitters.Count());
+        particles = std::max(particles, alive);
     }
     std::printf("%d frames: median %.2f ms, 99%% %.2f ms, slowest %.2f ms\n", frames, Percentile(ms, 0.5),
                 Percentile(ms, 0.99), Percentile(ms, 1.0));
+    std::printf("  on the thread: median %.2f ms, 99%% %.2f ms, slowest %.2f ms (frame %d)\n", Percentile(cpu, 0.5),
+                Percentile(cpu, 0.99), Percentile(cpu, 1.0),
+                static_cast<int>(std::max_element(cpu.begin(), cpu.end()) - cpu.begin()));
+    std::printf("at most %zu emitters and %zu particles at once\n", emitters, particles);
     if (wonAt >= 0) std::printf("won at frame %d\n", wonAt);
     else std::printf("not won\n");
+    // Where the level's statics stand at the end: the most within 24 px of
+    // one of them (their midpoints).
+    std::vector<std::pair<float, float>> mids;
+    for (const auto& s : gWorld->Physics->Statics) mids.push_back({(s->x1 + s->x2) / 2, (s->y1 + s->y2) / 2});
+    size_t most = 0;
+    for (const auto& a : mids) {
+        size_t near = 0;
+        for (const auto& b : mids) near += std::hypot(a.first - b.first, a.second - b.second) <= 24;
+        most = std::max(most, near);
+    }
+    std::printf("%zu statics, at most %zu within 24 px of one\n", mids.size(), most);
     return 0;
 }
 

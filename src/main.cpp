@@ -1,5 +1,6 @@
-// Lumo: makes the program folder the working folder and hands over to the
-// game's start-up, which runs the game until it ends the process.
+// Lumo: notes the folder it was started in, makes the program folder the
+// working folder and hands over to the game's start-up, which runs the game
+// until it ends the process.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ std::string ProgramFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
     InstallStopSignals();
+    NoteStartFolder();
     ChangeDir(ProgramFolder(argc > 0 ? argv[0] : nullptr));
     return GameStartup(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ namespace {
 constexpr int kTextDataFolderRefused = 68;
 // "The file <path> is a link or no plain file ..." in the main text table.
 constexpr int kTextLockFileRefused = 74;
+// "The file <path> cannot be opened (<reason>) ..."
+constexpr int kTextLockFileUnopened = 75;
 
 bool gStarted = false;
 
@@ -262,7 +265,7 @@ int GameStartup(int argc, char** argv) {
     }
     for (const std::string& word : ParseCommandLine(words).ignored)
         std::fprintf(stderr, "lumo: ignoring \"%s\": not a word the game takes there (lumo --help lists them)\n",
-                     word.c_str());
+                     TerminalText(word).c_str());
     // Before anything is made (the per-user folder, the log): a game that
     // cannot show a window says so and ends, rather than play unseen.
     if (std::string why; !DisplayFound(why)) {
@@ -287,7 +290,8 @@ void StartUpGame(int argc, char** argv) {
 
     LoadDialogs();
 
-    switch (AcquireSingleInstance()) {
+    int lockError = 0;
+    switch (AcquireSingleInstance(&lockError)) {
     case TInstanceLock::Held:
         break;
     case TInstanceLock::AnotherCopy:
@@ -298,6 +302,12 @@ void StartUpGame(int argc, char** argv) {
         // Without the lock another copy may be running: nothing is written,
         // not even the log.
         Notify(FillText(gStringText[kTextLockFileRefused], {SingleInstanceLockPath()}), true);
+        EndProgram(1);
+    case TInstanceLock::Unknown:
+        // Whether another copy runs cannot be known: the same, with the
+        // system's reason.
+        Notify(FillText(gStringText[kTextLockFileUnopened], {SingleInstanceLockPath(), std::strerror(lockError)}),
+               true);
         EndProgram(1);
     }
     SetAppTitle(GameTitle());

@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/audio_internal.h"
+#include "platform/system.h"
 
 class TChannel {
 public:
@@ -210,12 +211,12 @@ TSoundPtr LoadSound(const std::string& path, int flags) {
     if (!SoundsEnabled()) return nullptr;
     TStreamPtr stream = ReadStream(path);
     if (!stream) {
-        std::fprintf(stderr, "LoadSound: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "LoadSound: cannot open %s\n", TerminalText(path).c_str());
         return nullptr;
     }
     TSoundPtr sound = LoadSound(*stream, flags);
     CloseStream(stream);
-    if (!sound) std::fprintf(stderr, "LoadSound: %s not loaded\n", path.c_str());
+    if (!sound) std::fprintf(stderr, "LoadSound: %s not loaded\n", TerminalText(path).c_str());
     return sound;
 }
 

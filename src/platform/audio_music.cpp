@@ -10,6 +10,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio_internal.h"
+#include "platform/system.h"
 
 class TAudioStream {
 public:
@@ -73,7 +74,7 @@ TAudioStreamPtr CreateAudioStream(const std::string& path, bool loop, bool pause
     if (!AudioDeviceOpen()) return nullptr;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (!music) {
-        std::fprintf(stderr, "Music: %s not playable (%s)\n", path.c_str(), Mix_GetError());
+        std::fprintf(stderr, "Music: %s not playable (%s)\n", TerminalText(path).c_str(), Mix_GetError());
         return nullptr;
     }
     auto s = std::make_shared<TAudioStream>();

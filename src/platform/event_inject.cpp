@@ -12,12 +12,29 @@ bool Push(SDL_Event& e) {
     return SDL_PushEvent(&e) == 1;
 }
 
-// The scancode whose key the game knows by this code: the first in SDL's
-// order, so letters and digits come from the main block.
+Uint32 WindowId() {
+    SDL_Window* w = PlatformWindow();
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+// The scancode of the key the game knows by this code in the layout SDL has
+// now: the first in SDL's order, so letters and digits come from the main block.
 SDL_Scancode ScancodeFor(int vk) {
-    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc)
-        if (VirtualKeyFromScancode(sc) == vk) return static_cast<SDL_Scancode>(sc);
+    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+        const SDL_Scancode place = static_cast<SDL_Scancode>(sc);
+        if (VirtualKeyFor(sc, SDL_GetKeyFromScancode(place)) == vk) return place;
+    }
     return SDL_SCANCODE_UNKNOWN;
+}
+
+bool PushKey(int scancode, int keyCode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = keyCode;
+    return Push(e);
 }
 
 // Window pixels for a screen point: the renderer maps them back when the
@@ -33,23 +50,12 @@ void ToWindow(int x, int y, Sint32& wx, Sint32& wy) {
     }
 }
 
-Uint32 WindowId() {
-    SDL_Window* w = PlatformWindow();
-    return w ? SDL_GetWindowID(w) : 0;
-}
-
 }  // namespace
 
 bool InjectKey(int virtualKey, bool down) {
     SDL_Scancode sc = ScancodeFor(virtualKey);
     if (sc == SDL_SCANCODE_UNKNOWN) return false;
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = WindowId();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-    return Push(e);
+    return PushKey(sc, SDL_GetKeyFromScancode(sc), down);
 }
 
 bool InjectKeyPress(int virtualKey) { return InjectKey(virtualKey, true) && InjectKey(virtualKey, false); }

@@ -1,5 +1,4 @@
 #include "files.h"
-#include "stop_signal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,7 +31,6 @@ int64_t FileSize(const std::string& path) {
 bool CreateDir(const std::string& path, bool recurse) {
     if (path.empty() || ThroughUserFolderLink(path)) return false;
     if (FileType(path) == FILETYPE_DIR) return true;
-    if (StopEnding()) return false;
     if (recurse) {
         std::string parent = ExtractDir(path);
         if (!parent.empty() && parent != path && FileType(parent) != FILETYPE_DIR) CreateDir(parent, true);
@@ -140,13 +138,15 @@ std::string LowerCase(const std::string& s) {
 
 namespace {
 
-// The folder the program was started in, taken before main runs: the game
-// moves into its program folder first thing, and a relative LUMO_HOME names
-// a folder from where the player started it. Empty when it cannot be known.
-const std::string kStartFolder = CurrentDir();
+// The folder the program was started in (NoteStartFolder); empty until
+// noted, and then the current folder stands for it.
+std::string gStartFolder;
+
+std::string StartFolder() { return gStartFolder.empty() ? CurrentDir() : gStartFolder; }
 
 // The per-user folder's path, not created. A relative LUMO_HOME is taken
-// from the start folder; a relative XDG_DATA_HOME counts as unset, as the
+// from the start folder (the current one when none was noted; ignored when
+// neither can be known); a relative XDG_DATA_HOME counts as unset, as the
 // XDG base directory rules have it.
 std::string UserDataFolderPath() {
     std::string dir;
@@ -154,8 +154,8 @@ std::string UserDataFolderPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (home && *home == '/') {
         dir = home;
-    } else if (home && *home && !kStartFolder.empty()) {
-        dir = JoinPath(kStartFolder, home);
+    } else if (home && *home && !StartFolder().empty()) {
+        dir = JoinPath(StartFolder(), home);
     } else if (xdg && *xdg == '/') {
         dir = JoinPath(xdg, "lumo");
     } else {
@@ -172,6 +172,8 @@ bool IsAtomicTempName(const std::string& name) {
 }
 
 }  // namespace
+
+void NoteStartFolder() { gStartFolder = CurrentDir(); }
 
 std::string UserDataFolder() {
     const std::string dir = UserDataFolderPath();

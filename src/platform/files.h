@@ -35,9 +35,14 @@ std::string ExtractExt(const std::string& path); // "a/b/c.txt" -> "txt"
 std::string JoinPath(const std::string& dir, const std::string& name);
 std::string LowerCase(const std::string& s);
 
+// Notes the current folder as the one the program was started in. A program
+// that moves to another folder calls it first: a relative LUMO_HOME names a
+// folder from where the player started it.
+void NoteStartFolder();
 // The per-user folder: $LUMO_HOME (a relative one from the folder the
-// program was started in), else $XDG_DATA_HOME/lumo (when absolute), else
-// ~/.local/share/lumo. Created on first use.
+// program was started in, as noted, else from the current folder), else
+// $XDG_DATA_HOME/lumo (when absolute), else ~/.local/share/lumo. Created on
+// first use.
 std::string UserDataFolder();
 // True when path lies inside the per-user folder (as UserDataFolder spells it).
 bool InUserDataFolder(const std::string& path);
@@ -67,3 +72,7 @@ struct TFileWrite {
 // a file already under `path` is never replaced: the write fails with EEXIST.
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer,
                            bool replace = true);
+// The longest file name (in bytes) WriteFileAtomic can write: its temporary
+// file ".<name>.tmpXXXXXX" must take no more than the 255 bytes a name may
+// have.
+constexpr size_t kMostWrittenNameBytes = 255 - 11;

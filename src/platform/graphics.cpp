@@ -546,32 +546,63 @@ const uint32_t* FrameTexels(const TImagePtr& img, int frame, SDL_Texture* tex, i
 
 // ---- Capture ----
 
+namespace {
+
+// Where the display's picture lies in the window's pixels: SDL's own mapping
+// of the display's corners, so the bars of a window of another shape stay
+// out. (Window points and the renderer's pixels differ on a high-density
+// display.)
+SDL_Rect WindowPictureArea(int width, int height) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    if (SDL_GetRendererOutputSize(gRendererHandle, &pw, &ph) != 0) return SDL_Rect{0, 0, 0, 0};
+    SDL_GetWindowSize(gWindow, &ww, &wh);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    SDL_RenderLogicalToWindow(gRendererHandle, 0, 0, &x0, &y0);
+    SDL_RenderLogicalToWindow(gRendererHandle, static_cast<float>(width), static_cast<float>(height), &x1, &y1);
+    auto toPixels = [](int v, int pixels, int points) {
+        const int64_t p = points > 0 ? static_cast<int64_t>(v) * pixels / points : v;
+        return static_cast<int>(std::clamp<int64_t>(p, 0, pixels));
+    };
+    x0 = toPixels(x0, pw, ww);
+    x1 = toPixels(x1, pw, ww);
+    y0 = toPixels(y0, ph, wh);
+    y1 = toPixels(y1, ph, wh);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 TPixmapPtr GrabScreen() {
     if (!gRendererHandle || !gDisplay) return nullptr;
     const int lw = gDisplay->width, lh = gDisplay->height;
-    // The renderer reads real pixels; with a scaled (full-screen) display
-    // they are sampled back down to the display's own size.
-    SDL_Rect vp;
-    float sx = 1, sy = 1;
-    SDL_RenderGetViewport(gRendererHandle, &vp);
-    SDL_RenderGetScale(gRendererHandle, &sx, &sy);
-    int pw = std::max(1, static_cast<int>(std::lround(vp.w * sx)));
-    int ph = std::max(1, static_cast<int>(std::lround(vp.h * sy)));
-    std::vector<uint32_t> real(static_cast<size_t>(pw) * ph);
-    if (SDL_RenderReadPixels(gRendererHandle, nullptr, SDL_PIXELFORMAT_ARGB8888, real.data(), pw * 4) != 0) {
-        std::fprintf(stderr, "GrabScreen: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    // The screen is read, even while a canvas is drawn into.
+    SDL_Texture* drawingInto = SDL_GetRenderTarget(gRendererHandle);
+    if (drawingInto != gBackCanvas) SDL_SetRenderTarget(gRendererHandle, gBackCanvas);
+    // The back canvas holds the picture at the display's own size; a window
+    // holds it stretched to the largest size of the display's shape that
+    // fits, with bars beside it.
+    SDL_Rect area{0, 0, lw, lh};
+    if (gBackCanvas) SDL_QueryTexture(gBackCanvas, nullptr, nullptr, &area.w, &area.h);
+    else area = WindowPictureArea(lw, lh);
+    // Given a rectangle, SDL reads only what lies both in it and in its own
+    // viewport, each pixel at its place in the rectangle: never more than
+    // the buffer holds. What it leaves stays black.
+    std::vector<uint32_t> real(static_cast<size_t>(std::max(0, area.w)) * std::max(0, area.h), 0);
+    const bool read = area.w > 0 && area.h > 0 &&
+                      SDL_RenderReadPixels(gRendererHandle, &area, SDL_PIXELFORMAT_ARGB8888, real.data(), area.w * 4) == 0;
+    if (!read && area.w > 0 && area.h > 0) std::fprintf(stderr, "GrabScreen: %s\n", SDL_GetError());
+    if (drawingInto != gBackCanvas) SDL_SetRenderTarget(gRendererHandle, drawingInto);  // each drawing sets its clip again
+    if (!read) return nullptr;
+    // Each display pixel takes the real pixel at its middle.
     auto pix = std::make_shared<TPixmap>(lw, lh);
     for (int y = 0; y < lh; ++y) {
-        int ry = std::min(ph - 1, static_cast<int>(static_cast<int64_t>(y) * ph / lh));
+        const int64_t ry = (2 * static_cast<int64_t>(y) + 1) * area.h / (2 * lh);
         uint32_t* dst = pix->Row(y);
-        const uint32_t* src = real.data() + static_cast<size_t>(ry) * pw;
-        if (pw == lw) {
+        const uint32_t* src = real.data() + static_cast<size_t>(ry) * area.w;
+        if (area.w == lw) {
             for (int x = 0; x < lw; ++x) dst[x] = src[x] | 0xFF000000u;
         } else {
-            for (int x = 0; x < lw; ++x)
-                dst[x] = src[std::min(pw - 1, static_cast<int>(static_cast<int64_t>(x) * pw / lw))] | 0xFF000000u;
+            for (int x = 0; x < lw; ++x) dst[x] = src[(2 * static_cast<int64_t>(x) + 1) * area.w / (2 * lw)] | 0xFF000000u;
         }
     }
     return pix;

@@ -288,6 +288,7 @@ int64_t KeptScaledCopyBytes();
 
 // ---- Capture ----
 // The back buffer as it stands (read before Flip), opaque, at the display's
-// own size; works headless.
+// own size; works headless. On a window of another shape (a full screen not
+// of the display's shape) it is the display's picture without the bars.
 TPixmapPtr GrabScreen();
 bool SaveScreenPNG(const std::string& path);

@@ -19,7 +19,7 @@
 #include "sdl_internal.h"
 
 #if defined(LUMO_X86_LANES)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -104,6 +104,67 @@ inline uint32_t MixSse2(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, 
                                        _mm_and_si128(dy, _mm_set1_epi16(static_cast<short>(-(ey >> 15)))));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(down, rows), zero)));
 }
+
+// The turned row's pixels from column x to `to`, eight at a time (the last
+// few with the lanes past `to` left alone): the four neighbours of each
+// sample gathered and mixed by its fractions channel by channel, in the
+// same integers as MixPlain. The samples of a run lie inside the held part,
+// whose whole columns and rows times 65536 fit 32 bits; (sdx, sdy) is the
+// sample of column x.
+__attribute__((target("avx2"))) void TurnRunAvx2(const uint32_t* pixels, int pitch, int sw, int sh,
+                                                const SDL_Rect& held, int icos, int isin, bool flipX, bool flipY,
+                                                uint32_t* row, int64_t x, int64_t to, int64_t sdx, int64_t sdy) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i alongX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(icos));
+    const __m256i alongY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(isin));
+    const __m256i fraction = _mm256_set1_epi32(0xffff), channel = _mm256_set1_epi32(0xff);
+    const __m256i rows = _mm256_set1_epi32(pitch), left = _mm256_set1_epi32(held.x), top = _mm256_set1_epi32(held.y);
+    const __m256i lastX = _mm256_set1_epi32(sw - 1), lastY = _mm256_set1_epi32(sh - 1);
+    const int* at00 = reinterpret_cast<const int*>(pixels);
+    const int* at10 = reinterpret_cast<const int*>(pixels + pitch);
+    for (; x < to; x += 8, sdx += int64_t{8} * icos, sdy += int64_t{8} * isin) {
+        const __m256i px = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(sdx)), alongX);
+        const __m256i py = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int32_t>(sdy)), alongY);
+        // The lanes that fall before `to`; the others read and write nothing.
+        const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(std::min<int64_t>(to - x, 8))), lanes);
+        __m256i dx = _mm256_srai_epi32(px, 16), dy = _mm256_srai_epi32(py, 16);
+        if (flipX) dx = _mm256_sub_epi32(lastX, dx);
+        if (flipY) dy = _mm256_sub_epi32(lastY, dy);
+        const __m256i at =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(dy, top), rows), _mm256_sub_epi32(dx, left));
+        const __m256i none = _mm256_setzero_si256();
+        __m256i c00 = _mm256_mask_i32gather_epi32(none, at00, at, in, 4);
+        __m256i c01 = _mm256_mask_i32gather_epi32(none, at00 + 1, at, in, 4);
+        __m256i c10 = _mm256_mask_i32gather_epi32(none, at10, at, in, 4);
+        __m256i c11 = _mm256_mask_i32gather_epi32(none, at10 + 1, at, in, 4);
+        // Alike all round in every lane (clear, most often): the mix is
+        // that colour.
+        const __m256i alike = _mm256_and_si256(_mm256_cmpeq_epi32(c00, c01),
+                                               _mm256_and_si256(_mm256_cmpeq_epi32(c00, c10), _mm256_cmpeq_epi32(c00, c11)));
+        if (_mm256_movemask_epi8(alike) == -1) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(row + x), in, c00);
+            continue;
+        }
+        if (flipX) std::swap(c00, c01), std::swap(c10, c11);
+        if (flipY) std::swap(c00, c10), std::swap(c01, c11);
+        const __m256i ex = _mm256_and_si256(px, fraction), ey = _mm256_and_si256(py, fraction);
+        __m256i out = _mm256_setzero_si256();
+        for (const int shift : {0, 8, 16, 24}) {
+            const __m256i a00 = _mm256_and_si256(_mm256_srli_epi32(c00, shift), channel);
+            const __m256i a01 = _mm256_and_si256(_mm256_srli_epi32(c01, shift), channel);
+            const __m256i a10 = _mm256_and_si256(_mm256_srli_epi32(c10, shift), channel);
+            const __m256i a11 = _mm256_and_si256(_mm256_srli_epi32(c11, shift), channel);
+            const __m256i t1 =
+                _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a01, a00), ex), 16), a00);
+            const __m256i t2 =
+                _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a11, a10), ex), 16), a10);
+            const __m256i mixed =
+                _mm256_add_epi32(_mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(t2, t1), ey), 16), t1);
+            out = _mm256_or_si256(out, _mm256_slli_epi32(_mm256_and_si256(mixed, channel), shift));
+        }
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(row + x), in, out);
+    }
+}
 #endif
 
 // The four neighbours mixed by the 16.16 fractions ex, ey, in the lane the
@@ -157,6 +218,9 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
     const int64_t hiX = flipX ? s.sw - 1 - held.x : held.x + held.w - 1 - sm;
     const int64_t loY = flipY ? s.sh - held.y - held.h + sm : held.y;
     const int64_t hiY = flipY ? s.sh - 1 - held.y : held.y + held.h - 1 - sm;
+    const bool sse2 = PixelLane() >= TPixelLane::Sse2;
+    // Eight at a time where a sample's whole part times 65536 fits 32 bits.
+    [[maybe_unused]] const bool avx2 = PixelLane() >= TPixelLane::Avx2 && s.sw < 32768 && s.sh < 32768;
     for (int y = 0; y < part.h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * outPitch);
         std::memset(row, 0, static_cast<size_t>(part.w) * 4);
@@ -180,7 +244,12 @@ void TurnPixels(const TTurnSource& s, const TTurn& t, const SDL_Rect& part, cons
             return s.pixels + (dy - held.y) * s.pitch + (dx - held.x);
         };
         if (smooth) {
-            const bool sse2 = PixelLane() >= TPixelLane::Sse2;
+#if defined(LUMO_X86_LANES)
+            if (avx2) {
+                TurnRunAvx2(s.pixels, s.pitch, s.sw, s.sh, held, t.icos, t.isin, flipX, flipY, row, from, to, sdx, sdy);
+                continue;
+            }
+#endif
             for (int64_t x = from; x < to; ++x, sdx += t.icos, sdy += t.isin) {
                 const uint32_t* p = at(sdx >> 16, sdy >> 16);
                 uint32_t c00 = p[0], c01 = p[1], c10 = p[s.pitch], c11 = p[s.pitch + 1];

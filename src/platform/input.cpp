@@ -1,21 +1,28 @@
 // Keyboard, mouse and application state, built from SDL events alone.
 //
-// A frame takes the queued events once, at its start (BeginInputFrame), and
-// answers from that snapshot until it ends. Outside frames, PollSystem pumps
-// the system's queue and every query first polls too (at most once a
-// millisecond, so that asking about every key code in turn stays cheap) and
-// takes the events queued, so a loop that only asks about input (a splash
-// screen waiting for a key) still hears it.
+// Events are taken from the system's queue into one queue of our own, in the
+// order they came, and handed from there to the frames (a "trickled" queue):
+// a frame takes them until one would show a state no person makes between
+// two frames (a key changing back before a frame saw its change, a second
+// mouse button changing, the pointer moving on after a button changed); that
+// one waits, with everything after it, for the next frame. So a tap whose
+// press and release come together reads as held for one frame and released
+// in the next, a click happens where the pointer was when it came, and a
+// release comes before the move after it. Nothing waits more than two
+// frames: a flood no hand makes (a stuck device, a script) is taken whole
+// then, every press in it counted.
 //
-// Every press and every release is seen by some snapshot. A key or button
-// changes at most once between two snapshots: an event that would change it
-// again (the release of a quick tap, the second click of a double click)
-// waits, with every event after it, until a snapshot has shown the first
-// change. So a tap whose press and release arrive together, in one frame's
-// batch or between frames while the main loop's hooks poll, reads as held
-// for one frame and released in the next, at the place it happened. Presses
-// are counted for KeyHit and MouseHit as they arrive.
+// Presses are counted (KeyHit, MouseHit, KeyPresses) as a frame takes them,
+// with the keys as they are at that point, so Shift is in step with the
+// letters; a frame's presses it did not ask about are forgotten when it
+// ends, so a press acts on the screen it was made on or on none.
+//
+// Outside frames PollSystem pumps the system's queue and counts as a frame
+// of its own, and every query first takes what is queued (polling at most
+// once a millisecond, so that asking about every key code in turn stays
+// cheap), so a loop that only asks about input still hears it.
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <iterator>
 
@@ -30,28 +37,91 @@ namespace {
 constexpr int kKeyCount = 256;
 constexpr int kButtonCount = 4;  // 1 left, 2 right, 3 middle
 
-// Events that wait behind a change no snapshot has shown yet; beyond this
-// many (a flood no hand makes) the oldest is let through at once.
-constexpr size_t kWaitingLimit = 1024;
+// An event waits at most this many frames after the first that could take
+// it: enough for the taps a hand makes (a right tap, then a left click: the
+// left release waits for the right release and the left press), and a flood
+// is over within it.
+constexpr int kMostFramesWaited = 2;
+
+// The pointer -----------------------------------------------------------
+//
+// Each motion or button event reports where the device put the pointer, in
+// the 800x600 space. While the system pointer shows, the game's pointer is
+// there. While it is hidden (the game draws its own, or none, as over the
+// claw) the game moves its pointer by the difference between one report and
+// the last, and MoveMouse puts it where the game wants it. The hardware
+// pointer is warped there too, so that a mouse never runs into the screen's
+// edge; the warp comes back as a report of its own (its "echo"), from where
+// a mouse reports on. A device that reports where it is (a tablet, the
+// pointer of a virtual machine or a remote desktop) jumps back after the
+// warp to where it was: the report after an echo tells the two apart when
+// it lies much nearer one of the places than the other, and until one tells
+// otherwise the device is taken for what the last one showed. Events that
+// came before a warp, still queued when it was made, move the pointer from
+// where the device was then: no movement is lost to a warp.
+
+// A warp's echo comes back mapped through the renderer's scale, a pixel off
+// at most; a warp SDL makes up itself (no window system) comes back in
+// window pixels.
+constexpr int kEchoSlack = 1;
+// Warps whose echo has not come yet; a system that never sends one leaves
+// no more than this many.
+constexpr size_t kEchoesKept = 8;
+// A device seen this far from where it was warped to, jumping back to where
+// it was, reports where it is: no mouse moves that far in a frame and then
+// again as far as the whole frame in its first report. (The automatic
+// player's and the tests' mice, reporting once a frame, stay within 120.)
+constexpr long long kTellingDistance = 150;
+// A report nearer the warp than this part of its distance to the place
+// before the warp, or the other way round, tells the device.
+constexpr long long kTellingRatio = 4;
+// Reports are bounded where they are read: a device or a script may send
+// anything.
+constexpr int kFarthest = 1 << 20;
+
+struct TWarp {
+    int x = 0, y = 0;              // in the 800x600 space
+    int windowX = 0, windowY = 0;  // in the window's pixels
+};
+
+struct TPointer {
+    int x = 0, y = 0;  // the game's pointer
+    bool hidden = false;  // the system pointer is hidden
+    bool reported = false;  // the device has reported since the start
+    int deviceX = 0, deviceY = 0;  // where the last report put the device
+    std::deque<TWarp> warps;  // warps whose echo has not come yet, oldest first
+    bool afterWarp = false;  // the last report was an echo: the next one tells the device
+    int beforeX = 0, beforeY = 0;  // where the device was before that warp
+    bool followed = false;  // the device reports where it is
+};
+
+struct TQueued {
+    SDL_Event event;
+    unsigned frame;  // the first frame that could take it
+};
 
 struct TInputState {
     int keyHeld[kKeyCount] = {};  // physical keys held that give this code
     int keyHits[kKeyCount] = {};
-    bool scanDown[SDL_NUM_SCANCODES] = {};
+    int scanKey[SDL_NUM_SCANCODES] = {};  // the code a held key gave at its press; 0 while up
     bool buttonDown[kButtonCount] = {};
     int buttonHits[kButtonCount] = {};
-    // Keys and buttons changed since the last snapshot: no frame has seen
-    // the change yet, so they must not change back before one has.
+    // What changed since a frame last took the input: what a frame may not
+    // change again before the next.
     bool scanChanged[SDL_NUM_SCANCODES] = {};
-    bool buttonChanged[kButtonCount] = {};
-    std::deque<SDL_Event> waiting;  // input events held back, oldest first
-    int mouseX = 0, mouseY = 0, mouseZ = 0;
+    bool buttonChanged = false;
+    std::vector<TKeyPress> presses;  // taken since the last frame ended
+    std::deque<TQueued> queue;       // input events not yet taken, oldest first
+    unsigned frame = 0;              // frames begun (and polls outside frames)
+    bool frameStarting = false;      // a frame is taking the system's events
+    TPointer pointer;
+    int mouseZ = 0;
     bool closeRequested = false;
     bool focused = true;
     bool minimized = false;
     bool eventsStarted = false;
     Uint32 lastPump = 0;  // SDL ticks of the last poll made by a query
-    int frameDepth = 0;   // frames begun and not yet ended: queries use the snapshot
+    int frameDepth = 0;   // frames begun and not yet ended: queries use their state
 };
 
 TInputState& Input() {
@@ -71,51 +141,13 @@ int GenericKey(int vk) {
 
 bool IsKeyEvent(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP; }
 bool IsButtonEvent(const SDL_Event& e) { return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP; }
-
-template <class Pred>
-void DropWaiting(TInputState& s, Pred drop) {
-    s.waiting.erase(std::remove_if(s.waiting.begin(), s.waiting.end(), drop), s.waiting.end());
+bool IsInputEvent(const SDL_Event& e) {
+    return IsKeyEvent(e) || IsButtonEvent(e) || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
 }
 
-void ClearKeys(TInputState& s) {
-    std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), 0);
-    std::fill(std::begin(s.keyHits), std::end(s.keyHits), 0);
-    std::fill(std::begin(s.scanDown), std::end(s.scanDown), false);
-    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
-    DropWaiting(s, IsKeyEvent);
-}
-
-void ClearButtons(TInputState& s) {
-    std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
-    std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
-    std::fill(std::begin(s.buttonChanged), std::end(s.buttonChanged), false);
-    DropWaiting(s, IsButtonEvent);
-}
-
-// A repeat is no new press, but it does show that the key is still held
-// after a flush or an activation change forgot it.
-void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e) {
-    int sc = e.keysym.scancode;
-    int vk = VirtualKeyFromScancode(sc);
-    if (vk == 0) return;
-    int generic = GenericKey(vk);
-    if (!s.scanDown[sc]) {
-        s.scanDown[sc] = true;
-        s.scanChanged[sc] = true;
-        ++s.keyHeld[vk];
-        if (generic) ++s.keyHeld[generic];
-    }
-}
-
-void KeyReleased(TInputState& s, const SDL_KeyboardEvent& e) {
-    int sc = e.keysym.scancode;
-    int vk = VirtualKeyFromScancode(sc);
-    if (vk == 0 || !s.scanDown[sc]) return;
-    s.scanDown[sc] = false;
-    s.scanChanged[sc] = true;
-    if (s.keyHeld[vk] > 0) --s.keyHeld[vk];
-    int generic = GenericKey(vk);
-    if (generic && s.keyHeld[generic] > 0) --s.keyHeld[generic];
+int Scancode(const SDL_Event& e) {
+    const int sc = e.key.keysym.scancode;
+    return sc > 0 && sc < SDL_NUM_SCANCODES ? sc : 0;
 }
 
 // SDL numbers the middle button 2 and the right one 3; the game the other way.
@@ -126,6 +158,212 @@ int GameButton(Uint8 sdlButton) {
         case SDL_BUTTON_MIDDLE: return 3;
         default: return 0;
     }
+}
+
+template <class Pred>
+void DropQueued(TInputState& s, Pred drop) {
+    s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [&](const TQueued& q) { return drop(q.event); }),
+                  s.queue.end());
+}
+
+void ClearKeys(TInputState& s) {
+    std::fill(std::begin(s.keyHeld), std::end(s.keyHeld), 0);
+    std::fill(std::begin(s.keyHits), std::end(s.keyHits), 0);
+    std::fill(std::begin(s.scanKey), std::end(s.scanKey), 0);
+    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
+    s.presses.clear();
+    DropQueued(s, IsKeyEvent);
+}
+
+void ClearButtons(TInputState& s) {
+    std::fill(std::begin(s.buttonDown), std::end(s.buttonDown), false);
+    std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
+    s.buttonChanged = false;
+    DropQueued(s, IsButtonEvent);
+}
+
+// ---- the pointer ----
+
+long long Distance(long long ax, long long ay, long long bx, long long by) {
+    return std::max(std::llabs(ax - bx), std::llabs(ay - by));
+}
+
+int Bounded(long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarthest, kFarthest)); }
+
+// Whether a report at (x, y) is the echo of the oldest warp not yet echoed.
+bool IsEcho(const TPointer& p, int x, int y) {
+    if (p.warps.empty()) return false;
+    const TWarp& w = p.warps.front();
+    return Distance(x, y, w.x, w.y) <= kEchoSlack || (x == w.windowX && y == w.windowY);
+}
+
+void Echo(TPointer& p, int x, int y) {
+    const TWarp w = p.warps.front();
+    p.warps.pop_front();
+    // Where the device was before is where it last reported, however many
+    // warps came back since.
+    if (!p.afterWarp) {
+        p.beforeX = p.deviceX;
+        p.beforeY = p.deviceY;
+    }
+    p.afterWarp = p.reported;
+    const bool mapped = Distance(x, y, w.x, w.y) <= kEchoSlack;
+    p.deviceX = mapped ? x : w.x;
+    p.deviceY = mapped ? y : w.y;
+    p.reported = true;
+    // The system pointer stands where the game put it.
+    if (!p.hidden) p.x = w.x, p.y = w.y;
+}
+
+// After a warp: whether the report at (x, y) tells a device that reports
+// where it is (it jumped back to where it was) or a mouse (it went on from
+// the warp); otherwise the device is taken for what it was.
+void TellDevice(TPointer& p, int x, int y) {
+    const long long fromBefore = Distance(x, y, p.beforeX, p.beforeY);
+    const long long fromWarp = Distance(x, y, p.deviceX, p.deviceY);
+    const long long warped = Distance(p.beforeX, p.beforeY, p.deviceX, p.deviceY);
+    if (fromBefore > 0 && warped >= kTellingDistance && kTellingRatio * fromBefore < fromWarp) p.followed = true;
+    else if (kTellingRatio * fromWarp < fromBefore) p.followed = false;
+}
+
+void Report(TInputState& s, int rx, int ry) {
+    TPointer& p = s.pointer;
+    const int x = Bounded(rx), y = Bounded(ry);
+    if (IsEcho(p, x, y)) {
+        Echo(p, x, y);
+        return;
+    }
+    if (!p.hidden || !p.reported) {
+        p.x = x;
+        p.y = y;
+    } else {
+        long long fromX = p.deviceX, fromY = p.deviceY;
+        if (p.afterWarp) {
+            TellDevice(p, x, y);
+            // A device that reports where it is did not go where it was
+            // warped: it moved from where it was before.
+            if (p.followed) fromX = p.beforeX, fromY = p.beforeY;
+        }
+        p.x = Bounded(p.x + (x - fromX));
+        p.y = Bounded(p.y + (y - fromY));
+    }
+    p.afterWarp = false;
+    p.deviceX = x;
+    p.deviceY = y;
+    p.reported = true;
+}
+
+// ---- keys and buttons ----
+
+bool ShiftHeld(const TInputState& s) { return s.keyHeld[KEY_LSHIFT] > 0 || s.keyHeld[KEY_RSHIFT] > 0; }
+
+// A repeat is no new press, but it does show that the key is still held
+// after a flush or an activation change forgot it.
+void KeyPressed(TInputState& s, const SDL_KeyboardEvent& e, int sc) {
+    int vk = s.scanKey[sc];
+    if (vk == 0) {
+        vk = VirtualKeyFor(sc, e.keysym.sym);
+        if (vk <= 0 || vk >= kKeyCount) return;
+        s.scanKey[sc] = vk;
+        s.scanChanged[sc] = true;
+        ++s.keyHeld[vk];
+        if (const int generic = GenericKey(vk)) ++s.keyHeld[generic];
+    }
+    if (e.repeat) return;
+    ++s.keyHits[vk];
+    if (const int generic = GenericKey(vk)) ++s.keyHits[generic];
+    s.presses.push_back(TKeyPress{vk, ShiftHeld(s)});
+}
+
+// The release lets go of the code the key gave when it was pressed, whatever
+// the layout says now.
+void KeyReleased(TInputState& s, int sc) {
+    const int vk = s.scanKey[sc];
+    if (vk == 0) return;
+    s.scanKey[sc] = 0;
+    s.scanChanged[sc] = true;
+    if (s.keyHeld[vk] > 0) --s.keyHeld[vk];
+    const int generic = GenericKey(vk);
+    if (generic && s.keyHeld[generic] > 0) --s.keyHeld[generic];
+}
+
+void ButtonEvent(TInputState& s, const SDL_MouseButtonEvent& e, bool down) {
+    Report(s, e.x, e.y);
+    const int b = GameButton(e.button);
+    if (b == 0) return;
+    if (s.buttonDown[b] != down) {
+        s.buttonDown[b] = down;
+        s.buttonChanged = true;
+    }
+    if (down) ++s.buttonHits[b];
+}
+
+void Apply(TInputState& s, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (const int sc = Scancode(e)) KeyPressed(s, e.key, sc);
+            break;
+        case SDL_KEYUP:
+            if (const int sc = Scancode(e)) KeyReleased(s, sc);
+            break;
+        case SDL_MOUSEMOTION:
+            Report(s, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            ButtonEvent(s, e.button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int dz = std::clamp<Sint32>(e.wheel.y, -kFarthest, kFarthest);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dz = -dz;
+            s.mouseZ = Bounded(static_cast<long long>(s.mouseZ) + dz);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Whether the event must wait for the next frame: it would change again a
+// key that changed since a frame last took the input, or change a second
+// button (the widgets follow one button at a time), or move the pointer on
+// after a button changed (the click happens where it came, and the release
+// before the move).
+bool MustWait(const TInputState& s, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int sc = Scancode(e);
+            return sc && s.scanChanged[sc] && (s.scanKey[sc] != 0) != (e.type == SDL_KEYDOWN);
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = GameButton(e.button.button);
+            return b && s.buttonChanged && s.buttonDown[b] != (e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        case SDL_MOUSEMOTION:
+            return s.buttonChanged;
+        default:
+            return false;
+    }
+}
+
+// Takes the queued events, oldest first, up to the first that must wait.
+void TakeQueued(TInputState& s) {
+    while (!s.queue.empty()) {
+        const TQueued& q = s.queue.front();
+        // Counted as a difference, so that the count may wrap.
+        const bool overdue = static_cast<int>(s.frame - q.frame) >= kMostFramesWaited;
+        if (!overdue && MustWait(s, q.event)) break;
+        Apply(s, q.event);
+        s.queue.pop_front();
+    }
+}
+
+// A frame has taken the input: what changed so far may change again.
+void Seen(TInputState& s) {
+    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
+    s.buttonChanged = false;
 }
 
 void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
@@ -153,109 +391,13 @@ void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
     }
 }
 
-// A key, button, movement or wheel event, applied to the state.
-void ApplyInput(TInputState& s, const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_KEYDOWN:
-            KeyPressed(s, e.key);
-            break;
-        case SDL_KEYUP:
-            KeyReleased(s, e.key);
-            break;
-        case SDL_MOUSEMOTION:
-            s.mouseX = e.motion.x;
-            s.mouseY = e.motion.y;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            s.mouseX = e.button.x;
-            s.mouseY = e.button.y;
-            int b = GameButton(e.button.button);
-            if (b == 0) break;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (s.buttonDown[b] != down) {
-                s.buttonDown[b] = down;
-                s.buttonChanged[b] = true;
-            }
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            int dz = e.wheel.y;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dz = -dz;
-            s.mouseZ += dz;
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-bool IsInputEvent(const SDL_Event& e) {
-    return IsKeyEvent(e) || IsButtonEvent(e) || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL;
-}
-
-// Whether the event would change a key or button back before any snapshot
-// has shown its last change.
-bool ChangesBackUnseen(const TInputState& s, const SDL_Event& e) {
-    if (IsKeyEvent(e)) {
-        const int sc = e.key.keysym.scancode;
-        if (VirtualKeyFromScancode(sc) == 0) return false;
-        return s.scanChanged[sc] && s.scanDown[sc] != (e.type == SDL_KEYDOWN);
-    }
-    if (IsButtonEvent(e)) {
-        const int b = GameButton(e.button.button);
-        return b != 0 && s.buttonChanged[b] && s.buttonDown[b] != (e.type == SDL_MOUSEBUTTONDOWN);
-    }
-    return false;
-}
-
-// Applies the waiting events, oldest first, up to the first that must wait
-// for a snapshot.
-void ReplayWaiting(TInputState& s) {
-    while (!s.waiting.empty() && !ChangesBackUnseen(s, s.waiting.front())) {
-        ApplyInput(s, s.waiting.front());
-        s.waiting.pop_front();
-    }
-}
-
-// Presses are counted when they arrive, so a press reaches KeyHit and
-// MouseHit as soon as it is taken, even while its key or button waits.
-void CountPress(TInputState& s, const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-        const int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
-        if (vk == 0) return;
-        ++s.keyHits[vk];
-        if (const int generic = GenericKey(vk)) ++s.keyHits[generic];
-    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (const int b = GameButton(e.button.button)) ++s.buttonHits[b];
-    }
-}
-
-// An input event applies at once unless it, or an event before it, waits.
-void TakeInput(TInputState& s, const SDL_Event& e) {
-    CountPress(s, e);
-    if (s.waiting.empty() && !ChangesBackUnseen(s, e)) {
-        ApplyInput(s, e);
-        return;
-    }
-    // Of several moves waiting in a row only the last matters.
-    if (e.type == SDL_MOUSEMOTION && !s.waiting.empty() && s.waiting.back().type == SDL_MOUSEMOTION) {
-        s.waiting.back() = e;
-        return;
-    }
-    if (s.waiting.size() >= kWaitingLimit) {
-        ApplyInput(s, s.waiting.front());
-        s.waiting.pop_front();
-    }
-    s.waiting.push_back(e);
-}
-
-void HandleEvent(TInputState& s, const SDL_Event& e) {
+// Input events join the queue; window and application events are no key or
+// button and act at once.
+void TakeEvent(TInputState& s, const SDL_Event& e) {
     if (IsInputEvent(e)) {
-        TakeInput(s, e);
+        s.queue.push_back(TQueued{e, s.frameStarting ? s.frame : s.frame + 1});
         return;
     }
-    // Window and application events are no key or button: they act at once.
     switch (e.type) {
         case SDL_WINDOWEVENT:
             WindowEvent(s, e.window);
@@ -279,13 +421,12 @@ void DrainQueue(TInputState& s) {
     for (;;) {
         int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (n <= 0) break;
-        for (int i = 0; i < n; ++i) HandleEvent(s, batch[i]);
+        for (int i = 0; i < n; ++i) TakeEvent(s, batch[i]);
     }
 }
 
-// The state with the queued events taken, also inside a frame. Whatever is
-// taken here still reaches the next snapshot: a change made here holds back
-// the change after it, and what waits stays waiting, until a snapshot.
+// The system's events taken into our queue, also inside a frame, where they
+// wait for the next one.
 TInputState& Drained() {
     TInputState& s = Input();
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
@@ -299,20 +440,31 @@ TInputState& Drained() {
     return s;
 }
 
-// A new snapshot: what waited for it and what is queued is taken, then
-// every change so far counts as seen. What still waits goes on at the next
-// poll.
-void TakeSnapshot(TInputState& s) {
-    ReplayWaiting(s);
-    DrainQueue(s);
-    std::fill(std::begin(s.scanChanged), std::end(s.scanChanged), false);
-    std::fill(std::begin(s.buttonChanged), std::end(s.buttonChanged), false);
-}
-
-// The state a query answers from: the frame's snapshot inside a frame.
+// The state a query answers from: the frame's inside a frame; outside, with
+// what the queue lets through taken.
 TInputState& Polled() {
     TInputState& s = Input();
-    return s.frameDepth > 0 ? s : Drained();
+    if (s.frameDepth > 0) return s;
+    TakeQueued(Drained());
+    return s;
+}
+
+bool StartEvents(TInputState& s) {
+    if (!s.eventsStarted) {
+        // The event queue is ours to start; the display starts the video part.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) s.eventsStarted = true;
+    }
+    return SDL_WasInit(SDL_INIT_EVENTS) != 0;
+}
+
+// A frame (or a poll outside frames) takes the input.
+void TakeFrame(TInputState& s) {
+    ++s.frame;
+    SDL_PumpEvents();
+    s.frameStarting = true;
+    DrainQueue(s);
+    s.frameStarting = false;
+    TakeQueued(s);
 }
 
 bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
@@ -329,26 +481,30 @@ int TakeHits(int& hits) {
 
 void PollSystem() {
     TInputState& s = Input();
-    if (!s.eventsStarted) {
-        // The event queue is ours to start; the display starts the video part.
-        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) s.eventsStarted = true;
+    if (!StartEvents(s)) return;
+    if (s.frameDepth > 0) {
+        SDL_PumpEvents();
+        return;
     }
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    SDL_PumpEvents();
-    if (s.frameDepth == 0) TakeSnapshot(s);
+    Seen(s);
+    TakeFrame(s);
 }
 
 void BeginInputFrame() {
     TInputState& s = Input();
-    const int outer = s.frameDepth;
-    s.frameDepth = 0;
-    PollSystem();
-    s.frameDepth = outer + 1;
+    // An outer frame has seen what it took.
+    if (s.frameDepth > 0) Seen(s);
+    if (StartEvents(s)) TakeFrame(s);
+    ++s.frameDepth;
 }
 
 void EndInputFrame() {
     TInputState& s = Input();
     if (s.frameDepth > 0) --s.frameDepth;
+    Seen(s);
+    std::fill(std::begin(s.keyHits), std::end(s.keyHits), 0);
+    std::fill(std::begin(s.buttonHits), std::end(s.buttonHits), 0);
+    s.presses.clear();
 }
 
 int KeyHit(int key) {
@@ -361,11 +517,13 @@ bool KeyDown(int key) {
     return ValidKey(key) && s.keyHeld[key] > 0;
 }
 
+const std::vector<TKeyPress>& KeyPresses() { return Polled().presses; }
+
 // A flush forgets everything that happened so far, queued events included.
 void FlushKeys() { ClearKeys(Drained()); }
 
-int MouseX() { return Polled().mouseX; }
-int MouseY() { return Polled().mouseY; }
+int MouseX() { return Polled().pointer.x; }
+int MouseY() { return Polled().pointer.y; }
 int MouseZ() { return Polled().mouseZ; }
 
 int MouseHit(int button) {
@@ -382,8 +540,9 @@ void FlushMouse() { ClearButtons(Drained()); }
 
 void MoveMouse(int x, int y) {
     TInputState& s = Polled();
-    s.mouseX = x;
-    s.mouseY = y;
+    TPointer& p = s.pointer;
+    p.x = x;
+    p.y = y;
     SDL_Window* window = PlatformWindow();
     if (!window) return;
     int wx = x, wy = y;
@@ -391,35 +550,20 @@ void MoveMouse(int x, int y) {
         PlatformLogicalToWindow(static_cast<float>(x), static_cast<float>(y), &wx, &wy);
     }
     SDL_WarpMouseInWindow(window, wx, wy);
-    // The warp may queue a motion event mapped back with rounding; the
-    // position asked for is the one the game sees. Inside a frame the other
-    // events wait for the next frame.
-    if (s.frameDepth > 0) SDL_FlushEvent(SDL_MOUSEMOTION);
-    else DrainQueue(s);
-    // Moves and clicks made before the warp and still waiting keep their
-    // order but happen at the new place.
-    DropWaiting(s, [](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION; });
-    for (SDL_Event& e : s.waiting) {
-        if (!IsButtonEvent(e)) continue;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    s.mouseX = x;
-    s.mouseY = y;
-}
-
-void ResetInputState() {
-    TInputState& s = Input();
-    const bool started = s.eventsStarted;  // SDL's event part stays ours to count
-    s = TInputState{};
-    s.eventsStarted = started;
+    if (p.warps.size() >= kEchoesKept) p.warps.pop_front();
+    p.warps.push_back(TWarp{x, y, wx, wy});
+    // Outside frames the echo is taken at once; inside, it waits in order
+    // behind what came before the warp.
+    if (s.frameDepth == 0) TakeQueued(Drained());
 }
 
 void ShowMouse() {
+    Input().pointer.hidden = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void HideMouse() {
+    Input().pointer.hidden = true;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -436,4 +580,13 @@ int AppTerminate() {
 int AppSuspended() {
     TInputState& s = Polled();
     return (!s.focused || s.minimized) ? 1 : 0;
+}
+
+void ResetInputGlobals() {
+    TInputState& s = Input();
+    const bool started = s.eventsStarted;  // SDL's event part stays ours to count
+    s = TInputState{};
+    s.eventsStarted = started;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
 }

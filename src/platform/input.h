@@ -2,6 +2,8 @@
 // injected events drive the same path as real ones.
 #pragma once
 
+#include <vector>
+
 // Windows virtual-key codes used by the game.
 enum {
     KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_RETURN = 13, KEY_SHIFT = 16, KEY_CONTROL = 17,
@@ -11,42 +13,70 @@ enum {
 };
 
 // Processes pending system events (input, focus, close requests). Inside a
-// frame it only keeps the system responsive: the events wait for the next frame.
+// frame it only keeps the system responsive: the events wait for the next
+// frame. Outside frames each call counts as a frame of its own.
 void PollSystem();
 
-// One snapshot of the input per frame. BeginInputFrame takes every event
-// queued so far; until the matching EndInputFrame, the queries answer from
-// that state alone (hits are still counted down as they are taken), so
-// everything that asks during one frame sees the same keys, buttons and
-// position. Frames may nest (a modal wait runs frames inside a frame); each
-// inner frame takes a new snapshot. Outside frames every query takes what
-// is queued, so a loop that only asks about input still hears it.
+// The input as frames see it. The events are kept in the order they came and
+// handed to the frames so that each frame sees a state a person could have
+// made: BeginInputFrame takes the events queued so far, in order, until one
+// would change again a key that already changed since the last frame, change
+// a second mouse button, or move the pointer after a button changed; those
+// wait for the next frame. No event waits more than two frames: a flood of
+// events no hand makes is taken whole then, its presses all counted. Until
+// the matching EndInputFrame the queries answer from that state (hits are
+// still counted down as they are taken). Frames may nest (a modal wait runs
+// frames inside a frame); each inner frame takes the events anew. Outside
+// frames every query takes what is queued, so a loop that only asks about
+// input still hears it.
 void BeginInputFrame();
+// Ends a frame: key and button presses it did not ask about are forgotten,
+// so a press acts on the screen it was made on or on none.
 void EndInputFrame();
 
-int KeyHit(int key);   // presses since the last query of that key; repeats not counted
+int KeyHit(int key);   // presses since the last query of that key in this frame; repeats not counted
 bool KeyDown(int key);
 void FlushKeys();
+
+// One key press as the frame took it: its key code and whether a Shift key
+// was held when it was pressed.
+struct TKeyPress {
+    int key = 0;
+    bool shift = false;
+};
+// The key presses taken since the last frame ended, oldest first (repeats
+// not counted): every key typed, in the order typed, with Shift as it was
+// at that key.
+const std::vector<TKeyPress>& KeyPresses();
 
 int MouseX();  // in the 800x600 space
 int MouseY();
 int MouseZ();  // wheel position
-int MouseHit(int button);  // 1 left, 2 right, 3 middle; presses since the last query
+int MouseHit(int button);  // 1 left, 2 right, 3 middle; presses since the last query in this frame
 bool MouseDown(int button);
 void FlushMouse();
-void MoveMouse(int x, int y);  // in the 800x600 space
+// Puts the pointer at (x, y) in the 800x600 space. While the system pointer
+// shows it is moved there. While it is hidden (the game draws its own, or
+// none) the game's pointer is put there and only moves by what the device
+// reports from then on: a mouse's hardware pointer is held at the same place
+// so that it never runs into the screen's edge, while a device that reports
+// where it is (a tablet, a virtual machine's or a remote desktop's pointer)
+// is followed by how far it moved.
+void MoveMouse(int x, int y);
 void ShowMouse();
 void HideMouse();
-
-// Forgets every key and button held, the presses not yet asked about, the
-// events held back for a later frame, the frames begun and the pointer's
-// place: the state a process starts with. SDL's own queue is left alone. The
-// game keeps its input for the whole process; the test harness starts each
-// test afresh with it, as a test run alone starts.
-void ResetInputState();
 
 int AppTerminate();   // 1 once after a close request; 1 every time after a stop signal
 int AppSuspended();   // 1 while the window is inactive
 
-// The Windows virtual-key code for an SDL scancode (0 for keys the game ignores).
-int VirtualKeyFromScancode(int scancode);
+// The Windows virtual-key code for a key at the place `scancode` that says
+// `keyCode` in the player's layout (SDL's codes), 0 for keys the game
+// ignores. Letters are what the key says; the other keys are known by their
+// place, so digits are the digits of the number row whatever the layout.
+int VirtualKeyFor(int scancode, int keyCode);
+
+// Forgets every key and button held, the presses not yet asked about, the
+// events queued for later frames (the system's own queued input too), the
+// frames begun and the pointer: the state the game's input starts with. Part
+// of ResetPlatformGlobals().
+void ResetInputGlobals();

@@ -1,5 +1,9 @@
-// The one table from SDL scancodes (physical key positions) to the Windows
-// virtual-key codes the game asks about.
+// Windows virtual-key codes from SDL's key events. A letter is the letter
+// the key says in the player's layout (SDL's key code), whatever the backend
+// made of its place and whenever the layout was chosen, as the system the
+// codes come from gives them; every other key is known by its place (SDL's
+// scancode) through the one table below, so the digits are those of the
+// number row on every layout.
 #include <SDL.h>
 
 #include "platform/input.h"
@@ -166,10 +170,38 @@ struct TKeyTable {
     }
 };
 
+// The punctuation a letter's place may say in another layout (AZERTY's M
+// place says ',', Dvorak's Q place an apostrophe), by its code.
+int PunctuationKey(int keyCode) {
+    switch (keyCode) {
+        case ';': return 186;
+        case '=': return 187;
+        case ',': return 188;
+        case '-': return 189;
+        case '.': return 190;
+        case '/': return 191;
+        case '`': return 192;
+        case '[': return 219;
+        case '\\': return 220;
+        case ']': return 221;
+        case '\'': return 222;
+        default: return 0;
+    }
+}
+
+bool IsLetterKey(int vk) { return vk >= 'A' && vk <= 'Z'; }
+
 }  // namespace
 
-int VirtualKeyFromScancode(int scancode) {
+int VirtualKeyFor(int scancode, int keyCode) {
     static const TKeyTable table;
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
-    return table.vk[scancode];
+    if (keyCode >= SDLK_a && keyCode <= SDLK_z) return 'A' + (keyCode - SDLK_a);
+    const int place = table.vk[scancode];
+    if (!IsLetterKey(place)) return place;
+    // A letter's place that says no Latin letter in this layout: its
+    // punctuation, or nothing; a layout without Latin letters (or a key
+    // event that says nothing) types the letter of the place.
+    if (keyCode > 0 && keyCode < 128) return PunctuationKey(keyCode);
+    return place;
 }

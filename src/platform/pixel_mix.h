@@ -10,8 +10,9 @@
 // the work.
 //
 // The lane (AVX2, SSE2 or plain) is picked once, from what the processor
-// has, for the mix here and for the stretch (graphics_present.cpp); every
-// lane gives the same integers, and tests run each of them.
+// has, for the mix here, the stretch (graphics_present.cpp) and the turn
+// (graphics_rotate.cpp); every lane gives the same integers, and tests run
+// each of them.
 #pragma once
 
 #include <algorithm>

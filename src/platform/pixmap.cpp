@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "image_codecs.h"
+#include "system.h"
 
 #include <sys/mman.h>
 
@@ -332,12 +333,12 @@ TPixmapPtr LoadPixmap(TStream& stream) {
 TPixmapPtr LoadPixmap(const std::string& path) {
     TStreamPtr s = ReadStream(path);
     if (!s) {
-        std::fprintf(stderr, "LoadPixmap: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "LoadPixmap: cannot open %s\n", TerminalText(path).c_str());
         return nullptr;
     }
     TPixmapPtr pix = LoadPixmap(*s);
     CloseStream(s);
-    if (!pix) std::fprintf(stderr, "LoadPixmap: %s not loaded\n", path.c_str());
+    if (!pix) std::fprintf(stderr, "LoadPixmap: %s not loaded\n", TerminalText(path).c_str());
     return pix;
 }
 

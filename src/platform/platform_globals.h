@@ -3,10 +3,12 @@
 #pragma once
 
 // Closes the display (the window and its renderer, with the renderer's
-// caches), forgets the driver choice and the drawing state, and empties the
-// collision layers, which the screens fill as they draw: the next run opens
-// its display afresh. The audio device, the input queue, the random
-// generator (its seed is the caller's) and the stop signals stay as they
-// are: they belong to the process, not to one run. ResetAllGlobals() calls
+// caches), forgets the driver choice and the drawing state, empties the
+// collision layers, which the screens fill as they draw, and forgets the
+// input (keys and buttons held, presses and events queued for later frames,
+// the pointer): the next run opens its display afresh and hears only what is
+// done in it. The audio device, the random generator (its seed is the
+// caller's) and the stop signals stay as they are: they belong to the
+// process, not to one run. ResetAllGlobals() calls
 // this first. Safe before the first start-up and twice in a row.
 void ResetPlatformGlobals();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -23,8 +22,6 @@ namespace {
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t gSignal = 0;
-// Set once the process has begun to end by a stop signal.
-std::atomic<bool> gEnding{false};
 int gWake[2] = {-1, -1};  // the handler writes a byte; the watchdog reads it
 
 // Never destroyed: the watchdog may still read it while exit() runs the
@@ -56,8 +53,7 @@ void RemoveFolders() {
     }
     for (const std::string& folder : folders) {
         // The program may still be writing into it: further passes take
-        // what came in while the first one ran, until it stays gone a moment
-        // (a busy program makes no new folders by then: StopEnding).
+        // what came in while the first one ran, until it stays gone a moment.
         std::error_code ec;
         for (int pass = 0, gone = 0; pass < 50 && gone < 3; ++pass) {
             if (std::filesystem::exists(folder, ec)) {
@@ -72,7 +68,6 @@ void RemoveFolders() {
 }
 
 [[noreturn]] void EndBy(int sig) {
-    gEnding = true;
     std::fflush(nullptr);
     WriteCoverageNow();
     RemoveFolders();
@@ -127,8 +122,6 @@ void InstallStopSignals() {
 }
 
 int StopSignal() { return gSignal; }
-
-bool StopEnding() { return gEnding; }
 
 void RemoveWhenStopped(const std::string& folder) {
     if (folder.empty()) return;

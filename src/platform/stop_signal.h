@@ -21,12 +21,13 @@ constexpr int kStopGraceMs = 500;
 void InstallStopSignals();
 // The signal that asked the process to stop, or 0.
 int StopSignal();
-// True once the process is being ended by a stop signal: its scratch folders
-// are going, and no new folder is made (CreateDir refuses), so a program
-// still busy cannot put back what is being removed.
-bool StopEnding();
 // A scratch folder (or file) removed, with everything in it, when the process
-// ends by a stop signal (either way). Forget takes it off the list.
+// ends by a stop signal (either way). Forget takes it off the list. When the
+// watchdog ends a busy program, the program still runs while the folder
+// goes: what it writes meanwhile goes too, but a folder it makes again under
+// the same name afterwards would stay. A program whose busy code makes
+// folders by path names its scratch folder to that code through a handle on
+// it, which nothing can make again once removed.
 void RemoveWhenStopped(const std::string& folder);
 void ForgetWhenStopped(const std::string& folder);
 // What must still be done when the watchdog ends a busy process (the log's

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,8 +130,68 @@ std::string WrapNoticeText(const std::string& text, int columns) {
     return out;
 }
 
+namespace {
+
+// The length of the UTF-8 character starting at text[at] and its code point,
+// or 0 when the bytes there are no UTF-8.
+size_t Utf8Character(const std::string& text, size_t at, uint32_t& codepoint) {
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t lead = byte(at);
+    size_t length = 0;
+    uint32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, codepoint = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, codepoint = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, codepoint = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        codepoint = codepoint << 6 | (byte(at + i) & 0x3F);
+    }
+    const bool surrogate = codepoint >= 0xD800 && codepoint <= 0xDFFF;
+    return codepoint < least || codepoint > 0x10FFFF || surrogate ? 0 : length;
+}
+
+}  // namespace
+
+std::string TerminalText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&out](uint8_t b) {
+        static const char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    for (size_t at = 0; at < text.size();) {
+        const uint8_t b = static_cast<uint8_t>(text[at]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F) escape(b);
+            else out += static_cast<char>(b);
+            ++at;
+            continue;
+        }
+        uint32_t codepoint = 0;
+        const size_t length = Utf8Character(text, at, codepoint);
+        if (length == 0 || codepoint <= 0x9F) {
+            // A byte that is no UTF-8, or a C1 control (all of its bytes).
+            for (size_t i = 0; i < std::max<size_t>(length, 1); ++i) escape(static_cast<uint8_t>(text[at + i]));
+            at += std::max<size_t>(length, 1);
+            continue;
+        }
+        out.append(text, at, length);
+        at += length;
+    }
+    return out;
+}
+
 void Notify(const std::string& text, bool serious) {
-    std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.c_str());
+    std::fprintf(stderr, "%s: %s\n", TerminalText(Title()).c_str(), TerminalText(text).c_str());
     if (DialogsSuppressed()) return;
     Uint32 flags = serious ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // Modal to the game window when there is one. The system's box is as wide

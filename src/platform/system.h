@@ -17,7 +17,7 @@ const std::string& AppTitle();
 // A modal message box with a real display, its text wrapped
 // (WrapNoticeText) so that the box fits the 800 px game window; headless
 // (dummy or offscreen video driver, or LUMO_NO_DIALOGS=1) the text goes to
-// stderr instead, on one line.
+// stderr instead, on one line. Either way stderr has it (TerminalText).
 void Notify(const std::string& text, bool serious = false);
 // Characters on one line of a message box: the system's dialog font draws
 // about 7 px a character, so a line stays near 400 px.
@@ -27,6 +27,11 @@ constexpr int kNoticeColumns = 56;
 // '/' where it can be, else where the line ends. Line breaks in the text stay.
 std::string WrapNoticeText(const std::string& text, int columns = kNoticeColumns);
 bool DialogsSuppressed();
+// The text as it may go to a terminal: control characters (an escape
+// sequence's among them), DEL, the C1 controls and bytes that are no UTF-8
+// are written as \xNN, so that a name read from a file or a folder can
+// neither move the cursor nor change the terminal. Everything else stays.
+std::string TerminalText(const std::string& text);
 
 // Closes audio and SDL and ends the process with code; by the stop signal
 // instead when one asked the process to stop.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "puzzle/world/player.h"
+#include "puzzle/world/player_bounds.h"
 
 // A save file is at most this long; a longer file is taken as damaged
 // without being read into memory. The bounds below keep every save the game

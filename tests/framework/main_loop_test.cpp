@@ -237,8 +237,8 @@ TEST_F(MainLoopTest, InputIsReadOnceAtTheStartOfEachFrame) {
     EXPECT_EQ(watcher->spaceHits.back(), 1);
     EXPECT_EQ(watcher->mouseDown.back(), 1);
     // Between frames the queries take what is queued at once.
-    InjectKeyPress(KEY_SPACE);
-    EXPECT_EQ(KeyHit(KEY_SPACE), 1);
+    InjectKeyPress(KEY_RETURN);
+    EXPECT_EQ(KeyHit(KEY_RETURN), 1);
 }
 
 TEST_F(MainLoopTest, CloseRequestCallsTheTerminateHookOnce) {
@@ -273,9 +273,12 @@ TEST_F(MainLoopTest, CloseRequestCallsTheTerminateHookOnce) {
 
 TEST_F(MainLoopTest, F12WritesNumberedBitmapsIntoScreenshots) {
     TWorkingFolder folder;
+    // Each tap is pressed in one frame and let go in the next.
     InjectKeyPress(KEY_F12);
     RunFrame();
+    RunFrame();
     InjectKeyPress(KEY_F12);
+    RunFrame();
     RunFrame();
     RunFrame();  // no key: nothing more
     EXPECT_EQ(FileSize(folder.File("Screenshots/0.bmp")), 1440054);
@@ -286,6 +289,7 @@ TEST_F(MainLoopTest, F12WritesNumberedBitmapsIntoScreenshots) {
     for (int n : {3, 4}) CopyFile(folder.File("Screenshots/0.bmp"), folder.File("Screenshots/" + std::to_string(n) + ".bmp"));
     DeleteFile(folder.File("Screenshots/1.bmp"));
     InjectKeyPress(KEY_F12);
+    RunFrame();
     RunFrame();
     EXPECT_EQ(FileType(folder.File("Screenshots/1.bmp")), FILETYPE_FILE);
     EXPECT_EQ(FileType(folder.File("Screenshots/2.bmp")), FILETYPE_NONE);

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "driver/scripted_driver.h"
+#include "support/device_events.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -190,6 +191,41 @@ TEST_F(MouseTest, CustomPointerMovesByTheCentredOffsetTimesSensitivityAndDt) {
     EXPECT_EQ(mouse_->x, kScreenW);
     EXPECT_EQ(mouse_->out, 0);
     EXPECT_EQ(desktop_->sets, 0);
+}
+
+// A device that reports where the pointer is (a tablet, a virtual machine's
+// or a remote desktop's pointer) on a full screen larger than the game's,
+// its reports telling no movement or an odd one: the game's own pointer
+// moves as far as the device, at the pointer's sensitivity, wherever on the
+// screen the device is; it is not pushed towards where the device is.
+TEST_F(MouseTest, CustomPointerFollowsADeviceThatReportsWhereItIs) {
+    ASSERT_TRUE(Graphics(kScreenW, kScreenH, 32));
+    gFullScreen = 1;
+    int wx = 0, wy = 0, w = 0, h = 0;
+    ASSERT_TRUE(GetWindowClientRect(wx, wy, w, h));
+    ASSERT_GT(w, kScreenW) << "the game is shown scaled on a larger screen";
+    const float scale = static_cast<float>(w) / kScreenW;
+    UseCustomPointer();
+    mouse_->SetSens(1.5f);
+    for (const int told : {0, 3}) {
+        SCOPED_TRACE("each report tells " + std::to_string(told));
+        mouse_->Move(400, 300);
+        // Put down at the bottom left, then drawn 100 window pixels up and
+        // to the right, a report an update.
+        PushPointerAt(100, h - 40, told, told);
+        PollSystem();
+        mouse_->Update(1.0f);
+        const float x0 = mouse_->x, y0 = mouse_->y;
+        for (int step = 1; step <= 10; ++step) {
+            PushPointerAt(100 + 10 * step, h - 40 - 10 * step, told, told);
+            PollSystem();
+            mouse_->Update(1.0f);
+        }
+        const int right = static_cast<int>(200 / scale) - static_cast<int>(100 / scale);
+        const int up = static_cast<int>((h - 140) / scale) - static_cast<int>((h - 40) / scale);
+        EXPECT_FLOAT_EQ(mouse_->x - x0, right * 1.5f);
+        EXPECT_FLOAT_EQ(mouse_->y - y0, up * 1.5f);
+    }
 }
 
 TEST_F(MouseTest, WindowedCustomPointerHandsOverAtTheEdgeAndTakesBackOnReturn) {

@@ -233,15 +233,17 @@ TEST_F(WidgetManagerTest, PressAndReleaseReachThePressedWidgetAndItsListener) {
     EXPECT_GE(Count(log_, "ok.MouseDown1"), 1);
     EXPECT_EQ(Count(log_, "dialog.DePress7"), 1);
 
-    // Left held, then right too, then both released: the higher button wins
+    // Left held, then right too, then both released at once (a frame shows
+    // one button's change, the next the other's): the higher button wins
     // while held, and one release of it is sent.
     log_.clear();
     Button(1, true, 160, 160);
     Button(2, true, 160, 160);
     InjectMouseButton(1, false, 160, 160);
     Button(2, false, 160, 160);
+    Frame();
     EXPECT_EQ(Count(log_, "ok.MouseDown1"), 1);
-    EXPECT_EQ(Count(log_, "ok.MouseDown2"), 1);
+    EXPECT_EQ(Count(log_, "ok.MouseDown2"), 2);
     EXPECT_EQ(Count(log_, "ok.MouseUp2"), 1);
     EXPECT_EQ(Count(log_, "ok.MouseUp1"), 0);
 }

@@ -3,6 +3,8 @@
 // player's files and greeting, the caret; and the first run of the real
 // game, also with a damaged save in the profile folder.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "shell/app/data_folder.h"
 #include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
+#include "support/device_events.h"
+#include "support/frame_steps.h"
 #include "support/persistence_fixture.h"
 
 namespace {
@@ -45,6 +49,11 @@ protected:
         }
         Frame();
     }
+    // The keys of each frame, then frames until every key is taken.
+    void Type(const std::vector<TFrameKeys>& frames) {
+        for (const TFrameKeys& f : frames) Keys(f);
+        Frame(3);
+    }
     // OK pressed on `box`, then frames until it has gone.
     void Confirm(const TInputBox2Ptr& box) {
         box->DePress(TInputBox2::Button_OK_ID);
@@ -52,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(NameBox, TakesOneLetterOrDigitAFrameAndNothingElse) {
+TEST_F(NameBox, TakesLettersAndDigitsInTheOrderTypedAndNothingElse) {
     std::vector<TFrameKeys> nine;
     for (int i = 0; i < 9; ++i) nine.push_back({{KEY_A + i, 'p'}});
     std::vector<TFrameKeys> fullThenRoom = nine;
@@ -66,13 +75,18 @@ TEST_F(NameBox, TakesOneLetterOrDigitAFrameAndNothingElse) {
         {"a letter", {{{A, 'p'}}}, "a"},
         {"a letter with Shift", {{{kShift, 'd'}, {A, 'p'}}, {{kShift, 'u'}}}, "A"},
         {"right Shift", {{{KEY_RSHIFT, 'd'}, {B, 'p'}}, {{KEY_RSHIFT, 'u'}}}, "B"},
-        {"two letters in one frame", {{{A, 'p'}, {B, 'p'}}}, "b"},
+        {"two letters in one frame", {{{A, 'p'}, {B, 'p'}}}, "ab"},
+        {"one letter twice in one frame", {{{A, 'p'}, {A, 'p'}, {B, 'p'}}}, "aab"},
+        {"Shift let go between two letters of one frame", {{{kShift, 'd'}, {A, 'p'}, {kShift, 'u'}, {B, 'p'}}}, "Ab"},
         {"Shift with a digit, not kept for later", {{{kShift, 'd'}, {KEY_0 + 1, 'p'}}, {{kShift, 'u'}}, {}}, ""},
         {"keypad digits", {{{KEY_NUM0 + 7, 'p'}}, {{KEY_NUM0, 'p'}}, {{KEY_0 + 5, 'p'}}}, "705"},
-        {"a digit and its keypad twin", {{{KEY_0 + 3, 'p'}, {KEY_NUM0 + 3, 'p'}}}, "3"},
+        {"a digit and its keypad twin", {{{KEY_0 + 3, 'p'}, {KEY_NUM0 + 3, 'p'}}}, "33"},
         {"eight at most", nine, "abcdefgh"},
         {"Backspace makes room for one, the dropped key stays out", fullThenRoom, "abcdefgz"},
-        {"Backspace with a letter in the same frame", {{{A, 'p'}}, {{B, 'p'}, {KEY_BACKSPACE, 'p'}}}, "a"},
+        {"Backspace after a letter in the same frame", {{{A, 'p'}}, {{B, 'p'}, {KEY_BACKSPACE, 'p'}}}, "a"},
+        {"Backspace before a letter in the same frame", {{{A, 'p'}}, {{KEY_BACKSPACE, 'p'}, {B, 'p'}}}, "b"},
+        {"three Backspaces in one frame", {{{A, 'p'}, {B, 'p'}, {A + 2, 'p'}, {A + 3, 'p'}},
+                                           {{KEY_BACKSPACE, 'p'}, {KEY_BACKSPACE, 'p'}, {KEY_BACKSPACE, 'p'}}}, "a"},
         {"Backspace on no name", {{{KEY_BACKSPACE, 'p'}}, {{A, 'p'}}}, "a"},
         {"keys outside the filter",
          {{{KEY_SPACE, 'p'}}, {{190, 'p'}}, {{191, 'p'}}, {{189, 'p'}}, {{KEY_ESCAPE, 'p'}}, {{KEY_TAB, 'p'}}},
@@ -81,7 +95,7 @@ TEST_F(NameBox, TakesOneLetterOrDigitAFrameAndNothingElse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TInputBox2Ptr box = OpenBox();
-        for (const TFrameKeys& f : c.frames) Keys(f);
+        Type(c.frames);
         EXPECT_EQ(box->Name, c.name);
         EXPECT_TRUE(box->Updater->IsShowing()) << "no key but Enter closes the box";
         gWidgetManager->RemoveWidget(box);
@@ -178,9 +192,7 @@ TEST_F(NameBox, EnterWhileSlidingInOrWithNoNameDoesNothing) {
 
 TEST_F(NameBox, ANewNameMakesTheSaveTheLastPlayerAndTheGreeting) {
     TInputBox2Ptr box = OpenBox();
-    for (const TFrameKeys& f : std::vector<TFrameKeys>{
-             {{kShift, 'd'}, {A, 'p'}}, {{kShift, 'u'}, {KEY_A + 13, 'p'}}, {{KEY_A + 13, 'p'}}, {{A, 'p'}}})
-        Keys(f);
+    Type({{{kShift, 'd'}, {A, 'p'}}, {{kShift, 'u'}, {KEY_A + 13, 'p'}}, {{KEY_A + 13, 'p'}}, {{A, 'p'}}});
     ASSERT_EQ(box->Name, "Anna");
     PressKey(KEY_ENTER);
     ASSERT_TRUE(FramesUntilRemoved(box));
@@ -214,6 +226,134 @@ TEST(BlinkLine, FadesToATenthAndBackInAboutFortySixUpdates) {
     EXPECT_LE(lowest, 0.1f);
     EXPECT_GE(caret->alpha, 1.0f);
     EXPECT_LT(caret->alpha, 1.04f);
+}
+
+// The real game's first start, its name box at rest waiting for a name,
+// and keys typed into it at the times a hand types them: each undrawn frame
+// (18 ms of the game's clock) takes what was typed before it began.
+class NameBoxTyping : public ::testing::Test {
+protected:
+    // One key event, `at` milliseconds after the typing began.
+    struct TTimedKey {
+        int at;
+        std::function<bool()> push;
+    };
+
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+        driver_ = std::make_unique<TScriptedDriver>();
+        driver_->drawAll = false;
+        ASSERT_GE(OpenGameScreens(), 1);
+        driver_->Run(80);
+        box_ = std::dynamic_pointer_cast<TInputBox2>(gWidgetManager->TopModalWidget);
+        ASSERT_TRUE(box_) << "the name box is open";
+    }
+    void TearDown() override { ChangeDir(previous_); }
+
+    // The keys of `text` typed `gap` ms apart, each held for `hold` ms (held
+    // longer than the gap, the next key goes down before it comes up; a key
+    // typed twice comes up in between), a capital with Shift held from its
+    // press until the next key's and '\b' a Backspace.
+    static std::vector<TTimedKey> Typist(const std::string& text, int gap, int hold) {
+        auto keyOf = [](char c) {
+            return c == '\b' ? KEY_BACKSPACE : c == ' ' ? KEY_SPACE : c >= 'a' ? c - 'a' + KEY_A : int(c);
+        };
+        std::vector<TTimedKey> keys;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int vk = keyOf(text[i]);
+            const int at = static_cast<int>(i) * gap;
+            const bool again = i + 1 < text.size() && keyOf(text[i + 1]) == vk;
+            const int held = again ? std::min(hold, gap) : hold;
+            const bool capital = text[i] >= 'A' && text[i] <= 'Z';
+            if (capital) keys.push_back({at, [] { return InjectKey(KEY_LSHIFT, true); }});
+            keys.push_back({at, [vk] { return InjectKey(vk, true); }});
+            keys.push_back({at + held, [vk] { return InjectKey(vk, false); }});
+            if (capital) keys.push_back({at + std::min(held, gap), [] { return InjectKey(KEY_LSHIFT, false); }});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const TTimedKey& a, const TTimedKey& b) { return a.at < b.at; });
+        return keys;
+    }
+    // The keys pushed as their times come, frame by frame, then frames for
+    // the box to take the last of them.
+    void Type(const std::vector<TTimedKey>& keys) {
+        size_t next = 0;
+        for (int frame = 0; next < keys.size() || frame < 10; ++frame, LoopFrames(1, false))
+            for (; next < keys.size() && keys[next].at <= frame * 18; ++next) ASSERT_TRUE(keys[next].push());
+        LoopFrames(3, false);
+    }
+
+    TTempHome home_;
+    std::string previous_ = CurrentDir();
+    std::unique_ptr<TScriptedDriver> driver_;
+    TInputBox2Ptr box_;
+};
+
+// However quickly a name is typed, from all keys at once to a tenth of a
+// second a key, and with each key let go after the next went down: every
+// letter and every Backspace counts, in the order typed, Shift makes the
+// capitals of the keys it was held for (also right after a quick tap), and
+// the box keeps its rules (up to 8 letters and digits, nothing else).
+TEST_F(NameBoxTyping, TheNameTypedAtAnySpeedIsTheNameTyped) {
+    const struct {
+        const char* text;
+        const char* name;
+    } texts[] = {
+        {"Lloyd Anna", "LloydAnn"},
+        {"abcde\b\b\bxy", "abxy"},
+        {"aB", "aB"},
+        {"x\b\b\bzoe", "zoe"},
+    };
+    const struct {
+        int gap, hold;
+    } hands[] = {{0, 0}, {5, 2}, {12, 6}, {40, 20}, {100, 50}, {12, 20}, {40, 70}};
+    for (const auto& hand : hands)
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(t.text) + " at " + std::to_string(hand.gap) + " ms a key, each held " +
+                         std::to_string(hand.hold) + " ms");
+            Type(Typist(t.text, hand.gap, hand.hold));
+            EXPECT_EQ(box_->Name, t.name);
+            ASSERT_TRUE(box_->Updater->IsShowing()) << "no key typed closes the box";
+            box_->Name.clear();
+        }
+}
+
+// The letters are what the keys say in the player's layout, wherever SDL
+// puts their places: an AZERTY keyboard's a, z, q, w and m, and a QWERTZ
+// keyboard's z and y, as SDL reports them (a key code and a scancode that
+// differ). Digits are the number row's, and a letter's place saying a comma
+// types nothing.
+TEST_F(NameBoxTyping, LettersAreTheLettersOfThePlayersLayout) {
+    struct TPlace {
+        SDL_Scancode place;
+        SDL_Keycode says;
+    };
+    const struct {
+        const char* layout;
+        std::vector<TPlace> keys;
+        const char* name;
+    } layouts[] = {
+        {"AZERTY",
+         {{SDL_SCANCODE_Q, SDLK_a}, {SDL_SCANCODE_W, SDLK_z}, {SDL_SCANCODE_A, SDLK_q}, {SDL_SCANCODE_Z, SDLK_w},
+          {SDL_SCANCODE_SEMICOLON, SDLK_m}, {SDL_SCANCODE_M, SDLK_COMMA}, {SDL_SCANCODE_1, SDLK_1}},
+         "azqwm1"},
+        {"QWERTZ",
+         {{SDL_SCANCODE_Y, SDLK_z}, {SDL_SCANCODE_O, SDLK_o}, {SDL_SCANCODE_E, SDLK_e}, {SDL_SCANCODE_Z, SDLK_y}},
+         "zoey"},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.layout);
+        std::vector<TTimedKey> keys;
+        int at = 0;
+        for (const TPlace k : l.keys) {
+            keys.push_back({at, [k] { return PushKeyAt(k.place, k.says, true); }});
+            keys.push_back({at + 60, [k] { return PushKeyAt(k.place, k.says, false); }});
+            at += 150;
+        }
+        Type(keys);
+        EXPECT_EQ(box_->Name, l.name);
+        box_->Name.clear();
+    }
 }
 
 // The game started with an empty per-user folder: the menu opens the name
@@ -390,8 +530,7 @@ TEST(NameBoxFirstRun, ADamagedSaveFoundAtStartUpIsToldWithItsCopysName) {
         // The next start finds the copy made already and says nothing.
         ResetPersistenceGlobals();
         TProfile::LoadProfiles();
-        TDamagedSave again;
-        EXPECT_FALSE(TProfile::TakeDamagedSave(again));
+        EXPECT_EQ(TProfile::TakeDamagedSaves().count, 0);
     }
     ChangeDir(previous);
 }

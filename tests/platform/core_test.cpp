@@ -261,6 +261,25 @@ TEST(System, NoticesAreWrappedToLinesThatFitTheWindow) {
     }
 }
 
+// What goes to the terminal: every control character, DEL, the C1 controls
+// and bytes that are no UTF-8 written out; letters of any script stay.
+TEST(System, TerminalTextWritesOutWhatWouldDriveTheTerminal) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"plain name 1.dat", "plain name 1.dat"},
+        {"\x1b]0;title\x07\x1b[2J", "\\x1b]0;title\\x07\\x1b[2J"},
+        {"a\nb\tc\rd\x7f", "a\\x0ab\\x09c\\x0dd\\x7f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xc2\x9b" "31m", "\\xc2\\x9b31m"},            // CSI as a C1 control
+        {"\x9b" "31m", "\\x9b31m"},                        // the same byte alone: no UTF-8
+        {"\xc0\xaf \xed\xa0\x80 \xe2\x82", "\\xc0\\xaf \\xed\\xa0\\x80 \\xe2\\x82"},  // overlong, surrogate, cut short
+        {"\xc2\xa0", "\xc2\xa0"},                          // the first character past the C1 controls
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalText(c.text), c.shown) << c.text;
+}
+
 TEST(System, EnvironmentDateAndTime) {
     setenv("LUMO_TEST_VALUE", "abc", 1);
     EXPECT_EQ(GetEnvString("LUMO_TEST_VALUE"), "abc");

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/event_inject.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
+#include "support/pixel_lanes.h"
 #include "support/test_env.h"
 #include "support/test_screen.h"
 
@@ -54,6 +56,33 @@ TImagePtr SoftPicture(int w, int h) {
     return img;
 }
 
+// A picture of the screen and how many drawings the drawing layer turned
+// itself to make it.
+struct TTurnedShot {
+    TPixmapPtr shot;
+    int turned = 0;
+};
+
+// What `draw` shows with the renderer's own turning, then with the drawing
+// layer's in each processor lane: ours turns `turns` drawings itself and
+// gives exactly the renderer's pixels in every lane. Gives our picture.
+TPixmapPtr ExpectOurTurningInEachLane(int turns, const std::function<TTurnedShot()>& draw) {
+    SetTurnedCopies(false);
+    const TTurnedShot theirs = draw();
+    SetTurnedCopies(true);
+    EXPECT_EQ(theirs.turned, 0);
+    TPixmapPtr ours;
+    for (TPixelLane lane : PixelLanesHere()) {
+        SCOPED_TRACE(PixelLaneName(lane));
+        const TPixelLane before = UsePixelLane(lane);
+        const TTurnedShot shot = draw();
+        UsePixelLane(before);
+        EXPECT_EQ(shot.turned, turns) << "turned by the drawing layer";
+        EXPECT_EQ(MaxChannelDiff(theirs.shot, shot.shot), 0);
+        if (!ours) ours = shot.shot;
+    }
+    return ours;
+}
 
 class CanvasTest : public ::testing::Test {
 protected:
@@ -182,10 +211,11 @@ TEST_F(CanvasTest, KeptStretchedCopiesLookLikeStretchingEachTime) {
     }
 }
 
-// A kept copy drawn turned is turned by the drawing layer itself; the
-// screen gets exactly the pixels the renderer's own turning gives, over a
-// busy background, for odd sizes, mirrors, fades, tints, additive blending,
-// boxes partly off the screen or clipped, and a box drawn as a quad.
+// A kept copy drawn turned is turned by the drawing layer itself, in each
+// processor lane; the screen gets exactly the pixels the renderer's own
+// turning gives, over a busy background, for odd sizes, mirrors, fades,
+// tints, additive blending, boxes partly off the screen or clipped, and a
+// box drawn as a quad.
 TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
     const struct {
         int w, h;
@@ -206,10 +236,8 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.quad ? " quad" : ""));
         TImagePtr pic = SoftPicture(c.w, c.h);
-        TPixmapPtr shots[2];
-        int turned[2] = {0, 0};
-        for (int ours = 0; ours < 2; ++ours) {
-            SetTurnedCopies(ours == 1);
+        ExpectOurTurningInEachLane(1, [&] {
+            TTurnedShot out;
             for (int frame = 0; frame < 3; ++frame) {
                 ClsToStripes();
                 SetColor(c.r, c.g, c.b);
@@ -232,25 +260,22 @@ TEST_F(CanvasTest, KeptCopiesTurnedByUsMatchTheRenderersTurning) {
                     SetRotation(c.angle);
                     DrawImage(pic, c.x, c.y);
                 }
-                turned[ours] = TakeDrawCounters().turnedCopies;
+                out.turned = TakeDrawCounters().turnedCopies;
                 PlainDrawState();
-                if (frame == 2) shots[ours] = GrabScreen();
+                if (frame == 2) out.shot = GrabScreen();
                 Flip();
             }
-        }
-        SetTurnedCopies(true);
-        EXPECT_EQ(turned[0], 0);
-        EXPECT_EQ(turned[1], 1) << "the kept copy was turned by the drawing layer";
-        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+            return out;
+        });
     }
 }
 
 // A picture drawn turned at a size it has no kept copy for (a particle that
-// grows as it fades) is stretched and turned by the drawing layer; the screen
-// gets exactly the renderer's own pixels: shrunk and grown, unscaled, a
-// source rectangle, a frame that is a window into a wider sheet, mirrors,
-// tints, fades, additive blending, boxes off the screen's edge or clipped,
-// and boxes larger than the screen.
+// grows as it fades) is stretched and turned by the drawing layer, in each
+// processor lane; the screen gets exactly the renderer's own pixels: shrunk
+// and grown, unscaled, a source rectangle, a frame that is a window into a
+// wider sheet, mirrors, tints, fades, additive blending, boxes off the
+// screen's edge or clipped, and boxes larger than the screen.
 TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     const struct {
         int w, h;
@@ -294,10 +319,7 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scale " << c.sx << "," << c.sy << " angle " << c.angle
                                         << (c.part ? " part" : "") << (c.window ? " window" : ""));
-        TPixmapPtr shots[2];
-        int turned[2] = {0, 0};
-        for (int ours = 0; ours < 2; ++ours) {
-            SetTurnedCopies(ours == 1);
+        const TPixmapPtr shot = ExpectOurTurningInEachLane(3, [&] {
             // A picture of its own each time: one whose sizes were asked for
             // before would get kept copies.
             TImagePtr pic = SoftPicture(c.w, c.h);
@@ -326,17 +348,15 @@ TEST_F(CanvasTest, PicturesTurnedAtNewSizesMatchTheRenderersTurning) {
                 if (c.part) DrawSubImageRect(pic, c.x, c.y + 70 * k, 41, 29, 13, 17, 41, 29);
                 else DrawImage(pic, c.x, c.y + 70 * k);
             }
-            turned[ours] = TakeDrawCounters().turnedCopies;
+            TTurnedShot out;
+            out.turned = TakeDrawCounters().turnedCopies;
             PlainDrawState();
-            shots[ours] = GrabScreen();
+            out.shot = GrabScreen();
             Flip();
-        }
-        SetTurnedCopies(true);
-        if (&c == &cases[0]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_at_new_sizes.png"));
-        if (&c == &cases[11]) SavePixmapPNG(shots[1], ArtefactPath("platform_turned_larger_than_the_screen.png"));
-        EXPECT_EQ(turned[0], 0);
-        EXPECT_EQ(turned[1], 3) << "each drawing was turned by the drawing layer";
-        EXPECT_EQ(MaxChannelDiff(shots[0], shots[1]), 0);
+            return out;
+        });
+        if (&c == &cases[0]) SavePixmapPNG(shot, ArtefactPath("platform_turned_at_new_sizes.png"));
+        if (&c == &cases[11]) SavePixmapPNG(shot, ArtefactPath("platform_turned_larger_than_the_screen.png"));
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/sdl_internal.h"
@@ -72,9 +75,10 @@ TEST(KeyMap, ScancodesGiveWindowsKeyCodes) {
         {SDL_SCANCODE_DELETE, 46},    {SDL_SCANCODE_SLASH, 191},    {SDL_SCANCODE_LCTRL, 162},
         {SDL_SCANCODE_UNKNOWN, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromScancode(c.sc), c.vk) << SDL_GetScancodeName(c.sc);
-    EXPECT_EQ(VirtualKeyFromScancode(-1), 0);
-    EXPECT_EQ(VirtualKeyFromScancode(SDL_NUM_SCANCODES), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(VirtualKeyFor(c.sc, SDL_GetKeyFromScancode(c.sc)), c.vk) << SDL_GetScancodeName(c.sc);
+    EXPECT_EQ(VirtualKeyFor(-1, 0), 0);
+    EXPECT_EQ(VirtualKeyFor(SDL_NUM_SCANCODES, SDLK_a), 0);
 }
 
 TEST_F(InputTest, KeyHitCountsPressesAndIgnoresRepeats) {
@@ -84,7 +88,7 @@ TEST_F(InputTest, KeyHitCountsPressesAndIgnoresRepeats) {
     Key(SDL_SCANCODE_SPACE, false);
     Key(SDL_SCANCODE_SPACE, true);
     Key(SDL_SCANCODE_SPACE, false);
-    PollSystem();
+    for (int poll = 0; poll < 3; ++poll) PollSystem();
     EXPECT_EQ(KeyHit(KEY_SPACE), 2);
     EXPECT_EQ(KeyHit(KEY_SPACE), 0) << "a query takes the presses it reports";
     EXPECT_EQ(KeyHit(0), 0);
@@ -130,21 +134,21 @@ TEST_F(InputTest, EitherShiftAnswersTheGenericCodeAndTwoKeysShareOneCode) {
 }
 
 // Presses and releases that come faster than the polls play out one change
-// of a button per poll, in order, each where it happened; nothing else
-// overtakes them, and the presses are counted at once.
-TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
+// of a button per poll, in order, each where it happened, and nothing
+// overtakes them; what still waits at the second poll after it came is taken
+// then, every press counted. A flipped wheel counts the other way.
+TEST_F(InputTest, PressesAndReleasesPlayOutInOrderAndNothingWaitsMoreThanTwoPolls) {
     const int z0 = MouseZ();
     Button(SDL_BUTTON_LEFT, true, 10, 20);
     Button(SDL_BUTTON_LEFT, false, 10, 20);
-    Button(SDL_BUTTON_LEFT, true, 11, 21);
     Button(SDL_BUTTON_RIGHT, true, 12, 22);
-    Button(SDL_BUTTON_MIDDLE, true, 13, 23);
-    Button(SDL_BUTTON_MIDDLE, false, 13, 23);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.x = 640;
     m.motion.y = 480;
     SDL_PushEvent(&m);
+    Button(SDL_BUTTON_MIDDLE, true, 640, 480);
+    Button(SDL_BUTTON_MIDDLE, false, 640, 480);
     SDL_Event w{};
     w.type = SDL_MOUSEWHEEL;
     w.wheel.y = 3;
@@ -156,11 +160,10 @@ TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
         bool left, right, middle;
         int x, y, hitsLeft, hitsRight, hitsMiddle, wheel;
     } polls[] = {
-        {true, false, false, 10, 20, 2, 1, 1, 0},  // presses count as they come
-        {false, false, false, 10, 20, 0, 0, 0, 0},
-        {true, true, true, 13, 23, 0, 0, 0, 0},
-        {true, true, false, 640, 480, 0, 0, 0, 2},  // a flipped wheel counts the other way
-        {true, true, false, 640, 480, 0, 0, 0, 2},
+        {true, false, false, 10, 20, 1, 0, 0, 0},
+        {false, false, false, 10, 20, 0, 0, 0, 0},        // one button changes a poll
+        {false, true, false, 640, 480, 0, 1, 1, 2},       // the rest, taken at the second poll
+        {false, true, false, 640, 480, 0, 0, 0, 2},
     };
     for (const auto& p : polls) {
         SCOPED_TRACE(&p - polls);
@@ -178,7 +181,7 @@ TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
     EXPECT_FALSE(MouseDown(0));
     EXPECT_EQ(MouseHit(4), 0);
     FlushMouse();
-    EXPECT_FALSE(MouseDown(1));
+    EXPECT_FALSE(MouseDown(2));
     w.wheel.y = 2;
     w.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&w);
@@ -187,35 +190,111 @@ TEST_F(InputTest, EveryPressAndReleaseShowsInAPollOfItsOwnAtItsPlace) {
 
 // A query between two frames (the main loop asks about a close request and
 // the focus there) takes the queue, and still each frame after it sees the
-// press, then the release, of a tap: of a button, of a key, and of a key
-// tapped while Shift is held.
+// press, then the release, of a tap, and a key tapped while Shift is held is
+// typed with Shift. Presses a frame does not ask about end with it.
 TEST_F(InputTest, ATapTakenBetweenFramesIsSeenByTheNextFrames) {
     Button(SDL_BUTTON_LEFT, true, 30, 40);
     Button(SDL_BUTTON_LEFT, false, 30, 40);
-    Key(SDL_SCANCODE_LSHIFT, true);
-    Key(SDL_SCANCODE_A, true);
-    Key(SDL_SCANCODE_A, false);
-    Key(SDL_SCANCODE_LSHIFT, false);
     EXPECT_EQ(AppTerminate(), 0);
-    EXPECT_EQ(AppSuspended(), 0);
     BeginInputFrame();
     EXPECT_TRUE(MouseDown(1));
     EXPECT_EQ(MouseHit(1), 1);
     EXPECT_EQ(MouseX(), 30);
     EndInputFrame();
-    EXPECT_EQ(AppTerminate(), 0);
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_A, false);
+    Key(SDL_SCANCODE_LSHIFT, false);
+    EXPECT_EQ(AppSuspended(), 0);
     BeginInputFrame();
     EXPECT_FALSE(MouseDown(1));
     EXPECT_TRUE(KeyDown(KEY_SHIFT));
     EXPECT_TRUE(KeyDown(KEY_A));
-    EXPECT_EQ(KeyHit(KEY_A), 1);
+    ASSERT_EQ(KeyPresses().size(), 2u);
+    EXPECT_EQ(KeyPresses()[1].key, KEY_A);
+    EXPECT_TRUE(KeyPresses()[1].shift);
     EndInputFrame();
-    EXPECT_EQ(AppSuspended(), 0);
+    EXPECT_EQ(AppTerminate(), 0);
     BeginInputFrame();
     EXPECT_FALSE(KeyDown(KEY_SHIFT));
     EXPECT_FALSE(KeyDown(KEY_A));
-    EXPECT_EQ(KeyHit(KEY_A), 0);
+    EXPECT_EQ(KeyHit(KEY_A), 0) << "the press ended with its frame";
+    EXPECT_TRUE(KeyPresses().empty());
     EndInputFrame();
+}
+
+// Events that come together, and what each frame after them sees: a state
+// a person could have made. A key or button changes once a frame, one
+// button a frame, the pointer moves on after a click in the frame after,
+// every key typed keeps the Shift it was typed with, and nothing waits
+// beyond the third frame.
+TEST_F(InputTest, EachFrameSeesAStateAPersonCouldHaveMade) {
+    // One event: a key ('k', an SDL scancode), a button ('b', SDL's number)
+    // or a move ('m'), down or up, and where.
+    struct TEvent {
+        char kind;
+        int code;
+        bool down;
+        int x = 0, y = 0;
+    };
+    // What a frame sees: the buttons down (1 left, 2 right, 4 middle), the
+    // pointer's x, and the keys typed (a letter, upper case with Shift; '^'
+    // Shift itself).
+    struct TSeen {
+        int buttons, x;
+        const char* typed;
+    };
+    const TEvent L = {'b', SDL_BUTTON_LEFT, true, 10, 20}, l = {'b', SDL_BUTTON_LEFT, false, 10, 20};
+    const TEvent R = {'b', SDL_BUTTON_RIGHT, true, 10, 20}, r = {'b', SDL_BUTTON_RIGHT, false, 10, 20};
+    const TEvent M = {'b', SDL_BUTTON_MIDDLE, true, 10, 20};
+    const TEvent A = {'k', SDL_SCANCODE_A, true}, a = {'k', SDL_SCANCODE_A, false};
+    const TEvent B = {'k', SDL_SCANCODE_B, true}, b = {'k', SDL_SCANCODE_B, false};
+    const TEvent S = {'k', SDL_SCANCODE_LSHIFT, true}, s = {'k', SDL_SCANCODE_LSHIFT, false};
+    const TEvent move = {'m', 0, false, 50, 60};
+    const struct {
+        const char* what;
+        std::vector<TEvent> events;
+        std::vector<TSeen> frames;
+    } cases[] = {
+        {"a right tap, then the right and the middle button pressed",
+         {R, r, R, M},
+         {{2, 10, ""}, {0, 10, ""}, {6, 10, ""}, {6, 10, ""}}},
+        {"a right tap, then a left press", {R, r, L}, {{2, 10, ""}, {0, 10, ""}, {1, 10, ""}}},
+        {"a click, then a move", {L, l, move}, {{1, 10, ""}, {0, 10, ""}, {0, 50, ""}}},
+        {"a tap, then Shift and a letter", {A, a, S, B, b, s}, {{0, 10, "a"}, {0, 10, "^B"}, {0, 10, ""}}},
+        {"two keys together, one let go", {A, B, a}, {{0, 10, "ab"}, {0, 10, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Button(SDL_BUTTON_LEFT, false, 10, 20);
+        PollSystem();
+        PollSystem();
+        for (const TEvent& e : c.events) {
+            if (e.kind == 'k') Key(static_cast<SDL_Scancode>(e.code), e.down);
+            if (e.kind == 'b') Button(static_cast<Uint8>(e.code), e.down, e.x, e.y);
+            if (e.kind != 'm') continue;
+            SDL_Event m{};
+            m.type = SDL_MOUSEMOTION;
+            m.motion.x = e.x;
+            m.motion.y = e.y;
+            SDL_PushEvent(&m);
+        }
+        for (const TSeen& seen : c.frames) {
+            SCOPED_TRACE("frame " + std::to_string(&seen - c.frames.data()));
+            BeginInputFrame();
+            EXPECT_EQ(MouseDown(1) + 2 * MouseDown(2) + 4 * MouseDown(3), seen.buttons);
+            EXPECT_EQ(MouseX(), seen.x);
+            std::string typed;
+            for (const TKeyPress& k : KeyPresses()) {
+                if (k.key == KEY_LSHIFT) typed += '^';
+                else typed += static_cast<char>(k.shift ? k.key : k.key - KEY_A + 'a');
+            }
+            EXPECT_EQ(typed, seen.typed);
+            EndInputFrame();
+        }
+        FlushKeys();
+        FlushMouse();
+    }
 }
 
 TEST_F(InputTest, MoveMouseSetsThePositionAtOnce) {

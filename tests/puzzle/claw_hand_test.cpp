@@ -6,6 +6,11 @@
 //   keep their distances within what the engine leaves them at rest.
 // - A waggle, the mouse shaken left and right as hard as a hand shakes it.
 // - A claw found turned over (a restore, a damaged level) rights itself.
+// - The claw moves as far as the hand moved the mouse: also when a quick
+//   click comes in the middle of a sweep, after a flood of clicks no hand
+//   makes, and with a device that reports where the pointer is (a tablet, a
+//   virtual machine's or a remote desktop's pointer) on a full screen larger
+//   than the game's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +23,16 @@
 #include "driver/level_start.h"
 #include "framework/core/main_loop.h"
 #include "platform/event_inject.h"
+#include "framework/core/mouse.h"
 #include "platform/files.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/world/claw.h"
 #include "puzzle/world/player.h"
+#include "shell/dialogs/options.h"
+#include "support/device_events.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
 
@@ -242,5 +252,101 @@ TEST_F(ClawInPlay, ATurnedClawRightsItself) {
         EXPECT_EQ(gPlayer->box, box_) << turn.name << ": the box left the claw";
     }
 }
+
+// A hand sweeping the mouse 210 pixels to the right, 3 pixels every 2 ms,
+// with a quick click (pressed and released in the same millisecond) in the
+// middle of the sweep: the claw is moved by the whole sweep. The pointer is
+// back at the middle of the screen each frame, so the moves that come
+// before a frame begins are counted from there.
+class ClawSweep : public ClawInPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClawSweep, TheClawMovesAsFarAsTheHandWhenAClickComesMidSweep) {
+    const int button = GetParam();
+    StartWithBox(1);
+    if (HasFatalFailure()) return;
+    // In a window of the game's own size, where a pixel of the hand's is
+    // a pixel of the screen.
+    TOptions::SetWindowed();
+    constexpr int kSteps = 70, kStep = 3, kEvery = 2;
+    int step = 0;
+    float moved = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        int x = 400;
+        for (; step < kSteps && step * kEvery <= frame * 18; ++step) {
+            x += kStep;
+            InjectMouseMove(x, 300);
+            if (step == kSteps / 2) {
+                InjectMouseButton(button, true, x, 300);
+                InjectMouseButton(button, false, x, 300);
+            }
+        }
+        LoopFrames(1, false);
+        moved += gMouse->dx;
+    }
+    EXPECT_EQ(moved, kSteps * kStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClawSweep, ::testing::Values(1, 2), [](const ::testing::TestParamInfo<int>& i) {
+    return std::string(i.param == 1 ? "left" : "right");
+});
+
+// Thousands of right clicks at once (a stuck device, a script), then the
+// hand moves the mouse 50 pixels: the claw has the move within three frames.
+TEST_F(ClawInPlay, AFloodOfClicksHoldsTheHandBackThreeFramesAtMost) {
+    StartWithBox(1);
+    if (HasFatalFailure()) return;
+    for (const int clicks : {2000, 50000}) {
+        SCOPED_TRACE(std::to_string(clicks) + " clicks");
+        for (int i = 0; i < clicks; ++i) {
+            InjectMouseButton(2, true, 400, 300);
+            InjectMouseButton(2, false, 400, 300);
+            // The main loop's hooks take the system's queue between frames.
+            if (i % 10000 == 9999) {
+                EXPECT_EQ(AppSuspended(), 0);
+            }
+        }
+        InjectMouseMove(450, 300);
+        float moved = 0;
+        int frames = 0;
+        for (; frames < 40 && moved < 50; ++frames) {
+            LoopFrames(1, false);
+            moved += gMouse->dx;
+        }
+        EXPECT_EQ(moved, 50);
+        EXPECT_LE(frames, 3);
+        LoopFrames(5, false);
+    }
+}
+
+// A device that reports where the pointer is, in the window's own pixels on
+// a full screen larger than the game's: put down at the left, then drawn 250
+// window pixels to the right, 10 every 20 ms, its reports telling no
+// movement or movement of its own units. The claw is moved as far as the
+// device moved on the game's screen, and no further.
+class ClawOnAPlacePointer : public ClawInPlay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClawOnAPlacePointer, TheClawMovesAsFarAsTheDevice) {
+    const int told = GetParam();  // the movement each report tells
+    StartWithBox(1);
+    if (HasFatalFailure()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(GetWindowClientRect(x, y, w, h));
+    ASSERT_GT(w, 800) << "the game is shown scaled on a larger screen";
+    const float scale = static_cast<float>(w) / 800;
+    PushPointerAt(200, 500, told, -told);
+    LoopFrames(10, false);
+    float moved = 0;
+    for (int step = 1, frame = 0; frame < 35; ++frame) {
+        for (; step <= 25 && (step - 1) * 20 <= frame * 18; ++step) PushPointerAt(200 + 10 * step, 500, told, -told);
+        LoopFrames(1, false);
+        moved += gMouse->dx;
+    }
+    const int shown = static_cast<int>(450 / scale) - static_cast<int>(200 / scale);
+    EXPECT_EQ(moved, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ClawOnAPlacePointer, ::testing::Values(0, 3), [](const ::testing::TestParamInfo<int>& i) {
+    return i.param ? std::string("OddMovement") : std::string("NoMovement");
+});
 
 }  // namespace

@@ -30,11 +30,14 @@ constexpr int kFrames = 2000;
 // The state after the run. A change that is meant to change how the game
 // plays updates this value, and its commit says why the game now plays
 // differently; a change that is not meant to must leave it alone.
-// Each claw tip now has its own stop, which turns it back along its swing
-// instead of pulling it in towards the connector: where the claw stops dead
-// at the rail's ends it tilts no more than its stops allow, and the boxes
-// leave it from there.
-constexpr uint64_t kStoredHash = 11813139325648772124ull;
+// The input now shows one mouse button's change a frame, and the pointer's
+// move after a button's change in the frame after: where the script presses
+// both buttons in one frame (frames 260, 940 and 1620) the right one goes
+// down a frame later, the two are let go in two frames, and the script's
+// moves of the two frames after the press are taken together with those
+// releases, which it makes at the middle of the screen: the claw misses two
+// of its nudges there.
+constexpr uint64_t kStoredHash = 2871818465352987450ull;
 
 // FNV-1a over the bytes given.
 class THash {

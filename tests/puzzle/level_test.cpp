@@ -26,6 +26,7 @@
 #include "puzzle/world/world.h"
 #include "shell/app/startup.h"
 #include "shell/visuals/visuals.h"
+#include "support/hostile_seed.h"
 #include "support/program_folder.h"
 #include "village/screen/village_screen.h"
 
@@ -378,19 +379,6 @@ TEST_F(Level, LoadingReadsTheDescriptionAndThePathsOfThePack) {
     // A missing pack is refused.
     EXPECT_EQ(gLevel->Load(9), 0);
     EXPECT_NE(Log().find("[LoadLevel ERROR] Failed to load the specified url!"), std::string::npos);
-}
-
-// The parts of a hostile level seed, split at its NUL bytes: the
-// description, the world and the path file.
-std::vector<std::string> HostileLevelSeed(const std::string& name) {
-    const std::string text = ReadFileText(FixturePath("hostile/description/" + name));
-    std::vector<std::string> parts(1);
-    for (const char c : text) {
-        if (c == '\0' && parts.size() < 3) parts.emplace_back();
-        else parts.back() += c;
-    }
-    parts.resize(3);
-    return parts;
 }
 
 // A pack whose description, world or boxes cannot be read is no level: Load

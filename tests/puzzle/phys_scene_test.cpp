@@ -269,8 +269,9 @@ std::string WorldWith(const std::string& tag, int count) {
     std::string line = "<group name=\"h\">\n";
     if (tag == "particle") line = "<particle x=\"5\" y=\"5\"/>\n";
     if (tag == "constraint") line = "<constraint particle1=\"a\" particle2=\"b\"/>\n";
-    // Statics beside the playfield, where any number may lie over one another.
-    if (tag == "static") line = "<static x1=\"-900\" y1=\"500\" x2=\"-100\" y2=\"500\"/>\n";
+    // Statics far beside the playfield, where no box goes and any number may
+    // lie over one another.
+    if (tag == "static") line = "<static x1=\"-1900\" y1=\"500\" x2=\"-1100\" y2=\"500\"/>\n";
     for (int i = already; i < count; ++i) text += line;
     return text;
 }
@@ -302,8 +303,9 @@ TEST(PhysScene, WorldsAtEachLimitLoadAndOnePastAreRefused) {
     }
 }
 
-// Statics may crowd one spot of the playfield up to a limit, whatever their
-// number; a world with one more there is refused whole, by either reader.
+// Statics may crowd one spot where boxes play (the screen and a margin
+// beside it) up to a limit, whatever their number; a world with one more
+// there is refused whole, by either reader.
 TEST(PhysScene, WorldsCrowdingOneSpotWithStaticsAreRefused) {
     auto statics = [](int n, const std::string& line) {
         std::string text;
@@ -332,6 +334,9 @@ TEST(PhysScene, WorldsCrowdingOneSpotWithStaticsAreRefused) {
         {"at the limit", statics(kPackMaxStaticsAtOneSpot, same), 1},
         {"one past the limit", statics(kPackMaxStaticsAtOneSpot + 1, same), 0},
         {"past the limit off the field", statics(kPackMaxStatics, "<static x1=\"-500\" y1=\"0\" x2=\"-400\" y2=\"0\"/>\n"), 1},
+        // A box still plays there, until its centre is 250 px off the screen.
+        {"past the limit beside the screen",
+         statics(kPackMaxStaticsAtOneSpot + 1, "<static x1=\"-200\" y1=\"500\" x2=\"-100\" y2=\"500\"/>\n"), 0},
         {"a comb over the field", comb, 0},
         {"a grid over the field", grid, 1},
     };

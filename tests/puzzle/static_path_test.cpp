@@ -1,6 +1,5 @@
 // Moving static paths: travel along the waypoints, bouncing and turning,
 // reversal of a squeezed group, slow frames, and the path file.
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -8,34 +7,13 @@
 #include "platform/files.h"
 #include "puzzle/level/pack_limits.h"
 #include "puzzle/level/static_path.h"
+#include "support/path_file.h"
 #include "support/program_folder.h"
 
 namespace {
 
-struct Node {
-    int fileId, pathId, x, y, turn;
-    float speed;
-    int next, prev;
-};
-
-constexpr int kAsListed = INT32_MIN;  // the count of the records written
-
-std::vector<uint8_t> PathFile(const std::vector<Node>& nodes, int count = kAsListed, const char* head = "path\r\n") {
-    TMemoryStream out;
-    WriteString(out, head);
-    WriteInt(out, count == kAsListed ? static_cast<int>(nodes.size()) : count);
-    for (const Node& n : nodes) {
-        WriteInt(out, n.fileId);
-        WriteInt(out, n.pathId);
-        WriteInt(out, n.x);
-        WriteInt(out, n.y);
-        WriteInt(out, n.turn);
-        WriteFloat(out, n.speed);
-        WriteInt(out, n.next);
-        WriteInt(out, n.prev);
-    }
-    return out.Data();
-}
+using Node = TPathFileNode;
+constexpr int kAsListed = kPathFileAsListed;  // the count of the records written
 
 // A -> B -> C along a line, or with a right-angle turn at B.
 std::vector<Node> Line(float speed, int turnAtB = 0) {

@@ -2,12 +2,18 @@
 // folders, the splash configuration, the play-time line, one copy at a time,
 // a display that cannot open, and the whole start-up run headless through
 // the splash, the loading screen, the main menu, a focus pause and a close.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -54,17 +60,53 @@ void WriteText(const std::string& path, const std::string& text) { std::ofstream
 
 std::string ArtefactsFolder() { return ExtractDir(ArtefactPath("startup_menu.png")); }
 
-// Runs the game binary with the environment given (on top of this one), the
-// command-line words given, started in `folder` (empty: this process's), and
-// returns its exit status; -1 when it had to be stopped after `timeoutMs`.
-int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int timeoutMs, std::string* err,
-            const std::vector<std::string>& words = {}, const std::string& folder = {}, std::string* out = nullptr) {
-    const std::string errFile = TTempDir().Path() + ".stderr", outFile = TTempDir().Path() + ".stdout";
+using TEnv = std::vector<std::pair<std::string, std::string>>;
+
+// Takes from this process, and from what it runs, the rights by which root
+// opens any file: a copy of the game started by root then meets the modes
+// of files as a copy started by their owner does. True when it holds (at
+// once for anyone else).
+bool KeepOwnFileRights() {
+    if (geteuid() != 0) return true;
+    constexpr int kRights[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+    for (const int cap : kRights)
+        if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return false;
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &head, data) != 0) return false;
+    for (const int cap : kRights) {
+        const uint32_t bit = 1u << (cap % 32);
+        data[cap / 32].effective &= ~bit;
+        data[cap / 32].permitted &= ~bit;
+        data[cap / 32].inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &head, data) == 0;
+}
+
+// Whether a process holding only its own rights is refused writing `file`.
+bool WritingIsRefused(const std::string& file) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool refused = KeepOwnFileRights() && open(file.c_str(), O_RDWR | O_CREAT, 0644) < 0 && errno == EACCES;
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Starts the game binary with the environment given (on top of this one)
+// and the command-line words given, in `folder` (empty: this process's), its
+// standard output and error going to the files named. `ownRights`: with only
+// the rights of the files' owner (KeepOwnFileRights).
+pid_t StartGame(const TEnv& env, const std::string& outFile, const std::string& errFile,
+                const std::vector<std::string>& words = {}, const std::string& folder = {}, bool ownRights = false) {
     const pid_t pid = fork();
     if (pid == 0) {
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         if (!freopen(errFile.c_str(), "w", stderr) || !freopen(outFile.c_str(), "w", stdout)) _exit(120);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(122);
+        if (ownRights && !KeepOwnFileRights()) _exit(123);
         const std::string game = std::string(LUMO_TOOLS_DIR) + "/../lumo";
         std::vector<char*> argv = {const_cast<char*>(game.c_str())};
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
@@ -72,6 +114,12 @@ int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int tim
         execv(game.c_str(), argv.data());
         _exit(121);
     }
+    return pid;
+}
+
+// Waits for a game StartGame started and returns its exit status; -1 when
+// it had to be stopped after `timeoutMs`, -2 when a signal ended it.
+int WaitGame(pid_t pid, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     bool stopped = false;
@@ -83,12 +131,33 @@ int RunGame(const std::vector<std::pair<std::string, std::string>>& env, int tim
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (stopped) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// Runs the game binary as StartGame does and returns its exit status as
+// WaitGame does, with what it wrote on its standard error and output.
+int RunGame(const TEnv& env, int timeoutMs, std::string* err, const std::vector<std::string>& words = {},
+            const std::string& folder = {}, std::string* out = nullptr, bool ownRights = false) {
+    const std::string errFile = TTempDir().Path() + ".stderr", outFile = TTempDir().Path() + ".stdout";
+    const int rc = WaitGame(StartGame(env, outFile, errFile, words, folder, ownRights), timeoutMs);
     if (err) *err = ReadText(errFile);
     if (out) *out = ReadText(outFile);
     DeleteFile(errFile);
     DeleteFile(outFile);
-    if (stopped) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    return rc;
+}
+
+// Every file under folder with its size and time of last change.
+std::map<std::string, std::pair<int64_t, int64_t>> FolderState(const std::string& folder) {
+    std::map<std::string, std::pair<int64_t, int64_t>> state;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        struct stat st {};
+        if (lstat(e.path().c_str(), &st) == 0)
+            state[e.path().string()] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return state;
 }
 
 // Mean brightness (0..255) of a screen rectangle.
@@ -259,6 +328,86 @@ TEST(StartupLockFile, APlantedLinkPipeOrFolderIsRefusedUntouched) {
         if (kind == LINK_TO_FOLDER) {
             EXPECT_TRUE(LoadDir(target).empty());
         }
+    }
+}
+
+// A lock file this copy may read but not write (left by a run under another
+// user): it still holds the lock. The first copy plays; a second one,
+// started once the first sits in its main menu, ends at once and writes
+// nothing in the folder; the first copy's log is its own to the end.
+TEST(StartupLockFile, ALockThatCannotBeWrittenStillKeepsASecondCopyOut) {
+    TTempHome home;
+    const std::string lock = home.File("lumo.lock");
+    WriteText(lock, "");
+    ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
+    if (!WritingIsRefused(lock)) GTEST_SKIP() << "this process's rights cannot be narrowed to its own";
+    const TEnv env = {{"LUMO_HOME", home.Path()}};
+    TTempDir outs;
+    const pid_t first = StartGame(env, outs.File("out1"), outs.File("err1"), {}, {}, true);
+    // Ended by the test below; stopped here when the test stops early.
+    struct TStopLeftRunning {
+        pid_t pid;
+        ~TStopLeftRunning() {
+            if (waitpid(pid, nullptr, WNOHANG) == 0) WaitGame(pid, 0);
+        }
+    } const stopLeftRunning{first};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const std::string log = home.File("data/log.xml");
+    while (ReadText(log).find("Main Menu") == std::string::npos && std::chrono::steady_clock::now() < until &&
+           waitpid(first, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(ReadText(log).find("Main Menu"), std::string::npos) << ReadText(outs.File("err1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the menu at rest: nothing more is written
+    const auto before = FolderState(home.Path());
+
+    std::string err;
+    const auto t0 = std::chrono::steady_clock::now();
+    const int rc = RunGame(env, 20000, &err, {}, {}, nullptr, true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_NE(err.find("another copy is already running"), std::string::npos) << err;
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_EQ(FolderState(home.Path()), before) << "the second copy wrote in the folder";
+
+    kill(first, SIGTERM);
+    EXPECT_NE(WaitGame(first, 20000), -1);
+    EXPECT_NE(ReadText(log).find("Main Menu"), std::string::npos) << "the first copy's log is its own";
+    std::printf("the second copy ended %.2f s after its start\n", seconds);
+}
+
+// A lock file this copy may not even read (another user's, kept to that
+// user), or no lock file in a folder it may not write: whether another copy
+// runs cannot be known. Each copy says so in a box and ends, and neither
+// writes anything in the folder.
+TEST(StartupLockFile, ALockThatCannotBeOpenedEndsEveryCopyWithAMessage) {
+    const struct {
+        const char* what;
+        bool lockFile;     // a lock file, mode 0000; else none, the folder 0555
+    } cases[] = {{"an unreadable lock file", true}, {"a folder that cannot be written", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempHome home;
+        const std::string lock = home.File("lumo.lock");
+        if (c.lockFile) {
+            WriteText(lock, "");
+            ASSERT_EQ(chmod(lock.c_str(), 0), 0);
+        } else {
+            ASSERT_EQ(chmod(home.Path().c_str(), 0555), 0);
+        }
+        if (!WritingIsRefused(c.lockFile ? lock : home.File("probe"))) {
+            chmod(home.Path().c_str(), 0755);
+            GTEST_SKIP() << "this process's rights cannot be narrowed to its own";
+        }
+        for (const char* copy : {"first", "second"}) {
+            SCOPED_TRACE(copy);
+            std::string err;
+            EXPECT_EQ(RunGame({{"LUMO_HOME", home.Path()}}, 30000, &err, {}, {}, nullptr, true), 1) << err;
+            EXPECT_NE(err.find("The file " + lock + " cannot be opened (Permission denied)."), std::string::npos)
+                << err;
+        }
+        using TNames = std::vector<std::string>;
+        EXPECT_EQ(LoadDir(home.Path()), c.lockFile ? TNames{"lumo.lock"} : TNames{}) << "nothing written";
+        chmod(home.Path().c_str(), 0755);
     }
 }
 

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app_reset.h"
-#include "platform/input.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
 #include "support/test_env.h"
@@ -40,7 +39,8 @@ TEnvironment ReadEnvironment() {
 // Puts back what a test changed of the process: the environment variables
 // (SDL's drivers among them) and the working folder first, then every
 // folder's globals through the game's one reset, which also closes the
-// display and forgets the graphics driver a test chose, and the input state.
+// display, forgets the graphics driver a test chose and the input (a release
+// held back for a later frame would otherwise hold back the next test's events).
 // The random generator starts each test from the same seed, whatever ran
 // before.
 class TIsolation : public ::testing::EmptyTestEventListener {
@@ -61,10 +61,6 @@ class TIsolation : public ::testing::EmptyTestEventListener {
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::current_path(folder_, ec);
         ResetAllGlobals();
-        // The game keeps its input state for the whole process; a test
-        // starts with none, as it does run alone (a release held back for a
-        // later frame would otherwise hold back the next test's events).
-        ResetInputState();
     }
     TEnvironment environment_;
     std::filesystem::path folder_;
@@ -102,8 +98,15 @@ int main(int argc, char** argv) {
             rewritten.push_back("--gtest_filter=" + FilterForSource(argv[i] + sizeof kSourceFilter - 1));
             argv[i] = rewritten.back().data();
         }
+    // The child that runs one death test afresh ("threadsafe") ends inside
+    // it, never reaching the removal below: it keeps the per-user folder of
+    // the program that started it, which removes it.
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild = deathTestChild || std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0;
     std::string home = (std::filesystem::temp_directory_path() / "lumo-test-home-XXXXXX").string();
-    if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
+    if (deathTestChild && std::getenv("LUMO_HOME")) home.clear();
+    else if (mkdtemp(home.data())) setenv("LUMO_HOME", home.c_str(), 1);
     SeedRnd(12345);
     // Most tests start the game, and a program of them decodes the same
     // pictures again at every start: each is decoded once per program.

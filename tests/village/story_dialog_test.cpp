@@ -128,7 +128,10 @@ TEST_F(story_dialog, SkipHurriesATypingPhraseAndTurnsATypedOneSpaceToo) {
         const int last = printer->chars.Last()->time;
         auto skip = [&] {
             if (space) {
-                ASSERT_TRUE(InjectKeyPress(KEY_SPACE));
+                // A tap held for one frame: the next tap may follow at once.
+                ASSERT_TRUE(InjectKey(KEY_SPACE, true));
+                Frames(1);
+                ASSERT_TRUE(InjectKey(KEY_SPACE, false));
                 Frames(1);
             } else {
                 d->DePress(TDialogVillage::ButtonSkip_ID);

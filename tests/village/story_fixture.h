@@ -11,6 +11,7 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/widgets/widget_manager.h"
+#include "platform/input.h"
 #include "puzzle/game/game.h"
 #include "shell/text/dialog_script.h"
 #include "shell/text/typewriter.h"
@@ -97,11 +98,14 @@ protected:
             if (auto d = std::dynamic_pointer_cast<TDialogVillage>(w)) out.push_back(d);
         return out;
     }
-    // Frames of 20 ms at dt 1, each updating the live dialogs.
+    // Frames of 20 ms at dt 1, each updating the live dialogs with the
+    // input as a frame takes it.
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             gTime += 20;
+            BeginInputFrame();
             for (const auto& d : LiveDialogs()) d->Update(1.0f);
+            EndInputFrame();
         }
     }
     // Frames until the dialog shows a phrase or has gone (at most `limit`).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_reset.h"
@@ -145,10 +147,22 @@ class TClawBot {
 public:
     int drops = 0;
 
+    // A hand moves and presses in one go. The move goes first and the
+    // buttons follow where the hand then is: the game shows a pointer move
+    // that comes after a button change a frame later, as it would a
+    // person's.
     void Step() {
+        handX_ = 400;
+        buttons_.clear();
+        Decide();
+        for (const auto& [button, down] : buttons_) InjectMouseButton(button, down, handX_, 300);
+    }
+
+private:
+    void Decide() {
         ++frame_;
-        if (releaseLeft_ == frame_) InjectMouseButton(1, false, 400, 300), releaseLeft_ = -1;
-        if (releaseRight_ == frame_) InjectMouseButton(2, false, 400, 300), releaseRight_ = -1;
+        if (releaseLeft_ == frame_) Button(1, false), releaseLeft_ = -1;
+        if (releaseRight_ == frame_) Button(2, false), releaseRight_ = -1;
         if (StoryRunning()) {
             if (frame_ - lastSpace_ >= 8) InjectKeyPress(KEY_SPACE), lastSpace_ = frame_;
             return;
@@ -166,7 +180,7 @@ public:
             return;
         }
         rayFrom_ = -1;
-        if (rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
+        if (rayHeld_) Button(1, false), rayHeld_ = false;
 
         const TBlockPtr box = gPlayer->box;
         if (!box) {
@@ -187,7 +201,7 @@ public:
             planFrame_ = frame_;
         }
         if (plan_.kind != held && plan_.kind == other && frame_ - lastSwap_ > 4 && releaseRight_ < 0) {
-            InjectMouseButton(2, true, 400, 300);
+            Button(2, true);
             releaseRight_ = frame_ + 1;
             lastSwap_ = frame_;
         }
@@ -206,14 +220,13 @@ public:
         const bool calm = !PileMoving(plan_.x) || frame_ - since_ > kCalmWait;
         const bool overdue = frame_ - since_ > kOverdue;
         if (((placed && calm && held == plan_.kind) || overdue) && ready && !CartAway()) {
-            InjectMouseButton(1, true, 400, 300);
+            Button(1, true);
             releaseLeft_ = frame_ + 1;
             lastDrop_ = frame_;
             ++drops;
         }
     }
 
-private:
     int frame_ = 0;
     int releaseLeft_ = -1, releaseRight_ = -1;
     int lastSpace_ = -100, lastSwap_ = -100, lastDrop_ = -100;
@@ -225,6 +238,10 @@ private:
     float lastMid_ = 0;
     bool rayHeld_ = false;
     int rayFrom_ = -1;  // the frame the ray came
+    int handX_ = 400;   // where this frame's move left the hand
+    std::vector<std::pair<int, bool>> buttons_;  // this frame's presses and releases, in order
+
+    void Button(int button, bool down) { buttons_.emplace_back(button, down); }
 
     // Mouse movement that brings the claw's speed to what takes the box to
     // x. The box hangs from the claw like a pendulum: the claw follows its
@@ -239,7 +256,10 @@ private:
         const float near = std::clamp(1 - std::fabs(x - at) / 40, 0.0f, 1.0f);
         const float want = std::clamp((x - at) * kp + (atEnd ? 0.0f : (mid - at) * ks * near), -vm, vm);
         const float dx = 5 * (want - gPlayer->speed);
-        if (std::fabs(dx) >= 1) InjectMouseMove(400 + static_cast<int>(std::lround(dx)), 300);
+        if (std::fabs(dx) >= 1) {
+            handX_ = 400 + static_cast<int>(std::lround(dx));
+            InjectMouseMove(handX_, 300);
+        }
     }
 
     // The ray burns what lies under it: a boss first, then the highest box.
@@ -255,8 +275,8 @@ private:
         target = std::clamp(target, float(gPlayer->MinX), float(gPlayer->MaxX));
         Steer(claw.Connector->x, mid, target);
         const bool over = std::fabs(mid - target) < 8 || overdue;
-        if (over && !rayHeld_) InjectMouseButton(1, true, 400, 300), rayHeld_ = true;
-        else if (!over && rayHeld_) InjectMouseButton(1, false, 400, 300), rayHeld_ = false;
+        if (over && !rayHeld_) Button(1, true), rayHeld_ = true;
+        else if (!over && rayHeld_) Button(1, false), rayHeld_ = false;
     }
 };
 
@@ -334,6 +354,7 @@ std::string Follow(TClawBot& bot, int n, const TAutoplayOptions& o) {
 
 bool AutoplayStartUp(const std::string& gameDir) {
     gClock = std::make_unique<TFakeClockScope>();
+    NoteStartFolder();  // as the program does before it moves into its folder
     if (!ChangeDir(gameDir)) {
         std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
         return false;
@@ -360,6 +381,7 @@ void AutoplayRunGame(const std::string& gameDir, std::function<void()> eachPass)
     gClock.reset();
     ResetAllGlobals();
     gClock = std::make_unique<TFakeClockScope>();
+    NoteStartFolder();  // as the program does before it moves into its folder
     if (!ChangeDir(gameDir)) {
         std::fprintf(stderr, "lumo-autoplay: no program folder at %s\n", gameDir.c_str());
         std::exit(1);

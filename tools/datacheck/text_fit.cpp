@@ -53,7 +53,7 @@ const TLaidBox kMenuHelpLine = {{"main menu's help line", "FONT_HI", 300, 300, 3
 // question, a name already taken.
 const std::vector<int> kMessageBoxTexts = {23, 56, 69, 55, 59, 60, 42, 24, 25, 43};
 const std::vector<int> kMenuHelpTexts = {11, 12, 13, 14};
-const std::vector<int> kSystemNoticeTexts = {61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74};
+const std::vector<int> kSystemNoticeTexts = {61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 75, 76, 77};
 
 std::vector<TLaidGroup> TutorialHintBoxes() {
     // Each village pointer: its text, and where its arrow stops (tutorial.cpp,

@@ -70,9 +70,9 @@ extern const std::vector<int> kMessageBoxTexts;
 // The main menu's help lines of the four boards, by number in string.dat.
 extern const std::vector<int> kMenuHelpTexts;
 // The texts the game shows in the system's own message box (a save that
-// failed and why, a damaged save kept aside or found at start-up, a name
+// failed and why, damaged saves kept aside or found at start-up, a name
 // whose damaged save cannot be kept aside, a data folder or a lock file
-// refused), by number in string.dat. They name folders and files of any
+// refused, a lock file that cannot be opened), by number in string.dat. They name folders and files of any
 // length, and that box draws in the system's font, which the check cannot
 // measure; the game wraps their text to fit (WrapNoticeText), so only that
 // they exist is checked.

@@ -36,7 +36,11 @@ public:
             if (entry.path().filename() == "data") continue;
             fs::create_symlink(entry.path(), fs::path(path_) / entry.path().filename(), ec);
         }
-        CreateDir(path_ + "/data/levels", true);  // none once a stop signal ends the tool
+        // One folder at a time inside the scratch folder, never the scratch
+        // folder itself: once a stop signal has removed it, nothing here
+        // makes it again.
+        fs::create_directory(fs::path(path_) / "data", ec);
+        fs::create_directory(fs::path(path_) / "data" / "levels", ec);
         for (const auto& entry : fs::directory_iterator(game / "data", ec)) {
             if (entry.path().filename() == "levels") continue;
             fs::create_symlink(entry.path(), fs::path(path_) / "data" / entry.path().filename(), ec);

@@ -1,5 +1,7 @@
 #include "driver/scripted_driver.h"
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -25,8 +27,10 @@ std::string UseScratchHome(const std::string& tool) {
     std::error_code ec;
     std::string pattern = (std::filesystem::temp_directory_path(ec) / ("lumo-" + tool + "-XXXXXX")).string();
     if (ec || !mkdtemp(pattern.data())) return "";
-    setenv("LUMO_HOME", pattern.c_str(), 1);
     RemoveWhenStopped(pattern);
+    // Held for the whole run.
+    const int handle = open(pattern.c_str(), O_PATH | O_DIRECTORY);
+    setenv("LUMO_HOME", handle >= 0 ? ("/proc/self/fd/" + std::to_string(handle)).c_str() : pattern.c_str(), 1);
     return pattern;
 }
 

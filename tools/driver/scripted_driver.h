@@ -25,9 +25,14 @@ bool ResetFramework();
 void UseHeadlessDrivers();
 
 // A scratch per-user folder for a tool's run: makes <temp>/lumo-<tool>-XXXXXX,
-// points LUMO_HOME at it and names it to RemoveWhenStopped, so that a stop
-// signal leaves nothing behind. "" when it cannot be made. The caller removes
-// it at the end of a run.
+// names it to RemoveWhenStopped, so that a stop signal leaves nothing behind,
+// and points LUMO_HOME at it through the process's own handle on it
+// (/proc/self/fd/N): the game makes its per-user folder again whenever it
+// finds it gone, and a game still busy when the stop signal's watchdog
+// removes the folder could otherwise put it back. A removed folder takes no
+// new entries, and its name is not in the game's path. Returns the folder's
+// own path, "" when it cannot be made. The caller removes it at the end of a
+// run.
 std::string UseScratchHome(const std::string& tool);
 
 struct TDriverEvent {

@@ -7,6 +7,7 @@
 
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 std::string gPakPath = "data/data.pak";
 TList<TPakFile> gPakList;
@@ -113,7 +114,7 @@ int ReadPakDirectory() {
         // without one), so the refusal also goes to stderr.
         const std::string text = "archive " + gPakPath + " refused: " + error;
         LogWrite(text, LOG_ERROR);
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
         return 0;
     }
     for (auto& e : entries) gPakList.AddLast(e);

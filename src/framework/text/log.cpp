@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text_stream.h"
 
 TStreamPtr gLogStream;
@@ -27,7 +28,7 @@ bool gLogFailureTold = false;
 void TellLogFailure(const std::string& what) {
     if (gLogFailureTold) return;
     gLogFailureTold = true;
-    std::fprintf(stderr, "lumo: %s; the game goes on without a log\n", what.c_str());
+    std::fprintf(stderr, "lumo: %s; the game goes on without a log\n", TerminalText(what).c_str());
 }
 
 // Writes one line; a log that cannot be written to is not worth stopping

@@ -558,8 +558,8 @@ int TMainMenu::Update(float dt) {
     if (MainMenuUpdater) MainMenuUpdater->Update(dt);
     if (!CurrentProfile()) UserInputEnabled = 0;
     // Once the menu is in view: first the damaged saves the listing found,
-    // one box at a time, then the name box for a game without a player.
-    if (MainMenuUpdater && MainMenuUpdater->IsShowing() && gFade && gFade->pause && !TellNextDamagedSave() &&
+    // in one box, then the name box for a game without a player.
+    if (MainMenuUpdater && MainMenuUpdater->IsShowing() && gFade && gFade->pause && !TellDamagedSaves() &&
         !CurrentProfile())
         ShowInputBox2(0);
     if (MainMenuUpdater && MainMenuUpdater->IsHiding() && MainMenuUpdater->IsDeath()) {

@@ -26,7 +26,17 @@ TList<TProfile> gProfileList;
 namespace {
 
 // The damaged saves the last listing found, not yet told.
-std::vector<TDamagedSave> gDamagedSaves;
+TDamagedSaves gDamagedSaves;
+
+// Counts a damaged save the listing refused, kept aside as keptAs ("" when
+// it could not be).
+void NoteDamagedSave(const std::string& name, const std::string& keptAs) {
+    if (gDamagedSaves.count++ == 0) {
+        gDamagedSaves.name = name;
+        gDamagedSaves.keptAs = keptAs;
+    }
+    if (keptAs.empty()) ++gDamagedSaves.unkept;
+}
 
 void SetCurrent(const TProfilePtr& profile) {
     if (gPlayer) gPlayer->Profile = profile;
@@ -275,6 +285,7 @@ TProfilePtr TProfile::Create(const std::string& name, int save) {
 
 int TProfile::LoadProfiles() {
     gProfileList.Clear();
+    gDamagedSaves = {};
     SetCurrent(nullptr);
     const std::string folder = ProfileFolder();
     if (FileType(folder) != FILETYPE_DIR) return 0;
@@ -298,7 +309,7 @@ int TProfile::LoadProfiles() {
             // Told on the start that first finds it: later starts find its
             // copy made already.
             if (profile->keptNow || profile->keptAs.empty())
-                gDamagedSaves.push_back({profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs)});
+                NoteDamagedSave(profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs));
             continue;
         }
         if (!IsProfileName(profile->name)) {
@@ -503,16 +514,11 @@ TGameData* CurrentGameData() {
     return gPlayer && gPlayer->Profile ? gPlayer->Profile->data.get() : nullptr;
 }
 
-bool TProfile::TakeDamagedSave(TDamagedSave& out) {
-    if (gDamagedSaves.empty()) return false;
-    out = std::move(gDamagedSaves.front());
-    gDamagedSaves.erase(gDamagedSaves.begin());
-    return true;
-}
+TDamagedSaves TProfile::TakeDamagedSaves() { return std::exchange(gDamagedSaves, TDamagedSaves{}); }
 
 void ResetProfileGlobals() {
     gProfileList.Clear();
-    gDamagedSaves.clear();
+    gDamagedSaves = {};
     SetVillageStore(nullptr);
 }
 

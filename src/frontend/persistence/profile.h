@@ -64,10 +64,14 @@ struct TNameClaim {
     int keepError = 0;
 };
 
-// A save the profile list found damaged: the player it was, and the file
-// name (no folder) its bytes are kept under, "" when they could not be kept.
-// The file itself stays where it was until a new player takes its name.
-struct TDamagedSave {
+// The damaged saves a listing of the players found and nobody was told of
+// yet: how many, how many of them could not be kept aside, and the first
+// one's player and the file name (no folder) its bytes are kept under, ""
+// when they could not be kept. The files themselves stay where they were
+// until new players take their names.
+struct TDamagedSaves {
+    int count = 0;
+    int unkept = 0;
     std::string name;
     std::string keptAs;
 };
@@ -96,15 +100,14 @@ public:
     // the current profile: the one user.dat names, else the last one. A file
     // whose stored name equals an earlier profile's without regard to case
     // is logged and left alone, and so is a file refused as no save: neither
-    // is a player, so neither can be current. A refused file is noted for
-    // TakeDamagedSave on the listing that first keeps its bytes aside (and on
-    // every listing while they cannot be kept), so the player hears of it
-    // once. Returns 1, or 0 when the folder cannot be
-    // listed.
+    // is a player, so neither can be current. A refused file is counted for
+    // TakeDamagedSaves on the listing that first keeps its bytes aside (and
+    // on every listing while they cannot be kept), so the player hears of it
+    // once. Returns 1, or 0 when the folder cannot be listed.
     static int LoadProfiles();
-    // The first damaged save LoadProfiles found and nobody took yet, into
-    // `out`, taken off the list; false when none is left.
-    static bool TakeDamagedSave(TDamagedSave& out);
+    // What the last LoadProfiles found of damaged saves and nobody took yet,
+    // taken as a whole; a count of 0 when there is nothing to tell.
+    static TDamagedSaves TakeDamagedSaves();
     // The first listed profile whose name equals `name` without regard to case.
     static std::shared_ptr<TProfile> SearchByName(const std::string& name);
     // Whether a new player may be called `name`: not when a listed profile

@@ -11,40 +11,66 @@ namespace {
 
 // A damaged file keeps at most this many copies beside it.
 constexpr int kMostKeptCopies = 99;
+// What one search for a copy kept on an earlier start may read, in bytes of
+// the file and its copies together: a damaged file beside many copies of its
+// size, each alike up to its last bytes, would otherwise be read in full
+// against every one of them at every start.
+constexpr int64_t kMostBytesCompared = int64_t{64} << 20;
 
 // The n-th name a damaged file can be kept under: <path>.bad, <path>.bad2 ...
-std::string KeptName(const std::string& path, int n) { return path + ".bad" + (n > 1 ? std::to_string(n) : ""); }
-
-// True when path is a plain file holding exactly `bytes`.
-bool HoldsBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!IsRegularFile(path) || FileSize(path) != static_cast<int64_t>(bytes.size())) return false;
-    TStreamPtr in = ReadStream(path);
-    if (!in) return false;
-    try {
-        return ReadAllBytes(*in) == bytes;
-    } catch (const std::exception&) {
-        return false;
+// A file name too long to take the ending (and to be written under it) is
+// cut first, on a character's boundary, so that the bytes of a damaged file
+// are kept whatever its name.
+std::string KeptName(const std::string& path, int n) {
+    const std::string ending = ".bad" + (n > 1 ? std::to_string(n) : "");
+    const size_t nameAt = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    size_t keep = path.size() - nameAt;
+    if (keep + ending.size() > kMostWrittenNameBytes) {
+        keep = kMostWrittenNameBytes - ending.size();
+        while (keep > 0 && (static_cast<uint8_t>(path[nameAt + keep]) & 0xC0) == 0x80) --keep;
     }
+    return path.substr(0, nameAt + keep) + ending;
 }
 
-// True when a and b are plain files of the same bytes, read a piece at a
-// time: a damaged file may be far longer than the game's files.
-bool SameFileBytes(const std::string& a, const std::string& b) {
-    if (!IsRegularFile(a) || !IsRegularFile(b) || FileSize(a) != FileSize(b) || FileSize(a) < 0) return false;
-    TStreamPtr inA = ReadStream(a), inB = ReadStream(b);
-    if (!inA || !inB) return false;
+enum class TSame { Yes, No, Unknown };
+
+// Whether `copy` is a plain file holding exactly the `size` bytes `source`
+// holds from its start, read a piece at a time: a damaged file may be far
+// longer than the game's files. What is read of both counts against
+// `budget`; Unknown when it runs out before the answer.
+TSame HoldsSame(const std::string& copy, TStream& source, int64_t size, int64_t& budget) {
+    if (!IsRegularFile(copy) || FileSize(copy) != size) return TSame::No;
+    TStreamPtr in = ReadStream(copy);
+    if (!in || !source.Seek(0)) return TSame::No;
     constexpr int64_t kPiece = 1 << 16;
     std::vector<uint8_t> pieceA(kPiece), pieceB(kPiece);
-    bool same = true;
-    for (int64_t left = FileSize(a); left > 0 && same;) {
-        const size_t n = static_cast<size_t>(std::min(left, kPiece));
-        same = inA->Read(pieceA.data(), n) == n && inB->Read(pieceB.data(), n) == n &&
-               std::equal(pieceA.begin(), pieceA.begin() + static_cast<std::ptrdiff_t>(n), pieceB.begin());
-        left -= static_cast<int64_t>(n);
+    TSame same = TSame::Yes;
+    try {
+        for (int64_t left = size; left > 0 && same == TSame::Yes;) {
+            const int64_t n = std::min(left, kPiece);
+            if (budget < 2 * n) {
+                same = TSame::Unknown;
+                break;
+            }
+            budget -= 2 * n;
+            const size_t bytes = static_cast<size_t>(n);
+            if (in->Read(pieceA.data(), bytes) != bytes || source.Read(pieceB.data(), bytes) != bytes ||
+                !std::equal(pieceA.begin(), pieceA.begin() + n, pieceB.begin()))
+                same = TSame::No;
+            left -= n;
+        }
+    } catch (const std::exception&) {
+        same = TSame::No;
     }
-    inA->Close();
-    inB->Close();
+    in->Close();
     return same;
+}
+
+// The log line for a search for an earlier copy that ran out of its budget.
+void LogTooManyAlike(const std::string& path) {
+    LogWrite("the damaged file " + path + " has more kept copies alike than a start compares; no copy is made " +
+                 "and the file stays as it is",
+             LOG_ERROR, "profiles");
 }
 
 }  // namespace
@@ -94,10 +120,16 @@ std::string KeptCopyFailure(const TKeptCopy& kept, const char* otherwise) {
 TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     TKeptCopy kept;
     kept.full = true;
+    TByteViewStream source(bytes);
+    int64_t budget = kMostBytesCompared;
     for (int n = 1; n <= kMostKeptCopies; ++n) {
         const std::string bad = KeptName(path, n);
-        if (HoldsBytes(bad, bytes)) {  // kept before, on an earlier start
-            kept = TKeptCopy{bad};
+        const TSame same = HoldsSame(bad, source, static_cast<int64_t>(bytes.size()), budget);
+        if (same == TSame::Yes) return TKeptCopy{bad};  // kept before, on an earlier start
+        if (same == TSame::Unknown) {
+            // One of the copies not compared may hold these bytes: a new
+            // copy would add one at every start.
+            LogTooManyAlike(path);
             return kept;
         }
         if (!kept.full) continue;  // only looking for an earlier copy now
@@ -139,14 +171,25 @@ TKeptCopy MoveDamagedFile(const std::string& path) {
     }
     // Every name is taken: one may hold these very bytes, moved there
     // before and the file put back since.
-    for (int n = 1; n <= kMostKeptCopies && kept.full; ++n) {
+    TStreamPtr in = kept.full && IsRegularFile(path) ? ReadStream(path) : nullptr;
+    const int64_t size = FileSize(path);
+    int64_t budget = kMostBytesCompared;
+    for (int n = 1; n <= kMostKeptCopies && in; ++n) {
         const std::string bad = KeptName(path, n);
-        if (!SameFileBytes(path, bad)) continue;
+        const TSame same = HoldsSame(bad, *in, size, budget);
+        if (same == TSame::No) continue;
+        in->Close();
+        in = nullptr;
+        if (same == TSame::Unknown) {
+            LogTooManyAlike(path);
+            return kept;
+        }
         if (!DeleteFile(path)) break;
         LogWrite("the damaged file " + path + " is kept already as " + bad + "; the file goes", LOG_MESSAGE,
                  "profiles");
         return TKeptCopy{bad};
     }
+    if (in) in->Close();
     LogWrite("the damaged file " + path + " could not be moved aside (" +
                  KeptCopyFailure(kept, "it could not be renamed") + ")",
              LOG_ERROR, "profiles");

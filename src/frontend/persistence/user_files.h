@@ -22,7 +22,8 @@ enum class TFileRead {
 // Where a damaged file's bytes were kept, or why they could not be.
 struct TKeptCopy {
     std::string path;  // the copy, "" when none holds the bytes
-    bool full = false; // every name a copy may take holds other bytes
+    bool full = false; // every name a copy may take holds other bytes, or more
+                       // of them are alike than one search compares
     int error = 0;     // otherwise the errno of the write that failed (0: unknown)
     bool made = false; // the copy was written now, not found from an earlier start
     explicit operator bool() const { return !path.empty(); }
@@ -37,15 +38,19 @@ TFileRead ReadUserFile(const std::string& path, int64_t maxSize, std::vector<uin
 // The log line for a file that could not be read as it should.
 void LogDamagedFile(const std::string& path, const std::string& problem);
 // Keeps a copy of the damaged file's bytes beside it, under the first free
-// name of <path>.bad, <path>.bad2 ... <path>.bad99; a copy that already holds
-// the same bytes (kept on an earlier start) is kept as it is, wherever it is
-// among them. Nothing is ever written over, so a distinct copy is never
-// lost. A failure is logged.
+// name of <path>.bad, <path>.bad2 ... <path>.bad99 (a file name too long to
+// take the ending cut first); a copy that already holds the same bytes (kept
+// on an earlier start) is kept as it is, wherever it is among them. Nothing
+// is ever written over, so a distinct copy is never lost. The search for an
+// earlier copy reads at most 64 MiB of them: when the copies before the
+// first free name are too many alike to tell, none is made. A failure is
+// logged.
 TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
 // Moves the damaged file itself to the first free one of those names, never
 // over another file. When every name holds a file, one of them holding the
-// same bytes (the file kept before) keeps them and the file itself goes; no
-// distinct copy is ever lost. A failure is logged.
+// same bytes (the file kept before, found within the same bounded read)
+// keeps them and the file itself goes; no distinct copy is ever lost. A
+// failure is logged.
 TKeptCopy MoveDamagedFile(const std::string& path);
 
 // Writes path through WriteFileAtomic. A failure is logged and returned (the

@@ -54,14 +54,19 @@ void TellDamagedSaveKept(const std::string& name, const std::string& keptAs) {
     Notify(FillText(gStringText[kTextOldSaveKept], {name, keptAs}));
 }
 
-bool TellNextDamagedSave() {
-    TDamagedSave d;
-    while (TProfile::TakeDamagedSave(d)) {
-        const std::string text = d.keptAs.empty() ? FillText(gStringText[kTextDamagedSaveStays], {d.name})
-                                                  : FillText(gStringText[kTextDamagedSaveKept], {d.name, d.keptAs});
-        if (ShowNotice(1, nullptr, text, 0)) return true;
+bool TellDamagedSaves() {
+    const TDamagedSaves d = TProfile::TakeDamagedSaves();
+    if (d.count == 0) return false;
+    std::string text;
+    if (d.count == 1) {
+        text = d.keptAs.empty() ? FillText(gStringText[kTextDamagedSaveStays], {d.name})
+                                : FillText(gStringText[kTextDamagedSaveKept], {d.name, d.keptAs});
+    } else if (d.unkept == 0) {
+        text = FillText(gStringText[kTextDamagedSavesKept], {std::to_string(d.count)});
+    } else {
+        text = FillText(gStringText[kTextDamagedSavesStay], {std::to_string(d.count), std::to_string(d.unkept)});
     }
-    return false;
+    return ShowNotice(1, nullptr, text, 0) != nullptr;
 }
 
 std::string NameRefusalText(const std::string& name, const TNameClaim& claim) {

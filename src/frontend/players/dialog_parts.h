@@ -16,6 +16,9 @@ constexpr int kTextOldSaveKept = 67;
 // A damaged save found when the players are listed: kept aside as <file>,
 // or left where it was.
 constexpr int kTextDamagedSaveKept = 70, kTextDamagedSaveStays = 71;
+// Several of them: <count> kept aside, or <count> of which <unkept> could
+// not be.
+constexpr int kTextDamagedSavesKept = 76, kTextDamagedSavesStay = 77;
 // A name refused because its damaged save cannot be kept aside: the folder
 // is full of kept copies, or the copy could not be written (and why).
 constexpr int kTextNameCopiesFull = 72, kTextNameCopyFailed = 73;
@@ -47,11 +50,13 @@ void GreetCurrentPlayer(int fade);
 // length, and a file name after the widest player name (eight W's and
 // ".dat.bad99") is wider than the game's message box.
 void TellDamagedSaveKept(const std::string& name, const std::string& keptAs);
-// Tells the player of the next damaged save the players' listing found, in
-// the game's message box when the text fits it. Texts that do not fit go to
-// the system's box one after another. Returns true while a message box of
-// ours is open, false once none is left to tell.
-bool TellNextDamagedSave();
+// Tells the player of the damaged saves the players' listing found, all in
+// one notice whatever their number: the one save and its copy, or how many
+// there are and how many of them could not be kept aside (the log names
+// them). In the game's message box when the text fits it, else in the
+// system's. Returns true when a message box of ours opened, false when
+// there was nothing to tell or the system's box told it.
+bool TellDamagedSaves();
 // What the player is told when `name` is refused: taken, or its damaged
 // save could not be kept aside, and why.
 std::string NameRefusalText(const std::string& name, const TNameClaim& claim);

@@ -28,20 +28,19 @@ std::shared_ptr<Box> OpenBox(const std::shared_ptr<Box>& box) {
 
 }  // namespace
 
-std::string NameKeyHit(bool shift) {
-    std::string add;
-    for (int k = 0; k < 26; ++k)
-        if (KeyHit(KEY_A + k)) add = std::string(1, static_cast<char>((shift ? 'A' : 'a') + k));
-    // The digits 1 to 9, then 0: a keypad key is asked only when its twin on
-    // the main keys was not hit.
-    for (int i = 1; i <= 10; ++i) {
-        const int d = i % 10;
-        if ((KeyHit(KEY_0 + d) || KeyHit(KEY_NUM0 + d)) && !shift) add = std::string(1, static_cast<char>('0' + d));
-    }
-    return add;
+char NameCharacter(int key, bool shift) {
+    if (key >= KEY_A && key < KEY_A + 26) return static_cast<char>((shift ? 'A' : 'a') + (key - KEY_A));
+    if (shift) return 0;
+    if (key >= KEY_0 && key <= KEY_0 + 9) return static_cast<char>('0' + (key - KEY_0));
+    if (key >= KEY_NUM0 && key <= KEY_NUM0 + 9) return static_cast<char>('0' + (key - KEY_NUM0));
+    return 0;
 }
 
 // ---- TNameEntryBox ----
+
+bool TNameEntryBox::Resting() const {
+    return Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped;
+}
 
 int TNameEntryBox::AddedToManager() {
     Font = gFontUserlist;
@@ -75,20 +74,25 @@ int TNameEntryBox::Update(float dt) {
     TWidgetPtr self = shared_from_this();  // alive through its removal
     if (Line) Line->Update(dt);
     Slide(dt);
-    // Asked every frame, so a press made while the box slides is dropped.
-    const int enter = KeyHit(KEY_ENTER);
-    const int escape = KeyHit(KEY_ESCAPE);
-    if (Updater && Updater->IsShowing() && Updater->Accel && Updater->Accel->Stopped) RestingKeys(enter, escape);
     if (!finished_ && SlidOut() && PressedID != 0) {
         finished_ = true;
         SlidOutAfterPress();
         return 0;
     }
-    const bool shift = KeyDown(KEY_LSHIFT) || KeyDown(KEY_RSHIFT);
-    add = NameKeyHit(shift);
-    if (!add.empty() && static_cast<int>(Name.size()) < kMaxNameLength) Name += add;
-    add.clear();
-    if (KeyHit(KEY_BACKSPACE) && !Name.empty()) Name.pop_back();
+    // Every key typed in this frame, in the order typed, each with Shift as
+    // it was at that key; a press made while the box slides in is dropped.
+    const std::vector<TKeyPress> typed = KeyPresses();
+    for (const TKeyPress& press : typed) {
+        if (press.key == KEY_ENTER || press.key == KEY_ESCAPE) {
+            if (Resting()) RestingKeys(press.key == KEY_ENTER, press.key == KEY_ESCAPE);
+        } else if (press.key == KEY_BACKSPACE) {
+            if (!Name.empty()) Name.pop_back();
+        } else if (const char c = NameCharacter(press.key, press.shift)) {
+            add = std::string(1, c);
+            if (static_cast<int>(Name.size()) < kMaxNameLength) Name += add;
+            add.clear();
+        }
+    }
     return 0;
 }
 

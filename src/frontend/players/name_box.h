@@ -16,12 +16,10 @@
 // The longest name the box takes: the longest player name.
 constexpr int kMaxNameLength = static_cast<int>(kMaxProfileName);
 
-// The character the name keys hit in this frame give, "" when none: the
-// letters A to Z (upper case with Shift), then the digits 1 to 9 and 0 on
-// the main keys or the keypad (nothing with Shift); a later key replaces an
-// earlier one. Every one of these keys is asked, so a press is used in its
-// own frame or dropped, never kept for later.
-std::string NameKeyHit(bool shift);
+// The character a key typed into a name gives, 0 for none: the letters A to
+// Z (upper case with Shift) and the digits on the main keys or the keypad
+// (nothing with Shift).
+char NameCharacter(int key, bool shift);
 
 // What both name boxes share: the typing, the caret, the slide, the drawing.
 class TNameEntryBox : public TSlidingDialog {
@@ -32,7 +30,7 @@ public:
     TButtonWidgetPtr Button_OK;
     TBMFontPtr Font;
     int UpdTime = 0, PauseTime = 100;  // kept with the box; the box does not use them
-    std::string add;                   // the character taken in this frame
+    std::string add;                   // the character being taken
 
     TNameEntryBox() : TSlidingDialog(0) {}
 
@@ -53,6 +51,8 @@ protected:
 
 private:
     bool finished_ = false;
+    // Shown, and the slide-in has come to rest.
+    bool Resting() const;
 };
 
 // The box the game opens: one OK button; it cannot be cancelled.

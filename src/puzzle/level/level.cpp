@@ -371,9 +371,9 @@ int TLevel::Load(int n) {
     {
         const TPackMemberScope member(base + "_path.dat");
         gStaticPath->Load(TPak::PakSmall(base + "_path.dat"));
-        // The paths move their statics before the first step: counted where
-        // they will stand, not where the world file put them.
-        if (gWorld && gStaticPath->CrowdedWherePlaced(*gWorld->Physics)) return Refuse(n, "its paths");
+        // The paths move their statics from the first frame on: counted
+        // wherever they may be carried, not where the world file put them.
+        if (gWorld && gStaticPath->CrowdedAlongPaths(*gWorld->Physics)) return Refuse(n, "its paths");
     }
     if (gGame) {
         gGame->GenTime = GenTime;

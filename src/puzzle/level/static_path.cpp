@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "framework/core/geometry.h"
 #include "framework/text/log.h"
 #include "platform/graphics.h"
 #include "puzzle/level/pack_limits.h"
+#include "puzzle/physics/phys_crowd.h"
 #include "puzzle/world/world.h"
 
 std::shared_ptr<TStaticPath> gStaticPath;
@@ -33,6 +36,18 @@ TStaticNodePtr LastUnderPointer(TList<TStaticNode>& list, int x, int y) {
     for (auto l = list.FirstLink(); l; l = l->NextLink())
         if (UnderPointer(*l->Value(), x, y)) found = l->Value();
     return found;
+}
+
+// Whether the centre of s's group lies on the leg from its waypoint to the
+// next, within half a step of it: heading for the next waypoint, the group
+// then comes within a step of it.
+bool OnItsLeg(const TPhysEngine_Static& s) {
+    if (!s.Node || !s.NextNode) return true;
+    const double ex = s.NextNode->x - s.Node->x, ey = s.NextNode->y - s.Node->y;
+    const double px = s.ox - s.Node->x, py = s.oy - s.Node->y, len2 = ex * ex + ey * ey;
+    const double t = len2 > 0 ? std::clamp((px * ex + py * ey) / len2, 0.0, 1.0) : 0.0;
+    const double qx = px - ex * t, qy = py - ey * t, within = s.Node->speed / 2.0;
+    return qx * qx + qy * qy <= within * within;
 }
 
 }  // namespace
@@ -114,13 +129,21 @@ int TStaticPath::NextStep(const TPhysStaticPtr& s) {
 // Sends s back along its path with the given direction flag. Between a path
 // end and its neighbour the other side of the node it left is empty, so
 // NextStep would keep it going; it then heads back to the node it left.
+// A group always heads from its node towards the next, wherever it stands:
+// where the leg NextStep picks does not pass under its centre (it stood past
+// its node, or that leg turns off at an angle), it would run off its path
+// for good, and heads back along the leg it was on instead.
 void TStaticPath::TurnBack(const TPhysStaticPtr& s, int turn) {
-    const TStaticNodePtr ahead = s->NextNode;
+    const TStaticNodePtr from = s->Node, ahead = s->NextNode;
     s->turn = turn;
     NextStep(s);
     if (ahead && s->NextNode == ahead && s->Node != ahead) {
         s->NextNode = s->Node;
         s->Node = ahead;
+    }
+    if (ahead && !OnItsLeg(*s)) {
+        s->Node = ahead;
+        s->NextNode = from;
     }
 }
 
@@ -202,14 +225,50 @@ std::map<int, std::pair<float, float>> PathCentres(const TPhysEngine& engine) {
 
 }  // namespace
 
-bool TStaticPath::CrowdedWherePlaced(const TPhysEngine& engine) const {
-    const auto centres = PathCentres(engine);
-    return StaticsCrowded(engine, [&](const TPhysEngine_Static& s, float& dx, float& dy) {
-        const TStaticNodePtr first = s.path != 0 ? FirstWaypoint(s.path) : nullptr;
-        if (!first) return;
-        const auto& c = centres.at(s.path);
-        dx = static_cast<float>(first->x) - c.first;
-        dy = static_cast<float>(first->y) - c.second;
+namespace {
+
+// A network of more legs than this is counted over the hull of its
+// waypoints: cheaper, and it holds every leg (a shipped path has 3).
+constexpr size_t kCountedLegs = 64;
+
+// Where the statics of a path whose centre stands at `centre` may be
+// carried, as shifts from it: every leg between linked waypoints reached
+// from the path's first, either way (a squeeze turns a group back on its
+// leg), or that first waypoint alone.
+TStaticTravel PathTravel(const TStaticNodePtr& first, const std::pair<float, float>& centre) {
+    std::vector<const TStaticNode*> reached{first.get()};
+    std::set<const TStaticNode*> seen{first.get()};
+    std::set<std::pair<const TStaticNode*, const TStaticNode*>> legs;
+    for (size_t i = 0; i < reached.size(); ++i)
+        for (const auto& link : {reached[i]->nxt, reached[i]->prev}) {
+            const TStaticNodePtr m = link.lock();
+            if (!m) continue;
+            legs.insert(std::minmax(reached[i], static_cast<const TStaticNode*>(m.get())));
+            if (seen.insert(m.get()).second) reached.push_back(m.get());
+        }
+    auto shift = [&centre](const TStaticNode* n) {
+        return TStaticTravel::TShift{static_cast<float>(n->x) - centre.first, static_cast<float>(n->y) - centre.second};
+    };
+    TStaticTravel travel;
+    if (legs.size() > kCountedLegs) {
+        travel.pieces.emplace_back();
+        for (const TStaticNode* n : reached) travel.pieces.back().push_back(shift(n));
+    } else {
+        for (const auto& [a, b] : legs) travel.pieces.push_back({shift(a), shift(b)});
+        if (legs.empty()) travel.pieces.push_back({shift(first.get())});
+    }
+    return travel;
+}
+
+}  // namespace
+
+bool TStaticPath::CrowdedAlongPaths(const TPhysEngine& engine) const {
+    std::map<int, TStaticTravel> travels;
+    for (const auto& [path, centre] : PathCentres(engine))
+        if (const TStaticNodePtr first = FirstWaypoint(path)) travels[path] = PathTravel(first, centre);
+    return StaticsCrowded(engine, [&travels](const TPhysEngine_Static& s) -> const TStaticTravel* {
+        const auto found = s.path != 0 ? travels.find(s.path) : travels.end();
+        return found == travels.end() ? nullptr : &found->second;
     });
 }
 

@@ -60,11 +60,12 @@ public:
     // Moves every path static of engine. The first frame that meets statics
     // whose path has no waypoint logs them, once until the next Load.
     int Update(TPhysEngine& engine, float dt);
-    // Whether more than kPackMaxStaticsAtOneSpot statics of engine reach one
-    // spot (logged) once every path's statics stand where their first frame
-    // puts them, the group's centre on the path's first waypoint. Statics
-    // spread over the field may gather there.
-    bool CrowdedWherePlaced(const TPhysEngine& engine) const;
+    // Whether more than kPackMaxStaticsAtOneSpot statics of engine may reach
+    // one spot where boxes play (logged), each path's statics counted at
+    // every place their path may carry them: from its first waypoint, where
+    // their first frame puts their centre, along every leg linked to it.
+    // Statics spread over the field, or paths of their own, may gather there.
+    bool CrowdedAlongPaths(const TPhysEngine& engine) const;
     // A new waypoint (radius 10) appended to the list.
     TStaticNodePtr CreateNode(int x, int y, float speed, int turn, int id);
 

@@ -681,13 +681,3 @@ private:
 // Truncation toward zero into an int, for the engine's whole-unit centres;
 // NaN gives 0 and values beyond the int range are clamped.
 int PhysTrunc(float v);
-
-// Moves a static, for a count, from where it stands to where it will stand:
-// sets (dx, dy).
-using TStaticShift = std::function<void(const TPhysEngine_Static& s, float& dx, float& dy)>;
-
-// Whether more than kPackMaxStaticsAtOneSpot statics reach one spot of the
-// playfield (logged), each counted where `shift` moves it (none: where it
-// stands). A box corner there would be pushed from one to the next without
-// end.
-bool StaticsCrowded(const TPhysEngine& e, const TStaticShift& shift = nullptr);

@@ -11,13 +11,13 @@
 #include <functional>
 #include <vector>
 
-#include "framework/core/screen_size.h"
 #include "framework/core/string_fields.h"
 #include "framework/text/log.h"
 #include "framework/text/xml.h"
 #include "platform/files.h"
 #include "puzzle/level/pack_limits.h"
 #include "puzzle/level/tag_line.h"
+#include "puzzle/physics/phys_crowd.h"
 #include "puzzle/physics/phys_engine.h"
 
 namespace {
@@ -334,43 +334,6 @@ const char* kNoWorldTag = "[TPhysEngine ERROR : LoadWorld] The file does not beg
 const char* kNoWorldSource = "[TPhysEngine ERROR : LoadWorld] Failed to load the specified path!";
 
 }  // namespace
-
-// A box corner pushed from static to static is thrown out of a field full of
-// them, which then counts as cleared. Counted on a grid of small cells, each
-// static at the cells whose centre lies within its radius and a box corner's
-// reach.
-bool StaticsCrowded(const TPhysEngine& e, const TStaticShift& shift) {
-    constexpr int kCell = 16, kColumns = kScreenW / kCell, kRows = kScreenH / kCell;
-    constexpr float kReach = kCell * 0.71f + 16;  // half a cell's diagonal, and a corner's radius
-    std::vector<int> count(static_cast<size_t>(kColumns * kRows), 0);
-    for (const auto& s : e.Statics) {
-        const float reach = s->radius + kReach;
-        if (!(reach >= 0)) continue;  // no radius to reach with
-        float dx = 0, dy = 0;
-        if (shift) shift(*s, dx, dy);
-        const float x1 = s->x1 + dx, y1 = s->y1 + dy, x2 = s->x2 + dx, y2 = s->y2 + dy;
-        auto cells = [](float lo, float hi, int n, int& first, int& last) {
-            first = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0f, static_cast<float>(n)));
-            last = static_cast<int>(std::clamp(std::floor(hi / kCell), -1.0f, static_cast<float>(n - 1)));
-        };
-        int c0, c1, r0, r1;
-        cells(std::min(x1, x2) - reach, std::max(x1, x2) + reach, kColumns, c0, c1);
-        cells(std::min(y1, y2) - reach, std::max(y1, y2) + reach, kRows, r0, r1);
-        const float ex = x2 - x1, ey = y2 - y1, len2 = ex * ex + ey * ey;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const float px = (c + 0.5f) * kCell, py = (r + 0.5f) * kCell;
-                const float t = len2 > 0 ? std::clamp(((px - x1) * ex + (py - y1) * ey) / len2, 0.0f, 1.0f) : 0;
-                const float qx = x1 + ex * t - px, qy = y1 + ey * t - py;
-                if (!(qx * qx + qy * qy <= reach * reach)) continue;
-                if (++count[static_cast<size_t>(r * kColumns + c)] > kPackMaxStaticsAtOneSpot) {
-                    LogPackLimit("statics within reach of one spot", kPackMaxStaticsAtOneSpot);
-                    return true;
-                }
-            }
-    }
-    return false;
-}
 
 int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
     if (!source) {

@@ -8,17 +8,11 @@
 #include <memory>
 
 #include "platform/graphics.h"
+#include "puzzle/world/player_bounds.h"
 
 class TProfile;
 class TBlock;
 class THandle;
-
-// The most points and coins a player holds: far above what a whole game
-// earns, and far enough inside the int range that the counters that roll
-// toward them never overflow. Nine digits: the counters fit them to their
-// panels.
-constexpr int kMaxPlayerScores = 999999999;
-constexpr int kMaxPlayerMoney = 999999999;
 
 class TPlayer {
 public:

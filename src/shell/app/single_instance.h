@@ -10,17 +10,19 @@ std::string SingleInstanceLockPath();
 
 // What taking the lock found.
 enum class TInstanceLock {
-    // Held by this copy; also when the lock file cannot be made at all (a
-    // folder the player cannot write), with a line on stderr: better a
-    // second copy than no game.
+    // Held by this copy, also through a lock file it may only read.
     Held,
     // Another running copy holds it.
     AnotherCopy,
     // The lock's name is taken by a link or by something other than a plain
     // file: the lock cannot be taken, and a link is never followed.
     NotOurs,
+    // The lock file can be neither made nor opened (a file of another user
+    // that this one may not read, a folder this one may not write): whether
+    // another copy runs cannot be known.
+    Unknown,
 };
-// Takes the lock.
-TInstanceLock AcquireSingleInstance();
+// Takes the lock; with Unknown, `error` receives the system's reason.
+TInstanceLock AcquireSingleInstance(int* error = nullptr);
 // Lets the lock go (the end of the process does it as well).
 void ReleaseSingleInstance();

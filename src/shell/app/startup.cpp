@@ -331,6 +331,8 @@ int PauseScreen(int on) {
     if (WindowMinimized()) return 0;
     SetBlend(ALPHABLEND);
     if (on) {
+        // The frame the widgets showed, not an earlier pause's frozen picture.
+        gAltScreenImage = nullptr;
         RedrawLastFrame();
         gAltScreenImage = GrabWholeScreen();
         gPauseScreenCopy = GrabWholeScreen();

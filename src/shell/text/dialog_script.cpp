@@ -5,6 +5,7 @@
 #include "framework/core/string_fields.h"
 #include "framework/text/log.h"
 #include "platform/stream.h"
+#include "platform/system.h"
 
 TTextTable gDialogText;
 
@@ -57,7 +58,7 @@ int TextFileReader::EncodingDetector(const std::string& url) {
 
 void ReportLanguageFault(const std::string& text) {
     LogWrite(text, LOG_ERROR);
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
 }
 
 void ReadDialogScript(TTextStream& in, TTextTable& table) {
