@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/world/trolleys.h"
 #include "shell/app/data_folder.h"
 #include "support/program_folder.h"
 #include "support/test_env.h"
@@ -61,6 +62,8 @@ struct THostileLevel {
     std::function<void(THostileMembers&)> make;
     const char* logged;  // what the level's log says of it ("": nothing asked)
     bool refused;
+    // What holds of a level played, after its opening (none: nothing more).
+    std::function<bool()> played = nullptr;
 };
 
 // One frame of the game's main loop, undrawn.
@@ -106,6 +109,7 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
             for (int f = 0; f < 60 && !gGame->Complete; ++f) UndrawnFrame();
             EXPECT_EQ(gGame->Complete, 0) << "won without a drop";
             EXPECT_TRUE(BoxesAllFinite());
+            if (r.played) EXPECT_TRUE(r.played());
         }
         // The log writes a quote as "&apos;".
         const std::string log = std::regex_replace(TakeLog(DataFolder()), std::regex("&apos;"), "'");
@@ -134,20 +138,29 @@ TEST(HostilePlay, BoxesSizedPastTheirPlacesArePlayed) {
     });
 }
 
-// Two trolleys, every box on the first and none on the second: the first
-// swept the pile standing in the field and the emptied trolley won the level
-// at 0:00; the empty one is not built.
+// Two trolleys, every box on one and none on the other: the first swept the
+// pile standing in the field and the emptied trolley won the level at 0:00.
+// The empty one is not built, whichever it is: the other is numbered again
+// and brings the boxes in.
 TEST(HostilePlay, ATrolleyCarryingNoBoxIsNotBuilt) {
-    auto twoTrolleys = [](THostileMembers& m) {
-        SetMemberAttribute(m, "_blocks.xml", "trolley", "1");
-        MemberText(m, "_trolley.xml") =
-            "<trolleys>\n<trolley id=\"1\" time=\"90000\"/>\n<trolley id=\"2\" time=\"90000\"/>\n</trolleys>\n";
+    auto twoTrolleys = [](const char* carrying) {
+        return [=](THostileMembers& m) {
+            SetMemberAttribute(m, "_blocks.xml", "trolley", carrying);
+            MemberText(m, "_trolley.xml") =
+                "<trolleys>\n<trolley id=\"1\" time=\"90000\"/>\n<trolley id=\"2\" time=\"90000\"/>\n</trolleys>\n";
+        };
     };
     const char* logged = "1 of its 2 trolleys carry none of its boxes: played without them";
-    PlayHostileLevels({{"level 1", twoTrolleys, logged, false},
-                {"level 2", twoTrolleys, logged, false},
-                {"level 3", twoTrolleys, logged, false},
-                {"level 4", twoTrolleys, logged, false}});
+    // The one trolley left, the level's boxes its own, is the one in the
+    // field (its boxes may have matched away by then).
+    auto bringsTheBoxes = [] {
+        return gTrolleyList.Count() == 1 && gCurrentTrolley && !gCurrentTrolley->deleted &&
+               gCurrentTrolley->ID == 1;
+    };
+    PlayHostileLevels({{"level 1, the second empty", twoTrolleys("1"), logged, false, bringsTheBoxes},
+                       {"level 2, the first empty", twoTrolleys("2"), logged, false, bringsTheBoxes},
+                       {"level 3, the second empty", twoTrolleys("1"), logged, false, bringsTheBoxes},
+                       {"level 4, the first empty", twoTrolleys("2"), logged, false, bringsTheBoxes}});
 }
 
 // Gravity, time step and relaxation passes each within its range, or
