@@ -109,7 +109,9 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
             for (int f = 0; f < 60 && !gGame->Complete; ++f) UndrawnFrame();
             EXPECT_EQ(gGame->Complete, 0) << "won without a drop";
             EXPECT_TRUE(BoxesAllFinite());
-            if (r.played) EXPECT_TRUE(r.played());
+            if (r.played) {
+                EXPECT_TRUE(r.played());
+            }
         }
         // The log writes a quote as "&apos;".
         const std::string log = std::regex_replace(TakeLog(DataFolder()), std::regex("&apos;"), "'");
