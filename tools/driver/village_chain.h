@@ -116,6 +116,8 @@ public:
     // Everything of the visit's plan is done and the story is calm: the
     // script presses PLAY next.
     bool ReadyToPlay() const { return readyToPlay_; }
+    // Every purchase of the visit's plan has been made (or found impossible).
+    bool PurchasesDone() const { return next_ >= list_.size(); }
     // Lets go of a mouse button held down, before the caller clicks on its own.
     void ReleaseHand();
     // What the visit has come to so far (all of it once Done).

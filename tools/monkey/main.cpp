@@ -1,9 +1,14 @@
 // lumo-monkey: the whole game played headless by the playthrough's hands,
 // with the input monkey taking over for stretches on every screen it passes.
 //
-//   lumo-monkey [--seed S] [--frames N | --minutes M] [--to-visit V] [--game DIR]
+//   lumo-monkey [--seed S] [--frames N | --minutes M] [--to-visit V] [--from DIR [--coins N]] [--game DIR]
 //
-// The same seed plays the same run. Every breach of what must always hold
+// --from DIR starts from a player's per-user folder (one that
+// `lumo-playthrough --keep` leaves, or a copy of it) instead of a new
+// player: its files are copied into the run's own scratch folder, so DIR is
+// never written to, and the game resumes the stage saved there through the
+// main menu and the map. --coins N gives that player N coins in the save (a
+// player who comes to the stage poorer). The same seed plays the same run. Every breach of what must always hold
 // is printed with the seed, the screen and the frame; at the end the
 // player's save must read back through the game's own reader. Exit code 0
 // when nothing was breached, 1 otherwise, 2 for bad arguments.
@@ -29,7 +34,9 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: lumo-monkey [--seed S] [--frames N | --minutes M] [--to-visit V] [--game DIR]\n");
+    std::fprintf(stderr,
+                 "usage: lumo-monkey [--seed S] [--frames N | --minutes M] [--to-visit V] [--from DIR [--coins N]]\n"
+                 "                   [--game DIR]\n");
     return 2;
 }
 
@@ -62,11 +69,68 @@ std::string SaveFault() {
     return "";
 }
 
+// The player's files of a per-user folder (its top level and data/, regular
+// files only, no links) copied into the run's scratch folder; false (with
+// `why`) when there is no such folder or nothing was copied.
+bool CopyPlayerFolder(const std::string& from, const std::string& to, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_symlink(from, ec) || !fs::is_directory(from, ec)) {
+        why = from + " is no folder";
+        return false;
+    }
+    int copied = 0;
+    for (const char* sub : {"", "data"}) {
+        const fs::path dir = fs::path(from) / sub;
+        if (fs::is_symlink(dir, ec) || !fs::is_directory(dir, ec)) continue;
+        fs::create_directories(fs::path(to) / sub, ec);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+            if (e.is_symlink(ec) || !e.is_regular_file(ec)) continue;
+            const std::string name = e.path().filename().string();
+            if (name == "lumo.lock" || name.rfind("log.", 0) == 0) continue;  // the game's own, made anew
+            if (!fs::copy_file(e.path(), fs::path(to) / sub / name, ec)) {
+                why = "cannot copy " + e.path().string();
+                return false;
+            }
+            ++copied;
+        }
+    }
+    if (copied == 0) why = "nothing to copy in " + from;
+    return copied > 0;
+}
+
+// The coins of every player's save in the folder (its top level) set to
+// `coins` through the game's own save format: a player who comes to the
+// saved stage with that many. False when no save was changed.
+bool SetSavedCoins(const std::string& home, int coins) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int changed = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(home, ec)) {
+        if (!e.is_regular_file(ec) || e.path().extension() != ".dat") continue;
+        std::vector<uint8_t> bytes;
+        if (ReadUserFile(e.path().string(), kMaxSaveFileSize, bytes) != TFileRead::Read) continue;
+        TSaveFile file;
+        try {
+            DecodeSaveFile(bytes, gVersionText, file);
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (!file.head.hasData) continue;
+        file.header.Money = coins;
+        const std::vector<uint8_t> out = EncodeSaveFile(file);
+        if (WriteUserFile(e.path().string(), [&out](TStream& s) { s.Write(out.data(), out.size()); })) ++changed;
+    }
+    return changed > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TMonkeyOptions m;
     TPlaythroughOptions o;
+    std::string from;
+    int coins = -1;
     o.gameDir = LUMO_GAME_DIR;
     o.shots.clear();
     for (int i = 1; i < argc; ++i) {
@@ -81,6 +145,10 @@ int main(int argc, char** argv) {
             m.frames = static_cast<int>(n) * 60 * 55;
         } else if (a == "--to-visit" && ArgNumber(v, 1, 36, n)) {
             o.lastVisit = static_cast<int>(n);
+        } else if (a == "--from" && v && *v) {
+            from = v;
+        } else if (a == "--coins" && ArgNumber(v, 0, 100000, n)) {
+            coins = static_cast<int>(n);
         } else if (a == "--game" && v) {
             o.gameDir = v;
         } else {
@@ -96,8 +164,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo-monkey: no temporary folder\n");
         return 1;
     }
+    if (std::string why; !from.empty() && !CopyPlayerFolder(from, home, why)) {
+        std::fprintf(stderr, "lumo-monkey: --from: %s\n", why.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        return 2;
+    }
+    if (coins >= 0 && (from.empty() || !SetSavedCoins(home, coins))) {
+        std::fprintf(stderr, "lumo-monkey: --coins needs --from with a player's save\n");
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        return 2;
+    }
     UseHeadlessDrivers();
-    std::printf("monkey seed %u, %d frames\n", m.seed, m.frames);
+    std::printf("monkey seed %u, %d frames%s\n", m.seed, m.frames, from.empty() ? "" : (", from " + from).c_str());
     std::fflush(stdout);
 
     TMonkey monkey(m);
@@ -124,10 +204,13 @@ int main(int argc, char** argv) {
         std::printf("MONKEY save: at the end, %s  (seed %u, frame %d)\n", fault.c_str(), m.seed, monkey.Frame());
         ++breaches;
     }
-    std::printf("frames %d, stretches %d, button clicks checked %d, PLAY presses %d, close questions %d; "
-                "levels won %d, lost %d; visits %d; stage saves read back %d\n",
-                monkey.Frame(), monkey.stretches, monkey.buttonsChecked, monkey.playsChecked, monkey.closesChecked,
-                r.levelsWon, r.levelsLost, r.visits, r.savesRead);
+    std::printf("frames %d, stretches %d, button clicks checked %d, names typed and compared %d, quick taps on "
+                "dialogs %d, questions judged %d, trophy room visits %d, close questions %d; levels won %d, lost %d; "
+                "visits %d; stage saves read back %d\n",
+                monkey.Frame(), monkey.stretches, monkey.buttonsChecked, monkey.namesChecked, monkey.dialogTapsChecked,
+                monkey.questionsJudged, monkey.trophyVisits, monkey.closesChecked, r.levelsWon, r.levelsLost, r.visits,
+                r.savesRead);
+    for (const auto& [answer, n] : monkey.playAnswers) std::printf("PLAY led to %s: %d\n", answer.c_str(), n);
     for (const auto& [check, n] : monkey.Breaches()) std::printf("breached %-6s %d times\n", check.c_str(), n);
     std::printf("%s (seed %u)\n", breaches ? "BREACHED" : "held", m.seed);
     std::fflush(stdout);

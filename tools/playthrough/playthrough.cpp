@@ -533,7 +533,8 @@ private:
     // The guest's turn: true while it has the input for the next frame.
     bool GuestHasInput() {
         if (!o_.guest) return false;
-        const TGuestView view{screen_, visit_ ? visitNo_ : 0, visit_ && visit_->ReadyToPlay()};
+        const TGuestView view{screen_, visit_ ? visitNo_ : 0, visit_ && visit_->PurchasesDone(),
+                              visit_ && visit_->ReadyToPlay()};
         switch (o_.guest->Take(view)) {
             case TPlaythroughGuest::TTurn::Pass: return false;
             case TPlaythroughGuest::TTurn::Input: return true;

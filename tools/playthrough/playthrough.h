@@ -14,6 +14,7 @@
 struct TGuestView {
     std::string screen;         // the screen in front, as the pictures name it
     int visit = 0;              // the visit under way, 0 outside one
+    bool purchasesDone = false; // the visit's script has made the plan's purchases (building may go on)
     bool readyToPlay = false;   // the visit's script has done its part and is about to press PLAY
 };
 
