@@ -49,6 +49,7 @@ def trolleys(carrying):
 CASES = {
     'shipped': lambda m: None,
     'boxes sized 1': blocks('scale', '1'),
+    'boxes sized 1.5': blocks('scale', '1.5'),
     'boxes sized 2': blocks('scale', '2'),
     'boxes sized 5': blocks('scale', '5'),
     'boxes sized 20': blocks('scale', '20'),
