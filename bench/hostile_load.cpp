@@ -17,7 +17,8 @@
 //
 // Prints the seconds the start-up took and, apart, the seconds the file took
 // (read, and for a save the two visits), and the villagers after each visit;
-// for a level, whether the game took it, its slowest frames, the most
+// for a level, whether the game took it, its slowest frames (the first,
+// which makes the level's pictures, and apart the slowest after it), the most
 // emitters and particles at once, whether and when it was won and how close
 // its statics stand at the end. The game's log (in $LUMO_HOME/data) says what was refused
 // or clamped.
@@ -137,6 +138,16 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
     std::printf("  on the thread: median %.2f ms, 99%% %.2f ms, slowest %.2f ms (frame %d)\n", Percentile(cpu, 0.5),
                 Percentile(cpu, 0.99), Percentile(cpu, 1.0),
                 static_cast<int>(std::max_element(cpu.begin(), cpu.end()) - cpu.begin()));
+    // The first frame makes the level's pictures, as any level's does;
+    // play is what follows it.
+    if (frames > 1) {
+        const auto rest = [](const std::vector<double>& v) { return std::vector<double>(v.begin() + 1, v.end()); };
+        const std::vector<double> playCpu = rest(cpu);
+        std::printf("  first frame %.2f ms (%.2f ms on the thread); slowest after it %.2f ms (%.2f ms on the thread, "
+                    "frame %d)\n",
+                    ms[0], cpu[0], Percentile(rest(ms), 1.0), Percentile(playCpu, 1.0),
+                    static_cast<int>(std::max_element(playCpu.begin(), playCpu.end()) - playCpu.begin()) + 1);
+    }
     std::printf("at most %zu emitters and %zu particles at once\n", emitters, particles);
     if (wonAt >= 0) std::printf("won at frame %d\n", wonAt);
     else std::printf("not won\n");

@@ -1,7 +1,7 @@
 // Fuzzes the level-pack reader as the game uses it: the input is a pack file
 // (or, when the first byte is odd, a pack stored inside the archive). Any
 // bytes must give either no members or members whose streams stay inside
-// the pack and end at their own size.
+// the pack and end at the size of the member read (the first of its name).
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TStreamPtr member = TPak::PakSmall(name);
         if (!member) continue;
         const std::vector<uint8_t> got = ReadAllBytes(*member);
-        if (got.size() > static_cast<size_t>(entry->Size)) std::abort();
+        // Members of one name are all read as the first of them: the stream
+        // ends at that one's size.
+        const std::string key = PakKey(name);
+        std::shared_ptr<TPak> read;
+        for (const auto& e : gSmallPakList)
+            if (e->FileName == key) {
+                read = e;
+                break;
+            }
+        if (!read || got.size() > static_cast<size_t>(read->Size)) std::abort();
     }
     TPak::PakSmall("data/levels/level001_world.xml");
     return 0;

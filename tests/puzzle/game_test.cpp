@@ -48,12 +48,12 @@ protected:
         game->PlayTime = h.Now();
     }
     // Play from now on: the opening is over and nothing holds the level.
-    // Play running, the claw has held a box the player could drop.
+    // Play running, the player's boxes have been matched.
     void Playing() {
         game->PauseState = 0;
         game->Paused = 0;
         gPlayer->enabled = 1;
-        game->DropPossible = 1;
+        game->Played = 1;
     }
     bool Listed(const TWidgetPtr& w) const { return w && gWidgetManager->WidgetsList.Contains(w); }
     template <class T>
@@ -218,10 +218,10 @@ TEST_F(GameScreen, CompletionByGameTypeAndTheFillingFlip) {
             EXPECT_EQ(game->Complete, 1);
         }
     }
-    // A field empty before the player could drop anything is no win.
+    // A field empty before the player's boxes took part is no win.
     game->Clear();
     Playing();
-    game->DropPossible = 0;
+    game->Played = 0;
     game->Complete = 0;
     game->GameType = 1;
     gBlockReleasedCount = 0;

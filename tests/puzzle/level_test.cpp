@@ -469,17 +469,29 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     const std::string segment = "<static x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\" radius=\"8\"/>\n";
     const std::string floor = "<floor dy=\"-0.1\">\n";
     const std::string element = "<element x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\"/>\n";
-    const std::string trolley = "<trolley id=\"1\" time=\"1000\"/>\n";
     const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
     auto repeat = [](const std::string& line, int times) {
         std::string out;
         for (int i = 0; i < times; ++i) out += line;
         return out;
     };
+    // Trolleys 1 to n, and a box on each (a trolley carrying none is not built).
+    auto trolleys = [](int n) {
+        std::string out = "<trolleys>\n";
+        for (int i = 1; i <= n; ++i) out += "<trolley id=\"" + std::to_string(i) + "\" time=\"1000\"/>\n";
+        return out;
+    };
+    auto trolleyBoxes = [](int n) {
+        std::string out = "<blocks>\n";
+        for (int i = 1; i <= n; ++i)
+            out += "<block class=\"1\" scale=\"0.55\" trolley=\"" + std::to_string(i) +
+                   "\"/>\n<center x=\"300\" y=\"300\"/>\n";
+        return out;
+    };
     // A comment line of exactly `bytes` bytes.
     auto comment = [](size_t bytes) { return "<!--" + std::string(bytes - 7, 'x') + "-->\n"; };
     auto floorStatics = [] { return gWorld->MovingFloor ? gWorld->MovingFloor->Static.Count() : 0; };
-    auto trolleys = [] { return gTrolleyList.Count(); };
+    auto trolleysBuilt = [] { return gTrolleyList.Count(); };
     auto statics = [] { return gWorld->Physics->Statics.Count(); };
     auto boxes = [] { return gBlockList.Count(); };
     auto paths = [] { return gStaticPath->Waypoints.Count(); };
@@ -516,10 +528,10 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
          floorStatics, size_t(kPackMaxFloorLines)},
         {"trolleys",
          {{"_world.xml", world + segment},
-          {"_trolley.xml", "<trolleys>\n" + repeat(trolley, kPackMaxTrolleys + 1)},
-          {"_blocks.xml", "<blocks>\n<block class=\"1\" scale=\"0.55\" trolley=\"1\"/>\n<center x=\"300\" y=\"300\"/>\n"}},
+          {"_trolley.xml", trolleys(kPackMaxTrolleys + 1)},
+          {"_blocks.xml", trolleyBoxes(kPackMaxTrolleys + 1)}},
          // The queue is made of the trolleys read and copies of all but the first.
-         "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleys,
+         "_trolley.xml holds more than " + std::to_string(kPackMaxTrolleys) + " trolleys: refused", trolleysBuilt,
          size_t(2 * kPackMaxTrolleys - 1)},
         {"large member", {{"_world.xml", world + segment + std::string(kPackMaxMemberBytes, '\n')}},
          "_world.xml holds more than " + std::to_string(kPackMaxMemberBytes) + " bytes: refused", statics, 0, 0},

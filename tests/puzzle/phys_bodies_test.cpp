@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "framework/core/main_loop.h"
+#include "framework/text/log.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/physics/phys_engine.h"
 #include "support/test_env.h"
 
@@ -127,6 +129,32 @@ TEST(PhysBodies, ConstraintsAreListedLongestFirstByTheirCreationLength) {
                   (std::vector<TPhysConstraintPtr>{made[1], made[3], made[2], made[0], shortest}))
             << stepping;
     }
+}
+
+// A body grows no larger than a scene may hold it: a box of the largest
+// size a level gives, made a boss by the brownie (half as large again), keeps
+// its largest particle within a scene's radius, its links in proportion.
+TEST(PhysBodies, ABodyGrowsNoLargerThanASceneMayHoldIt) {
+    TTempDir logDir;
+    LogOpen(logDir.Path());
+    TPhysEngine e;
+    auto g = TPhysEngine_Group::Create(&e);
+    auto centre = TPhysEngine_Particle::Create(g, 0, 0, &e);
+    auto corner = TPhysEngine_Particle::Create(g, 32, 32, &e);
+    centre->radius = 48;
+    corner->radius = 16;
+    auto link = TPhysEngine_Constraint::Create(g, centre, corner, &e);
+    link->length = 64;
+    g->Scale(kPackBoxScale.hi);
+    EXPECT_FLOAT_EQ(centre->radius, 48 * kPackBoxScale.hi);
+    g->Scale(1.5f);
+    EXPECT_FLOAT_EQ(centre->radius, kPackRadius.hi);
+    EXPECT_FLOAT_EQ(corner->radius, kPackRadius.hi / 3);
+    EXPECT_FLOAT_EQ(link->length, kPackRadius.hi * 4 / 3);
+    g->Scale(0.5f);  // shrinking is never held back
+    EXPECT_FLOAT_EQ(centre->radius, kPackRadius.hi / 2);
+    LogClose();
+    EXPECT_NE(ReadFileText(logDir.File("log.xml")).find("would outgrow a scene"), std::string::npos);
 }
 
 TEST(PhysBodies, RemovingAParticleTakesEveryLinkThroughIt) {

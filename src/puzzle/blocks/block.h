@@ -89,6 +89,7 @@ public:
     int Active = 0;
     std::shared_ptr<TLight> Light;  // dropped when the box is removed
     int Released = 0;     // 1 once part of the pile
+    int Dropped = 0;      // 1 for a box the player let fall from the claw
     int ReleaseTime = 0;  // game time of the release
     int RemoveTime = 0, ToRemove = 0;
     int Blur = 0;  // 1 after a drop: a fading motion blur is drawn

@@ -62,6 +62,8 @@ void ReplaceTimeFreeze(TBlock& b) {
 // The first box size when a line gives none: a size of 0 would shrink the
 // body to nothing and stall the physics.
 constexpr float kDefaultScale = 0.55f;
+// The side of a box's body at size 1, from corner to corner particle.
+constexpr double kBoxSide = 64;
 
 void ReadBlockLine(TBlock& b, const std::string& line, int lineNo) {
     b.class_ = IntAttr(line, "class");
@@ -87,6 +89,11 @@ void ReadBlockLine(TBlock& b, const std::string& line, int lineNo) {
                      ": no usable scale, the box keeps its default size",
                  LOG_WARNING);
         b.scale = kDefaultScale;
+    } else {
+        // Scaled past the bound, a box's particles outgrow every scene's and
+        // the pile bursts out of the field before play; far below it, boxes
+        // pass by each other untouched.
+        b.scale = WithinPackRange(b.scale, kPackBoxScale, "a box's scale");
     }
     const int trolley = IntAttr(line, "trolley");
     if (trolley != 0) TTrolley::AddTrolleyBlock(trolley, b.shared_from_this());
@@ -128,6 +135,7 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
         }
         TBlockPtr current;
         int lineNo = 1, boxes = 0;
+        double cover = 0;  // square pixels of the boxes' bodies
         for (std::string line = ReadTagLine(stream); !line.empty(); line = ReadTagLine(stream)) {
             ++lineNo;
             const std::string tag = GetLineTag(line);
@@ -141,6 +149,17 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
                 }
                 current = Create(0, 0, 0, 0);
                 ReadBlockLine(*current, line, lineNo);
+                // Each box within its size, and all of them together within
+                // the screen: hundreds of boxes of the largest size cost
+                // several frames' time to draw and throw the pile out.
+                const double side = kBoxSide * current->scale;
+                cover += side * side;
+                if (cover > static_cast<double>(kPackMaxBoxCover)) {
+                    LogPackLimit("square pixels of boxes", kPackMaxBoxCover);
+                    ClearBlocks();
+                    stream->Close();
+                    return 0;
+                }
             } else if (tag == "upright" || tag == "upleft" || tag == "downright" || tag == "downleft" ||
                        tag == "center") {
                 if (current) {

@@ -349,6 +349,9 @@ int TBlock::Remove(const TBlockPtr& box) {
 
     if (box->Center) TObstacle::Hit(box->Center->x, box->Center->y, box->scale * 72.73f, 1.0f);
     if (gPlayer) gPlayer->ReleasedCreatures += 1;
+    if (box->Dropped) {
+        if (TRoundState* round = CurrentRound()) round->Played = 1;
+    }
     DropBlock(box);
     if (gCurrentTrolley) gCurrentTrolley->Blocks.Remove(box);
     return 0;

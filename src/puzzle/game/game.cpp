@@ -151,7 +151,7 @@ int TGame::Start() {
         ResetThermometerBubbles();
     }
     Complete = 0;
-    DropPossible = 0;
+    Played = 0;
     TimeFreeze = 0;  // a freeze of an earlier level holds no clock of this one
     gFade->set = 0;
     TBrick::Clear();
@@ -222,7 +222,6 @@ int TGame::Update(float dt) {
     gInGameInterface->Update(dt);
     gWorld->Update(dt);
 
-    if (!Paused && gPlayer->enabled && gPlayer->box) DropPossible = 1;
     TimeCheck();
     FadeCheck();
     CompleteCheck();
@@ -340,9 +339,10 @@ int TGame::CompleteCheck() {
     case 10:
     case 100:
     case 4:
-        // A field emptied before any drop was possible is no win: a level
-        // that loaded nothing must not count as cleared.
-        if (!Complete && DropPossible && ClearingGoalReached()) {
+        // A level is won by playing it: a field emptied before the player's
+        // boxes took part (a level that loaded nothing, a pile flown apart or
+        // swept off by a trolley in the opening) does not count as cleared.
+        if (!Complete && Played && ClearingGoalReached()) {
             Timer = gTime;
             Finish();
         }
@@ -434,7 +434,7 @@ int TGame::Clear() {
     }
     LevelCompleted = 0;
     LevelEndFading = 0;
-    DropPossible = 0;
+    Played = 0;
     PauseTime = 0;
     music = 0;
     DialogEnd = 0;

@@ -40,9 +40,6 @@ public:
     int PauseState = 0;      // 1 during the opening; no un-pausing then
     int LevelCompleted = 0;
     int LevelEndFading = 0;  // 1 while the director fades to the level's end
-    // 1 once the player could drop a box in this level (the claw held one,
-    // play running): only then can the level be won.
-    int DropPossible = 0;
 
     int Update(float dt) override;
     int Draw() override;

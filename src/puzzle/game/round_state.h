@@ -28,6 +28,11 @@ struct TRoundState {
     int SkipRound = 0;       // 1 while the level is skipped after a game over
     int Over = 0;            // 1 once the level is lost
     int Complete = 0;        // 1 once the level's goal is reached
+    // 1 once the player's play has taken a box off the field: a box dropped
+    // from the claw has been matched or blown away. Only then can the level
+    // count as won: a pile that left the field by itself (flown apart, or
+    // swept off and matched by a trolley in the opening) is no win.
+    int Played = 0;
     int Timer = 0;           // time of the last end event
     int Combos = 0;          // praise texts shown since the last reset
     int MaxCombo = 0;        // largest chain multiplier since the last reset

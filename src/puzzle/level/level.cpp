@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/clamped_numbers.h"
 #include "framework/core/screen_size.h"
@@ -183,17 +184,28 @@ int Refuse(int n, const std::string& what) {
     return 0;
 }
 
-// Trolleys bring a trolley level's boxes in. Trolleys that bring none make
-// no trolley level: the first, empty, would stand under the pile and count
-// the field as cleared before a box was dropped. The level is played without
-// them, as its own game type's rule sets out.
+// Trolleys bring a trolley level's boxes in. A trolley that brings none
+// would stand under the pile already emptied: the first such would count
+// the field as cleared before a box was dropped, and any other would leave
+// at once, the next copy of it after it, without end. It is not built; a
+// level whose trolleys all bring none is played as its own game type's rule
+// sets out.
 void DropEmptyTrolleys(int n) {
     if (gTrolleyList.IsEmpty()) return;
+    std::vector<TTrolleyPtr> empty;
     for (const auto& t : gTrolleyList)
-        if (!t->Blocks.IsEmpty()) return;
-    LogWrite("level " + std::to_string(n) + ": its trolleys carry none of its boxes: played without them",
+        if (t->Blocks.IsEmpty()) empty.push_back(t);
+    if (empty.empty()) return;
+    if (empty.size() == gTrolleyList.Count()) {
+        LogWrite("level " + std::to_string(n) + ": its trolleys carry none of its boxes: played without them",
+                 LOG_WARNING, "Level");
+        TTrolley::Clear();
+        return;
+    }
+    LogWrite("level " + std::to_string(n) + ": " + std::to_string(empty.size()) + " of its " +
+                 std::to_string(gTrolleyList.Count()) + " trolleys carry none of its boxes: played without them",
              LOG_WARNING, "Level");
-    TTrolley::Clear();
+    for (const auto& t : empty) t->del();  // the others are numbered again in their order
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "puzzle/level/pack_limits.h"
 
+#include <cstdio>
+
 #include "framework/text/log.h"
 
 namespace {
@@ -35,5 +37,15 @@ int WithinPackRange(int value, int lo, int hi, const char* what) {
                  ", outside " + std::to_string(lo) + ".." + std::to_string(hi) + ": " + std::to_string(kept) +
                  " is used",
              LOG_WARNING);
+    return kept;
+}
+
+float WithinPackRange(float value, TPackRange range, const char* what) {
+    if (value >= range.lo && value <= range.hi) return value;
+    const float kept = value < range.lo ? range.lo : range.hi;
+    char text[128];
+    std::snprintf(text, sizeof text, " of %g, outside %g..%g: %g is used", static_cast<double>(value),
+                  static_cast<double>(range.lo), static_cast<double>(range.hi), static_cast<double>(kept));
+    LogWrite("[Level WARNING] " + CurrentMemberName() + " gives " + what + text, LOG_WARNING);
     return kept;
 }

@@ -28,7 +28,18 @@ struct TPackRange {
     float lo, hi;
 };
 constexpr TPackRange kPackGravity{-1000, 1000};  // (10..100)
-constexpr TPackRange kPackTimestep{0, 1};        // (0.05..0.15)
+// A step's pushes grow with the square of its length: the bonuses' blasts
+// at a step of 1 throw the pile 400 times as hard as at the levels' 0.05.
+constexpr TPackRange kPackTimestep{0, 0.15f};    // (0.05..0.15)
+// Relaxation passes of the links each step (3; the menu's 16). Each pass
+// goes over every link of the world.
+constexpr TPackRange kPackIterations{0, 32};
+// The speed a level's gravity adds to a body each step, gravity times the
+// time step squared (0.25): the boxes must fall, neither rise out of the
+// field nor hang below the engine's stop limits, and not so fast that every
+// landing bounces the pile and raises dust (at 2.5 a frame takes several
+// times the shipped levels' time).
+constexpr TPackRange kPackLevelPull{0.1f, 1};
 constexpr TPackRange kPackMass{0, 100};          // (0.5..2)
 // The share of its speed a body keeps after touching (0..1): above 1 every
 // touch would speed it up.
@@ -38,6 +49,13 @@ constexpr TPackRange kPackLength{0, 4096};       // (28; the screen's diagonal i
 constexpr TPackRange kPackStiffness{0, 1};       // (1)
 // Boxes of one blocks file (41).
 constexpr int kPackMaxBoxes = 256;
+// The size a blocks file gives a box (0.55..0.9). A box's body, scaled,
+// stays within what a scene may hold: its largest particle (48 at size 1)
+// within kPackRadius. Far smaller boxes could not touch to be matched.
+constexpr TPackRange kPackBoxScale{0.1f, 5};
+// Square pixels the bodies of one blocks file's boxes cover, each its side
+// squared (50,800, level 62's 41 boxes): at most the screen.
+constexpr int64_t kPackMaxBoxCover = int64_t(800) * 600;
 // Image lines of one level description (7).
 constexpr int kPackMaxImages = 64;
 // Pixels of one picture a description names, checked on the picture's header
@@ -111,3 +129,7 @@ void LogPackRefusal(const std::string& what);
 // level001_world.xml gives obstacle hit points of 2147483647, outside
 // -1000000..1000000: 1000000 is used".
 int WithinPackRange(int value, int lo, int hi, const char* what);
+// The same for a number that is a float: "... gives a box's scale of 20,
+// outside 0.1..5: 5 is used". One that is no number is the caller's to
+// refuse first.
+float WithinPackRange(float value, TPackRange range, const char* what);

@@ -79,3 +79,16 @@ std::string GetLineAttribute(const std::string& line, const std::string& name) {
     }
     return std::string();
 }
+
+bool LineAttributeUnreadable(const std::string& line, const std::string& name) {
+    if (name.empty() || line.find(name) == std::string::npos || !IsTagShaped(line)) return false;
+    const std::string lower = LowerCase(line), wanted = " " + LowerCase(name) + "=\"";
+    for (size_t at = lower.find(wanted); at != std::string::npos; at = lower.find(wanted, at + 1)) {
+        const size_t start = at + wanted.size();
+        const size_t end = line.find('"', start);
+        const std::string value = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (const char c : value)
+            if (static_cast<unsigned char>(c) <= 32) return true;
+    }
+    return false;
+}

@@ -26,3 +26,7 @@ std::string GetLineTag(const std::string& line);
 // The value of the attribute called name (names compared without regard to
 // case, once name occurs in the line as written); "" when there is none.
 std::string GetLineAttribute(const std::string& line, const std::string& name);
+// Whether the line writes the attribute called name (found as
+// GetLineAttribute finds it) with a value GetLineAttribute cannot give back:
+// one holding a blank, such as " nan", which reads as missing.
+bool LineAttributeUnreadable(const std::string& line, const std::string& name);

@@ -5,6 +5,8 @@
 
 #include "framework/core/main_loop.h"
 #include "framework/core/geometry.h"
+#include "framework/text/log.h"
+#include "puzzle/level/pack_limits.h"
 #include "puzzle/physics/phys_engine.h"
 
 namespace {
@@ -682,6 +684,23 @@ int TPhysEngine_Group::Attach() {
 }
 
 int TPhysEngine_Group::Scale(float f) {
+    if (f > 1) {
+        // A body grows at most to what a scene file may hold: past it, a box
+        // bursts the pile it stands in out of the field.
+        float radius = 0, length = 0;
+        for (const TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) radius = std::max(radius, p->radius);
+        for (const TPhysEngine_Constraint* c = frstc.get(); c; c = c->nxt.get())
+            length = std::max(length, static_cast<float>(c->length));
+        float most = f;
+        if (radius * most > kPackRadius.hi) most = kPackRadius.hi / radius;
+        if (length * most > kPackLength.hi) most = kPackLength.hi / length;
+        if (most < f) {
+            LogWrite("[TPhysEngine WARNING : Scale] The group \"" + name + "\" would outgrow a scene's bounds: " +
+                         "scaled by " + std::to_string(most) + " instead of " + std::to_string(f),
+                     LOG_WARNING, "Physics");
+            f = std::max(most, 1.0f);
+        }
+    }
     for (TPhysEngine_Constraint* c = frstc.get(); c; c = c->nxt.get()) c->length *= f;
     for (TPhysEngine_Particle* p = frstp.get(); p; p = p->nxt.get()) p->radius *= f;
     return 0;
@@ -813,9 +832,9 @@ int TPhysEngine::Del() {
 }
 
 int TPhysEngine::ClearWorld() {
-    GRAVITY = 100;
+    GRAVITY = kDefaultGravity;
     ITERATIONS = 1;
-    TIMESTEP = 0.05f;
+    TIMESTEP = kDefaultTimestep;
     STOPLIMIT = 0.05f;
     SLEEPMODE = 0;
     COLSTOPLIMIT = 0.1f;

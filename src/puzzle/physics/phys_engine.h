@@ -344,12 +344,16 @@ public:
     // an ever denser web.
     static constexpr size_t kMaxStickyLinks = 12;
     enum { SLEEPSTOPPED = 1, SLEEPOUTOFRANGE = 2 };
+    // The gravity and time step of a new engine and of a cleared one: a
+    // scene file that gives none runs with these.
+    static constexpr float kDefaultGravity = 100;
+    static constexpr float kDefaultTimestep = 0.05f;
 
-    float GRAVITY = 100;
+    float GRAVITY = kDefaultGravity;
     float GRAVITYX = 0;
     float GRAVITYY = 0;
     uint8_t ITERATIONS = 1;
-    float TIMESTEP = 0.05f;
+    float TIMESTEP = kDefaultTimestep;
     float STOPLIMIT = 0.1f;
     int SLEEPMODE = 0;
     int RANGECENTERX = 0, RANGECENTERY = 0;

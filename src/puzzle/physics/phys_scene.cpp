@@ -22,8 +22,15 @@
 
 namespace {
 
-// An attribute lookup: "" for a missing or empty attribute.
-using TAttrs = std::function<std::string(const char* name)>;
+// An attribute lookup: "" for a missing or empty attribute. The
+// one-tag-per-line reader also says which attributes it cannot read back
+// (a value holding a blank reads as missing there).
+struct TAttrs {
+    std::function<std::string(const char* name)> get;
+    std::function<bool(const char* name)> unreadable;
+    std::string operator()(const char* name) const { return get(name); }
+    bool Unreadable(const char* name) const { return unreadable && unreadable(name); }
+};
 
 void Report(const std::string& text, int kind = LOG_ERROR) { LogWrite(text, kind, "Physics"); }
 
@@ -56,12 +63,29 @@ float Coordinate(const std::string& text, const char* what) {
     return kept;
 }
 
+// A coordinate attribute into `into` when present; one written with a blank
+// keeps what `into` holds, with a log line.
+void ReadCoordinate(const TAttrs& attrs, const char* name, const char* what, float& into) {
+    if (attrs.Unreadable(name)) {
+        Report("[TPhysEngine WARNING : Load] The " + std::string(what) + " coordinate is written with a blank: " +
+                   std::to_string(into) + " is used",
+               LOG_WARNING);
+        return;
+    }
+    With(attrs, name, [&](const std::string& v) { into = Coordinate(v, what); });
+}
+
 // A number of a scene, applied through `apply` when the attribute is
 // present. False, with a log line, for one outside `range` or no number at
 // all: the scene is refused whole, before the engine runs it. A radius of
 // 1e38 would throw the claw past every place the game can draw.
 template <class Apply>
 bool Bounded(const TAttrs& attrs, const char* name, const char* what, TPackRange range, Apply apply) {
+    if (attrs.Unreadable(name)) {
+        // " nan" would read as missing, and the scene run with the default.
+        Report("[TPhysEngine ERROR : Load] The " + std::string(what) + " is written with a blank: refused");
+        return false;
+    }
     const std::string v = attrs(name);
     if (v.empty()) return true;
     const float f = StringToFloat(v);
@@ -75,12 +99,36 @@ bool Bounded(const TAttrs& attrs, const char* name, const char* what, TPackRange
     return false;
 }
 
-// A world the engine can run: its gravity and time step lie within their
-// ranges. One that does not is refused before the engine is touched.
+// A world the engine can run: its gravity, time step and relaxation passes
+// lie within their ranges. One that does not is refused before the engine
+// is touched.
 bool RunnableSettings(const TAttrs& a) {
     auto keep = [](float) {};
     return Bounded(a, "gravity", "world's gravity", kPackGravity, keep) &&
-           Bounded(a, "timestep", "world's time step", kPackTimestep, keep);
+           Bounded(a, "timestep", "world's time step", kPackTimestep, keep) &&
+           Bounded(a, "iterations", "world's iterations", kPackIterations, keep);
+}
+
+// A level's world pulls its boxes down: the speed its gravity adds each
+// step lies within kPackLevelPull, counted with the settings a cleared
+// engine keeps where the file gives none. Gravity and time step each within
+// range make a world whose boxes rise out of the field (gravity -1000) or
+// land so hard that every frame is spent on the dust they raise (1000 at a
+// step of 1).
+bool LevelPull(const TAttrs& a) {
+    float gravity = TPhysEngine::kDefaultGravity, timestep = TPhysEngine::kDefaultTimestep;
+    With(a, "gravity", [&](const std::string& v) { gravity = StringToFloat(v); });
+    With(a, "timestep", [&](const std::string& v) { timestep = StringToFloat(v); });
+    const float pull = gravity * timestep * timestep;
+    if (pull >= kPackLevelPull.lo && pull <= kPackLevelPull.hi) return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "[TPhysEngine ERROR : LoadWorld] Gravity %g at a time step of %g adds %g a step, outside %g..%g: "
+                  "refused",
+                  static_cast<double>(gravity), static_cast<double>(timestep), static_cast<double>(pull),
+                  static_cast<double>(kPackLevelPull.lo), static_cast<double>(kPackLevelPull.hi));
+    Report(text);
+    return false;
 }
 
 void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
@@ -102,8 +150,8 @@ bool ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
     TPhysParticlePtr p = TPhysEngine_Particle::Create(g, 0, 0, &e);
     if (!p) return true;
     With(a, "name", [&](const std::string& v) { p->SetName(v); });
-    With(a, "x", [&](const std::string& v) { p->x = Coordinate(v, "particle x"); });
-    With(a, "y", [&](const std::string& v) { p->y = Coordinate(v, "particle y"); });
+    ReadCoordinate(a, "x", "particle x", p->x);
+    ReadCoordinate(a, "y", "particle y", p->y);
     const bool ok = Bounded(a, "mass", "particle's mass", kPackMass, [&](float v) { p->mass = v; }) &&
                     Bounded(a, "friction", "particle's friction", kPackFriction, [&](float v) { p->friction = v; }) &&
                     Bounded(a, "radius", "particle's radius", kPackRadius, [&](float v) { p->radius = v; });
@@ -141,10 +189,10 @@ bool ReadConstraint(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a, boo
 // False (logged) when a number of the static is out of range.
 bool ReadStatic(TPhysEngine& e, const TAttrs& a) {
     TPhysStaticPtr s = TPhysEngine_Static::Create(0, 0, 0, 0, 1, 1, 1, &e);
-    With(a, "x1", [&](const std::string& v) { s->x1 = Coordinate(v, "static x1"); });
-    With(a, "y1", [&](const std::string& v) { s->y1 = Coordinate(v, "static y1"); });
-    With(a, "x2", [&](const std::string& v) { s->x2 = Coordinate(v, "static x2"); });
-    With(a, "y2", [&](const std::string& v) { s->y2 = Coordinate(v, "static y2"); });
+    ReadCoordinate(a, "x1", "static x1", s->x1);
+    ReadCoordinate(a, "y1", "static y1", s->y1);
+    ReadCoordinate(a, "x2", "static x2", s->x2);
+    ReadCoordinate(a, "y2", "static y2", s->y2);
     const bool ok =
         Bounded(a, "friction", "static's friction", kPackFriction, [&](float v) { s->friction = v; }) &&
         Bounded(a, "radius", "static's radius", kPackRadius, [&](float v) { s->radius = v; });
@@ -189,11 +237,12 @@ private:
 };
 
 TAttrs LineAttrs(const std::string& line) {
-    return [line](const char* name) { return GetLineAttribute(line, name); };
+    return {[line](const char* name) { return GetLineAttribute(line, name); },
+            [line](const char* name) { return LineAttributeUnreadable(line, name); }};
 }
 
 TAttrs NodeAttrs(const nxXMLnodePtr& node) {
-    return [node](const char* name) { return XMLGetAttr(node, name, ""); };
+    return {[node](const char* name) { return XMLGetAttr(node, name, ""); }, nullptr};
 }
 
 // The children of a node, in document order.
@@ -297,7 +346,8 @@ int TPhysEngine::LoadWorldOld(const TStreamPtr& source) {
         CloseStream(source);
         return 0;
     }
-    if (!RunnableSettings(LineAttrs(first))) {
+    // This reader reads levels' worlds: their boxes must fall.
+    if (!RunnableSettings(LineAttrs(first)) || !LevelPull(LineAttrs(first))) {
         CloseStream(source);
         return 0;
     }

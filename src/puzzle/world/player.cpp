@@ -270,6 +270,7 @@ int TPlayer::ReleaseBox(float dt) {
         box->Group->Released = 1;
     }
     box->ReleaseTime = gTime;
+    box->Dropped = 1;
     box->Blur = 1;
     box->BlurAlpha = 0.7f;
     if (gCurrentTrolley) gCurrentTrolley->AddBlock(box);

@@ -1,0 +1,204 @@
+// Hostile level packs played through the real game: the game's own levels 1
+// to 4, each made hostile one way (boxes sized past every scene, a trolley
+// carrying no box, gravity and time step each within range but not
+// together, a number written with a blank), started as level select starts a
+// level and played on the fake clock. Each level is refused with a log line
+// saying why, or played: never won before the player's boxes took part, its
+// boxes where numbers can say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "driver/fake_clock.h"
+#include "driver/level_start.h"
+#include "driver/level_folder.h"
+#include "framework/core/main_loop.h"
+#include "platform/files.h"
+#include "puzzle/blocks/block.h"
+#include "puzzle/game/game.h"
+#include "puzzle/world/trolleys.h"
+#include "shell/app/data_folder.h"
+#include "support/program_folder.h"
+#include "support/test_env.h"
+
+namespace {
+
+using THostileMembers = std::vector<TLevelFolder::TMember>;
+
+// Level n's members as the game ships them (its path is empty).
+THostileMembers ShippedLevelMembers(int n) {
+    const std::string base = std::string(LUMO_FIXTURES) + "/../../data-src/levels/level00" + std::to_string(n);
+    THostileMembers m;
+    for (const char* suffix : {".xml", "_world.xml", "_blocks.xml"})
+        m.push_back({suffix, ReadTextFile(base + suffix)});
+    return m;
+}
+
+std::string& MemberText(THostileMembers& m, const std::string& suffix) {
+    for (auto& [s, text] : m)
+        if (s == suffix) return text;
+    m.push_back({suffix, ""});
+    return m.back().second;
+}
+
+// Every value of the attribute in the member (the first `times` of them
+// when given) set.
+void SetMemberAttribute(THostileMembers& m, const std::string& suffix, const std::string& name,
+                        const std::string& value, int times = -1) {
+    std::string& text = MemberText(m, suffix);
+    const std::string key = " " + name + "=\"";
+    for (size_t at = text.find(key); at != std::string::npos && times != 0; at = text.find(key, at + 1), --times) {
+        const size_t start = at + key.size(), end = text.find('"', start);
+        text.replace(start, end - start, value);
+    }
+}
+
+struct THostileLevel {
+    const char* what;
+    std::function<void(THostileMembers&)> make;
+    const char* logged;  // what the level's log says of it ("": nothing asked)
+    bool refused;
+    // What holds of a level played, after its opening (none: nothing more).
+    std::function<bool()> played = nullptr;
+};
+
+// One frame of the game's main loop, undrawn.
+void UndrawnFrame() {
+    RunLoopHooks();
+    FinishFrame(BeginFrame(false), false);
+}
+
+bool BoxesAllFinite() {
+    for (const TBlockPtr& b : gBlockList)
+        for (const auto& p : {b->UpLeft, b->UpRight, b->DownLeft, b->DownRight, b->Center})
+            if (p && !(std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->radius))) return false;
+    return true;
+}
+
+// Levels 1 to 4, the one of each row made hostile by it, played in turn.
+void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
+    ASSERT_EQ(rows.size(), 4u);
+    TTempHome home;
+    const std::string previous = CurrentDir();
+    TLevelFolder folder(LUMO_GAME_DIR);
+    for (int n = 1; n <= 4; ++n) {
+        THostileMembers m = ShippedLevelMembers(n);
+        for (const auto& [suffix, text] : m) ASSERT_FALSE(text.empty()) << "level " << n << suffix;
+        rows[n - 1].make(m);
+        ASSERT_TRUE(folder.AddLevel(n, m)) << n;
+    }
+    ASSERT_TRUE(ChangeDir(folder.Path()));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), 4);
+    for (int n = 1; n <= 4; ++n) {
+        const THostileLevel& r = rows[n - 1];
+        SCOPED_TRACE(r.what);
+        TakeLog(DataFolder());
+        const bool started = StartLevelScreen(n, true);
+        EXPECT_EQ(started, !r.refused);
+        if (started) {
+            // The opening, then a second of play without a drop: what the
+            // pile does by itself in that time wins nothing.
+            int frames = 0;
+            for (; frames < 400 && (gGame->PauseState != 0 || gGame->Paused != 0); ++frames) UndrawnFrame();
+            EXPECT_LT(frames, 400) << "play began";
+            for (int f = 0; f < 60 && !gGame->Complete; ++f) UndrawnFrame();
+            EXPECT_EQ(gGame->Complete, 0) << "won without a drop";
+            EXPECT_TRUE(BoxesAllFinite());
+            if (r.played) {
+                EXPECT_TRUE(r.played());
+            }
+        }
+        // The log writes a quote as "&apos;".
+        const std::string log = std::regex_replace(TakeLog(DataFolder()), std::regex("&apos;"), "'");
+        EXPECT_NE(log.find(r.logged), std::string::npos) << log;
+    }
+    ChangeDir(previous);
+}
+
+// Each box's size multiplies its links and particles. Sized 1 or 2 where
+// the level placed boxes of 0.55, the pile burst out of the field in the
+// opening and the level was won at 0:00; sized 20, or one box 3.4e38 (its
+// particles no number, the checked build stopped), past every scene's: the
+// size is brought to its range, and boxes that together would cover more
+// than the screen are refused.
+TEST(HostilePlay, BoxesSizedPastTheirPlacesArePlayed) {
+    auto sized = [](const char* scale, int boxes) {
+        return [=](THostileMembers& m) { SetMemberAttribute(m, "_blocks.xml", "scale", scale, boxes); };
+    };
+    PlayHostileLevels({
+        {"every box sized 1", sized("1", -1), "", false},
+        {"every box sized 2", sized("2", -1), "", false},
+        // Brought to 5, its boxes would cover the screen four times over.
+        {"every box sized 20", sized("20", -1), "holds more than 480000 square pixels of boxes: refused", true},
+        {"one box sized 3.4e38", sized("3.4e38", 1), "gives a box's scale of 3.4e+38, outside 0.1..5: 5 is used",
+         false},
+    });
+}
+
+// Two trolleys, every box on one and none on the other: the first swept the
+// pile standing in the field and the emptied trolley won the level at 0:00.
+// The empty one is not built, whichever it is: the other is numbered again
+// and brings the boxes in.
+TEST(HostilePlay, ATrolleyCarryingNoBoxIsNotBuilt) {
+    auto twoTrolleys = [](const char* carrying) {
+        return [=](THostileMembers& m) {
+            SetMemberAttribute(m, "_blocks.xml", "trolley", carrying);
+            MemberText(m, "_trolley.xml") =
+                "<trolleys>\n<trolley id=\"1\" time=\"90000\"/>\n<trolley id=\"2\" time=\"90000\"/>\n</trolleys>\n";
+        };
+    };
+    const char* logged = "1 of its 2 trolleys carry none of its boxes: played without them";
+    // The one trolley left, the level's boxes its own, is the one in the
+    // field (its boxes may have matched away by then).
+    auto bringsTheBoxes = [] {
+        return gTrolleyList.Count() == 1 && gCurrentTrolley && !gCurrentTrolley->deleted &&
+               gCurrentTrolley->ID == 1;
+    };
+    PlayHostileLevels({{"level 1, the second empty", twoTrolleys("1"), logged, false, bringsTheBoxes},
+                       {"level 2, the first empty", twoTrolleys("2"), logged, false, bringsTheBoxes},
+                       {"level 3, the second empty", twoTrolleys("1"), logged, false, bringsTheBoxes},
+                       {"level 4, the first empty", twoTrolleys("2"), logged, false, bringsTheBoxes}});
+}
+
+// Gravity, time step and relaxation passes each within its range, or
+// together not: gravity -1000 lifted every box out of the field (won at
+// 0:00); 1000 at a step of 1 with 255 passes took 147 ms a frame.
+TEST(HostilePlay, WorldsWhoseNumbersDoNotGoTogetherAreRefused) {
+    auto world = [](const char* gravity, const char* timestep, const char* iterations) {
+        return [=](THostileMembers& m) {
+            SetMemberAttribute(m, "_world.xml", "gravity", gravity);
+            SetMemberAttribute(m, "_world.xml", "timestep", timestep);
+            SetMemberAttribute(m, "_world.xml", "iterations", iterations);
+        };
+    };
+    PlayHostileLevels({
+        {"gravity -1000", world("-1000", "0.05", "3"), "Gravity -1000 at a time step of 0.05 adds -2.5 a step", true},
+        {"gravity 1000 at a step of 1, 255 passes", world("1000", "1", "255"), "time step 1 is outside 0..0.15",
+         true},
+        {"255 passes", world("100", "0.05", "255"), "iterations 255 is outside 0..32", true},
+        {"gravity 1000", world("1000", "0.05", "3"), "Gravity 1000 at a time step of 0.05 adds 2.5 a step", true},
+    });
+}
+
+// A number written with a blank reads as missing: the world ran with its
+// default gravity, and nothing said so.
+TEST(HostilePlay, NumbersWrittenWithABlankAreNoNumbers) {
+    auto blank = [](const char* name, const char* value) {
+        return [=](THostileMembers& m) { SetMemberAttribute(m, "_world.xml", name, value, 1); };
+    };
+    PlayHostileLevels({
+        {"gravity \" nan\"", blank("gravity", " nan"), "world's gravity is written with a blank: refused", true},
+        {"time step \"0.05 \"", blank("timestep", "0.05 "), "world's time step is written with a blank: refused",
+         true},
+        {"a static's radius \" 1e38\"", blank("radius", " 1e38"), "static's radius is written with a blank: refused",
+         true},
+        {"a static's x1 \" nan\"", blank("x1", " nan"), "static x1 coordinate is written with a blank", false},
+    });
+}
+
+}  // namespace
