@@ -69,11 +69,10 @@ bool CopyFile(const std::string& from, const std::string& to) {
     if (!in) return false;
     std::vector<uint8_t> bytes = ReadAllBytes(*in);
     in->Close();
-    auto out = WriteStream(to);
-    if (!out) return false;
-    bool ok = out->Write(bytes.data(), bytes.size()) == bytes.size() && out->Flush();
-    out->Close();
-    return ok;
+    // Written whole or not at all, and never through a link in its place.
+    return WriteFileAtomic(to, [&](TStream& out) {
+               if (out.Write(bytes.data(), bytes.size()) != bytes.size()) throw TStreamError("short write");
+           }).ok;
 }
 
 std::string CurrentDir() {
@@ -209,12 +208,43 @@ int RemoveInterruptedSaves(const std::string& folder) {
     return removed;
 }
 
+namespace {
+
+// A fresh temporary file beside path (".name.tmpXXXXXX", which
+// RemoveInterruptedSaves clears should the game end before its rename):
+// its descriptor, or -1 with errno set; its name in tmp.
+int MakeTempBeside(const std::string& path, std::string& tmp) {
+    const std::string dir = ExtractDir(path);
+    tmp = JoinPath(dir.empty() ? "." : dir, "." + StripDir(path) + ".tmpXXXXXX");
+    return mkstemp(tmp.data());
+}
+
+}  // namespace
+
+TStreamPtr WriteStreamInPlaceOf(const std::string& path) {
+    if (ThroughUserFolderLink(path)) {
+        errno = ELOOP;
+        return nullptr;
+    }
+    std::string tmp;
+    const int fd = MakeTempBeside(path, tmp);
+    if (fd < 0) return nullptr;
+    fchmod(fd, 0644);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        close(fd);
+        std::remove(tmp.c_str());
+        errno = error;
+        return nullptr;
+    }
+    return TFileStream::Adopt(fd);
+}
+
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer, bool replace) {
     if (ThroughUserFolderLink(path)) return {false, ELOOP};
     if (!replace && (FileType(path) != FILETYPE_NONE || IsSymbolicLink(path))) return {false, EEXIST};
-    std::string dir = ExtractDir(path);
-    std::string tmp = JoinPath(dir.empty() ? "." : dir, "." + StripDir(path) + ".tmpXXXXXX");
-    int fd = mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = MakeTempBeside(path, tmp);
     if (fd < 0) return {false, errno};
     // The writer writes straight into the temporary file: a save of
     // megabytes is never held whole in memory on its way out.

@@ -72,6 +72,12 @@ struct TFileWrite {
 // a file already under `path` is never replaced: the write fails with EEXIST.
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer,
                            bool replace = true);
+// Opens a new, empty file in path's place for a file written as it goes (the
+// log): it is made under WriteFileAtomic's temporary name in the same folder
+// and renamed over whatever stood there at once, so that a file another name
+// links to (by a hard or a symbolic link) is never truncated or written.
+// Null, with errno set, when it cannot be made.
+TStreamPtr WriteStreamInPlaceOf(const std::string& path);
 // The longest file name (in bytes) WriteFileAtomic can write: its temporary
 // file ".<name>.tmpXXXXXX" must take no more than the 255 bytes a name may
 // have.

@@ -95,33 +95,44 @@ TEST(Log, AFailedOpenLeavesTheLogClosed) {
     EXPECT_EQ(FileType(dir.File("blocker/log.xml")), FILETYPE_NONE);
 }
 
-// log.xml and log.xsl in the player's folder as links to other files: the
-// log is not written through them, and their targets stay as they were.
+// log.xml and log.xsl in the player's folder as links (symbolic or hard) to
+// other files: the log and its stylesheet are made afresh in their place, and
+// the files they linked to stay as they were.
 TEST(Log, LinksInPlaceOfTheLogLeaveTheirTargetsAlone) {
-    TTempHome home;
-    TTempDir program, elsewhere;
-    for (const char* name : {"log.xml", "log.xsl"}) {
-        auto s = WriteStream(elsewhere.File(name));
-        WriteString(*s, "someone else's file");
-        CloseStream(s);
-        ASSERT_EQ(symlink(elsewhere.File(name).c_str(), home.File(name).c_str()), 0);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        TTempHome home;
+        TTempDir program, elsewhere;
+        for (const char* name : {"log.xml", "log.xsl"}) {
+            auto s = WriteStream(elsewhere.File(name));
+            WriteString(*s, "someone else's file");
+            CloseStream(s);
+            const int made = hard ? link(elsewhere.File(name).c_str(), home.File(name).c_str())
+                                  : symlink(elsewhere.File(name).c_str(), home.File(name).c_str());
+            ASSERT_EQ(made, 0) << name;
+        }
+        {
+            auto xsl = WriteStream(program.File("log.xsl"));
+            WriteString(*xsl, "<xsl/>");
+            CloseStream(xsl);
+        }
+        const std::string was = CurrentDir();
+        ASSERT_TRUE(ChangeDir(program.Path()));
+        testing::internal::CaptureStderr();
+        LogOpen(home.Path());
+        LogWrite("hello", LOG_MESSAGE, "");
+        LogClose();
+        const std::string err = testing::internal::GetCapturedStderr();
+        ChangeDir(was);
+        for (const char* name : {"log.xml", "log.xsl"}) {
+            EXPECT_EQ(ReadFileText(elsewhere.File(name)), "someone else's file") << name;
+            EXPECT_TRUE(IsRegularFile(home.File(name))) << name;
+        }
+        EXPECT_EQ(ReadFileText(home.File("log.xsl")), "<xsl/>");
+        EXPECT_NE(ReadFileText(home.File("log.xml")).find("<message>hello</message>"), std::string::npos);
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(LoadDir(home.Path()), (std::vector<std::string>{"log.xml", "log.xsl"}));
     }
-    {
-        auto xsl = WriteStream(program.File("log.xsl"));
-        WriteString(*xsl, "<xsl/>");
-        CloseStream(xsl);
-    }
-    const std::string was = CurrentDir();
-    ASSERT_TRUE(ChangeDir(program.Path()));
-    testing::internal::CaptureStderr();
-    LogOpen(home.Path());
-    LogWrite("hello", LOG_MESSAGE, "");
-    LogClose();
-    const std::string err = testing::internal::GetCapturedStderr();
-    ChangeDir(was);
-    for (const char* name : {"log.xml", "log.xsl"})
-        EXPECT_EQ(ReadFileText(elsewhere.File(name)), "someone else's file") << name;
-    EXPECT_NE(err.find("log.xml cannot be written"), std::string::npos) << err;
 }
 
 // A log that cannot be opened, or no longer written (a full disk), says so on

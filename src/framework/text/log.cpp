@@ -99,7 +99,9 @@ int LogOpen(const std::string& folder) {
     CreateDir(dir, true);
     gLogFailureTold = false;
     const std::string path = JoinPath(dir, "log.xml");
-    gLogStream = WriteStream(path);
+    // Made afresh in place of the last run's log, never written through a
+    // link (hard or symbolic) that stands under its name.
+    gLogStream = WriteStreamInPlaceOf(path);
     if (!gLogStream) {
         TellLogFailure(path + " cannot be written (" + std::strerror(errno) + ")");
         return 0;
