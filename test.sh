@@ -14,7 +14,12 @@ LUMO_HOME="$(mktemp -d)"
 export LUMO_HOME
 trap 'rm -rf "$LUMO_HOME"' EXIT
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}"
+# Tests labelled "long" (the levels sheet, a picture for people, and the
+# playthrough drawn every frame) repeat what others check; LUMO_LONG_TESTS=1
+# runs them too.
+SKIP_LONG=(-LE '^long$')
+if [ "${LUMO_LONG_TESTS:-0}" = 1 ]; then SKIP_LONG=(); fi
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" "${SKIP_LONG[@]}"
 
 # The data checker: every resource the code asks for exists in the program folder.
 if [ -x "$BUILD_DIR/tools/datacheck/lumo-datacheck" ]; then
@@ -37,10 +42,10 @@ if [ "$SAN_LABELS" != none ]; then
   export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan_suppressions.txt"
   if [ "$SAN_LABELS" = all ]; then
     cmake --build "$SAN_DIR" -j"${LUMO_JOBS:-$(nproc)}"
-    # All but the levels sheet, which only draws every level's opening (the
-    # readers it goes through are checked by the level tests here) and would
-    # take longer under the checks than the whole rest of the pass.
-    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -E '^level_sheet$'
+    # All but the long ones: the levels sheet only draws every level's
+    # opening (the readers it goes through are checked by the level tests
+    # here) and would take longer under the checks than the whole rest.
+    ctest --test-dir "$SAN_DIR" --output-on-failure -j"${LUMO_JOBS:-$(nproc)}" -LE '^long$'
   else
     # Each test folder is one program, <folder>_tests.
     targets=()
