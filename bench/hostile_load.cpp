@@ -21,7 +21,8 @@
 // which makes the level's pictures, and apart the slowest after it), the most
 // emitters and particles at once, whether and when it was won and how close
 // its statics stand at the end. The game's log (in $LUMO_HOME/data) says what was refused
-// or clamped.
+// or clamped. A stop signal ends it as it ends the tools, its level's
+// scratch folder removed.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,7 @@
 #include "shell/app/data_folder.h"
 #include "village/screen/village_screen.h"
 #include "village/villagers/villager.h"
+#include "bench_stop.h"
 #include "frame_stats.h"
 
 namespace {
@@ -63,8 +65,19 @@ double ThreadMs() {
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
+// A stop signal ends the bench between frames as it ends the game: the log
+// says so and ends well-formed (or the watchdog, busy saying it, ends it).
+void EndIfStoppedClosingLog() {
+    if (!StopSignal()) return;
+    SetStopLastWords(nullptr);
+    LogWrite("ended by signal " + std::to_string(StopSignal()), LOG_WARNING, "resources");
+    LogClose();
+    EndByStopSignal();
+}
+
 void Frames(int n) {
     for (int i = 0; i < n; ++i) {
+        EndIfStoppedClosingLog();
         RunLoopHooks();
         FinishFrame(BeginFrame(true), true);
     }
@@ -121,6 +134,7 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
     int wonAt = -1;
     size_t emitters = 0, particles = 0;
     for (int f = 0; f < frames; ++f) {
+        EndIfStoppedClosingLog();
         const auto t = std::chrono::steady_clock::now();
         const double c = ThreadMs();
         driver.Run(1);
@@ -169,6 +183,7 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
 
 int main(int argc, char** argv) {
     const TFrameworkThreadsEnd threads;
+    InstallStopSignals();
     if (argc < 3) {
         std::fprintf(stderr, "usage: hostile_load save|pack|archive|level FILE [FRAMES]\n");
         return 2;

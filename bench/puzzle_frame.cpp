@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_stop.h"
 #include "frame_stats.h"
 #include "driver/fake_clock.h"
 #include "framework/core/main_loop.h"
@@ -112,6 +113,7 @@ double CpuMs() {
 
 void Frame(double* updateMs, double* drawMs, void (*finish)(), const std::string& png = "", double* cpuMs = nullptr,
            double* presentMs = nullptr) {
+    EndIfStopped();
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
     if (gFrameTimer) WaitTimer(*gFrameTimer);
     RunLoopHooks();
@@ -303,9 +305,9 @@ int RunOne(const TOptions& o) {
     setenv("SDL_VIDEODRIVER", gl ? "offscreen" : o.video.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LUMO_NO_DIALOGS", "1", 1);
-    char home[] = "/tmp/lumo-bench-XXXXXX";
-    if (!mkdtemp(home)) return 2;
-    setenv("LUMO_HOME", home, 1);
+    const std::string home = MakeBenchScratch();
+    if (home.empty()) return 2;
+    setenv("LUMO_HOME", home.c_str(), 1);
 
     std::unique_ptr<TLevelFolder> folder;
     int level = o.level;
@@ -344,6 +346,7 @@ int RunOne(const TOptions& o) {
         std::printf("%-9s OpenGL cannot run here (the offscreen video driver gave the %s renderer): no figures\n",
                     "opengl", name.c_str());
         std::fflush(stdout);
+        RemoveBenchScratch(home);
         std::_Exit(3);
     }
     if (gl) gGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -436,7 +439,7 @@ int RunOne(const TOptions& o) {
     std::printf("%-9s goal: update + draw under %.0f %% of the frame: %s (median %.1f %%)\n", name.c_str(), goal,
                 med < goal ? "met" : "not met", med);
     std::fflush(stdout);
-    std::system((std::string("rm -rf ") + home).c_str());
+    RemoveBenchScratch(home);
     std::_Exit(0);  // the game's singletons are not torn down
 }
 
@@ -444,6 +447,7 @@ int RunOne(const TOptions& o) {
 
 int main(int argc, char** argv) {
     const TFrameworkThreadsEnd threads;
+    InstallStopSignals();
     TOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -479,15 +483,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int failed = 0;
     for (const char* r : {"software", "opengl"}) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            TOptions one = o;
-            one.renderer = r;
-            std::_Exit(RunOne(one));
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = RunInChild(argc, argv, {"--renderer", r});
         if (code == 3) continue;  // said why itself
         if (code != 0) {
             std::printf("%-9s the run failed (status %d)\n", r, code);

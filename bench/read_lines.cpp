@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/stream.h"
 #include "platform/text_stream.h"
+#include "bench_stop.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ double BestMs(const std::function<TStreamPtr()>& open) {
 }  // namespace
 
 int main() {
-    char folder[] = "/tmp/lumo-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
+    InstallStopSignals();
+    const std::string folder = MakeBenchScratch();
+    if (folder.empty()) {
         std::perror("mkdtemp");
         return 1;
     }
@@ -103,8 +105,6 @@ int main() {
     std::printf("memory: %.2f ms\n", memory);
     std::printf("member/memory: %.2f\n", member / memory);
 
-    DeleteFile(plain);
-    DeleteFile(pak);
-    std::remove(folder);
+    RemoveBenchScratch(folder);
     return 0;
 }

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_stop.h"
 #include "frame_stats.h"
 #include "driver/fake_clock.h"
 #include "driver/threads_end.h"
@@ -73,6 +74,7 @@ void (*gGlFinish)() = nullptr;
 
 // The main loop's frame, split where the update ends and the draw begins.
 void Frame(double* updateMs, double* drawMs, double* presentMs = nullptr) {
+    EndIfStopped();
     // As the game's frame: the screen director watches its fades at the end.
     TScreenFrameScope frame;
     gTime = static_cast<int>(CurrentMillis() - static_cast<uint32_t>(gStartTime));
@@ -258,9 +260,9 @@ int RunOne(const std::string& renderer, int frames) {
     setenv("SDL_VIDEODRIVER", gl ? "offscreen" : gVideo.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("LUMO_NO_DIALOGS", "1", 1);
-    char home[] = "/tmp/lumo-bench-XXXXXX";
-    if (!mkdtemp(home)) return 2;
-    setenv("LUMO_HOME", home, 1);
+    const std::string home = MakeBenchScratch();
+    if (home.empty()) return 2;
+    setenv("LUMO_HOME", home.c_str(), 1);
     ChangeDir(LUMO_GAME_DIR);
 
     TFakeClockScope clock;  // game time moves one frame per frame
@@ -276,6 +278,7 @@ int RunOne(const std::string& renderer, int frames) {
         std::printf("%-9s OpenGL cannot run here (the offscreen video driver gave the %s renderer): no figures\n",
                     "opengl", name.c_str());
         std::fflush(stdout);
+        RemoveBenchScratch(home);
         std::_Exit(3);
     }
     if (gl) gGlFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -307,7 +310,7 @@ int RunOne(const std::string& renderer, int frames) {
 
     if (Wanted("closing-zoom")) RunClosingZoom(name);
 
-    std::system((std::string("rm -rf ") + home).c_str());
+    RemoveBenchScratch(home);
     std::_Exit(0);  // the game's singletons are not torn down
 }
 
@@ -315,6 +318,7 @@ int RunOne(const std::string& renderer, int frames) {
 
 int main(int argc, char** argv) {
     const TFrameworkThreadsEnd threads;
+    InstallStopSignals();
     int frames = 600;
     std::string renderer;
     for (int i = 1; i < argc; ++i) {
@@ -348,11 +352,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     int failed = 0;
     for (const char* r : {"software", "opengl"}) {
-        const pid_t pid = fork();
-        if (pid == 0) std::_Exit(RunOne(r, frames));
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = RunInChild(argc, argv, {"--renderer", r});
         if (code == 3) continue;
         if (code != 0) {
             std::printf("%-9s the run failed (status %d)\n", r, code);

@@ -243,6 +243,31 @@ TEST(XmlReader, RefusesNestingDeeperThanAnyGameFile) {
     EXPECT_TRUE(Parse("<r>" + flat + "</r>"));
 }
 
+// Input past kXMLMaxBytes is refused before a byte of it is read (the tree
+// would take about 73 times its size), naming the file; input of just the
+// bound reads as usual.
+TEST(XmlReader, RefusesInputLongerThanAnyGameFile) {
+    TTempDir dir;
+    const std::string path = dir.File("big.xml");
+    const std::string root = "<r x=\"1\"/>";
+    for (const int64_t size : {kXMLMaxBytes, kXMLMaxBytes + 1}) {
+        TStreamPtr out = WriteStream(path);
+        ASSERT_TRUE(out);
+        WriteString(*out, root + std::string(size - root.size(), ' '));
+        CloseStream(out);
+        testing::internal::CaptureStderr();
+        const nxXMLnodePtr read = XMLLoad(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (size == kXMLMaxBytes) {
+            EXPECT_EQ(Dump(read), "r{x=1}");
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(said, "XML refused: " + path + " holds 4194305 bytes, more than the 4194304 an XML file may hold\n");
+        }
+    }
+}
+
 // Paths, searches and the writer cost memory in proportion to the tree, not
 // to the square of its depth: a chain 100,000 deep once needed gigabytes.
 TEST(XmlTree, DeepChainsStayLinear) {

@@ -296,25 +296,30 @@ TEST_F(MainMenuTest, AHeaderThatCannotBeReadAgainKeepsTheProgressInMemory) {
 // Damaged scenes: whatever the file lacks is left out, with a log line each,
 // and the menu still runs, draws and asks to quit.
 TEST_F(MainMenuTest, ADamagedSceneLeavesOutWhatIsMissing) {
+    const std::string oneBoard =
+        "<world><group name=\"button_quit\"><particle name=\"center\" x=\"400\" y=\"300\" radius=\"20\"/>"
+        "<particle name=\"particle(1)\" x=\"340\" y=\"284\"/><particle name=\"particle(2)\" x=\"460\" y=\"284\"/>"
+        "<particle name=\"particle(3)\" x=\"340\" y=\"316\"/><particle name=\"particle(4)\" x=\"460\" y=\"316\"/>"
+        "</group><group name=\"button_start\"><particle name=\"center\" x=\"400\" y=\"200\"/></group></world>";
+    // The same scene padded with blanks up to the reader's bound, and one byte past it.
+    const std::string atBound = oneBoard + std::string(kXMLMaxBytes - oneBoard.size(), ' ');
     const struct {
         const char* name;
-        const char* xml;  // null: no file at all
+        std::string xml;  // empty: no file at all
         size_t boards;
+        const char* logged;  // also in the log
     } cases[] = {
-        {"missing", nullptr, 0},
-        {"not xml", "this is not a world", 0},
-        {"other root", "<group name=\"button_start\"/>", 0},
-        {"one board short",
-         "<world><group name=\"button_quit\"><particle name=\"center\" x=\"400\" y=\"300\" radius=\"20\"/>"
-         "<particle name=\"particle(1)\" x=\"340\" y=\"284\"/><particle name=\"particle(2)\" x=\"460\" y=\"284\"/>"
-         "<particle name=\"particle(3)\" x=\"340\" y=\"316\"/><particle name=\"particle(4)\" x=\"460\" y=\"316\"/>"
-         "</group><group name=\"button_start\"><particle name=\"center\" x=\"400\" y=\"200\"/></group></world>",
-         1},
+        {"missing", "", 0, "could not be read"},
+        {"not xml", "this is not a world", 0, "could not be read"},
+        {"other root", "<group name=\"button_start\"/>", 0, "could not be read"},
+        {"one board short", oneBoard, 1, "button_options"},
+        {"one board short at the XML bound", atBound, 1, "button_options"},
+        {"past the XML bound", atBound + " ", 0, "XML refused: 4194305 bytes, more than the 4194304"},
     };
     SetPlayer("Anna", 1);
     for (const auto& c : cases) {
         TProgramFolder folder;
-        if (c.xml) {
+        if (!c.xml.empty()) {
             ASSERT_TRUE(WriteTextFile(kMainMenuWorld, c.xml));
         }
         TTempDir logs;
@@ -331,6 +336,7 @@ TEST_F(MainMenuTest, ADamagedSceneLeavesOutWhatIsMissing) {
         const std::string log = ReadText(logs.File("log.xml"));
         EXPECT_NE(log.find("button_start"), std::string::npos) << c.name << ": " << log;
         EXPECT_NE(log.find("left_rope"), std::string::npos) << c.name;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name;
         for (const auto& w : gWidgetManager->WidgetsList)
             if (auto b = std::dynamic_pointer_cast<TMessageBox>(w)) gWidgetManager->RemoveWidget(b);
         menu->SetHided(1);

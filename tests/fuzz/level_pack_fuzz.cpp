@@ -51,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         const std::string name = Trimmed(entry->FileName);
         if (name.empty() || name.find('\0') != std::string::npos) continue;
-        // Names that would be looked up as loose files of their own are skipped:
-        // only the pack's own members are under test.
-        if (FileType(name) != FILETYPE_NONE || name.find("..") != std::string::npos) continue;
+        // Names the game finds elsewhere first are skipped: a loose file in any
+        // letter case ("/etc/Passwd" is /etc/passwd) or an entry of the archive
+        // of that name. Only the pack's own members are under test.
+        if (name.find("..") != std::string::npos || FileType(name) != FILETYPE_NONE) continue;
+        if (TStreamPtr elsewhere = OpenResourceStream(name)) {
+            CloseStream(elsewhere);
+            continue;
+        }
         TStreamPtr member = TPak::PakSmall(name);
         if (!member) continue;
         const std::vector<uint8_t> got = ReadAllBytes(*member);

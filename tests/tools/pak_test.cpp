@@ -1,5 +1,7 @@
 // lumo-pak: the archive it builds round-trips every file and reads back
 // through the game's own loader.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +145,55 @@ TEST_F(PakTool, RefusesBadInput) {
     EXPECT_EQ(FileBytes(inner + "/ok/fine.txt"), std::vector<uint8_t>{'f'});
 
     EXPECT_EQ(RunPak("bogus", &text), 2);
+}
+
+// Extracting into a folder that already holds links writes nothing through
+// them; of two members of one name the one the game reads is written; names
+// go to the terminal with their control characters escaped.
+TEST_F(PakTool, ExtractFollowsNoLinkAndKeepsTheMemberTheGameReads) {
+    const std::string hostile = "title\x1b]0;owned\x07";
+    auto archive = std::make_shared<TMemoryStream>();
+    WritePakArchive(*archive, {{"data/twice.txt", {'1'}},
+                               {"data/twice.txt", {'2'}},
+                               {"linked/inside.txt", {'i'}},
+                               {"leaf.txt", {'l'}},
+                               {hostile, {'h'}},
+                               {"plain.txt", {'p'}}});
+    const std::string pak = out_.File("links.pak");
+    PutFile(pak, archive->Data());
+
+    // The game reads the first of the two.
+    const std::string previous = CurrentDir();
+    TTempDir game;
+    PutFile(game.File("data/data.pak"), archive->Data());
+    ASSERT_TRUE(ChangeDir(game.Path()));
+    ResetPakDirectory();
+    TStreamPtr twice = OpenResourceStream("data/twice.txt");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(ReadAllBytes(*twice), std::vector<uint8_t>{'1'});
+    CloseStream(twice);
+    ChangeDir(previous);
+
+    // A folder and a file of the target are links to places outside it.
+    TTempDir target, outside;
+    PutFile(outside.File("leaf.txt"), {'o'});
+    ASSERT_EQ(symlink(outside.Path().c_str(), target.File("linked").c_str()), 0);
+    ASSERT_EQ(symlink(outside.File("leaf.txt").c_str(), target.File("leaf.txt").c_str()), 0);
+    std::string text;
+    EXPECT_EQ(RunPak("extract " + Quote(pak) + " " + Quote(target.Path()), &text), 1) << text;
+    EXPECT_EQ(FileBytes(target.File("data/twice.txt")), std::vector<uint8_t>{'1'}) << text;
+    EXPECT_EQ(FileType(outside.File("inside.txt")), FILETYPE_NONE) << text;
+    EXPECT_EQ(FileBytes(outside.File("leaf.txt")), std::vector<uint8_t>{'o'}) << text;
+    EXPECT_TRUE(IsSymbolicLink(target.File("leaf.txt")));
+    EXPECT_EQ(FileBytes(target.File("plain.txt")), std::vector<uint8_t>{'p'});
+    EXPECT_NE(text.find("\"linked/inside.txt\" not written: linked/ is a link"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"leaf.txt\" not written: leaf.txt is a link"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"data/twice.txt\" skipped: an earlier member has its name"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"title\\x1b]0;owned\\x07\" skipped"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    ASSERT_EQ(RunPak("list " + Quote(pak), &text), 0);
+    EXPECT_NE(text.find(" title\\x1b]0;owned\\x07\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

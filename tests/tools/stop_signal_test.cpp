@@ -1,7 +1,7 @@
-// SIGTERM ends the game and every tool that runs its loop, by the signal and
-// not by a frame that may never come, wherever it finds them (in a level load, a start-up, a frame), by the
-// signal, and leaves none of their scratch folders behind; the game's log
-// ends well-formed.
+// SIGTERM ends the game, every tool that runs its loop and the benchmarks
+// that play it, by the signal and not by a frame that may never come,
+// wherever it finds them (in a level load, a start-up, a frame), and leaves
+// none of their scratch folders behind; the game's log ends well-formed.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +32,7 @@ struct TStopCase {
     std::vector<std::string> args;  // args[0] the program
     bool ownHome;                   // the game: LUMO_HOME given; the tools make their own
     std::function<bool(const std::string& run)> reached;
+    bool bench = false;  // built only outside the checks
 };
 
 bool Holds(const std::string& path, const std::string& text) {
@@ -85,6 +86,21 @@ const TStopCase kCases[] = {
      [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
     {"lumo-gfxdemo", {kTools + "/lumo-gfxdemo"}, false,
      [](const std::string& r) { return OlderThan(r + "/out.txt", std::chrono::seconds(1)); }},
+    // The benchmarks: a pack played as level 1 from a scratch program folder,
+    // and the frame benchmarks' runs in a child with a scratch player's folder,
+    // in their start-up or frames.
+    {"hostile_load", {kTools + "/../bench/hostile_load", "level", kGameDir + "/data/levels/level001.lvl", "1000000"},
+     true, [](const std::string& r) { return Holds(r + "/out.txt", "level started"); }, true},
+    {"puzzle_frame", {kTools + "/../bench/puzzle_frame", "--level", "1", "--frames", "1000000"}, false,
+     [](const std::string& r) {
+         return HasEntry(r + "/tmp", "lumo-bench-") && OlderThan(r + "/out.txt", std::chrono::seconds(1));
+     },
+     true},
+    {"village_frame", {kTools + "/../bench/village_frame", "--frames", "1000000"}, false,
+     [](const std::string& r) {
+         return HasEntry(r + "/tmp", "lumo-bench-") && OlderThan(r + "/out.txt", std::chrono::seconds(1));
+     },
+     true},
 };
 
 pid_t Start(const TStopCase& c, const std::string& run) {
@@ -128,6 +144,9 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryTool) {
     TTempDir scratch;
     int n = 0;
     for (const TStopCase& c : kCases) {
+#ifdef __SANITIZE_ADDRESS__
+        if (c.bench) continue;  // the checked build makes no benchmarks
+#endif
         SCOPED_TRACE(c.name);
         ASSERT_EQ(FileType(c.args[0]), FILETYPE_FILE) << "build " << c.name << " first";
         const std::string run = scratch.File("run" + std::to_string(++n));

@@ -124,6 +124,18 @@ bool SetSavedCoins(const std::string& home, int coins) {
     return changed > 0;
 }
 
+// Why a finished run ended before what it was to play: its frames, or the
+// visit it was to reach when one was named; "" when it played them.
+std::string EndedEarly(const TPlaythroughResult& r, int lastVisit, int frame, int frames) {
+    if (lastVisit > 0 && r.endedBy != "visit")
+        return "the run ended at frame " + std::to_string(frame) + " before visit " + std::to_string(lastVisit) +
+               " (" + r.endedBy + ")";
+    if (lastVisit == 0 && frame < frames)
+        return "the run ended at frame " + std::to_string(frame) + " of " + std::to_string(frames) + " (" +
+               r.endedBy + ")";
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +205,9 @@ int main(int argc, char** argv) {
     if (!r.finished) {
         std::printf("MONKEY way-on: the run stopped: %s  (seed %u, screen %s, frame %d)\n", r.stoppedAt.c_str(),
                     m.seed, monkey.Screen().c_str(), monkey.Frame());
+        ++breaches;
+    } else if (const std::string early = EndedEarly(r, o.lastVisit, monkey.Frame(), m.frames); !early.empty()) {
+        std::printf("MONKEY way-on: %s  (seed %u, screen %s)\n", early.c_str(), m.seed, monkey.Screen().c_str());
         ++breaches;
     }
     if (r.savesMatched != r.savesRead) {

@@ -463,7 +463,10 @@ bool TMonkey::WantStretch(const TGuestView& view) {
     // The name box always: a new player's name is typed there once a run.
     const bool naming = screen_ == "name_box";
     if (!listed || screenFrames_ != 80 || (!naming && !Chance(0.8))) return false;
-    stretchLeft_ = naming ? Rand(300, 600) : Rand(60, 300);
+    // Long enough in the name box for a dozen names or so, most of them on
+    // other layouts than US, which only letters read by what the key says
+    // get right.
+    stretchLeft_ = naming ? Rand(1000, 1500) : Rand(60, 300);
     return true;
 }
 
@@ -637,7 +640,7 @@ void TMonkey::NextGesture() {
     const auto dialog = TopmostShown<TSlidingDialog>();
     const bool tappable = dialog && AtRest(*dialog) && StandsStill(dialog.get());
     const int weights[] = {3, play ? 5 : 1, 3, 2, 1, 1, 1, 2, 1, play ? 1 : 4, closeable ? 1 : 0, 1,
-                           naming ? 8 : 0, tappable ? 2 : 0};
+                           naming ? 24 : 0, tappable ? 2 : 0};
     int total = 0;
     for (int w : weights) total += w;
     int pick = Rand(0, total - 1), kind = 0;
@@ -694,6 +697,15 @@ void TMonkey::NextGesture() {
 // A burst of typing into the name box: a layout, a pace from all at once to
 // 100 ms a key, then a look at the name once every key has had its frame.
 void TMonkey::TypeBurst() {
+    // In the name box the burst starts from an empty name (a full one would
+    // take no more letters), taken back key by key as a person would.
+    if (const auto box = TopmostShown<TInputBox2>()) {
+        for (size_t i = 0; i < box->Name.size(); ++i)
+            for (const bool down : {true, false}) {
+                const TKeyEvent k = BackspaceKey(down);
+                steps_.push_back({{TEvent::TypeKey, k.scancode, k.keyCode, down ? 1 : 0}});
+            }
+    }
     const TLayout layouts[] = {TLayout::Us, TLayout::Azerty, TLayout::Qwertz};
     const int paces[] = {0, 5, 12, 40, 100, Rand(0, 100)};
     TTypingBurst burst = MakeTypingBurst(rng_, layouts[Rand(0, 2)], Rand(1, 12), paces[Rand(0, 5)]);

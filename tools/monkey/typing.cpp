@@ -69,6 +69,8 @@ const char* LayoutName(TLayout layout) {
     }
 }
 
+TKeyEvent BackspaceKey(bool down) { return {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, down}; }
+
 bool PushKeyEvent(const TKeyEvent& k) {
     static int shiftsHeld = 0;
     if (IsShift(k.scancode)) shiftsHeld = std::max(0, shiftsHeld + (k.down ? 1 : -1));

@@ -21,6 +21,9 @@ struct TKeyEvent {
     bool down = false;
 };
 
+// Backspace going down or up, on any layout.
+TKeyEvent BackspaceKey(bool down);
+
 // Pushes the key event into SDL's queue, with the Shift modifier while a
 // Shift key pushed this way is held.
 bool PushKeyEvent(const TKeyEvent& e);

@@ -8,16 +8,25 @@
 //   lumo-pak list <archive>
 //       prints "size offset name" per member, in directory order.
 //   lumo-pak extract <archive> <folder>
-//       writes every member to folder/name.
+//       writes every member to folder/name. A member whose way into the
+//       folder passes a symbolic link is not written (the link is never
+//       followed); of two members of one name the first is written, the one
+//       the game reads. Names are printed with control characters escaped.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "framework/resources/archive.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -152,39 +161,117 @@ int List(const std::string& archive) {
     TStreamPtr file;
     std::vector<TPakFilePtr> dir;
     if (!ReadMembers(archive, file, dir)) return 1;
-    for (const auto& e : dir) std::printf("%10d %10d %s\n", e->Size, e->Offset, TrimPadding(e->FileName).c_str());
+    for (const auto& e : dir)
+        std::printf("%10d %10d %s\n", e->Size, e->Offset, TerminalText(TrimPadding(e->FileName)).c_str());
     return 0;
+}
+
+// A descriptor that closes itself.
+class TFd {
+public:
+    explicit TFd(int fd = -1) : fd_(fd) {}
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    ~TFd() { Reset(-1); }
+    int get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool IsLinkAt(int dir, const std::string& name) {
+    struct stat st;
+    return fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Writes all of data to fd and syncs it; false (errno set) when it cannot.
+bool WriteAll(int fd, const std::vector<uint8_t>& data) {
+    for (size_t done = 0; done < data.size();) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return fsync(fd) == 0;
+}
+
+// Writes data to name (a safe member name) below the open folder `root`, one
+// part at a time: each folder on the way is made when missing and opened
+// without following a link, and the file is written to a temporary name
+// beside it and renamed over the member, which must be no link either.
+// "" when written, else why not.
+std::string WriteMember(int root, const std::string& name, const std::vector<uint8_t>& data) {
+    TFd here(dup(root));
+    std::string way;  // the folders passed, for the message
+    size_t start = 0;
+    for (size_t slash; (slash = name.find('/', start)) != std::string::npos; start = slash + 1) {
+        const std::string part = name.substr(start, slash - start);
+        way += part + "/";
+        if (mkdirat(here.get(), part.c_str(), 0755) != 0 && errno != EEXIST) return way + ": " + std::strerror(errno);
+        const int next = openat(here.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            const int error = errno;
+            if (IsLinkAt(here.get(), part)) return way + " is a link, not followed";
+            return way + ": " + std::strerror(error);
+        }
+        here.Reset(next);
+    }
+    const std::string leaf = name.substr(start);
+    if (IsLinkAt(here.get(), leaf)) return name + " is a link, not followed";
+    const std::string tmp = "." + leaf + ".tmp" + std::to_string(getpid());
+    TFd out(openat(here.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (out.get() < 0) return way + tmp + ": " + std::strerror(errno);
+    if (!WriteAll(out.get(), data) || renameat(here.get(), tmp.c_str(), here.get(), leaf.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        unlinkat(here.get(), tmp.c_str(), 0);
+        return name + ": " + why;
+    }
+    return "";
 }
 
 int Extract(const std::string& archive, const std::string& folder) {
     TStreamPtr file;
     std::vector<TPakFilePtr> dir;
     if (!ReadMembers(archive, file, dir)) return 1;
+    CreateDir(folder, true);
+    const TFd root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (root.get() < 0) {
+        std::fprintf(stderr, "lumo-pak: cannot open the folder %s: %s\n", TerminalText(folder).c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
     int failures = 0;
+    std::set<std::string> written;
     for (const auto& e : dir) {
         const std::string name = TrimPadding(e->FileName);
+        const std::string shown = TerminalText(name);
         if (!SafeMemberName(name)) {
-            std::fprintf(stderr, "lumo-pak: member \"%s\" skipped: not a plain relative path\n", name.c_str());
+            std::fprintf(stderr, "lumo-pak: member \"%s\" skipped: not a plain relative path\n", shown.c_str());
             ++failures;
             continue;
         }
-        const std::string target = JoinPath(folder, name);
-        const std::string parent = ExtractDir(target);
-        if (!parent.empty() && !CreateDir(parent, true) && FileType(parent) != FILETYPE_DIR) {
-            std::fprintf(stderr, "lumo-pak: cannot create %s\n", parent.c_str());
-            ++failures;
+        if (!written.insert(name).second) {
+            // The game's look-up stops at the first member of a name.
+            std::fprintf(stderr, "lumo-pak: member \"%s\" skipped: an earlier member has its name\n",
+                         shown.c_str());
             continue;
         }
         try {
-            std::vector<uint8_t> data = MemberBytes(*file, *e);
-            if (!WriteFileAtomic(target, [&](TStream& out) {
-                    if (!data.empty()) WriteBytes(out, data.data(), data.size());
-                })) {
-                std::fprintf(stderr, "lumo-pak: cannot write %s\n", target.c_str());
+            const std::string why = WriteMember(root.get(), name, MemberBytes(*file, *e));
+            if (!why.empty()) {
+                std::fprintf(stderr, "lumo-pak: member \"%s\" not written: %s\n", shown.c_str(),
+                             TerminalText(why).c_str());
                 ++failures;
             }
         } catch (const TStreamError& err) {
-            std::fprintf(stderr, "lumo-pak: %s\n", err.what());
+            std::fprintf(stderr, "lumo-pak: %s\n", TerminalText(err.what()).c_str());
             ++failures;
         }
     }

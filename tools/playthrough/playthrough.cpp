@@ -209,6 +209,7 @@ private:
     // With the tour: 0 the high scores next, 1 level select next, 2 in
     // level select, 3 done.
     int tour_ = 0;
+    bool sawGameComplete_ = false;
     bool sawCredits_ = false;
     bool creditsClicked_ = false;
     int trophy_ = 0;  // the tour's trophy room: 0 not yet, 1 opened, 2 done
@@ -308,6 +309,7 @@ private:
     void Look() {
         const std::string now = ScreenName();
         if (now != screen_) {
+            if (screen_ == "credits") creditsClicked_ = false;  // the next credits get their click
             screen_ = now;
             screenSince_ = gTime;
             screenShot_ = false;
@@ -328,9 +330,13 @@ private:
         if (sawCredits_ && now == "main_menu") {
             std::printf("main menu after the credits\n");
             r_.finished = true;
+            r_.endedBy = "game end";
             done_ = true;
         }
-        if (now == "credits") sawCredits_ = true;
+        // Only the credits that follow the game-complete picture end the
+        // game; credits opened from the options dialog return to the run.
+        if (now == "game_complete") sawGameComplete_ = true;
+        if (now == "credits" && sawGameComplete_) sawCredits_ = true;
         // A visit that goes on and on (dialogs coming and going) is stuck too.
         // (A visit's script says itself when its visit has no way on.)
         const bool waiting = levelActive_ ? LevelMs() > o_.levelCapMinutes * 60000
@@ -450,6 +456,7 @@ private:
     void Finish() {
         std::printf("visit %02d reached\n", visitNo_);
         r_.finished = true;
+        r_.endedBy = "visit";
         done_ = true;
     }
 
@@ -541,6 +548,7 @@ private:
             case TPlaythroughGuest::TTurn::End: break;
         }
         r_.finished = true;
+        r_.endedBy = "guest";
         done_ = true;
         return true;
     }

@@ -49,6 +49,10 @@ struct TPlaythroughOptions {
 
 struct TPlaythroughResult {
     bool finished = false;   // reached the end asked for (the last visit, or the menu after the credits)
+    // What ended a finished run: "guest" (the guest ended it), "visit" (the
+    // last visit asked for was reached) or "game end" (the main menu after
+    // the credits that follow the game-complete picture).
+    std::string endedBy;
     std::string stoppedAt;   // where and why it stopped otherwise
     int levelsWon = 0, levelsRetried = 0, levelsSkipped = 0, levelsLost = 0;
     int visits = 0;

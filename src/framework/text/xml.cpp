@@ -210,6 +210,12 @@ private:
     std::string attrName_, attrValue_;
 };
 
+// Tools read XML with no log open: a refusal goes to stderr too.
+void RefuseXML(const std::string& text) {
+    LogWrite(text, LOG_ERROR);
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 nxXMLnodePtr TXMLParser::Run(TStream& stream) {
     uint8_t buf[4096];
     for (;;) {
@@ -219,11 +225,8 @@ nxXMLnodePtr TXMLParser::Run(TStream& stream) {
         for (size_t i = 0; i < n; ++i) {
             if (!Feed(buf[i])) {
                 if (tooDeep_) {
-                    // Tools read XML with no log open: the refusal goes to stderr too.
-                    const std::string text = "XML refused: elements nested deeper than " +
-                                             std::to_string(kXMLMaxDepth) + " levels";
-                    LogWrite(text, LOG_ERROR);
-                    std::fprintf(stderr, "%s\n", text.c_str());
+                    RefuseXML("XML refused: elements nested deeper than " + std::to_string(kXMLMaxDepth) +
+                              " levels");
                     return nullptr;
                 }
                 // Leave the stream just past the end mark, as a byte reader would.
@@ -336,12 +339,21 @@ bool TXMLParser::Feed(int c) {
     return true;
 }
 
-}  // namespace
-
-nxXMLnodePtr XMLParseStream(TStream& stream) {
+// The parse of what is left of the stream; `name` names it in a refusal.
+nxXMLnodePtr ParseWithin(TStream& stream, const std::string& name) {
+    const int64_t left = stream.Size() - stream.Pos();
+    if (left > kXMLMaxBytes) {
+        RefuseXML("XML refused: " + (name.empty() ? std::string() : name + " holds ") + std::to_string(left) +
+                  " bytes, more than the " + std::to_string(kXMLMaxBytes) + " an XML file may hold");
+        return nullptr;
+    }
     TXMLParser parser;
     return parser.Run(stream);
 }
+
+}  // namespace
+
+nxXMLnodePtr XMLParseStream(TStream& stream) { return ParseWithin(stream, ""); }
 
 nxXMLnodePtr XMLLoad(TStream& stream) {
     gXMLFileId = static_cast<int>(CurrentMillis());
@@ -353,7 +365,8 @@ nxXMLnodePtr XMLLoad(const TStreamPtr& stream) { return stream ? XMLLoad(*stream
 nxXMLnodePtr XMLLoad(const std::string& path) {
     TStreamPtr stream = ReadStream(path);
     if (!stream) return nullptr;
-    nxXMLnodePtr root = XMLLoad(*stream);
+    gXMLFileId = static_cast<int>(CurrentMillis());
+    nxXMLnodePtr root = ParseWithin(*stream, path);
     CloseStream(stream);
     return root;
 }

@@ -21,6 +21,7 @@
 // node through its children: XMLGetPathAttrInt(root, "Image/", "frames", 1).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,10 +116,16 @@ extern int gXMLFileId;
 // No data file of the game nests elements this deep; the reader refuses
 // input that does, so a hostile file cannot make it build an endless chain.
 constexpr int kXMLMaxDepth = 256;
+// The reader builds about 73 bytes of tree for each byte it reads, so it
+// refuses longer input before reading any: a 64 MB world would take 4.7 GB.
+// The largest file the game ships (res.xml) is about 50 KB, and a level
+// pack's member may hold as much as this (kPackMaxMemberBytes).
+constexpr int64_t kXMLMaxBytes = int64_t(4) << 20;
 
 // ---- Loading and saving ----
 // The root element, or null when the input holds no element, nests elements
-// deeper than kXMLMaxDepth (logged) or cannot be opened. A path is opened as
+// deeper than kXMLMaxDepth, holds more than kXMLMaxBytes from its position to
+// its end (both logged) or cannot be opened. A path is opened as
 // a plain file (never looked up in the archive) and closed again; a stream
 // passed in is read from its position to its end (or a byte 255) and left
 // open.
