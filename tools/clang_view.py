@@ -327,6 +327,20 @@ def internal_names(tu):
             for _ in range(count[min(count)])]
 
 
+def defining_file(cursor):
+    """The file that defines the function a call reaches, as far as the
+    unit shows it: the definition when the unit holds it, else the
+    declaration the call sees."""
+    definition = cursor.get_definition()
+    return file_name((definition if definition is not None else cursor).location.file)
+
+
+def file_name(file):
+    """A file's whole path (a unit read with relative include folders
+    names its headers relative to the unit's folder), or None."""
+    return os.path.normpath(os.path.abspath(file.name)) if file is not None else None
+
+
 def game_code(tu, src):
     """What the unit shows of the code under src: the functions it defines,
     the classes, the lambdas each holds, and every place that calls or names
@@ -334,7 +348,7 @@ def game_code(tu, src):
     functions = []  # dicts: file, place, name, mangled, internal, signatures, lambdas, virtual (class, method)
     records = []    # (file, scope name, has a constructor of its own, has a destructor of its own)
     fields = []     # (file, scope name, lambdas)
-    calls = []      # (callee's mangled name, callee internal, callee's file, file, line, caller's place, virtual, names its class)
+    calls = []      # (callee's mangled name, callee internal, its defining file when internal, file, line, caller's place, virtual, names its class)
     classes = {}    # class: (its bases, the methods it declares)
     made = set()    # (class, maker's place): the classes whose objects the code makes
     dispatched = set()  # (method, its class, file, line, caller's place): calls through the table
@@ -365,8 +379,8 @@ def game_code(tu, src):
                         r.get_num_template_arguments() > 0:
                     made.add((r.get_template_argument_type(0).get_canonical().get_declaration().get_usr(), owner))
                 if r is not None and r.kind in FUNCTIONS and (k != K.CALL_EXPR or r.kind == K.CONSTRUCTOR):
-                    rf = r.location.file
-                    if rf is not None and rf.name.startswith(src) and r.mangled_name:
+                    rf = file_name(r.location.file)
+                    if rf is not None and rf.startswith(src) and r.mangled_name:
                         virtual = r.kind == K.CXX_METHOD and r.is_virtual_method()
                         qualified = False
                         if virtual:
@@ -375,28 +389,29 @@ def game_code(tu, src):
                             qualified = at > 0 and tokens[at - 1] == "::"
                             if not qualified:
                                 dispatched.add((r.displayname, r.semantic_parent.get_usr(),
-                                                c.location.file.name if c.location.file else None,
+                                                file_name(c.location.file),
                                                 c.location.line, owner))
                         here = c.location
-                        calls.append((r.mangled_name, r.linkage == ci.LinkageKind.INTERNAL, rf.name,
-                                      here.file.name if here.file else None, here.line, owner, virtual, qualified))
+                        internal = r.linkage == ci.LinkageKind.INTERNAL
+                        calls.append((r.mangled_name, internal, defining_file(r) if internal else None,
+                                      file_name(here.file), here.line, owner, virtual, qualified))
             body(c, owner, lambdas)
 
     def declaration(c):
         k = c.kind
         f = c.location.file
-        if f is None or not f.name.startswith(src):
+        if f is None or not file_name(f).startswith(src):
             return
         if k in FUNCTIONS:
             defaulted = k in (K.CONSTRUCTOR, K.DESTRUCTOR, K.CXX_METHOD) and c.is_default_method()
             if not c.is_definition() and not defaulted:
                 return
-            place = (f.name, c.location.line, c.location.column)
+            place = (file_name(f), c.location.line, c.location.column)
             lambdas = []
             body(c, place, lambdas)
             template = in_template(c)
             functions.append(dict(
-                file=f.name, place=place, name=own_name(c), mangled="" if template else c.mangled_name,
+                file=file_name(f), place=place, name=own_name(c), mangled="" if template else c.mangled_name,
                 internal=c.linkage == ci.LinkageKind.INTERNAL,
                 signatures=signature(c) if template else None, lambdas=lambdas,
                 virtual=(c.semantic_parent.get_usr(), c.displayname)
@@ -409,7 +424,7 @@ def game_code(tu, src):
                     [m.type.get_canonical().get_declaration().get_usr() for m in members
                      if m.kind == K.CXX_BASE_SPECIFIER],
                     {m.displayname for m in members if m.kind == K.CXX_METHOD})
-                records.append((f.name, scope_name(c),
+                records.append((file_name(f), scope_name(c),
                                 any(m.kind == K.CONSTRUCTOR or m.spelling == c.spelling for m in members),
                                 any(m.kind == K.DESTRUCTOR for m in members)))
             for m in c.get_children():
@@ -417,7 +432,7 @@ def game_code(tu, src):
                     lambdas = []
                     body(m, None, lambdas)
                     if lambdas:
-                        fields.append((f.name, scope_name(c) + "::" + m.spelling, lambdas))
+                        fields.append((file_name(f), scope_name(c) + "::" + m.spelling, lambdas))
                 else:
                     declaration(m)
             return
@@ -429,7 +444,7 @@ def game_code(tu, src):
             lambdas = []
             body(c, None, lambdas)
             if lambdas:
-                fields.append((f.name, scope_name(c), lambdas))
+                fields.append((file_name(f), scope_name(c), lambdas))
             return
         body(c, None, None)
 

@@ -31,7 +31,11 @@ compile_commands.json gives each unit's flags).
           - a function listed under a reason that says nothing in the game
             calls it (reach_list.NO_CALLER) is called or named by code under
             ROOT/src, outside the listed function itself and other functions
-            listed so. A virtual function counts as called when the call
+            listed so. A call counts by the function it reaches, whichever
+            unit or library holds the caller and whichever declaration (a
+            header's) it sees: by its linkage name, and for a function with
+            internal linkage also by the file that defines it. A virtual
+            function counts as called when the call
             names its class, or when the game makes an object whose table
             holds it (of its class, or of one derived that does not
             override it) and calls the function it overrides, or itself,
@@ -255,10 +259,18 @@ class GameCode:
         for file, name, own_constructor, own_destructor in records:
             self.records[rel(file)][loose(reach_list.simple_name(name))] = (own_constructor, own_destructor)
         self.fields = fields
-        self.calls = collections.defaultdict(list)  # (callee's file, listed name): [(file, line, caller, virtual, qualified)]
+        # Calls by the function they reach, wherever the caller stands: one
+        # with external linkage is one function in the whole game, whichever
+        # declaration (a header's) the caller sees; one the unit keeps to
+        # itself is told apart by the file that defines it.
+        self.calls = collections.defaultdict(list)  # (defining file or None, listed name): [(file, line, caller, virtual, qualified)]
         for mangled, internal, callee_file, file, line, caller, virtual, qualified in calls:
-            self.calls[(rel(callee_file), listed_name(mangled, internal, demangled))].append(
-                (rel(file) if file else "?", line, caller, virtual, qualified))
+            key = (rel(callee_file) if internal and callee_file else None, listed_name(mangled, internal, demangled))
+            self.calls[key].append((rel(file) if file else "?", line, caller, virtual, qualified))
+
+    def callers(self, file, function, internal):
+        """The places that call or name a listed function of file."""
+        return self.calls[(file if internal else None, function)]
 
     def find(self, file, owner, function_only=False):
         """The function (or, for a lambda's holder, a variable's lambdas) a
@@ -366,7 +378,7 @@ def check_listed(listing, root, build):
         fn = uncalled.get(number)
         if fn is None:
             continue
-        callers = sorted({(f, line) for f, line, caller, virtual, qualified in code.calls[(file, function)]
+        callers = sorted({(f, line) for f, line, caller, virtual, qualified in code.callers(file, function, fn.get("internal"))
                           if caller not in quiet and (qualified or not virtual)})
         made = code.made_with(fn["virtual"], quiet) if fn.get("virtual") else None
         if callers:

@@ -1,5 +1,6 @@
 // The claw in a player's hand, in the real game: however the mouse throws it
-// about, the claw hangs under its connector the right way up and keeps its
+// about, the claw hangs under its connector the right way up, swung no
+// further than its stops and a dead stop's overshoot let it, and keeps its
 // box whole in its jaws.
 // - A flick against a side wall (the claw rushed at its top speed, or in
 //   quick strokes, into either limit, where it stops dead): the box's corners
@@ -50,11 +51,15 @@ float ShapeError(const TBlock& box) {
     return worst;
 }
 
-// The claw hangs the right way up: tilted no more than 45 degrees either way
-// (its swing stops at 30; a dead stop at full speed carries it a little
-// further), and seen from the connector its left tip on the left of its
-// right tip (a claw whose tips crossed over is turned, whatever its tilt).
+// The claw hangs the right way up: tilted no more than 45 degrees either way,
+// and seen from the connector its left tip on the left of its right tip (a
+// claw whose tips crossed over is turned, whatever its tilt).
 constexpr float kUprightTilt = 45;
+// Its swing stops at 30 degrees either way. A dead stop at full speed or a
+// hand turning back carries it a little further: at most 2.9 degrees in the
+// flicks and waggles here (up to 32.9); a stop at 40 lets it reach 39 to
+// 41.6 there.
+constexpr float kSwingHeld = 34;
 bool Upright(const THandle& claw, float* tilt = nullptr) {
     float a = 180, mx, my;
     claw.Pose(a, mx, my);
@@ -152,6 +157,7 @@ TEST_P(ClawFlick, TheHeldBoxKeepsItsShapeAtTheWall) {
                                     << ", the boxes at rest on the pile within " << pile;
     EXPECT_EQ(turned, 0) << flick.name << ": the claw turned over for " << turned << " frames, tilting up to "
                          << steepest << " degrees";
+    EXPECT_LE(steepest, kSwingHeld) << flick.name << ": the claw swung past its stop, to " << steepest << " degrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, ClawFlick,
@@ -199,6 +205,7 @@ TEST_P(ClawWaggle, TheClawStaysUprightWithItsBoxInItsJaws) {
     }
     EXPECT_EQ(turned, 0) << waggle.name << ": the claw was turned over for " << turned << " of " << frames
                          << " frames from frame " << firstTurned << ", tilting up to " << steepest << " degrees";
+    EXPECT_LE(steepest, kSwingHeld) << waggle.name << ": the claw swung past its stop, to " << steepest << " degrees";
     if (waggle.picture) {
         CreateDir(ArtefactPath("player_view"), true);
         EXPECT_TRUE(SaveLoopFrame(std::string("player_view/") + waggle.picture));

@@ -3,8 +3,9 @@
 // carrying no box, gravity and time step each within range but not
 // together, a number written with a blank), started as level select starts a
 // level and played on the fake clock. Each level is refused with a log line
-// saying why, or played: never won before the player's boxes took part, its
-// boxes where numbers can say.
+// saying why, or played: never won before the player's boxes took part (not
+// in a second without a drop, nor at the first drop), its boxes where
+// numbers can say. Nor is a level won on the strength of the one before.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,9 +18,11 @@
 #include "driver/level_start.h"
 #include "driver/level_folder.h"
 #include "framework/core/main_loop.h"
+#include "platform/event_inject.h"
 #include "platform/files.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/world/player.h"
 #include "puzzle/world/trolleys.h"
 #include "shell/app/data_folder.h"
 #include "support/program_folder.h"
@@ -72,6 +75,21 @@ void UndrawnFrame() {
     FinishFrame(BeginFrame(false), false);
 }
 
+// The level's opening, frame by frame until play begins (at most 400): the
+// frames it took.
+int PlayOpening() {
+    int frames = 0;
+    for (; frames < 400 && (gGame->PauseState != 0 || gGame->Paused != 0); ++frames) UndrawnFrame();
+    return frames;
+}
+
+// A click over the middle of the field: the claw lets its box fall.
+void DropTheBox() {
+    InjectMouseButton(1, true, 400, 300);
+    UndrawnFrame();
+    InjectMouseButton(1, false, 400, 300);
+}
+
 bool BoxesAllFinite() {
     for (const TBlockPtr& b : gBlockList)
         for (const auto& p : {b->UpLeft, b->UpRight, b->DownLeft, b->DownRight, b->Center})
@@ -103,15 +121,21 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
         if (started) {
             // The opening, then a second of play without a drop: what the
             // pile does by itself in that time wins nothing.
-            int frames = 0;
-            for (; frames < 400 && (gGame->PauseState != 0 || gGame->Paused != 0); ++frames) UndrawnFrame();
-            EXPECT_LT(frames, 400) << "play began";
+            EXPECT_LT(PlayOpening(), 400) << "play began";
             for (int f = 0; f < 60 && !gGame->Complete; ++f) UndrawnFrame();
             EXPECT_EQ(gGame->Complete, 0) << "won without a drop";
             EXPECT_TRUE(BoxesAllFinite());
             if (r.played) {
                 EXPECT_TRUE(r.played());
             }
+            // Then a drop: the box let fall wins nothing before it is
+            // matched or blown away, with the pile gone or not.
+            const TBlockPtr held = gPlayer->box;
+            EXPECT_TRUE(held) << "the claw holds a box";
+            DropTheBox();
+            for (int f = 0; f < 60 && !gGame->Complete; ++f) UndrawnFrame();
+            EXPECT_TRUE(held && held->Dropped) << "the box was dropped";
+            EXPECT_EQ(gGame->Complete, 0) << "won at the first drop";
         }
         // The log writes a quote as "&apos;".
         const std::string log = std::regex_replace(TakeLog(DataFolder()), std::regex("&apos;"), "'");
@@ -202,3 +226,45 @@ TEST(HostilePlay, NumbersWrittenWithABlankAreNoNumbers) {
 }
 
 }  // namespace
+
+// A pack's second level, opened by the game itself after its first was won,
+// whose floor is gone: its pile falls out of the field in the opening. It
+// counts as played only once a box the player dropped there is matched or
+// blown away, not because the level before was.
+TEST(HostilePlay, TheNextLevelAfterAWonOneIsNotWonBeforeItsOwnDrops) {
+    TTempHome home;
+    TLevelFolder folder(LUMO_GAME_DIR);
+    struct TBack {
+        std::string dir = CurrentDir();
+        ~TBack() { ChangeDir(dir); }
+    } back;  // before the folder goes, whatever failed
+    const std::string quick = FixturePath("levels/quick");
+    THostileMembers level = {{".xml", ReadTextFile(quick + ".xml")},
+                             {"_world.xml", ReadTextFile(quick + "_world.xml")},
+                             {"_blocks.xml", ReadTextFile(quick + "_blocks.xml")}};
+    for (const auto& [suffix, text] : level) ASSERT_FALSE(text.empty()) << suffix;
+    ASSERT_TRUE(folder.AddLevel(1, level));
+    std::string& world = MemberText(level, "_world.xml");
+    const size_t floor = world.find("<static x1=\"170\" y1=\"575\" x2=\"600\" y2=\"575\"");
+    ASSERT_NE(floor, std::string::npos);
+    world.erase(floor, world.find('\n', floor) + 1 - floor);
+    ASSERT_TRUE(folder.AddLevel(2, level));
+    ASSERT_TRUE(ChangeDir(folder.Path()));
+    TFakeClockScope clock;
+    ASSERT_GE(OpenGameScreens(), 2);
+    ASSERT_TRUE(StartLevelScreen(1, false));
+
+    EXPECT_LT(PlayOpening(), 400) << "level 1's play began";
+    // Drops over the two boxes of its pile until it is won.
+    for (int drop = 0; drop < 20 && !gGame->Complete; ++drop) {
+        DropTheBox();
+        for (int f = 0; f < 70 && !gGame->Complete; ++f) UndrawnFrame();
+    }
+    ASSERT_EQ(gGame->Complete, 1) << "level 1 won";
+    for (int f = 0; f < 600 && gGame->Level == 1; ++f) UndrawnFrame();
+    ASSERT_EQ(gGame->Level, 2) << "the game went on to level 2";
+    EXPECT_LT(PlayOpening(), 400) << "level 2's play began";
+    for (int f = 0; f < 120 && !gGame->Complete; ++f) UndrawnFrame();
+    EXPECT_EQ(gBlockReleasedCount, 0) << "the pile fell out of the field";
+    EXPECT_EQ(gGame->Complete, 0) << "level 2 won before its own drops";
+}

@@ -405,11 +405,39 @@ TEST_F(Hud, DustPuffsAreCutableAndNeedTheDisplay) {
 // puffs are dropped, and the frame keeps its pace.
 TEST_F(Hud, DustPastTheCapIsDropped) {
     TGameInterfacePtr hud = MakeInterface();
-    for (size_t i = 0; i < TGameInterface::kMaxEmitters + 10; ++i) EmitDust(10, 20, 0);
-    EXPECT_EQ(hud->Emitters.Count(), TGameInterface::kMaxEmitters);
+    for (int i = 0; i < 522; ++i) EmitDust(10, 20, 0);
+    EXPECT_EQ(hud->Emitters.Count(), 512u);
     hud->Emitters.Clear();
     EmitDust(10, 20, 0);
     EXPECT_EQ(hud->Emitters.Count(), 1u);
+}
+
+// Few emitters with many particles each are held by the particles alive:
+// an effect is taken while fewer than 4,096 play and dropped once 4,096
+// do, until some of them have died.
+TEST_F(Hud, EffectsPastFourThousandAndNinetySixParticlesAreDropped) {
+    TGameInterfacePtr hud = MakeInterface();
+    auto alive = [&] {
+        size_t n = 0;
+        for (const auto& e : hud->Emitters) n += e->Particles.Count();
+        return n;
+    };
+    // A particle a millisecond: a time-out of n ms makes n - 1 of them.
+    auto burst = [](int particles, int life) { return TEmitter::Create(100, 100, Effect(1000, life, particles + 1)); };
+    hud->AddEmitter(burst(4095, 60000));
+    Frame(5000);
+    ASSERT_EQ(alive(), 4095u);
+    hud->AddEmitter(burst(1, 20000));
+    ASSERT_EQ(hud->Emitters.Count(), 2u) << "taken while 4,095 particles play";
+    Frame(100);
+    ASSERT_EQ(alive(), 4096u);
+    hud->AddEmitter(burst(1, 20000));
+    EXPECT_EQ(hud->Emitters.Count(), 2u) << "dropped while 4,096 particles play";
+    // The one particle has died: 4,095 play again.
+    Frame(30000);
+    ASSERT_EQ(alive(), 4095u);
+    hud->AddEmitter(burst(1, 20000));
+    EXPECT_EQ(hud->Emitters.Count(), 2u) << "the spent one is gone and a new one is taken";
 }
 
 // ---- The playfield frame ----

@@ -213,7 +213,7 @@ TEST_F(PathCrowd, TheDustOfAFieldOfMovingStaticsStaysWithinAFramesDrawing) {
         emitters = std::max(emitters, gGameInterface->Emitters.Count());
         particles = std::max(particles, alive);
     }
-    EXPECT_EQ(emitters, TGameInterface::kMaxEmitters) << "the statics raise dust up to the cap";
+    EXPECT_EQ(emitters, 512u) << "the statics raise dust up to the cap";
     EXPECT_LE(particles, kDrawnParticles);
 }
 
