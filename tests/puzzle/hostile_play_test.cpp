@@ -298,8 +298,10 @@ TEST(HostilePlay, BoxesStackedOnOneSpotAreRefused) {
             const float half = 32 * scale;
             std::string text = "<blocks>\n";
             for (int i = 0; i < n; ++i) {
-                const float x = 300 + static_cast<float>(i % 16) * spacing, y = 530 - static_cast<float>(i / 16) * spacing;
-                text += "<block class=\"" + std::to_string(i % 4 + 1) + "\" scale=\"" + std::to_string(scale) + "\"/>\n";
+                const float x = 300 + static_cast<float>(i % 16) * spacing;
+                const float y = 530 - static_cast<float>(i / 16) * spacing;
+                text += "<block class=\"" + std::to_string(i % 4 + 1) + "\" scale=\"" + std::to_string(scale) +
+                        "\"/>\n";
                 for (const auto& [tag, dx, dy] : {std::tuple{"upleft", -1, -1}, std::tuple{"upright", 1, -1},
                                                    std::tuple{"downleft", -1, 1}, std::tuple{"downright", 1, 1}})
                     text += std::string("<") + tag + " x=\"" + std::to_string(x + static_cast<float>(dx) * half) +

@@ -99,7 +99,8 @@ void ReadCoordinate(const TAttrs& attrs, const char* name, const char* what, flo
 template <class Apply>
 bool Bounded(const TAttrs& attrs, const char* name, const char* what, TPackRange range, Apply apply) {
     if (attrs.Unreadable(name)) {
-        Report("[TPhysEngine WARNING : Load] The " + std::string(what) + " is written with a blank: its default is kept",
+        Report("[TPhysEngine WARNING : Load] The " + std::string(what) +
+                   " is written with a blank: its default is kept",
                LOG_WARNING);
         return true;
     }
@@ -221,7 +222,8 @@ bool ReadStatic(TPhysEngine& e, const TAttrs& a) {
     WithNumber(a, "hp", "static's hit points", [&](const std::string& v) {
         s->hp = WithinPackRange(StringToInt(v), -kPackMaxObstacleHp, kPackMaxObstacleHp, "obstacle hit points");
     });
-    WithNumber(a, "parazite", "static's parasite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
+    WithNumber(a, "parazite", "static's parasite",
+               [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
     s->Update();
     return ok;
 }
