@@ -19,8 +19,10 @@
 // (read, and for a save the two visits), and the villagers after each visit;
 // for a level, whether the game took it, its slowest frames (the first,
 // which makes the level's pictures, and apart the slowest after it), the most
-// emitters and particles at once, whether and when it was won and how close
-// its statics stand at the end. The game's log (in $LUMO_HOME/data) says what was refused
+// emitters and particles at once, when the player's first box passed the
+// critical line and stopped falling, where the level's highest box was 100,
+// 200 and 300 frames on, whether and when it was won and how close its
+// statics stand at the end. The game's log (in $LUMO_HOME/data) says what was refused
 // or clamped. A stop signal ends it as it ends the tools, its level's
 // scratch folder removed.
 #include <algorithm>
@@ -45,6 +47,7 @@
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "platform/files.h"
+#include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
 #include "puzzle/hud/game_interface.h"
 #include "puzzle/level/level_pack.h"
@@ -133,6 +136,14 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
     std::vector<double> ms, cpu;
     int wonAt = -1;
     size_t emitters = 0, particles = 0;
+    // The player's first box, from its drop to where it stops falling: the
+    // frame its centre passes the critical line and the first frame it moves
+    // less than half a pixel down.
+    TBlockPtr first, highest;
+    float highestFrom = 0, highestY[3] = {0, 0, 0};
+    int highestAt = 0;
+    int droppedAt = -1, belowLineAt = -1, restAt = -1;
+    float lastY = 0;
     for (int f = 0; f < frames; ++f) {
         EndIfStoppedClosingLog();
         const auto t = std::chrono::steady_clock::now();
@@ -141,6 +152,27 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
         cpu.push_back(ThreadMs() - c);
         if (wonAt < 0 && gGame->Complete) wonAt = f;
+        if (!highest) {
+            // The level's boxes are in place once its opening has shown them.
+            for (const TBlockPtr& b : gBlockList)
+                if (b->Released && b->Center && (!highest || b->Center->y < highest->Center->y)) highest = b;
+            if (highest) highestFrom = highest->Center->y, highestAt = f;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (highest && f <= highestAt + 100 * (k + 1) && highest->Center) highestY[k] = highest->Center->y;
+        if (!first) {
+            for (const TBlockPtr& b : gBlockList)
+                if (b->Dropped && b->Center) {
+                    first = b;
+                    droppedAt = f;
+                    lastY = b->Center->y;
+                }
+        } else if (restAt < 0 && first->Center) {
+            const float y = first->Center->y;
+            if (belowLineAt < 0 && y > static_cast<float>(gWorld->CriticalLine + 20)) belowLineAt = f;
+            if (y - lastY < 0.5f) restAt = f;
+            lastY = y;
+        }
         if (!gGameInterface) continue;
         size_t alive = 0;
         for (const auto& e : gGameInterface->Emitters) alive += e->Particles.Count();
@@ -163,6 +195,16 @@ int Level(const std::string& file, int frames, std::chrono::steady_clock::time_p
                     static_cast<int>(std::max_element(playCpu.begin(), playCpu.end()) - playCpu.begin()) + 1);
     }
     std::printf("at most %zu emitters and %zu particles at once\n", emitters, particles);
+    if (highest)
+        std::printf("the level's highest box: at y %.0f at frame %d, then %.0f, %.0f and %.0f 100, 200 and 300 "
+                    "frames later\n",
+                    static_cast<double>(highestFrom), highestAt, static_cast<double>(highestY[0]),
+                    static_cast<double>(highestY[1]), static_cast<double>(highestY[2]));
+    if (droppedAt >= 0)
+        std::printf("first drop at frame %d: below the critical line %d frames later, stopped falling at y %.0f %d "
+                    "frames later\n",
+                    droppedAt, belowLineAt < 0 ? -1 : belowLineAt - droppedAt, static_cast<double>(lastY),
+                    restAt < 0 ? -1 : restAt - droppedAt);
     if (wonAt >= 0) std::printf("won at frame %d\n", wonAt);
     else std::printf("not won\n");
     // Where the level's statics stand at the end: the most within 24 px of

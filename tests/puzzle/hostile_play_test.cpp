@@ -12,6 +12,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "driver/fake_clock.h"
@@ -22,7 +23,9 @@
 #include "platform/files.h"
 #include "puzzle/blocks/block.h"
 #include "puzzle/game/game.h"
+#include "puzzle/physics/phys_engine.h"
 #include "puzzle/world/player.h"
+#include "puzzle/world/world.h"
 #include "puzzle/world/trolleys.h"
 #include "shell/app/data_folder.h"
 #include "support/program_folder.h"
@@ -97,13 +100,15 @@ bool BoxesAllFinite() {
     return true;
 }
 
-// Levels 1 to 4, the one of each row made hostile by it, played in turn.
+// Levels 1 to 4 (as many as there are rows), the one of each row made
+// hostile by it, played in turn.
 void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_TRUE(!rows.empty() && rows.size() <= 4u);
+    const int levels = static_cast<int>(rows.size());
     TTempHome home;
     const std::string previous = CurrentDir();
     TLevelFolder folder(LUMO_GAME_DIR);
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= levels; ++n) {
         THostileMembers m = ShippedLevelMembers(n);
         for (const auto& [suffix, text] : m) ASSERT_FALSE(text.empty()) << "level " << n << suffix;
         rows[n - 1].make(m);
@@ -111,8 +116,8 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
     }
     ASSERT_TRUE(ChangeDir(folder.Path()));
     TFakeClockScope clock;
-    ASSERT_GE(OpenGameScreens(), 4);
-    for (int n = 1; n <= 4; ++n) {
+    ASSERT_GE(OpenGameScreens(), levels);
+    for (int n = 1; n <= levels; ++n) {
         const THostileLevel& r = rows[n - 1];
         SCOPED_TRACE(r.what);
         TakeLog(DataFolder());
@@ -191,7 +196,8 @@ TEST(HostilePlay, ATrolleyCarryingNoBoxIsNotBuilt) {
 
 // Gravity, time step and relaxation passes each within its range, or
 // together not: gravity -1000 lifted every box out of the field (won at
-// 0:00); 1000 at a step of 1 with 255 passes took 147 ms a frame.
+// 0:00); 1000 at a step of 1 with 255 passes took 147 ms a frame. Gravity
+// 1000 at the levels' step lands hard but keeps its frames within budget.
 TEST(HostilePlay, WorldsWhoseNumbersDoNotGoTogetherAreRefused) {
     auto world = [](const char* gravity, const char* timestep, const char* iterations) {
         return [=](THostileMembers& m) {
@@ -205,23 +211,135 @@ TEST(HostilePlay, WorldsWhoseNumbersDoNotGoTogetherAreRefused) {
         {"gravity 1000 at a step of 1, 255 passes", world("1000", "1", "255"), "time step 1 is outside 0..0.15",
          true},
         {"255 passes", world("100", "0.05", "255"), "iterations 255 is outside 0..32", true},
-        {"gravity 1000", world("1000", "0.05", "3"), "Gravity 1000 at a time step of 0.05 adds 2.5 a step", true},
+        {"gravity 1000", world("1000", "0.05", "3"), "", false},
     });
 }
 
-// A number written with a blank reads as missing: the world ran with its
-// default gravity, and nothing said so.
-TEST(HostilePlay, NumbersWrittenWithABlankAreNoNumbers) {
+// The player's next box, let go from the claw by a click through the
+// game's input, falls to the pile: below the critical line, and stopped
+// there, within 200 frames.
+bool ADroppedBoxFallsToThePile() {
+    for (int tries = 0; tries < 4; ++tries) {
+        InjectMouseMove(400, 300);
+        InjectMouseButton(1, true, 400, 300);
+        UndrawnFrame();
+        InjectMouseButton(1, false, 400, 300);
+        for (int f = 0; f < 70; ++f) {
+            UndrawnFrame();
+            for (const TBlockPtr& b : gBlockList) {
+                if (!b->Dropped || !b->Center) continue;
+                float last = b->Center->y;
+                for (int g = 0; g < 200 && b->Center; ++g) {
+                    UndrawnFrame();
+                    if (!b->Center) return true;  // matched on landing
+                    const float y = b->Center->y;
+                    if (y > static_cast<float>(gWorld->CriticalLine + 20) && y - last < 0.5f) return true;
+                    last = y;
+                }
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+// Worlds of low gravity or a fine step play, and so does one exactly at the
+// least pull by the float rounding of its numbers (0.1 before, where 1000
+// at 0.01 gives 0.099999994): each pulls its boxes down.
+TEST(HostilePlay, LowGravityAndFineStepsArePlayed) {
+    auto world = [](const char* gravity, const char* timestep) {
+        return [=](THostileMembers& m) {
+            SetMemberAttribute(m, "_world.xml", "gravity", gravity);
+            SetMemberAttribute(m, "_world.xml", "timestep", timestep);
+        };
+    };
+    PlayHostileLevels({
+        {"gravity 30", world("30", "0.05"), "", false, ADroppedBoxFallsToThePile},
+        {"gravity 100 at a step of 0.03", world("100", "0.03"), "", false, ADroppedBoxFallsToThePile},
+        {"gravity 10", world("10", "0.05"), "", false, ADroppedBoxFallsToThePile},
+        {"gravity 4 at the least pull, 0.01", world("4", "0.05"), "", false, ADroppedBoxFallsToThePile},
+    });
+    PlayHostileLevels({
+        {"gravity 0", world("0", "0.05"), "Gravity 0 at a time step of 0.05 adds 0 a step", true},
+        {"gravity 3.9", world("3.9", "0.05"), "Gravity 3.9 at a time step of 0.05 adds", true},
+        {"a time step of 0", world("100", "0"), "Gravity 100 at a time step of 0 adds 0 a step", true},
+    });
+}
+
+// A number written with a blank is not read: the tag-per-line reader would
+// give "100 " as 10 and " nan" as missing. It keeps its default, with a log
+// line, and the level plays.
+TEST(HostilePlay, NumbersWrittenWithABlankKeepTheirDefaults) {
     auto blank = [](const char* name, const char* value) {
         return [=](THostileMembers& m) { SetMemberAttribute(m, "_world.xml", name, value, 1); };
     };
+    auto gravity = [] { return gWorld->Physics->GRAVITY == TPhysEngine::kDefaultGravity; };
+    auto timestep = [] { return gWorld->Physics->TIMESTEP == TPhysEngine::kDefaultTimestep; };
+    auto radii = [] {
+        for (const auto& st : gWorld->Physics->Statics)
+            if (!(st->radius <= 256)) return false;
+        return true;
+    };
     PlayHostileLevels({
-        {"gravity \" nan\"", blank("gravity", " nan"), "world's gravity is written with a blank: refused", true},
-        {"time step \"0.05 \"", blank("timestep", "0.05 "), "world's time step is written with a blank: refused",
-         true},
-        {"a static's radius \" 1e38\"", blank("radius", " 1e38"), "static's radius is written with a blank: refused",
-         true},
+        {"gravity \"100 \"", blank("gravity", "100 "), "world's gravity is written with a blank: its default is kept",
+         false, gravity},
+        {"time step \"0.05 \"", blank("timestep", "0.05 "),
+         "world's time step is written with a blank: its default is kept", false, timestep},
+        {"a static's radius \" 1e38\"", blank("radius", " 1e38"),
+         "static's radius is written with a blank: its default is kept", false, radii},
         {"a static's x1 \" nan\"", blank("x1", " nan"), "static x1 coordinate is written with a blank", false},
+    });
+    PlayHostileLevels({{"gravity \" nan\"", blank("gravity", " nan"),
+                        "world's gravity is written with a blank: its default is kept", false, gravity}});
+}
+
+// The pit's statics the reader cannot see: a world whose lines end in a CR
+// alone reads as one line, and a static whose tag is followed by a tab is
+// no static. The level plays as read, and the log says why the pit is gone.
+TEST(HostilePlay, WorldLinesTheReaderCannotSplitAreTold) {
+    auto crOnly = [](THostileMembers& m) {
+        std::string& text = MemberText(m, "_world.xml");
+        text = std::regex_replace(text, std::regex("\r?\n"), "\r");
+    };
+    auto tabbed = [](THostileMembers& m) {
+        std::string& text = MemberText(m, "_world.xml");
+        text = std::regex_replace(text, std::regex("<static "), "<static\t");
+    };
+    PlayHostileLevels({
+        {"lines ending in CR", crOnly, "holds a line with more than one tag", false},
+        {"a tab after the static tag", tabbed, "holds a tag followed by a tab", false},
+    });
+}
+
+// Boxes a blocks file puts on top of each other: 256 at one point played at
+// 386-406 ms a frame, and the pushing apart of any such stack costs every
+// frame until it has spread. A stack is refused; boxes piled tight, each
+// beside the next, play.
+TEST(HostilePlay, BoxesStackedOnOneSpotAreRefused) {
+    auto boxes = [](int n, float scale, float spacing) {
+        return [=](THostileMembers& m) {
+            const float half = 32 * scale;
+            std::string text = "<blocks>\n";
+            for (int i = 0; i < n; ++i) {
+                const float x = 300 + static_cast<float>(i % 16) * spacing;
+                const float y = 530 - static_cast<float>(i / 16) * spacing;
+                text += "<block class=\"" + std::to_string(i % 4 + 1) + "\" scale=\"" + std::to_string(scale) +
+                        "\"/>\n";
+                for (const auto& [tag, dx, dy] : {std::tuple{"upleft", -1, -1}, std::tuple{"upright", 1, -1},
+                                                   std::tuple{"downleft", -1, 1}, std::tuple{"downright", 1, 1}})
+                    text += std::string("<") + tag + " x=\"" + std::to_string(x + static_cast<float>(dx) * half) +
+                            "\" y=\"" + std::to_string(y + static_cast<float>(dy) * half) + "\"/>\n";
+                text += "<center x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>\n";
+            }
+            MemberText(m, "_blocks.xml") = text + "</blocks>\n";
+        };
+    };
+    const char* stacked = "holds boxes placed on top of each other";
+    PlayHostileLevels({
+        {"256 boxes at one point", boxes(256, 0.55f, 0), stacked, true},
+        {"32 boxes of size 0.1 at one point", boxes(32, 0.1f, 0), stacked, true},
+        {"256 boxes of size 0.1 in a tight pile", boxes(256, 0.1f, 9.6f), "", false},
+        {"boxes half over each other", boxes(16, 0.55f, 17.6f), "", false},
     });
 }
 

@@ -470,6 +470,7 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
     const std::string floor = "<floor dy=\"-0.1\">\n";
     const std::string element = "<element x1=\"100\" y1=\"500\" x2=\"300\" y2=\"500\"/>\n";
     const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
+    const std::string box2 = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"360\" y=\"300\" static=\"0\"/>\n";
     auto repeat = [](const std::string& line, int times) {
         std::string out;
         for (int i = 0; i < times; ++i) out += line;
@@ -535,9 +536,9 @@ TEST_F(Level, HostileMembersStayWithinTheLimits) {
          size_t(2 * kPackMaxTrolleys - 1)},
         {"large member", {{"_world.xml", world + segment + std::string(kPackMaxMemberBytes, '\n')}},
          "_world.xml holds more than " + std::to_string(kPackMaxMemberBytes) + " bytes: refused", statics, 0, 0},
-        {"long line", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes + 1) + box}},
+        {"long line", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes + 1) + box2}},
          "_blocks.xml holds more than " + std::to_string(kPackMaxLineBytes) + " bytes on one line: refused", boxes, 1},
-        {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box}}, "", boxes, 2},
+        {"line at the limit", {{"_blocks.xml", "<blocks>\n" + box + comment(kPackMaxLineBytes) + box2}}, "", boxes, 2},
         {"waypoints", {{"_world.xml", world + segment}, {"_path.dat", waypoints(kPackMaxWaypoints + 1)}},
          "_path.dat holds more than " + std::to_string(kPackMaxWaypoints) + " waypoints: refused", paths, 0},
         // Statics heading for it would move to no place at all.
@@ -848,11 +849,15 @@ TEST_F(Level, WorldCoordinatesStayWithinReach) {
 // whole, with a log line naming the member, and the level with it.
 TEST_F(Level, ABoxesFileHoldsAtMostItsBoxes) {
     gWorld = std::make_shared<TWorld>();
-    const std::string box = "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"300\" y=\"300\" static=\"0\"/>\n";
+    // Each box in a place of its own, in rows of 16.
+    auto box = [](int i) {
+        return "<block class=\"1\" scale=\"0.55\"/>\n<center x=\"" + std::to_string(100 + i % 16 * 40) + "\" y=\"" +
+               std::to_string(100 + i / 16 * 40) + "\" static=\"0\"/>\n";
+    };
     std::string atLimit = "<blocks>\n";
-    for (int i = 0; i < kPackMaxBoxes; ++i) atLimit += box;
+    for (int i = 0; i < kPackMaxBoxes; ++i) atLimit += box(i);
     MakeLevel(1, Params(1, "desert"), {{"_blocks.xml", atLimit}});
-    MakeLevel(2, Params(1, "desert"), {{"_blocks.xml", atLimit + box}});
+    MakeLevel(2, Params(1, "desert"), {{"_blocks.xml", atLimit + box(kPackMaxBoxes)}});
     TLevel::CountLevels();
     Log();
     EXPECT_EQ(gLevel->Load(1), 1);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
+#include <vector>
 
 #include "framework/core/main_loop.h"
 #include "puzzle/blocks/block.h"
@@ -224,4 +226,57 @@ TEST_F(Matching, OddBoxesAreSkippedNotFollowed) {
     EXPECT_FALSE(TBoxScene::Listed(odd));
     EXPECT_FALSE(TBoxScene::Listed(boss));
     EXPECT_EQ(gPlayer->scores, 30);
+}
+
+// Group sizes are counted in one pass over the contacts. Each box clears its
+// own lists, and a box waiting for its removal keeps them while its
+// neighbours clear theirs, so contacts can be listed one way only; the count
+// follows them as listed. Here random lists (one-way entries, repeats,
+// empty entries, groups no listed box owns) are counted against a flood fill
+// from every box.
+TEST_F(Matching, GroupSizesFollowEachListAsItIsWritten) {
+    std::vector<TBlockPtr> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(s.Box(TBlock::RED, 100 + TBoxScene::kGap * static_cast<float>(i % 6),
+                              kLowRow - TBoxScene::kGap * static_cast<float>(i / 6)));
+    std::vector<TPhysGroupPtr> groups;
+    for (const TBlockPtr& b : boxes) groups.push_back(b->Group);
+    for (int i = 0; i < 3; ++i) groups.push_back(TPhysEngine_Group::Create(gWorld->Physics.get()));
+
+    auto reached = [&](const TPhysGroupPtr& from) {
+        std::vector<TPhysEngine_Group*> seen{from.get()}, open{from.get()};
+        while (!open.empty()) {
+            TPhysEngine_Group* g = open.back();
+            open.pop_back();
+            for (const TPhysGroupPtr& next : g->CollideList)
+                if (next && std::find(seen.begin(), seen.end(), next.get()) == seen.end()) {
+                    seen.push_back(next.get());
+                    open.push_back(next.get());
+                }
+        }
+        return seen;
+    };
+    std::mt19937 random(107);
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        const int contacts = static_cast<int>(random() % 40);
+        for (const TPhysGroupPtr& g : groups) g->CollideList.Clear();
+        for (int c = 0; c < contacts; ++c) {
+            const TPhysGroupPtr& a = groups[random() % groups.size()];
+            const TPhysGroupPtr& b = groups[random() % groups.size()];
+            a->CollideList.AddLast(random() % 16 == 0 ? nullptr : b);
+            if (random() % 3 != 0) b->CollideList.AddLast(a);
+        }
+        for (const TBlockPtr& b : boxes) b->Group->CollidedObjects = 0;
+        TBlock::CountCollideGroups();
+        for (const TBlockPtr& b : boxes) {
+            const std::vector<TPhysEngine_Group*> seen = reached(b->Group);
+            const int size = static_cast<int>(std::count_if(boxes.begin(), boxes.end(), [&](const TBlockPtr& d) {
+                return std::find(seen.begin(), seen.end(), d->Group.get()) != seen.end();
+            }));
+            EXPECT_EQ(b->Group->CollidedObjects, size);
+        }
+        for (const TPhysGroupPtr& g : groups) EXPECT_EQ(g->inClosedList, 0);
+    }
+    for (const TPhysGroupPtr& g : groups) g->CollideList.Clear();
 }

@@ -177,7 +177,11 @@ public:
 
     // --- per-frame logic, tickets, removal ---
     static int UpdateBlocks(float dt);
-    static int MarkCollideGroup(const TPhysGroupPtr& group);
+    // Adds to each listed box's group its group size: the listed boxes'
+    // groups (itself included) its group reaches through the same-colour
+    // contacts of the last physics step, followed as each group lists them
+    // and through groups no listed box owns. One pass over the contacts.
+    static void CountCollideGroups();
     virtual int Update(float dt);
     virtual int UpdateCollisions(float dt);
     virtual int GiveTicket(int fromBonus);

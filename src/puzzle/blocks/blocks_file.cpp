@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/text/log.h"
 #include "puzzle/blocks/block.h"
@@ -115,6 +116,35 @@ TPhysParticlePtr CornerOf(TBlock& b, const std::string& tag) {
     return nullptr;
 }
 
+// Two boxes of one place (the field, or one trolley) whose centres lie
+// nearer than a quarter of their mean side sit on top of each other: the
+// engine throws such a pair apart at the first step, and a few hundred
+// boxes stacked on one spot spend every frame pushing each other. Boxes
+// touching or partly over each other (a level's boxes grown to twice their
+// size overlap their neighbours by half) are pushed apart and play.
+// False, with a log line naming the first such pair, when the file has one.
+bool BoxesApart(const std::vector<TBlockPtr>& boxes) {
+    std::vector<int> places;
+    for (const TBlockPtr& b : boxes) places.push_back(TTrolley::TrolleyBlock(b));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const TBlock& a = *boxes[i];
+        if (!a.Center) continue;
+        for (size_t j = 0; j < i; ++j) {
+            const TBlock& b = *boxes[j];
+            if (!b.Center || places[j] != places[i]) continue;
+            const double reach = kBoxSide * (static_cast<double>(a.scale) + b.scale) / 8;
+            const double dx = static_cast<double>(a.Center->x) - b.Center->x;
+            const double dy = static_cast<double>(a.Center->y) - b.Center->y;
+            if (dx * dx + dy * dy < reach * reach) {
+                LogPackRefusal("boxes placed on top of each other (its box " + std::to_string(j + 1) + " and box " +
+                               std::to_string(i + 1) + ")");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int TBlock::LoadBlocks(const std::string& url) {
@@ -127,6 +157,7 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
         LogWrite("[LoadBlocks ERROR] Failed to load the specified path!", LOG_ERROR);
         return 0;
     }
+    std::vector<TBlockPtr> placed;  // the boxes whose centre the file gives
     try {
         if (GetLineTag(ReadTagLine(stream)) != "blocks") {
             LogWrite("[TBlock ERROR : LoadBlocks] The file does not begin with a blocks tag!", LOG_ERROR);
@@ -166,6 +197,7 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
                     if (TPhysParticlePtr p = CornerOf(*current, tag)) {
                         p->static_ = IntAttr(line, "static");
                         p->Position(FloatAttr(line, "x"), FloatAttr(line, "y"));
+                        if (tag == "center" && (placed.empty() || placed.back() != current)) placed.push_back(current);
                     }
                 }
             } else {
@@ -179,5 +211,9 @@ int TBlock::LoadBlocks(const TStreamPtr& stream) {
         LogWrite(std::string("[TBlock ERROR : LoadBlocks] The file is damaged: ") + e.what(), LOG_ERROR);
     }
     stream->Close();
+    if (!BoxesApart(placed)) {
+        ClearBlocks();
+        return 0;
+    }
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,6 @@
 
 namespace {
 
-// Groups the flood fill has marked since the counting pass last cleared them.
-std::vector<TPhysEngine_Group*> gMarked;
-
 // Parasites, bonuses and bosses never match by colour.
 bool IsSpecialKind(int cls) { return cls == TBlock::PARAZITE || cls == TBlock::BONUS || cls == TBlock::BOSS; }
 
@@ -54,35 +52,155 @@ void FlyText(const std::string& text, int cx, int y, int hangTime, int xPlode, i
 
 }  // namespace
 
-int TBlock::MarkCollideGroup(const TPhysGroupPtr& group) {
-    if (!group) return 0;
-    group->inOpenList = 1;
-    group->inClosedList = 1;
-    gMarked.push_back(group.get());
-    for (const TPhysGroupPtr& g : group->CollideList)
-        if (g && g->inClosedList == 0) MarkCollideGroup(g);
-    return 0;
-}
+namespace {
+
+// The group sizes of one frame. A contact is listed by each of its two
+// boxes, but each box clears its own lists, and a box waiting for its
+// removal keeps them while its neighbours clear theirs: a contact can be
+// listed on one side only, so reach is followed one way, as the lists give
+// it. The groups fall into parts that reach each other both ways (Tarjan's
+// walk, which finishes a part only after every part it reaches); a part's
+// reach is its own boxes' groups and the reach of every part it lists, a
+// row of bits over the boxes' groups. The work is the contacts times the
+// boxes / 64, where a flood fill per box was the contacts times the boxes.
+// Its arrays are kept from frame to frame.
+class TGroupReach {
+public:
+    void Count() {
+        Reset();
+        for (const TBlockPtr& b : gBlockList)
+            if (b->Group) NodeOf(b->Group.get(), true);
+        words_ = (boxGroups_ + 63) / 64;
+        const int boxNodes = static_cast<int>(nodes_.size());
+        for (int v = 0; v < boxNodes; ++v)
+            if (index_[v] < 0) Walk(v);
+        for (const TBlockPtr& b : gBlockList) {
+            if (!b->Group) continue;
+            const uint64_t* row = Row(part_[b->Group->inClosedList - 1]);
+            int size = 0;
+            for (int w = 0; w < words_; ++w) size += __builtin_popcountll(row[w]);
+            b->Group->CollidedObjects += size;
+        }
+        // Every group passed is marked as the walk's; none stays numbered.
+        for (TPhysEngine_Group* g : nodes_) {
+            g->inOpenList = 1;
+            g->inClosedList = 0;
+        }
+    }
+
+private:
+    void Reset() {
+        nodes_.clear();
+        slot_.clear();
+        index_.clear();
+        low_.clear();
+        part_.clear();
+        onStack_.clear();
+        stack_.clear();
+        calls_.clear();
+        reach_.clear();
+        boxGroups_ = 0;
+        parts_ = 0;
+        next_ = 0;
+    }
+
+    // The group's number in this pass; a group is numbered in its
+    // inClosedList (plus one) while the pass runs.
+    int NodeOf(TPhysEngine_Group* g, bool ownedByBox) {
+        if (g->inClosedList != 0) return g->inClosedList - 1;
+        const int v = static_cast<int>(nodes_.size());
+        nodes_.push_back(g);
+        slot_.push_back(ownedByBox ? boxGroups_++ : -1);
+        index_.push_back(-1);
+        low_.push_back(0);
+        part_.push_back(-1);
+        onStack_.push_back(0);
+        g->inClosedList = v + 1;
+        return v;
+    }
+
+    uint64_t* Row(int part) { return reach_.data() + static_cast<size_t>(part) * words_; }
+
+    void Enter(int v) {
+        index_[v] = low_[v] = next_++;
+        stack_.push_back(v);
+        onStack_[v] = 1;
+        calls_.push_back({v, 0});
+    }
+
+    void Walk(int root) {
+        Enter(root);
+        while (!calls_.empty()) {
+            const int v = calls_.back().node;
+            const TPhysContactList& list = nodes_[v]->CollideList;
+            if (calls_.back().next < list.Count()) {
+                TPhysEngine_Group* g = list.At(calls_.back().next++);
+                if (!g) continue;
+                const int w = NodeOf(g, false);
+                if (index_[w] < 0) Enter(w);
+                else if (onStack_[w]) low_[v] = std::min(low_[v], index_[w]);
+                continue;
+            }
+            calls_.pop_back();
+            if (!calls_.empty()) low_[calls_.back().node] = std::min(low_[calls_.back().node], low_[v]);
+            if (low_[v] == index_[v]) FinishPart(v);
+        }
+    }
+
+    // The part whose first group is v leaves the stack with its reach.
+    void FinishPart(int v) {
+        const int p = parts_++;
+        reach_.resize(reach_.size() + words_, 0);
+        const size_t top = stack_.size();
+        size_t from = top;
+        do {
+            --from;
+            onStack_[stack_[from]] = 0;
+            part_[stack_[from]] = p;
+        } while (stack_[from] != v);
+        for (size_t i = from; i < top; ++i) {
+            const int u = stack_[i];
+            if (slot_[u] >= 0) Row(p)[slot_[u] / 64] |= uint64_t(1) << (slot_[u] % 64);
+            const TPhysContactList& list = nodes_[u]->CollideList;
+            for (size_t e = 0; e < list.Count(); ++e) {
+                const TPhysEngine_Group* g = list.At(e);
+                if (!g) continue;
+                const int q = part_[g->inClosedList - 1];
+                if (q == p) continue;
+                const uint64_t* from_row = Row(q);
+                uint64_t* to = Row(p);
+                for (int w = 0; w < words_; ++w) to[w] |= from_row[w];
+            }
+        }
+        stack_.resize(from);
+    }
+
+    struct TCall {
+        int node;
+        size_t next;  // the next entry of its list to follow
+    };
+    std::vector<TPhysEngine_Group*> nodes_;
+    std::vector<int> slot_;  // its bit among the boxes' groups, or -1
+    std::vector<int> index_, low_, part_;
+    std::vector<char> onStack_;
+    std::vector<int> stack_;
+    std::vector<TCall> calls_;
+    std::vector<uint64_t> reach_;  // words_ a part
+    int boxGroups_ = 0, words_ = 0, parts_ = 0, next_ = 0;
+};
+
+TGroupReach gGroupReach;
+
+}  // namespace
+
+void TBlock::CountCollideGroups() { gGroupReach.Count(); }
 
 int TBlock::UpdateBlocks(float dt) {
     gParasitePresent = 0;
     gBossPresent = 0;
     UpdateChestCoins();
 
-    // Group sizes: one flood fill per box, counted over the listed boxes.
-    for (const TBlockPtr& b : gBlockList) {
-        if (!b->Group) continue;
-        gMarked.clear();
-        MarkCollideGroup(b->Group);
-        for (const TBlockPtr& d : gBlockList) {
-            if (!d->Group) continue;
-            if (d->Group->inClosedList != 0) b->Group->CollidedObjects += 1;
-            d->Group->inClosedList = 0;
-        }
-        // A contact with a group no listed box owns must not stay marked.
-        for (TPhysEngine_Group* g : gMarked) g->inClosedList = 0;
-    }
-    gMarked.clear();
+    CountCollideGroups();
 
     for (const TBlockPtr& b : gBlockList) b->Update(dt);
 
@@ -363,4 +481,4 @@ int TBlock::CheckOffScreen() {
     return 0;
 }
 
-void ResetMatchingGlobals() { gMarked.clear(); }
+void ResetMatchingGlobals() { gGroupReach = TGroupReach(); }

@@ -26,6 +26,10 @@ void LogPackLimit(const char* what, int64_t limit) {
              LOG_ERROR);
 }
 
+void LogPackNotice(const std::string& what) {
+    LogWrite("[Level WARNING] " + CurrentMemberName() + " holds " + what, LOG_WARNING);
+}
+
 void LogPackRefusal(const std::string& what) {
     LogWrite("[Level ERROR] " + CurrentMemberName() + " holds " + what + ": refused", LOG_ERROR);
 }

@@ -35,11 +35,15 @@ constexpr TPackRange kPackTimestep{0, 0.15f};    // (0.05..0.15)
 // goes over every link of the world.
 constexpr TPackRange kPackIterations{0, 32};
 // The speed a level's gravity adds to a body each step, gravity times the
-// time step squared (0.25): the boxes must fall, neither rise out of the
-// field nor hang below the engine's stop limits, and not so fast that every
-// landing bounces the pile and raises dust (at 2.5 a frame takes several
-// times the shipped levels' time).
-constexpr TPackRange kPackLevelPull{0.1f, 1};
+// time step squared (0.25), for a gravity above zero: the boxes must fall.
+// Below the engine's stop limit (0.05 a step) a box at rest gathers no
+// speed and only creeps down as its links' relaxation lets it: let go at
+// rest at the critical line's height, it fell 37 px in 100 frames at 0.0125
+// (gravity 5 at a step of 0.05) and 1 px at 0.005, hanging in the air. The
+// top is what the gravity and time step ranges allow: at 22.5 (1000 at a
+// step of 0.15, 32 passes) the slowest frame after a level's first took
+// 81 ms, and at 2.5 74 ms, within the frame budget.
+constexpr TPackRange kPackLevelPull{0.01f, 22.5f};
 constexpr TPackRange kPackMass{0, 100};          // (0.5..2)
 // The share of its speed a body keeps after touching (0..1): above 1 every
 // touch would speed it up.
@@ -118,6 +122,11 @@ private:
 // refused: "[Level ERROR] data/levels/level001_world.xml holds more than
 // 4096 particles: refused".
 void LogPackLimit(const char* what, int64_t limit);
+
+// Logs what the member being read holds that is read otherwise than its
+// writer may have meant: "[Level WARNING] data/levels/level001_world.xml
+// holds lines ending in a CR alone: ...".
+void LogPackNotice(const std::string& what);
 
 // Logs that the member being read holds what no level can use, and is
 // refused: "[Level ERROR] data/levels/level001_path.dat holds a waypoint out

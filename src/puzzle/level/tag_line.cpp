@@ -22,6 +22,27 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// Lines end in LF and every CR is dropped, and a blank ends a tag. The
+// lines of a file that ends them in a CR alone run together into one line
+// holding every tag, and a tag followed by a tab matches no tag a reader
+// asks for: either way what the writer meant for the game is not read, so
+// the log says so.
+void TellUnsplitLine(const std::string& line) {
+    if (line.find("><") != std::string::npos) {
+        LogPackNotice("a line with more than one tag (lines ending in a CR alone run together): only its first tag "
+                      "is read");
+        return;
+    }
+    if (!IsTagShaped(line)) return;
+    const size_t end = line.find_first_of(" >", 1);
+    for (size_t i = 1; i < end && i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) < 32) {
+            LogPackNotice("a tag followed by a tab or a control character where a blank belongs: the line matches "
+                          "no tag and is skipped");
+            return;
+        }
+}
+
 }  // namespace
 
 std::string ReadTagLine(TStream& stream) {
@@ -40,6 +61,7 @@ std::string ReadTagLine(TStream& stream) {
         if (line.empty()) continue;
         if (StartsWith(line, "<!--") && EndsWith(line, "-->")) continue;
         if (StartsWith(line, "</") && line.back() == '>') continue;
+        TellUnsplitLine(line);
         return line;
     }
 }

@@ -17,7 +17,9 @@
 // The next line that is not empty, not a one-line comment "<!-- ... -->" and
 // not a closing tag, trimmed of characters with codes up to 32; "" at the end
 // of the stream, and "" with a log line at a line longer than
-// kPackMaxLineBytes (read past, so the next call goes on after it).
+// kPackMaxLineBytes (read past, so the next call goes on after it). A line
+// holding more than one tag (its file ends lines in a CR alone) or whose tag
+// is followed by a tab is returned as read, with a log line.
 std::string ReadTagLine(TStream& stream);
 std::string ReadTagLine(const TStreamPtr& stream);
 // The lower-cased text after "<" up to the first blank or ">"; "" unless the

@@ -23,6 +23,9 @@ public:
     size_t Count() const { return items_.size(); }
     bool IsEmpty() const { return items_.empty(); }
     TGroupPtr First() const { return items_.empty() ? nullptr : items_.front(); }
+    // Entry i (below Count()), without a count of its own: for walks over
+    // many lists that hold on to none of the bodies they pass.
+    TPhysEngine_Group* At(size_t i) const { return items_[i].get(); }
 
     class iterator {
     public:

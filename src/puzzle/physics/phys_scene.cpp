@@ -41,6 +41,21 @@ void With(const TAttrs& attrs, const char* name, Apply apply) {
     if (!v.empty()) apply(v);
 }
 
+// A number applied only when the attribute is present and readable: one
+// written with a blank keeps its default, with a log line (quiet: the caller
+// has said so already).
+template <class Apply>
+void WithNumber(const TAttrs& attrs, const char* name, const char* what, Apply apply, bool quiet = false) {
+    if (attrs.Unreadable(name)) {
+        if (!quiet)
+            Report("[TPhysEngine WARNING : Load] The " + std::string(what) +
+                       " is written with a blank: its default is kept",
+                   LOG_WARNING);
+        return;
+    }
+    With(attrs, name, apply);
+}
+
 void ReadFlag(const TAttrs& attrs, const char* name, int& flag) {
     With(attrs, name, [&](const std::string& v) {
         const std::string lower = LowerCase(v);
@@ -78,13 +93,16 @@ void ReadCoordinate(const TAttrs& attrs, const char* name, const char* what, flo
 // A number of a scene, applied through `apply` when the attribute is
 // present. False, with a log line, for one outside `range` or no number at
 // all: the scene is refused whole, before the engine runs it. A radius of
-// 1e38 would throw the claw past every place the game can draw.
+// 1e38 would throw the claw past every place the game can draw. One written
+// with a blank is not read (a blank ends a value: "100 " would read as 10):
+// it keeps its default, with a log line.
 template <class Apply>
 bool Bounded(const TAttrs& attrs, const char* name, const char* what, TPackRange range, Apply apply) {
     if (attrs.Unreadable(name)) {
-        // " nan" would read as missing, and the scene run with the default.
-        Report("[TPhysEngine ERROR : Load] The " + std::string(what) + " is written with a blank: refused");
-        return false;
+        Report("[TPhysEngine WARNING : Load] The " + std::string(what) +
+                   " is written with a blank: its default is kept",
+               LOG_WARNING);
+        return true;
     }
     const std::string v = attrs(name);
     if (v.empty()) return true;
@@ -109,18 +127,20 @@ bool RunnableSettings(const TAttrs& a) {
            Bounded(a, "iterations", "world's iterations", kPackIterations, keep);
 }
 
-// A level's world pulls its boxes down: the speed its gravity adds each
-// step lies within kPackLevelPull, counted with the settings a cleared
-// engine keeps where the file gives none. Gravity and time step each within
-// range make a world whose boxes rise out of the field (gravity -1000) or
-// land so hard that every frame is spent on the dust they raise (1000 at a
-// step of 1).
+// A level's world pulls its boxes down: its gravity is above zero and the
+// speed it adds each step, gravity times the time step squared, lies within
+// kPackLevelPull, counted with the settings a cleared engine keeps where the
+// file gives none. A world at either end plays: the ends are compared with
+// the float rounding of the product allowed for (1000 at a step of 0.01
+// gives 0.099999994).
 bool LevelPull(const TAttrs& a) {
     float gravity = TPhysEngine::kDefaultGravity, timestep = TPhysEngine::kDefaultTimestep;
-    With(a, "gravity", [&](const std::string& v) { gravity = StringToFloat(v); });
-    With(a, "timestep", [&](const std::string& v) { timestep = StringToFloat(v); });
+    WithNumber(a, "gravity", "", [&](const std::string& v) { gravity = StringToFloat(v); }, true);
+    WithNumber(a, "timestep", "", [&](const std::string& v) { timestep = StringToFloat(v); }, true);
     const float pull = gravity * timestep * timestep;
-    if (pull >= kPackLevelPull.lo && pull <= kPackLevelPull.hi) return true;
+    constexpr float kRounding = 1e-5f;
+    if (gravity > 0 && pull >= kPackLevelPull.lo * (1 - kRounding) && pull <= kPackLevelPull.hi * (1 + kRounding))
+        return true;
     char text[200];
     std::snprintf(text, sizeof text,
                   "[TPhysEngine ERROR : LoadWorld] Gravity %g at a time step of %g adds %g a step, outside %g..%g: "
@@ -132,11 +152,12 @@ bool LevelPull(const TAttrs& a) {
 }
 
 void ReadWorldSettings(TPhysEngine& e, const TAttrs& a) {
-    With(a, "gravity", [&](const std::string& v) { e.GRAVITY = StringToFloat(v); });
-    With(a, "iterations", [&](const std::string& v) {
+    // The blanks were told of when the settings were checked.
+    WithNumber(a, "gravity", "", [&](const std::string& v) { e.GRAVITY = StringToFloat(v); }, true);
+    WithNumber(a, "iterations", "", [&](const std::string& v) {
         e.ITERATIONS = static_cast<uint8_t>(PhysTrunc(StringToFloat(v)) & 0xFF);
-    });
-    With(a, "timestep", [&](const std::string& v) { e.TIMESTEP = StringToFloat(v); });
+    }, true);
+    WithNumber(a, "timestep", "", [&](const std::string& v) { e.TIMESTEP = StringToFloat(v); }, true);
 }
 
 void ReadGroupHeader(TPhysEngine_Group& g, const TAttrs& a) {
@@ -155,7 +176,7 @@ bool ReadParticle(TPhysEngine& e, const TPhysGroupPtr& g, const TAttrs& a) {
     const bool ok = Bounded(a, "mass", "particle's mass", kPackMass, [&](float v) { p->mass = v; }) &&
                     Bounded(a, "friction", "particle's friction", kPackFriction, [&](float v) { p->friction = v; }) &&
                     Bounded(a, "radius", "particle's radius", kPackRadius, [&](float v) { p->radius = v; });
-    With(a, "static", [&](const std::string& v) { p->static_ = StringToInt(v); });
+    WithNumber(a, "static", "particle's pin", [&](const std::string& v) { p->static_ = StringToInt(v); });
     p->ox = p->x;
     p->oy = p->y;
     return ok;
@@ -196,12 +217,13 @@ bool ReadStatic(TPhysEngine& e, const TAttrs& a) {
     const bool ok =
         Bounded(a, "friction", "static's friction", kPackFriction, [&](float v) { s->friction = v; }) &&
         Bounded(a, "radius", "static's radius", kPackRadius, [&](float v) { s->radius = v; });
-    With(a, "path", [&](const std::string& v) { s->path = StringToInt(v); });
-    With(a, "obstacle", [&](const std::string& v) { s->obstacle = StringToInt(v); });
-    With(a, "hp", [&](const std::string& v) {
+    WithNumber(a, "path", "static's path", [&](const std::string& v) { s->path = StringToInt(v); });
+    WithNumber(a, "obstacle", "static's obstacle", [&](const std::string& v) { s->obstacle = StringToInt(v); });
+    WithNumber(a, "hp", "static's hit points", [&](const std::string& v) {
         s->hp = WithinPackRange(StringToInt(v), -kPackMaxObstacleHp, kPackMaxObstacleHp, "obstacle hit points");
     });
-    With(a, "parazite", [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
+    WithNumber(a, "parazite", "static's parasite",
+               [&](const std::string& v) { s->Parazite = static_cast<uint8_t>(StringToInt(v) & 0xFF); });
     s->Update();
     return ok;
 }
