@@ -46,12 +46,14 @@ TEST_F(GameSelect, FromTheMenuTheModeChangesOnlyOnceThePanelHasSlidOut) {
         int press;
         int menuPressed;  // what the menu was told to do
         int mode;         // the game's mode afterwards (it was 1)
+        int saved;        // the save data's mode afterwards (it was 0)
     } cases[] = {
-        {"NORMAL", TGameSelect::BUTTON_NORMAL_ID, TMainMenu::Button_START_ID, 0},
-        {"RELAXED", TGameSelect::BUTTON_RELAXED_ID, TMainMenu::Button_START_ID, 1},
-        {"LEVEL", TGameSelect::BUTTON_LEVEL_ID, TMainMenu::Button_LEVEL_ID, 1},
-        {"the cross", TGameSelect::BUTTON_CROSS_ID, 0, 1},
-        {"Escape", 0, 0, 1},
+        {"NORMAL", TGameSelect::BUTTON_NORMAL_ID, TMainMenu::Button_START_ID, 0, 0},
+        {"RELAXED", TGameSelect::BUTTON_RELAXED_ID, TMainMenu::Button_START_ID, 1, 1},
+        // No new game: the saved game keeps its mode.
+        {"LEVEL", TGameSelect::BUTTON_LEVEL_ID, TMainMenu::Button_LEVEL_ID, 1, 0},
+        {"the cross", TGameSelect::BUTTON_CROSS_ID, 0, 1, 0},
+        {"Escape", 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,7 +71,7 @@ TEST_F(GameSelect, FromTheMenuTheModeChangesOnlyOnceThePanelHasSlidOut) {
         }
         ASSERT_TRUE(FramesUntilRemoved(panel));
         EXPECT_EQ(gGame->GameMode, c.mode);
-        EXPECT_EQ(data->GameMode, c.mode) << "the save data takes the mode";
+        EXPECT_EQ(data->GameMode, c.saved) << "the save data takes a new game's mode";
         EXPECT_EQ(menu->PressedID, c.menuPressed);
         EXPECT_EQ(data->Level, 7) << "the menu erases only once it is black";
         EXPECT_FALSE(Listed(panel->BUTTON_NORMAL));

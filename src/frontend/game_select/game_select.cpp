@@ -78,10 +78,11 @@ void TGameSelect::AfterSlideOut() {
     TWidgetPtr self = shared_from_this();
     switch (PressedID) {
         case BUTTON_NORMAL_ID:
-            if (gGame) gGame->GameMode = 0;
-            break;
         case BUTTON_RELAXED_ID:
-            if (gGame) gGame->GameMode = 1;
+            if (!gGame) break;
+            gGame->GameMode = PressedID == BUTTON_RELAXED_ID ? 1 : 0;
+            // The new game's mode is the save's: its scores are filed under it.
+            if (TGameData* data = CurrentGameData()) data->GameMode = gGame->GameMode;
             break;
         case BUTTON_LEVEL_ID:
             if (MainMenu) {
@@ -93,8 +94,8 @@ void TGameSelect::AfterSlideOut() {
             break;
         default: break;
     }
-    if (TGameData* data = CurrentGameData())
-        if (gGame) data->GameMode = gGame->GameMode;
+    // LEVEL and the cross leave the saved game's mode alone: level select
+    // plays in a mode of its own, and the saved game goes on in its own.
     gWidgetManager->RemoveWidget(self);
 }
 

@@ -17,6 +17,7 @@
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/persistence/profile.h"
 #include "platform/random.h"
+#include "puzzle/game/game.h"
 #include "puzzle/level/level.h"
 #include "puzzle/world/player.h"
 #include "shell/audio/sound_manager.h"
@@ -333,6 +334,9 @@ int TMapMode::DePress(int id) {
         // the desert village, where every game begins.
         const TGameData* data = CurrentGameData();
         gVillage->Load(data && data->Island == VILLAGE_SNOW ? VILLAGE_SNOW : VILLAGE_DESERT);
+        // The saved game goes on in its own mode, whatever level select
+        // played in since.
+        if (data && gGame) gGame->GameMode = data->GameMode;
     }
     StartHiding();
     return 0;

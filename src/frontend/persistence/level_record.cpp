@@ -96,7 +96,7 @@ int TLevelRecord::Load() {
 
 int TLevelRecord::Save() {
     const auto tables = gLevelRecords.ToVector();
-    return WriteUserFile(RecordsFilePath(), [&](TStream& s) { WriteRecordTables(s, tables); }) ? 1 : 0;
+    return WritePlayerFile(RecordsFilePath(), [&](TStream& s) { WriteRecordTables(s, tables); }) ? 1 : 0;
 }
 
 TLevelRecordPtr TLevelRecord::GetRecord(int id, int type) {

@@ -98,10 +98,8 @@ bool IsPlayersSave(const std::vector<uint8_t>& bytes) {
     return file.head.version == gVersionText || IsProfileName(file.head.name);
 }
 
-// Entries of the main text table for a save that could not be written.
+// The main text table's entry for a save that could not be written.
 constexpr int kTextSaveFailed = 61;
-constexpr int kTextDiskFull = 62, kTextFolderReadOnly = 63, kTextFolderGone = 64, kTextSaveUnmade = 65,
-              kTextWriteRefused = 66;
 
 // The player's message for a save of `name` to `path` that failed.
 std::string SaveFailureText(const std::string& name, const std::string& path, const TFileWrite& written) {
@@ -109,21 +107,6 @@ std::string SaveFailureText(const std::string& name, const std::string& path, co
 }
 
 }  // namespace
-
-std::string WriteFailureReason(int error, const std::string& path) {
-    const std::string folder = ExtractDir(path).empty() ? "." : ExtractDir(path);
-    switch (error) {
-        case 0: return gStringText[kTextSaveUnmade];
-        case ENOSPC:
-        case EDQUOT: return gStringText[kTextDiskFull];
-        case EROFS:
-        case EACCES:
-        case EPERM: return FillText(gStringText[kTextFolderReadOnly], {folder});
-        case ENOENT:
-        case ENOTDIR: return FillText(gStringText[kTextFolderGone], {folder});
-        default: return gStringText[kTextWriteRefused];
-    }
-}
 
 bool IsProfileName(const std::string& name) {
     if (name.empty() || name.size() > kMaxProfileName) return false;
@@ -381,7 +364,7 @@ int TProfile::Save() {
 }
 
 int TProfile::SetUser() {
-    const int written = WriteUserFile(UserFilePath(), [&](TStream& s) { WriteUserName(s, name); }) ? 1 : 0;
+    const int written = WritePlayerFile(UserFilePath(), [&](TStream& s) { WriteUserName(s, name); }) ? 1 : 0;
     if (!data) data = std::make_shared<TGameData>();
     data->EraseData();
     // A profile that was never saved keeps the values of a new game.
@@ -524,6 +507,7 @@ void ResetProfileGlobals() {
 
 void ResetPersistenceGlobals() {
     ResetProfileGlobals();
+    ResetUserFileGlobals();
     ResetScoreGlobals();
     ResetLevelRecordGlobals();
     ResetTrophyGlobals();

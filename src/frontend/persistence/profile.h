@@ -155,9 +155,6 @@ bool IsProfileName(const std::string& name);
 // by the rule above unless it comes out empty.
 std::string FilterProfileName(const std::string& text);
 std::string UserFilePath();
-// Why a file at `path` could not be written, from the errno of the write (0
-// when its content could not be put together), in the player's words.
-std::string WriteFailureReason(int error, const std::string& path);
 // user.dat's layout. The reader throws TStreamError when the file is short.
 void WriteUserName(TStream& s, const std::string& name);
 std::string ReadUserName(TStream& s);
@@ -166,6 +163,6 @@ TGameData* CurrentGameData();
 
 // The profile list emptied and the running village's store back in place.
 void ResetProfileGlobals();
-// ResetProfileGlobals, ResetScoreGlobals, ResetLevelRecordGlobals and
-// ResetTrophyGlobals together.
+// ResetProfileGlobals, ResetUserFileGlobals, ResetScoreGlobals,
+// ResetLevelRecordGlobals and ResetTrophyGlobals together.
 void ResetPersistenceGlobals();

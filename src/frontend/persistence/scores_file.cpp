@@ -112,7 +112,7 @@ void WriteScoreTable(TStream& s, const TScoreTable& table) {
 }
 
 int TScores::WriteScores() {
-    return WriteUserFile(ScoresFilePath(), [](TStream& s) { WriteScoreTable(s, gScoreTable); }) ? 1 : 0;
+    return WritePlayerFile(ScoresFilePath(), [](TStream& s) { WriteScoreTable(s, gScoreTable); }) ? 1 : 0;
 }
 
 int TScores::ReadScores() {

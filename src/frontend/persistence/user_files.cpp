@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "framework/text/log.h"
 #include "platform/files.h"
+#include "platform/system.h"
+#include "shell/text/language.h"
 
 namespace {
+
+// Entries of the main text table for a file that could not be written.
+constexpr int kTextDiskFull = 62, kTextFolderReadOnly = 63, kTextFolderGone = 64, kTextContentUnmade = 65,
+              kTextWriteRefused = 66, kTextFileUnwritten = 78;
+
+// The player's files whose last write failed and was told.
+std::set<std::string> gToldUnwritten;
 
 // A damaged file keeps at most this many copies beside it.
 constexpr int kMostKeptCopies = 99;
@@ -205,3 +215,30 @@ TFileWrite WriteUserFile(const std::string& path, const std::function<void(TStre
                  LOG_ERROR, "profiles");
     return written;
 }
+
+std::string WriteFailureReason(int error, const std::string& path) {
+    const std::string folder = ExtractDir(path).empty() ? "." : ExtractDir(path);
+    switch (error) {
+        case 0: return gStringText[kTextContentUnmade];
+        case ENOSPC:
+        case EDQUOT: return gStringText[kTextDiskFull];
+        case EROFS:
+        case EACCES:
+        case EPERM: return FillText(gStringText[kTextFolderReadOnly], {folder});
+        case ENOENT:
+        case ENOTDIR: return FillText(gStringText[kTextFolderGone], {folder});
+        default: return gStringText[kTextWriteRefused];
+    }
+}
+
+TFileWrite WritePlayerFile(const std::string& path, const std::function<void(TStream&)>& writer) {
+    const TFileWrite written = WriteUserFile(path, writer);
+    if (written) {
+        gToldUnwritten.erase(path);
+    } else if (gToldUnwritten.insert(path).second) {
+        Notify(FillText(gStringText[kTextFileUnwritten], {path, WriteFailureReason(written.error, path)}), true);
+    }
+    return written;
+}
+
+void ResetUserFileGlobals() { gToldUnwritten.clear(); }

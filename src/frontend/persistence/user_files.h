@@ -56,3 +56,19 @@ TKeptCopy MoveDamagedFile(const std::string& path);
 // Writes path through WriteFileAtomic. A failure is logged and returned (the
 // result says why), and the old file stays as it was.
 TFileWrite WriteUserFile(const std::string& path, const std::function<void(TStream&)>& writer);
+
+// Why a file at `path` could not be written, from the errno of the write (0
+// when its content could not be put together), in the player's words.
+std::string WriteFailureReason(int error, const std::string& path);
+
+// Writes one of the files the game keeps for the player besides the saves
+// (the high scores, the level records, the last player) through
+// WriteUserFile. A failure is told to the player in the system's message
+// box (Notify), in words naming the file and the cause, as a failed save
+// is: the log may lie in the folder that refused the file. Told once: while
+// the file keeps failing, later failures are only logged, until a write of
+// it goes through again.
+TFileWrite WritePlayerFile(const std::string& path, const std::function<void(TStream&)>& writer);
+
+// Forgets which files the player has been told about.
+void ResetUserFileGlobals();
