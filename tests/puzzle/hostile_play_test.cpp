@@ -134,7 +134,11 @@ void PlayHostileLevels(const std::vector<THostileLevel>& rows) {
                 EXPECT_TRUE(r.played());
             }
             // Then a drop: the box let fall wins nothing before it is
-            // matched or blown away, with the pile gone or not.
+            // matched or blown away, with the pile gone or not. (A row's
+            // own check may have dropped one already: the claw takes its
+            // next box first, and lets it go 600 ms after the last drop.)
+            for (int f = 0; f < 200 && !gPlayer->box; ++f) UndrawnFrame();
+            for (int f = 0; f < 10; ++f) UndrawnFrame();
             const TBlockPtr held = gPlayer->box;
             EXPECT_TRUE(held) << "the claw holds a box";
             DropTheBox();

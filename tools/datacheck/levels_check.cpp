@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "framework/resources/res_manager.h"
 #include "framework/text/log.h"
 #include "manifest/manifest.h"
 #include "platform/files.h"
@@ -18,6 +19,7 @@
 #include "puzzle/level/tag_line.h"
 #include "puzzle/level/world_image.h"
 #include "puzzle/physics/phys_engine.h"
+#include "puzzle/world/trolleys.h"
 #include "puzzle/world/world.h"
 
 namespace {
@@ -153,8 +155,10 @@ private:
         return stage;
     }
 
-    // The world and the boxes go through the game's own readers, in a
-    // world of their own; any error or warning they log is a problem.
+    // The world, the trolleys and the boxes go through the game's own
+    // readers in the game's order (a box knows its trolley only once the
+    // trolleys are read), in a world of their own; any error or warning they
+    // log is a problem.
     void CheckWorldAndBlocks() {
         TakeLogProblems(logDir_);
         const auto savedWorld = gWorld;
@@ -162,8 +166,17 @@ private:
         if (TStreamPtr world = TPak::PakSmall(base_ + "_world.xml")) {
             if (!gWorld->Physics->LoadWorldOld(world)) Problem("the world does not read");
         }
+        // The trolleys' clock pictures are not loaded here; the index check
+        // covers them.
+        if (TStreamPtr trolley = TPak::PakSmall(base_ + "_trolley.xml")) {
+            const TResManagerPtr resources = gResManager;
+            gResManager = nullptr;
+            TTrolley::LoadTrolley(trolley);
+            gResManager = resources;
+        }
         if (TStreamPtr blocks = TPak::PakSmall(base_ + "_blocks.xml")) TBlock::LoadBlocks(blocks);
         TBlock::ClearBlocks();
+        TTrolley::Clear();
         gWorld->Physics->ClearWorld();
         gWorld = savedWorld;
         for (const std::string& line : TakeLogProblems(logDir_)) Problem("reading the world and boxes logs " + line);
