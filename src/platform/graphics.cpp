@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display_loss.h"
 #include "graphics_internal.h"
 #include "sdl_internal.h"
 #include "system.h"
@@ -227,6 +228,7 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
         }
         gRendererName = gBackend;
         gCurrentSerial = ++gRendererSerialCounter;
+        WatchDisplayLoss();
         SDL_RendererInfo info;
         gSoftwareRenderer = SDL_GetRendererInfo(gRendererHandle, &info) == 0 && std::strcmp(info.name, "software") == 0;
         ApplyWindowSettings();
