@@ -29,6 +29,7 @@
 #include "village/story/story_hooks.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
@@ -337,6 +338,14 @@ void StartUpGame(int argc, char** argv) {
     LogOpen(DataFolder());
     // A stop signal that finds the game busy (a long load) ends it from the
     // watchdog: the log still says so and ends well-formed.
+    // A display that goes away mid-game (the X server ended first) ends the
+    // game without its fade, but with the exit's writes and a whole log.
+    SetDisplayLostWrites([] {
+        LogWrite("the display has gone away: the game ends without its fade", LOG_ERROR, "resources");
+        ExitWrites();
+        StopFrameworkThreads();
+        LogClose();
+    });
     SetStopLastWords([] {
         LogWrite("ended by signal " + std::to_string(StopSignal()) + " while busy", LOG_WARNING, "resources");
         LogClose();

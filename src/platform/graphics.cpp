@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "display_loss.h"
 #include "graphics_internal.h"
 #include "sdl_internal.h"
 #include "system.h"
@@ -227,6 +228,7 @@ TGraphicsPtr Graphics(int width, int height, int depth, int hertz) {
         }
         gRendererName = gBackend;
         gCurrentSerial = ++gRendererSerialCounter;
+        WatchDisplayLoss();
         SDL_RendererInfo info;
         gSoftwareRenderer = SDL_GetRendererInfo(gRendererHandle, &info) == 0 && std::strcmp(info.name, "software") == 0;
         ApplyWindowSettings();
@@ -419,6 +421,13 @@ bool DrawingPossible() {
     SDL_Rect screen{0, 0, gDisplay->width, gDisplay->height};
     SDL_Rect vp{gState.vpX, gState.vpY, gState.vpW, gState.vpH}, clip;
     if (!SDL_IntersectRect(&screen, &vp, &clip)) return false;
+    // SDL scales a clip rectangle to the window by truncating its size, so
+    // a clip that ends at the display's edge would stop a window pixel
+    // short of the stretched picture's last row or column (1440 x 1.8 is
+    // 1439.99 there). One display pixel more reaches it; the view's own
+    // bounds keep the drawing out of the bars beside the picture.
+    if (clip.x + clip.w == screen.w) ++clip.w;
+    if (clip.y + clip.h == screen.h) ++clip.h;
     SDL_RenderSetClipRect(gRendererHandle, &clip);
     return true;
 }

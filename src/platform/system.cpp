@@ -14,6 +14,7 @@
 #endif
 
 #include "audio.h"
+#include "display_loss.h"
 #include "sdl_internal.h"
 #include "stop_signal.h"
 
@@ -109,7 +110,7 @@ void SetAppTitle(const std::string& title) { Title() = title; }
 const std::string& AppTitle() { return Title(); }
 
 bool DialogsSuppressed() {
-    if (GetEnvString("LUMO_NO_DIALOGS") == "1") return true;
+    if (GetEnvString("LUMO_NO_DIALOGS") == "1" || DisplayLost()) return true;
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string wanted = GetEnvString("SDL_VIDEODRIVER");
     std::string name = driver ? driver : wanted;

@@ -8,8 +8,13 @@
 // checked builds' leak and race checks read the same end), and a close ends
 // through the exit sequence with exit code 0: the high score it enters is
 // in scores.dat, the records were written, the log ends whole and the
-// player's save reads back as it was.
+// player's save reads back as it was. The X server ended under a level (a
+// real one, started for the case) ends the game with exit code 1 and the
+// same writes.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -57,6 +62,7 @@ enum class TMoment {
     RaidFailedBox,
     StopSignalInLevel,
     DisplayRefused,
+    DisplayGoneInLevel,
 };
 
 struct TEndCase {
@@ -76,6 +82,7 @@ const TEndCase kEndCases[] = {
     {"RaidFailedBox", TMoment::RaidFailedBox, 0, 0, true},
     {"StopSignalInLevel", TMoment::StopSignalInLevel, 0, SIGTERM, true},
     {"DisplayRefused", TMoment::DisplayRefused, 1, 0, false},
+    {"DisplayGoneInLevel", TMoment::DisplayGoneInLevel, 1, 0, true},
 };
 
 // The player the game finds when it starts: a save at level 5 with a score
@@ -108,6 +115,43 @@ std::string ThreadNames() {
 // Where the child notes what it saw; a plain array, as it is written while
 // the process ends.
 char gEndReport[4096];
+
+// The X server a case runs the game on, started by the test (0: none).
+pid_t gXServer = 0;
+
+// Starts an X server of the game's size on a free display and points the
+// x11 video driver at it; false when there is none to start.
+bool StartXServer() {
+    if (FileType("/usr/bin/Xvfb") != FILETYPE_FILE) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    gXServer = fork();
+    if (gXServer == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display's number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (gXServer > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
+}
+
+// Ends the X server if it still runs and waits for it.
+void EndXServer() {
+    if (gXServer <= 0) return;
+    kill(gXServer, SIGKILL);
+    waitpid(gXServer, nullptr, 0);
+    gXServer = 0;
+}
 
 void NoteThreadsAtExit() {
     std::ofstream(gEndReport, std::ios::app) << "threads_at_exit " << ThreadCount() << "\nthreads " << ThreadNames()
@@ -205,7 +249,8 @@ bool ReachMoment(TMoment moment) {
     }
     SetUpScreens();
     StartMainLoop();
-    if (!ReachMoment(moment == TMoment::StopSignalInLevel ? TMoment::Level : moment)) std::_Exit(kNotReached);
+    const bool inLevel = moment == TMoment::StopSignalInLevel || moment == TMoment::DisplayGoneInLevel;
+    if (!ReachMoment(inLevel ? TMoment::Level : moment)) std::_Exit(kNotReached);
     const auto profile = gPlayer->Profile;
     if (!profile || !profile->data) std::_Exit(kNotReached);
     // The visits' own player carries the score of the one who made the save.
@@ -213,6 +258,9 @@ bool ReachMoment(TMoment moment) {
     std::ofstream(report, std::ios::app) << "player " << profile->name << "\nmode " << profile->data->GameMode << "\n";
     if (moment == TMoment::StopSignalInLevel) {
         std::raise(SIGTERM);
+    } else if (moment == TMoment::DisplayGoneInLevel) {
+        // The X server ends under the game; its next frames meet the loss.
+        kill(gXServer, SIGKILL);
     } else {
         InjectQuit();
         // A close that finds purchases unsaved asks first; a second close goes on.
@@ -281,14 +329,20 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     const std::string report = home.File("report.txt");
     const std::string save = WholeFile(home.File(std::string(kPlayer) + ".dat"));
     GTEST_FLAG_SET(death_test_style, "fast");
+    if (c.moment == TMoment::DisplayGoneInLevel && !StartXServer()) {
+        EndXServer();
+        GTEST_SKIP() << "no X server to start";
+    }
     if (c.signal) EXPECT_EXIT(EndAt(c.moment, report), ::testing::KilledBySignal(c.signal), "");
     else EXPECT_EXIT(EndAt(c.moment, report), ::testing::ExitedWithCode(c.exitCode), "");
 
     std::map<std::string, std::string> seen;
     std::istringstream lines(WholeFile(report));
     for (std::string key, value; lines >> key >> value;) seen[key] = value;
-    // A signal ends the process without running its destructors.
-    if (!c.signal) {
+    EndXServer();
+    // A signal ends the process without running its destructors, and so
+    // does a display gone: its windows can no longer be let go.
+    if (!c.signal && c.moment != TMoment::DisplayGoneInLevel) {
         EXPECT_EQ(seen["threads_at_exit"], seen["threads_at_start"]) << "only the watchdog may stay: " << seen["threads"];
     }
 
@@ -296,6 +350,9 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     EXPECT_EQ(log.rfind("</log>"), log.find_last_not_of("\r\n") - 5) << "the log ends whole";
     if (!c.exitSequence) return;
     EXPECT_NE(log.find("<divider>Total play time:"), std::string::npos);
+    if (c.moment == TMoment::DisplayGoneInLevel) {
+        EXPECT_NE(log.find("the display has gone away"), std::string::npos);
+    }
     const std::string player = seen.count("player") ? seen["player"] : kPlayer;
     const int mode = std::atoi(seen["mode"].c_str());
     if (player == kPlayer) {

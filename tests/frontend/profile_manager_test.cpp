@@ -9,6 +9,9 @@
 
 #include "driver/level_start.h"
 #include "driver/scripted_driver.h"
+#include "app/app_reset.h"
+#include "support/frame_steps.h"
+#include "support/test_screen.h"
 #include "frontend/game_select/game_select.h"
 #include "frontend/players/dialog_parts.h"
 #include "frontend/players/name_box.h"
@@ -296,27 +299,121 @@ TEST_F(ProfileManager, RowsKeepTheirNamesApartInsideTheWell) {
     EXPECT_LE(listTop + 4 * r + bottom, 216) << "the fifth name runs into the well's edge";
 }
 
-// The real game with three players: the player link opens the manager.
-TEST(ProfileManagerPicture, ThreePlayers) {
-    if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-    TTempHome home;
-    const std::string previous = CurrentDir();
-    ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    TScriptedDriver driver;
-    for (const char* name : {"Anna", "Bruno", "Mira"}) ASSERT_TRUE(TProfile::Create(name, 1));
+// The real game with saves named `names` in the per-user folder (the last
+// one current): the player link opens the manager, whose picture is kept as
+// `picture`. The manager on top, or null.
+TUserOptionsPtr OpenOnTheMenu(const std::vector<std::string>& names, TScriptedDriver& driver,
+                              const std::string& picture) {
+    for (const std::string& name : names) EXPECT_TRUE(TProfile::Create(name, 1)) << name;
     gProfileList.Clear();
-    ASSERT_GE(OpenGameScreens(), 1);
+    EXPECT_GE(OpenGameScreens(), 1);
     std::string error;
-    ASSERT_TRUE(driver.ParseScript("60 move 415 578\n62 click 415 578\n130 shot " +
-                                       ArtefactPath("profile_manager.png") + "\n",
+    EXPECT_TRUE(driver.ParseScript("60 move 415 578\n62 click 415 578\n130 shot " + ArtefactPath(picture) + "\n",
                                    error))
         << error;
     driver.Run(131);
-    auto manager = std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
+    EXPECT_EQ(driver.ShotsWritten().size(), 1u);
+    return std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
+}
+
+class ProfileManagerPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    }
+    void TearDown() override {
+        if (!previous_.empty()) ChangeDir(previous_);
+    }
+    TTempHome home_;
+    std::string previous_;
+};
+
+TEST_F(ProfileManagerPicture, ThreePlayers) {
+    TScriptedDriver driver;
+    TUserOptionsPtr manager = OpenOnTheMenu({"Anna", "Bruno", "Mira"}, driver, "profile_manager.png");
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->User_ListBox->Count(), 3);
-    EXPECT_EQ(driver.ShotsWritten().size(), 1u);
-    ChangeDir(previous);
+}
+
+// Where the list draws outside the panel's well (98 to 218 down the panel,
+// 52 to 282 across): the list drawn alone, as the widget manager draws it,
+// onto a black screen.
+std::string DrawnOutsideTheWell(const TUserOptionsPtr& manager) {
+    const int left = static_cast<int>(manager->_x) + 52, right = static_cast<int>(manager->_x) + 282;
+    const int top = static_cast<int>(manager->_y) + 98, bottom = static_cast<int>(manager->_y) + 218;
+    SetClsColor(0, 0, 0);
+    Cls();
+    gWidgetManager->DrawWidget(manager->User_ListBox);
+    const TPixmapPtr pic = GrabScreen();
+    if (!pic) return "no picture";
+    int drawn = 0;
+    std::string out;
+    for (int y = 0; y < pic->Height(); ++y)
+        for (int x = 0; x < pic->Width(); ++x) {
+            if (Rgb(pic, x, y) == 0) continue;
+            ++drawn;
+            if ((x < left || x > right || y < top || y > bottom) && out.size() < 120)
+                out += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        }
+    return drawn ? out : "nothing drawn";
+}
+
+// Saves copied into the folder beyond the five the game makes: the list
+// shows the five names its well holds, its arrows scroll through the rest
+// with the selection always in view, a click picks the name it lands on,
+// and nothing is drawn over the buttons or below the panel.
+TEST_F(ProfileManagerPicture, MoreSavesThanTheListShowsScrollInsideItsWell) {
+    for (int saves : {6, 20, 1000}) {
+        SCOPED_TRACE(saves);
+        TTempHome home;
+        std::vector<std::string> names;
+        for (int i = 1; i <= saves; ++i) names.push_back("P" + std::to_string(10000 + i));
+        TScriptedDriver driver;
+        TUserOptionsPtr manager =
+            OpenOnTheMenu(names, driver, "profile_manager_" + std::to_string(saves) + ".png");
+        ASSERT_TRUE(manager);
+        const TListboxPtr list = manager->User_ListBox;
+        ASSERT_EQ(list->Count(), saves);
+        EXPECT_EQ(list->Rows(), 5) << "the well holds five names";
+        EXPECT_LE(list->_y + list->_height, manager->Button_NEW->_y);
+        // The last save made is current, at the end of the list, in view.
+        EXPECT_EQ(list->GetSelected(), names.back());
+        auto inView = [&] { return list->Selected >= list->Top && list->Selected < list->Top + list->Rows(); };
+        EXPECT_TRUE(inView()) << list->Selected << " from " << list->Top;
+        EXPECT_EQ(DrawnOutsideTheWell(manager), "");
+
+        // Down from the last wraps to the first; down again moves within
+        // the view, and on past its bottom the view follows.
+        const struct {
+            int clicks, selected, top;
+        } steps[] = {{1, 1, 1}, {4, 5, 1}, {1, 6, 2}};
+        int clicked = 0;
+        for (const auto& step : steps) {
+            for (int i = 0; i < step.clicks; ++i) ClickScreenAt(static_cast<int>(manager->Button_ARROW_DOWN->_x) + 10,
+                                                                static_cast<int>(manager->Button_ARROW_DOWN->_y) + 10);
+            clicked += step.clicks;
+            EXPECT_EQ(list->Selected, step.selected) << "after " << clicked << " clicks down";
+            EXPECT_EQ(list->Top, step.top) << "after " << clicked << " clicks down";
+            EXPECT_EQ(DrawnOutsideTheWell(manager), "") << "after " << clicked << " clicks down";
+        }
+        // Up from the first wraps to the last, shown at the bottom.
+        for (int i = 0; i < 6; ++i) ClickScreenAt(static_cast<int>(manager->Button_ARROW_UP->_x) + 10,
+                                                  static_cast<int>(manager->Button_ARROW_UP->_y) + 10);
+        EXPECT_EQ(list->Selected, saves);
+        EXPECT_EQ(list->Top, saves - 4);
+        // A click on the second line shown picks that name.
+        ClickScreenAt(static_cast<int>(list->_x) + list->_width / 2,
+                      static_cast<int>(list->_y + 1.5f * list->RowHeight()));
+        EXPECT_EQ(list->Selected, saves - 3);
+        EXPECT_EQ(DrawnOutsideTheWell(manager), "");
+        if (saves == 20) {
+            EXPECT_TRUE(SaveLoopFrame("profile_manager_20_scrolled.png"));
+        }
+
+        ResetAllGlobals();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // switches modes with either arrow and closes with OK or Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "framework/core/helpers.h"
 #include "framework/text/log.h"
@@ -12,6 +14,7 @@
 #include "shell/dialog_fixture.h"
 #include "shell/text/language.h"
 #include "support/test_env.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -83,6 +86,43 @@ TEST_F(ScoresDialog, EscapeAndOkCloseItAndTakeTheButtonsAway) {
         ASSERT_TRUE(FramesUntilRemoved(box));
         EXPECT_FALSE(Listed(box->Button_OK));
         EXPECT_FALSE(Listed(box->ArrowL));
+    }
+}
+
+// The dialog drawn alone, as the widget manager draws it, onto black.
+TPixmapPtr DrawnAlone(const std::shared_ptr<TScores>& box) {
+    SetClsColor(0, 0, 0);
+    Cls();
+    gWidgetManager->DrawWidget(box);
+    return GrabScreen();
+}
+
+// A name longer than its column (a file from elsewhere) is cut before the
+// score of its row, in either mode; the score stays whole.
+TEST_F(ScoresDialog, ALongNameIsCutToItsColumn) {
+    const std::string longName(40, 'W');
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        std::shared_ptr<TScores> box = Open();
+        ASSERT_TRUE(FramesUntilSettled(box));
+        box->state = mode;
+        const std::string score = gScoreTable[0][1][mode];
+        gScoreTable[0][0][mode] = "";
+        const TPixmapPtr without = DrawnAlone(box);
+        gScoreTable[0][0][mode] = longName;
+        const TPixmapPtr with = DrawnAlone(box);
+        if (mode == 0) SaveArtefact("scores_long_name.png");
+        ASSERT_TRUE(without && with);
+        SetBMFont(gFontHighScores);
+        const int scoreLeft = static_cast<int>(box->_x) + TScores::kScoreX + TScores::kScoreWidth -
+                              BMTextWidth(FormatThousands(ScoreValue(score)));
+        int nameRight = -1;
+        for (int y = 0; y < with->Height(); ++y)
+            for (int x = 0; x < with->Width(); ++x)
+                if (Rgb(with, x, y) != Rgb(without, x, y)) nameRight = std::max(nameRight, x);
+        EXPECT_LT(nameRight, scoreLeft) << "the name runs into its score";
+        EXPECT_GT(nameRight, scoreLeft - 40) << "the name fills its column";
+        gWidgetManager->RemoveWidget(box);
     }
 }
 

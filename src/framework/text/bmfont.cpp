@@ -286,6 +286,23 @@ int BMTextWidth(const std::string& text) {
     return gCurrentBMFont ? gCurrentBMFont->StringWidth(text) : 0;
 }
 
+std::string BMTextCut(const std::string& text, int width) {
+    if (!gCurrentBMFont || BMTextWidth(text) <= width) return text;
+    std::vector<size_t> ends;  // the byte after each character
+    for (size_t pos = 0; pos < text.size();) {
+        NextCodePoint(text, pos);
+        ends.push_back(pos);
+    }
+    // The longest part that fits, by halving: `fits` characters do, `fails` do not.
+    size_t fits = 0, fails = ends.size();
+    while (fails - fits > 1) {
+        const size_t mid = (fits + fails) / 2;
+        if (BMTextWidth(text.substr(0, ends[mid - 1])) <= width) fits = mid;
+        else fails = mid;
+    }
+    return fits ? text.substr(0, ends[fits - 1]) : std::string();
+}
+
 int BMFontHeight() {
     if (!gCurrentBMFont) return 0;
     return gCurrentBMFont->Height + gCurrentBMFont->Padding[0] + gCurrentBMFont->Padding[2];

@@ -88,6 +88,9 @@ TBMFontPtr LoadBMFontAndSet(const std::string& path);
 // and measure 0.
 void BMDrawText(const std::string& text, float x, float y, int centre = 0, int alignRight = 0);
 int BMTextWidth(const std::string& text);
+// The longest leading part of the text, in whole characters, that measures
+// at most `width` in the current font (all of it without a font).
+std::string BMTextCut(const std::string& text, int width);
 // Line height plus top and bottom padding: the line pitch of text boxes.
 int BMFontHeight();
 int BMTextHeight(const std::string& text);

@@ -1,5 +1,7 @@
 #include "framework/widgets/list_box.h"
 
+#include <algorithm>
+
 #include "framework/core/mouse.h"
 #include "platform/graphics.h"
 
@@ -19,15 +21,43 @@ int TListbox::Count() const {
     return n;
 }
 
+int TListbox::Rows() const {
+    const float r = RowHeight();
+    if (r <= 0) return 0;
+    return std::max(1, static_cast<int>(static_cast<float>(_height) / r));
+}
+
+void TListbox::KeepSelectedInView() {
+    const int count = Count(), rows = Rows();
+    if (rows <= 0) return;
+    if (Selected >= 1 && Selected <= count) {
+        if (Selected < Top) Top = Selected;
+        else if (Selected >= Top + rows) Top = Selected - rows + 1;
+    }
+    Top = std::clamp(Top, 1, std::max(1, count - rows + 1));
+}
+
+int TListbox::Update(float) {
+    KeepSelectedInView();
+    return 0;
+}
+
 int TListbox::Draw() {
     SetBMFont(Font);
     if (!List || !Font) return 0;
     const float r = RowHeight();
     const int mid = x + _width / 2;
+    // Only the lines in view are drawn, however many the list holds.
+    const int first = std::max(1, Top), last = first + Rows() - 1;
     int i = 1;
     for (const auto& s : *List) {
         if (!s) continue;
-        const float top = (i - 1) * r;
+        if (i > last) break;
+        if (i < first) {
+            ++i;
+            continue;
+        }
+        const float top = (i - first) * r;
         if (i == Selected) {
             if (Selector) {
                 DrawImage(Selector, static_cast<float>(mid), top + r / 2 + 4);
@@ -61,7 +91,9 @@ int TListbox::MouseDown(int button) {
     const float r = RowHeight();
     if (r <= 0) return 0;
     const int row = static_cast<int>((static_cast<int>(gMouse->y) - _y) / r + 1);
-    if (row >= 1 && row < Count() + 1) Selected = row;
+    if (row < 1 || row > Rows()) return 0;
+    const int line = std::max(1, Top) + row - 1;
+    if (line < Count() + 1) Selected = line;
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // TListbox: lines of text in a bitmap font, one of them selected (drawn over
 // the selector image, or a faint bar without one). A left click on a line
 // selects it. The lines live only while the list box is in the widget
-// manager: it is filled after it has been added.
+// manager: it is filled after it has been added. It shows as many whole
+// lines as its height holds, from line Top on, and scrolls so that the
+// selected line is always among them.
 #pragma once
 
 #include <memory>
@@ -19,8 +21,11 @@ public:
     // Null until the list box is added; null entries are not lines.
     std::shared_ptr<TStringList> List;
     int Selected = 1;  // 1-based line
+    int Top = 1;       // the first line shown
     TImagePtr Selector;
 
+    // Scrolls the selected line into view.
+    int Update(float dt) override;
     int Draw() override;
     int AddedToManager() override;
     // Empties the lines and lets go of the font and the selector.
@@ -34,5 +39,10 @@ public:
     // 0.8 times the font's line height; 0 without a font.
     float RowHeight() const;
     int Count() const;
+    // Whole lines the list box's height holds (at least one); 0 without a font.
+    int Rows() const;
+    // Moves Top as little as it takes to show the selected line, and never
+    // past the point where the last line sits at the bottom.
+    void KeepSelectedInView();
 };
 using TListboxPtr = std::shared_ptr<TListbox>;

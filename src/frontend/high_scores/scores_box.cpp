@@ -1,5 +1,8 @@
 #include "frontend/high_scores/scores_box.h"
 
+#include <algorithm>
+#include <string>
+
 #include "framework/core/helpers.h"
 #include "framework/resources/res_manager.h"
 #include "framework/text/bmfont.h"
@@ -105,8 +108,12 @@ int TScores::Draw() {
     for (int i = 1; i <= kScoreRanks; ++i) {
         const int y = 80 + 35 * i;
         DrawTextBox(kRankX, y, std::to_string(i), kRankWidth, 2, 1);
-        BMDrawText(gScoreTable[i - 1][0][mode], kNameX, y);
-        DrawTextBox(kScoreX, y, FormatThousands(ScoreValue(gScoreTable[i - 1][1][mode])), kScoreWidth, 2, 1);
+        const std::string score = FormatThousands(ScoreValue(gScoreTable[i - 1][1][mode]));
+        // A name (one from another machine's file, say) ends a gap before
+        // its score, however long it is.
+        const int scoreLeft = std::min(kScoreX, kScoreX + kScoreWidth - BMTextWidth(score));
+        BMDrawText(BMTextCut(gScoreTable[i - 1][0][mode], scoreLeft - kNameGap - kNameX), kNameX, y);
+        DrawTextBox(kScoreX, y, score, kScoreWidth, 2, 1);
     }
     SetBMFont(old);
     return 0;

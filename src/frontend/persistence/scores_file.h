@@ -52,8 +52,10 @@ public:
     // A rank's row, from the dialog's corner: the rank right-aligned in a
     // box kRankWidth wide from kRankX, the name from kNameX (a gap clear of
     // the widest rank), the score right-aligned in a box kScoreWidth wide
-    // from kScoreX.
+    // from kScoreX. A name too long for its column is cut kNameGap short of
+    // its score.
     static constexpr int kRankX = 36, kRankWidth = 24, kNameX = 72, kScoreX = 220, kScoreWidth = 110;
+    static constexpr int kNameGap = 8;
 
     int Update(float dt) override;
     int Draw() override;

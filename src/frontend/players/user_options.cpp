@@ -14,6 +14,11 @@
 namespace {
 
 constexpr int kTextTooManyPlayers = 24;
+// The list fills the panel's well, from 105 down to the inside of its rim
+// at 216: five names. A folder may hold more saves than the game makes
+// (copied in, restored); the list scrolls to them, drawing nothing over
+// the buttons below.
+constexpr int kListTop = 105, kListBottom = 216;
 constexpr int kTextDeleteQuestion = 25;
 
 // The profile at the 1-based place `n` of the list, or null.
@@ -61,7 +66,7 @@ int TUserOptions::Resize(int x, int y, int width, int height) {
     if (Button_DELETE) Button_DELETE->SetPosition(x + 169, y + 222);
     if (Button_ARROW_UP) Button_ARROW_UP->SetPosition(x + 265, y + 110);
     if (Button_ARROW_DOWN) Button_ARROW_DOWN->SetPosition(x + 265, y + 158);
-    if (User_ListBox) User_ListBox->Resize(x + 60, y + 105, 214, 300);
+    if (User_ListBox) User_ListBox->Resize(x + 60, y + kListTop, 214, kListBottom - kListTop);
     return 0;
 }
 

@@ -377,11 +377,15 @@ void ExitGame() {
         gFade->Init(0, 0.04f, 1);
         while (gFade->alpha < target) DrawVeilFrame(picture, "exit", nullptr);
     }
+    ExitWrites();
+    // The distributor flags are all 0: nothing is opened or launched here.
+    ShutdownFramework();
+}
+
+void ExitWrites() {
     LogWrite(PlayTimeLine(gTotalPlayTime), LOG_DIVIDER, "resources");
     gShellHooks.SubmitScore();
-    // The distributor flags are all 0: nothing is opened or launched here.
     ReleaseSingleInstance();
-    ShutdownFramework();
 }
 
 void InstallLoopHooks() {

@@ -98,6 +98,9 @@ int PauseScreen(int on);
 // The exit sequence: fade out (to 0.3 while paused), log the play time,
 // submit the score, end the process with exit code 0.
 [[noreturn]] void ExitGame();
+// The exit's writes, without the display: the play time logged, the score
+// submitted (with the records), the single-instance lock let go.
+void ExitWrites();
 // "Total play time: M min S sec".
 std::string PlayTimeLine(int totalMs);
 
