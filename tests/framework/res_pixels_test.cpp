@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/main_loop.h"
@@ -359,6 +362,88 @@ TEST_F(ResPixelsTest, PicturesQueuedWhenTheThreadsStopAreDecodedAtTheirFirstDraw
     LoadLargePictures("Again");
     EXPECT_EQ(LoadDir("/proc/self/task").size(), threads + 1) << "no worker for the next scope";
     ExpectLargePicturesDrawn("Again");
+}
+
+// A game that loads, draws and leaves scopes quickly, as the thread checker
+// needs it to see the picture worker and the game's thread meet on each
+// field they share: pictures drawn while the worker decodes them or before
+// their turn, pictures let go decoded but never drawn while it decodes
+// others, and the worker stopped with pictures queued. The pictures are
+// strips whose cells are drawn: a whole sheet is decoded for a small cell,
+// so the game catches the worker up and meets it mid-decoding. Each cell
+// drawn shows its own sheet's pixels.
+TEST_F(ResPixelsTest, PicturesDrawnAndLetGoWhileTheWorkerDecodesShowTheirOwnPixels) {
+    // Sheets just over the size decoded ahead.
+    constexpr int kSheets = 6, kCell = 100, kCells = 4, kRounds = 8;
+    const auto colour = [](int i) { return 0xFF000000u | static_cast<uint32_t>(0x204080 + i * 0x1F0F07); };
+    const auto save = [&](const std::string& name, int w, int h, uint32_t argb) {
+        // White diagonals, one pixel in seven: more to decode than one colour.
+        std::vector<uint32_t> pattern(w + 7, argb);
+        for (int x = 0; x < w + 7; x += 7) pattern[x] = 0xFFFFFFFFu;
+        TPixmapPtr pic = CreatePixmap(w, h);
+        for (int y = 0; y < h; ++y) std::memcpy(pic->Row(y), pattern.data() + y % 7, w * sizeof(uint32_t));
+        ASSERT_TRUE(SavePixmapPNG(pic, dir_.File(name)));
+    };
+    for (int i = 0; i < kSheets; ++i) save("sheet" + std::to_string(i) + ".png", 400, 380, colour(i));
+    const auto loadStrips = [&](const std::string& scope) {
+        for (int i = 0; i < kSheets; ++i)
+            gResManager->ResLoadAnimImage("sheet" + std::to_string(i) + ".png", scope + "_" + std::to_string(i), kCell,
+                                          kCell, kCells, 100, 0, scope, 0, 0, 0);
+        gResManager->LoadScope(scope);
+    };
+    // The k-th cell drawn in a round is drawn 80 pixels right of the one
+    // before, so a strip of each stays in sight until the round's end. In
+    // the later rounds the game rests a frame after each step, so the worker
+    // also moves on (takes its next picture, sees the stop) between them.
+    std::vector<uint32_t> shown;
+    int frameMs = 0;
+    const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    const auto draw = [&](const std::string& scope, int i) {
+        TImagePtr img = gResManager->GetImage(scope + "_" + std::to_string(i));
+        ASSERT_TRUE(img) << scope << " " << i;
+        DrawImage(img, static_cast<float>(shown.size() * 80), 0, i % kCells);
+        shown.push_back(colour(i));
+        pause(frameMs);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string a = "StressA" + std::to_string(round), b = "StressB" + std::to_string(round);
+        frameMs = round < kRounds / 2 ? 0 : 8;
+        Cls();
+        shown.clear();
+        loadStrips(a);
+        switch (round % 4) {
+        case 0:  // drawn at once in order: each waited for, or taken decoded
+            for (int i = 0; i < kSheets; ++i) draw(a, i);
+            break;
+        case 1:  // last first: the last ones are drawn before their turn
+            for (int i = kSheets - 1; i >= 0; --i) draw(a, i);
+            break;
+        case 2:  // a second scope loaded while the first decodes; the
+                 // first let go, partly decoded and undrawn, a decoding
+                 // later, as the second decodes and is drawn
+            pause(round * 3);
+            loadStrips(b);
+            pause(10);
+            gResManager->UnLoadScope(a);
+            pause(frameMs);
+            for (int i = 0; i < kSheets; ++i) draw(b, i);
+            gResManager->UnLoadScope(b);
+            break;
+        default:  // the worker stopped mid-queue; a picture drawn meanwhile
+            pause(round);
+            draw(a, 1);
+            StopFrameworkThreads();
+            draw(a, kSheets - 1);
+            break;
+        }
+        if (!shown.empty()) {
+            const TPixmapPtr shot = GrabScreen();
+            for (size_t k = 0; k < shown.size(); ++k)
+                EXPECT_EQ(shot->ReadPixel(static_cast<int>(k) * 80 + 10, 10), shown[k])
+                    << "round " << round << ", picture " << k;
+        }
+        gResManager->UnLoadScope(a);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 namespace {
 
 TEST(GpuPacing, FramesOnOpenGLShowRightAcrossADisplayOpenedAgain) {
-    [[maybe_unused]] const TDriverAllocations driver;
     UseOffscreenOpenGL();
     for (int round = 0; round < 2; ++round) {
         if (!OpenTestScreen()) GTEST_SKIP() << "no OpenGL display";

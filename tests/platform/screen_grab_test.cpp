@@ -49,7 +49,6 @@ TEST(ScreenGrab, SoftwareRendererGrabsTheDisplaysPictureOnEveryShapeOfWindow) {
 }
 
 TEST(ScreenGrab, OpenGLGrabsTheDisplaysPictureOnEveryShapeOfWindow) {
-    [[maybe_unused]] const TDriverAllocations driver;
     UseOffscreenOpenGL();
     if (!Graphics(800, 600, 0, 60) || !DrawsThroughOpenGL()) GTEST_SKIP() << "no OpenGL display here";
     GrabPatternOnEveryShape("opengl");

@@ -78,7 +78,6 @@ std::string PictureMismatches(const TImagePtr& image, float shade) {
 }
 
 void TakeEveryPictureOnEveryShape(bool opengl) {
-    [[maybe_unused]] const TDriverAllocations driver;
     // The close first: the child of a death test runs the test again up to
     // it. (A fork would take the OpenGL context without the rasteriser's
     // threads, so OpenGL's child is started afresh.) One shape for each

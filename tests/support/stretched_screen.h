@@ -5,29 +5,19 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "platform/sdl_internal.h"
 #include "support/test_screen.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-// Mesa's drivers keep what they allocate for the life of the process: not
-// leaks of ours, so the leak checker looks away while OpenGL runs.
-struct TDriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    TDriverAllocations() { __lsan_disable(); }
-    ~TDriverAllocations() { __lsan_enable(); }
-#endif
-};
 
 // The displays opened from now on draw through SDL's OpenGL renderer on the
 // offscreen video driver (Mesa's rasteriser through EGL, no X server). The
@@ -40,11 +30,31 @@ inline void UseOffscreenOpenGL() {
     SetGraphicsDriver("ogl");
 }
 
-// Whether the open display draws through OpenGL.
+// Every library loaded by now stays loaded until the process ends. Mesa's
+// driver keeps some of what it allocates for good, and SDL lets the driver go
+// as each OpenGL display closes: kept loaded, it is still known by name when
+// the leak check reads the allocations at the end, which passes over those
+// of the driver's libraries (tests/lsan_suppressions.txt), and only those.
+inline void KeepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Whether the open display draws through OpenGL; when it does, its driver's
+// libraries stay loaded (above).
 inline bool DrawsThroughOpenGL() {
     SDL_RendererInfo info;
     SDL_Renderer* r = PlatformRenderer();
-    return r && SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "opengl";
+    const bool opengl = r && SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name) == "opengl";
+    if (opengl) KeepLoadedLibraries();
+    return opengl;
 }
 
 // The 800x600 display in a window of w x h: stretched to the largest size
