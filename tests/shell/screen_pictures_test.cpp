@@ -206,7 +206,6 @@ std::string ShownBoxMismatches(const TPixmapPtr& window) {
 // screen, in F12's picture and in the pause's, at full-screen sizes whose
 // scale is no whole number and on windows of other shapes.
 void FillTheBoxOnEveryShape(bool opengl) {
-    [[maybe_unused]] const TDriverAllocations driver;
     constexpr TShape kSizes[] = {{1920, 1080}, {1366, 768}, {333, 1001}, {1919, 1079}};
     for (const TShape& s : kSizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
