@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,6 @@
 #include "support/test_env.h"
 
 namespace {
-
-// Bytes every read of this process has asked for so far (its rchar).
-int64_t BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    int64_t value = -1;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
-}
 
 // A file of `size` bytes that holds `last` at its end and nothing but zeros
 // before: written sparse, so that a hundred of them cost the disk nothing.
@@ -105,18 +94,21 @@ protected:
 TEST_F(DamagedSaves, AHundredAreToldInOneBoxAndKeptOnceWhateverTheirNames) {
     const TBytes golden = SaveFixture("golden.dat");
     ASSERT_GT(golden.size(), 200u);
+    // Each cut inside the head or the header, which the players list reads:
+    // the golden save's head takes 16 bytes and its header 37.
+    constexpr size_t kHeadAndHeader = 16 + 37;
     std::vector<std::pair<std::string, TBytes>> saves;
     for (int i = 0; i < 100; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%03d.dat", i);
-        saves.push_back({name, TBytes(golden.begin(), golden.begin() + 100 + i)});
+        saves.push_back({name, TBytes(golden.begin(), golden.begin() + i % kHeadAndHeader)});
     }
     std::string longName;
     for (int i = 0; i < 125; ++i) longName += "\xc3\xa9";  // é
     longName += "a.dat";
     ASSERT_EQ(longName.size(), 255u);
-    saves.push_back({longName, TBytes(golden.begin(), golden.begin() + golden.size() / 2)});
-    saves.push_back({"\x1b]0;owned\x07\x1b[2J.dat", TBytes(golden.begin(), golden.begin() + 99)});
+    saves.push_back({longName, TBytes(golden.begin(), golden.begin() + kHeadAndHeader - 1)});
+    saves.push_back({"\x1b]0;owned\x07\x1b[2J.dat", TBytes(golden.begin(), golden.begin() + 40)});
     for (const auto& [name, bytes] : saves) PutFile(home.File(name), bytes);
 
     const auto t0 = std::chrono::steady_clock::now();
