@@ -1,9 +1,16 @@
-// lumo-bench-startup [runs] [software|opengl]: runs the game's real start-up
-// on the generated program folder, each run in a child process with a fresh
-// per-user folder, and prints what each start-up's own work took (all but
-// the splash logos), when the first main-menu frame was shown (counted from
-// the child's start), the CPU time and the peak resident memory of the whole
-// child. Without a renderer word it runs both renderers.
+// lumo-bench-startup [runs] [software|opengl] [cap|damaged count]: runs the
+// game's real start-up on the generated program folder, each run in a child
+// process with a fresh per-user folder, and prints what each start-up's own
+// work took (all but the splash logos), when the first main-menu frame was
+// shown (counted from the child's start), the CPU time and the peak resident
+// memory of the whole child. Without a renderer word it runs both renderers.
+//
+// With a folder word the per-user folder holds saves: `cap` gives `count`
+// players' saves at the longest a save may be (every run starts on the same
+// folder, as every start of the game does), `damaged` gives `count` damaged
+// saves, each run on a fresh copy of them (the game's first start on them,
+// which keeps a copy of each beside it); after the runs it says what the
+// last run left in the folder.
 //
 // The software renderer is taken as the game takes it by default: chosen by
 // its renderer word, full screen, on the video driver the environment gives
@@ -18,11 +25,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "framework/core/main_loop.h"
+#include "framework/core/save_strings.h"
+#include "frontend/persistence/save_codec.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "shell/app/startup.h"
@@ -33,13 +43,91 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// One start-up in this process, up to the first main-menu frame shown;
-// writes the start-up's work and that frame's time (ms after `forked`) to
-// `fd` and ends.
-[[noreturn]] void OneRun(int fd, bool gl, Clock::time_point forked) {
+// The per-user folder's saves the runs start on.
+struct TSavesFolder {
+    enum Kind { None, AtCap, Damaged } kind = None;
+    int count = 0;
+    std::string folder;  // made once, before the runs
+};
+
+void PutBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    TStreamPtr out = WriteStream(path);
+    if (!out) std::_Exit(4);
+    WriteBytes(*out, bytes.data(), bytes.size());
+    out->Close();
+}
+
+// A player's whole save as long as a save may be: villagers' names (which
+// the game cuts when it reads them, each up to the longest text a save
+// holds) take up what the header and the village leave.
+std::vector<uint8_t> SaveAtCap(const std::string& name) {
+    TSaveFile file;
+    file.head = {gVersionText, name, true};
+    file.header.Stage = 5;
+    file.header.Level = 9;
+    file.header.Island = 1;
+    for (size_t size = EncodeSaveFile(file).size(); size + 100 < static_cast<size_t>(kMaxSaveFileSize);) {
+        TVillagerRecord v;
+        v.ID = 1000 + static_cast<int>(file.village.villagers.size());
+        v.speed = 1;
+        const size_t left = (static_cast<size_t>(kMaxSaveFileSize) - size - 100) / 2;
+        v.name.assign(std::min<size_t>(left, kMaxSavedStringLength), 'a');
+        file.village.villagers.push_back(v);
+        size = EncodeSaveFile(file).size();
+    }
+    return EncodeSaveFile(file);
+}
+
+// The n-th damaged save: every third one cut inside its head, the others
+// with a header the game cannot use (a game mode of 7), each a little
+// different from the others.
+std::vector<uint8_t> DamagedSave(int n) {
+    TSaveFile file;
+    file.head = {gVersionText, "p" + std::to_string(n), true};
+    file.header.GameMode = 7;
+    file.header.Scores = n;
+    std::vector<uint8_t> bytes = EncodeSaveFile(file);
+    if (n % 3 == 0) bytes.resize(6);
+    return bytes;
+}
+
+void MakeSavesFolder(TSavesFolder& saves) {
+    char folder[] = "/tmp/lumo-bench-saves-XXXXXX";
+    if (!mkdtemp(folder)) std::_Exit(2);
+    saves.folder = folder;
+    for (int i = 0; i < saves.count; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        PutBytes(saves.folder + "/" + name + ".dat", saves.kind == TSavesFolder::AtCap ? SaveAtCap(name) : DamagedSave(i));
+    }
+}
+
+// The per-user folder of one run: the saves' own folder for saves at the
+// cap, else a fresh folder (with a copy of the damaged saves).
+std::string RunFolder(const TSavesFolder& saves) {
+    if (saves.kind == TSavesFolder::AtCap) return saves.folder;
     char home[] = "/tmp/lumo-bench-XXXXXX";
     if (!mkdtemp(home)) std::_Exit(2);
-    setenv("LUMO_HOME", home, 1);
+    if (saves.kind == TSavesFolder::Damaged &&
+        std::system(("cp -a " + saves.folder + "/. " + home).c_str()) != 0)
+        std::_Exit(2);
+    return home;
+}
+
+// What a run left in the folder: the saves, the copies kept beside them.
+void SayWhatIsLeft(const std::string& folder) {
+    int saves = 0, kept = 0;
+    for (const std::string& entry : LoadDir(folder)) {
+        if (ExtractExt(entry) == "dat") ++saves;
+        if (entry.find(".dat.bad") != std::string::npos) ++kept;
+    }
+    std::printf("the folder holds %d saves and %d kept copies after the last run\n", saves, kept);
+}
+
+// One start-up in this process on the per-user folder `home`, up to the
+// first main-menu frame shown; writes the start-up's work and that frame's
+// time (ms after `forked`) to `fd` and ends.
+[[noreturn]] void OneRun(int fd, bool gl, Clock::time_point forked, const std::string& home) {
+    setenv("LUMO_HOME", home.c_str(), 1);
     ChangeDir(LUMO_GAME_DIR);
     // No logos: their fades and holds are not the start-up's work.
     gBrandingFile = "none.xml";
@@ -54,12 +142,11 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
     const double firstFrame = MsSince(forked);
     const std::string line = std::to_string(gStartupWorkMillis) + " " + std::to_string(firstFrame) + "\n";
     if (write(fd, line.data(), line.size()) < 0) std::_Exit(3);
-    std::system((std::string("rm -rf ") + home).c_str());
     std::_Exit(0);
 }
 
 // Runs `runs` start-ups on one renderer and prints them; false when one failed.
-bool RunRenderer(int runs, bool gl) {
+bool RunRenderer(int runs, bool gl, const TSavesFolder& saves) {
     // The game's own renderer word decides; OpenGL needs a video driver with GL.
     unsetenv("SDL_RENDER_DRIVER");
     if (gl) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -74,12 +161,13 @@ bool RunRenderer(int runs, bool gl) {
     for (int i = 0; i < runs; ++i) {
         int fds[2];
         if (pipe(fds) != 0) return false;
+        const std::string home = RunFolder(saves);
         std::fflush(stdout);  // else the child's exit prints it again
         const Clock::time_point forked = Clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            OneRun(fds[1], gl, forked);
+            OneRun(fds[1], gl, forked, home);
         }
         close(fds[1]);
         char buf[64] = {};
@@ -88,6 +176,8 @@ bool RunRenderer(int runs, bool gl) {
         int status = 0;
         struct rusage use {};
         wait4(pid, &status, 0, &use);
+        if (i + 1 == runs && saves.kind != TSavesFolder::None) SayWhatIsLeft(home);
+        if (home != saves.folder) std::filesystem::remove_all(home);
         if (n <= 0) {
             std::fprintf(stderr, "%s run %d failed\n", name, i + 1);
             return false;
@@ -119,12 +209,22 @@ int main(int argc, char** argv) {
     setenv("LUMO_NO_DIALOGS", "1", 1);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string only = argc > 2 ? argv[2] : "";
-    if (!only.empty() && only != "software" && only != "opengl") {
-        std::fprintf(stderr, "usage: lumo-bench-startup [runs] [software|opengl]\n");
+    const std::string kind = argc > 3 ? argv[3] : "";
+    TSavesFolder saves;
+    saves.kind = kind == "cap" ? TSavesFolder::AtCap : kind == "damaged" ? TSavesFolder::Damaged : TSavesFolder::None;
+    saves.count = argc > 4 ? std::atoi(argv[4]) : 0;
+    if ((!only.empty() && only != "software" && only != "opengl") || (!kind.empty() && saves.kind == TSavesFolder::None) ||
+        (saves.kind != TSavesFolder::None && saves.count <= 0)) {
+        std::fprintf(stderr, "usage: lumo-bench-startup [runs] [software|opengl] [cap|damaged count]\n");
         return 2;
     }
+    if (saves.kind != TSavesFolder::None) {
+        MakeSavesFolder(saves);
+        std::printf("per-user folder: %d %s saves\n", saves.count, kind == "cap" ? "whole 16 MiB" : "damaged");
+    }
     bool ok = true;
-    if (only != "opengl") ok = RunRenderer(runs, false) && ok;
-    if (only != "software") ok = RunRenderer(runs, true) && ok;
+    if (only != "opengl") ok = RunRenderer(runs, false, saves) && ok;
+    if (only != "software") ok = RunRenderer(runs, true, saves) && ok;
+    if (!saves.folder.empty()) std::filesystem::remove_all(saves.folder);
     return ok ? 0 : 1;
 }

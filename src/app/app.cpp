@@ -69,6 +69,8 @@ constexpr int kTextDataFolderRefused = 68;
 constexpr int kTextLockFileRefused = 74;
 // "The file <path> cannot be opened (<reason>) ..."
 constexpr int kTextLockFileUnopened = 75;
+// "The folder <path> cannot be written (<reason>), so the game cannot make its lock file there ..."
+constexpr int kTextLockFolderUnwritable = 79;
 
 bool gStarted = false;
 
@@ -292,7 +294,8 @@ void StartUpGame(int argc, char** argv) {
     LoadDialogs();
 
     int lockError = 0;
-    switch (AcquireSingleInstance(&lockError)) {
+    bool noLockFile = false;
+    switch (AcquireSingleInstance(&lockError, &noLockFile)) {
     case TInstanceLock::Held:
         break;
     case TInstanceLock::AnotherCopy:
@@ -306,9 +309,14 @@ void StartUpGame(int argc, char** argv) {
         ShutdownFramework(1);
     case TInstanceLock::Unknown:
         // Whether another copy runs cannot be known: the same, with the
-        // system's reason.
-        Notify(FillText(gStringText[kTextLockFileUnopened], {SingleInstanceLockPath(), std::strerror(lockError)}),
-               true);
+        // system's reason, naming the folder when it refused to make the file.
+        if (noLockFile) {
+            const std::string folder = ExtractDir(SingleInstanceLockPath());
+            Notify(FillText(gStringText[kTextLockFolderUnwritable], {folder, std::strerror(lockError)}), true);
+        } else {
+            Notify(FillText(gStringText[kTextLockFileUnopened], {SingleInstanceLockPath(), std::strerror(lockError)}),
+                   true);
+        }
         ShutdownFramework(1);
     }
     SetAppTitle(GameTitle());

@@ -6,7 +6,7 @@
 #include "frontend/map/map_mode.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/scores_file.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "frontend/trophies/trophy.h"
 #include "frontend/trophies/trophy_room.h"
 

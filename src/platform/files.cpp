@@ -240,7 +240,8 @@ TStreamPtr WriteStreamInPlaceOf(const std::string& path) {
     return TFileStream::Adopt(fd);
 }
 
-TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer, bool replace) {
+TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer, bool replace,
+                           bool sync) {
     if (ThroughUserFolderLink(path)) return {false, ELOOP};
     if (!replace && (FileType(path) != FILETYPE_NONE || IsSymbolicLink(path))) return {false, EEXIST};
     std::string tmp;
@@ -259,7 +260,7 @@ TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TSt
             if (out->Failed()) failure = out->Error();
             else contentFailed = true;
         }
-        if (!failure && !contentFailed && !out->Sync()) failure = out->Error();
+        if (sync && !failure && !contentFailed && !out->Sync()) failure = out->Error();
         out->Close();
         if (!failure && out->Failed()) failure = out->Error();
     }
@@ -273,4 +274,12 @@ TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TSt
     const bool ok = failure == 0 && !contentFailed;
     if (!ok) std::remove(tmp.c_str());
     return {ok, contentFailed ? 0 : failure};  // 0: the content, not the file system, failed
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = syncfs(fd) == 0;
+    close(fd);
+    return synced;
 }

@@ -70,8 +70,14 @@ struct TFileWrite {
 // the target. Fails (and leaves the old file untouched) when the writer
 // throws or any step fails, and says why in the result. With `replace` false
 // a file already under `path` is never replaced: the write fails with EEXIST.
+// With `sync` false the new file is not flushed to the disk on its own (for
+// many new files at once, which the caller then flushes with SyncFolder).
 TFileWrite WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& writer,
-                           bool replace = true);
+                           bool replace = true, bool sync = true);
+// Flushes to the disk everything written to the file system that holds
+// `folder`: one flush for many files written without their own. False when
+// the folder cannot be opened or the flush fails.
+bool SyncFolder(const std::string& folder);
 // Opens a new, empty file in path's place for a file written as it goes (the
 // log): it is made under WriteFileAtomic's temporary name in the same folder
 // and renamed over whatever stood there at once, so that a file another name

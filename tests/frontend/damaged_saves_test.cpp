@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,15 @@
 #include "driver/scripted_driver.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/players/name_box.h"
+#include "frontend/players/user_options.h"
 #include "platform/event_inject.h"
 #include "platform/input.h"
+#include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "support/persistence_fixture.h"
 #include "support/test_env.h"
 
 namespace {
-
-// Bytes every read of this process has asked for so far (its rchar).
-int64_t BytesRead() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    int64_t value = -1;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
-}
 
 // A file of `size` bytes that holds `last` at its end and nothing but zeros
 // before: written sparse, so that a hundred of them cost the disk nothing.
@@ -105,18 +96,21 @@ protected:
 TEST_F(DamagedSaves, AHundredAreToldInOneBoxAndKeptOnceWhateverTheirNames) {
     const TBytes golden = SaveFixture("golden.dat");
     ASSERT_GT(golden.size(), 200u);
+    // Each cut inside the head or the header, which the players list reads:
+    // the golden save's head takes 16 bytes and its header 37.
+    constexpr size_t kHeadAndHeader = 16 + 37;
     std::vector<std::pair<std::string, TBytes>> saves;
     for (int i = 0; i < 100; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%03d.dat", i);
-        saves.push_back({name, TBytes(golden.begin(), golden.begin() + 100 + i)});
+        saves.push_back({name, TBytes(golden.begin(), golden.begin() + i % kHeadAndHeader)});
     }
     std::string longName;
     for (int i = 0; i < 125; ++i) longName += "\xc3\xa9";  // é
     longName += "a.dat";
     ASSERT_EQ(longName.size(), 255u);
-    saves.push_back({longName, TBytes(golden.begin(), golden.begin() + golden.size() / 2)});
-    saves.push_back({"\x1b]0;owned\x07\x1b[2J.dat", TBytes(golden.begin(), golden.begin() + 99)});
+    saves.push_back({longName, TBytes(golden.begin(), golden.begin() + kHeadAndHeader - 1)});
+    saves.push_back({"\x1b]0;owned\x07\x1b[2J.dat", TBytes(golden.begin(), golden.begin() + 40)});
     for (const auto& [name, bytes] : saves) PutFile(home.File(name), bytes);
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -143,6 +137,51 @@ TEST_F(DamagedSaves, AHundredAreToldInOneBoxAndKeptOnceWhateverTheirNames) {
     const TTold again = StartTheGame(300);
     EXPECT_TRUE(again.nameBox);
     EXPECT_TRUE(again.boxes.empty()) << again.boxes.front();
+}
+
+// A save damaged past its header is listed by that header; the player who
+// chooses it in the players dialog plays it, so it is read whole then: the
+// player is told in the game's box, its bytes are kept beside it, and the
+// file stays as it was.
+TEST_F(DamagedSaves, ASaveDamagedPastItsHeaderIsToldWhenItsPlayerIsChosen) {
+    TSaveFile bob;
+    DecodeSaveFile(SaveFixture("golden.dat"), gVersionText, bob);
+    TSaveFile anna = bob;
+    anna.head.name = "Anna";
+    bob.head.name = "Bob";
+    TBytes damaged = EncodeSaveFile(bob);
+    damaged.resize(damaged.size() / 2);  // well past the header
+    PutFile(home.File("Anna.dat"), EncodeSaveFile(anna));
+    PutFile(home.File("Bob.dat"), damaged);
+    CreateDir(home.File("data"));
+    PutFile(home.File("data/user.dat"), {4, 'A', 'n', 'n', 'a'});
+
+    TScriptedDriver driver;
+    ASSERT_GE(OpenGameScreens(), 1);
+    std::string error;
+    ASSERT_TRUE(driver.ParseScript("60 move 415 578\n62 click 415 578\n", error)) << error;
+    driver.Run(131);
+    auto manager = std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
+    ASSERT_TRUE(manager) << "the players dialog";
+    ASSERT_EQ(manager->User_ListBox->Count(), 2) << "Bob is listed by his header";
+    EXPECT_EQ(FileType(home.File("Bob.dat.bad")), FILETYPE_NONE);
+    const TWidget& down = *manager->Button_ARROW_DOWN;
+    const int dx = static_cast<int>(down._x) + down._width / 2, dy = static_cast<int>(down._y) + down._height / 2;
+    // The next frame is 131: down to Bob, then Enter for OK.
+    const std::string at = " " + std::to_string(dx) + " " + std::to_string(dy) + "\n";
+    ASSERT_TRUE(driver.ParseScript("133 move" + at + "135 click" + at + "145 key 13 press\n", error)) << error;
+    TMessageBoxPtr told;
+    for (int i = 0; i < 200 && !told; ++i) {
+        driver.Run(1);
+        told = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget);
+    }
+    ASSERT_TRUE(told) << "the player is told";
+    EXPECT_EQ(told->Text, "The save of Bob is damaged. It is kept as Bob.dat.bad.");
+    ASSERT_TRUE(gPlayer && gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "Bob");
+    EXPECT_EQ(gPlayer->Profile->data->Level, 0) << "a new game";
+    EXPECT_EQ(FileBytes(home.File("Bob.dat.bad")), damaged);
+    EXPECT_EQ(FileBytes(home.File("Bob.dat")), damaged);
 }
 
 // One damaged save whose name holds escape sequences and is too long for the

@@ -486,16 +486,20 @@ TEST(NameBoxFirstRun, ADamagedSaveFoundAtStartUpIsToldWithItsCopysName) {
     TSaveFile bob = anna;
     bob.head.name = "Bob";
     const TBytes bobSave = EncodeSaveFile(bob);
-    const TBytes damaged(bobSave.begin(), bobSave.begin() + bobSave.size() / 2);
+    // The last player's save is read whole as the game starts: cut in its
+    // village. Another player's is told by its header (the players list reads
+    // no more of it): cut there.
     const struct {
         const char* what;
         const char* lastPlayer;
         bool annaToo;  // Anna's whole save beside the damaged one
-    } cases[] = {{"the last player's", "Bob", false}, {"another player's", "Anna", true}};
+        size_t cut;
+    } cases[] = {{"the last player's", "Bob", false, bobSave.size() / 2}, {"another player's", "Anna", true, 40}};
     const std::string previous = CurrentDir();
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const TBytes damaged(bobSave.begin(), bobSave.begin() + c.cut);
         TTempHome home;
         PutFile(home.File("Bob.dat"), damaged);
         if (c.annaToo) PutFile(home.File("Anna.dat"), EncodeSaveFile(anna));

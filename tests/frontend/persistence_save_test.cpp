@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -466,6 +467,84 @@ TEST_F(SaveFiles, EveryTruncationLoadsWithoutACrashAndKeepsTheFileBeside) {
         EXPECT_EQ(FileBytes(File("Anna.dat")), cut) << "nothing overwrote the file";
     }
     EXPECT_NE(LogText().find("Anna.dat is damaged"), std::string::npos);
+}
+
+// Twenty players' saves as long as a save may be (a whole save, its village
+// followed by zeros the reader never reaches; sparse, so they cost the disk
+// nothing): the list reads each one's head and header, a bounded read, and
+// only the save of the player who plays now whole.
+TEST_F(SaveFiles, TheListReadsEachSavesHeaderAndOnlyThePlayersSaveWhole) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        TSaveFile file = Decoded(SaveFixture("golden.dat"));
+        file.head.name = name;
+        file.header.Level = 100 + i;
+        PutFile(File(name + ".dat"), EncodeSaveFile(file));
+        ASSERT_EQ(truncate(File(name + ".dat").c_str(), kMaxSaveFileSize), 0);
+    }
+    PutFile(DataFolder() + "user.dat", {2, 'P', '7'});
+    const int64_t before = BytesRead();
+    if (before < 0) GTEST_SKIP() << "no /proc/self/io";
+    ASSERT_EQ(TProfile::LoadProfiles(), 1);
+    const int64_t read = BytesRead() - before;
+    std::printf("the list of 20 saves of 16 MiB read %.1f MiB\n", read / 1048576.0);
+    EXPECT_LT(read, kMaxSaveFileSize + (int64_t{4} << 20));
+    ASSERT_EQ(gProfileList.Count(), 20u);
+    for (const TProfilePtr& p : gProfileList) EXPECT_EQ(p->data->Level, 100 + std::stoi(p->name.substr(1))) << p->name;
+    ASSERT_TRUE(gPlayer->Profile);
+    EXPECT_EQ(gPlayer->Profile->name, "P7");
+}
+
+// A save damaged past its header is listed by that header. Read whole when
+// its player plays (the last player at the start, or one chosen later), it
+// is handled as the list handles a damaged save: kept beside as .bad, the
+// file left as it was, the player told once; at the start it is then no
+// player, and the last one left plays.
+TEST_F(SaveFiles, ASaveDamagedPastItsHeaderIsToldWhenItsPlayerPlays) {
+    TSaveFile bob = Decoded(SaveFixture("golden.dat"));
+    bob.head.name = "Bob";
+    TBytes damaged = EncodeSaveFile(bob);
+    // The villager count (after head 15, header 37, raid damage 4) says 4000.
+    damaged[15 + 37 + 4] = 0xA0;
+    damaged[15 + 37 + 5] = 0x0F;
+    for (const char* last : {"Anna", "Bob"}) {
+        SCOPED_TRACE(last);
+        ResetPersistenceGlobals();
+        store_ = StartFixtureGame(kSaveTime);
+        DeleteFile(File("Bob.dat.bad"));
+        PutFile(File("Anna.dat"), SaveWithHead("ver. 1.32", "Anna"));
+        PutFile(File("Bob.dat"), damaged);
+        PutFile(DataFolder() + "user.dat", last == std::string("Bob") ? TBytes{3, 'B', 'o', 'b'} : TBytes{4, 'A', 'n', 'n', 'a'});
+        ASSERT_EQ(TProfile::LoadProfiles(), 1);
+        ASSERT_TRUE(gPlayer->Profile);
+        EXPECT_EQ(gPlayer->Profile->name, "Anna");
+        TDamagedSaves told = TProfile::TakeDamagedSaves();
+        if (last == std::string("Anna")) {
+            EXPECT_EQ(told.count, 0) << "the list read Bob's header alone";
+            EXPECT_EQ(FileType(File("Bob.dat.bad")), FILETYPE_NONE);
+            const TProfilePtr b = TProfile::SearchByName("Bob");
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->data->Level, 21);
+            // Bob is chosen to play (the players dialog's OK).
+            gPlayer->Profile = b;
+            EXPECT_EQ(b->SetUser(), 1);
+            EXPECT_EQ(b->data->Level, 0) << "a new game";
+            told = TProfile::TakeDamagedSaves();
+        } else {
+            EXPECT_EQ(gProfileList.Count(), 1u) << "Bob is no player";
+        }
+        EXPECT_EQ(told.count, 1);
+        EXPECT_EQ(told.name, "Bob");
+        EXPECT_EQ(told.keptAs, "Bob.dat.bad");
+        EXPECT_EQ(FileBytes(File("Bob.dat.bad")), damaged);
+        EXPECT_EQ(FileBytes(File("Bob.dat")), damaged);
+        // Told once: the next reading finds the copy made.
+        ResetPersistenceGlobals();
+        store_ = StartFixtureGame(kSaveTime);
+        TProfile::LoadProfiles();
+        if (const TProfilePtr b = TProfile::SearchByName("Bob")) b->SetUser();
+        EXPECT_EQ(TProfile::TakeDamagedSaves().count, 0);
+    }
 }
 
 TEST_F(SaveFiles, AFileTooLongToBeASaveIsMovedAsideUnread) {

@@ -131,6 +131,37 @@ TEST_F(OptionsFileTest, DamagedFilesGiveDefaultsOrClampedValues) {
     }
 }
 
+// A file found damaged is kept beside as options.dat.bad before the next OK
+// writes over it; a sound one, longer than its record or not, is not.
+TEST_F(OptionsFileTest, ADamagedFileIsKeptBesideBeforeOkWritesOverIt) {
+    TBytes longer = Record(0.3f, 0.4f, 0.6f, 0, 1);
+    longer.push_back(9);
+    const struct {
+        const char* what;
+        TBytes bytes;
+        bool kept;
+    } cases[] = {
+        {"empty", {}, true},
+        {"short", {0, 0, 0x80, 0x3e, 1}, true},
+        {"out of range", Record(7.0f, -3.0f, 0.5f, 1, 0), true},
+        {"sound", Record(0.3f, 0.4f, 0.6f, 0, 1), false},
+        {"longer than the record", longer, false},
+    };
+    const std::string path = OptionsFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytesTo(path, c.bytes);
+        TOptions::LoadOptions();
+        ASSERT_EQ(TOptions::SaveOptions(), 0);
+        if (c.kept) {
+            EXPECT_EQ(FileBytes(path + ".bad"), c.bytes);
+        } else {
+            EXPECT_EQ(FileType(path + ".bad"), FILETYPE_NONE);
+        }
+        DeleteFile(path + ".bad");
+    }
+}
+
 TEST_F(OptionsFileTest, UnreadableFileGivesTheDefaultsAndALogLine) {
     ASSERT_TRUE(CreateDir(OptionsFilePath(), true));  // a folder where the file should be
     LogOpen();

@@ -401,12 +401,34 @@ TEST(StartupLockFile, ALockThatCannotBeOpenedEndsEveryCopyWithAMessage) {
             SCOPED_TRACE(copy);
             std::string err;
             EXPECT_EQ(RunGame({{"LUMO_HOME", home.Path()}}, 30000, &err, {}, {}, nullptr, true), 1) << err;
-            EXPECT_NE(err.find("The file " + lock + " cannot be opened (Permission denied)."), std::string::npos)
-                << err;
+            // Without a lock file the folder that refused to make it is named.
+            const std::string told = c.lockFile ? "The file " + lock + " cannot be opened (Permission denied)."
+                                                : "The folder " + home.Path() + " cannot be written (Permission denied)";
+            EXPECT_NE(err.find(told), std::string::npos) << err;
         }
         using TNames = std::vector<std::string>;
         EXPECT_EQ(LoadDir(home.Path()), c.lockFile ? TNames{"lumo.lock"} : TNames{}) << "nothing written";
         chmod(home.Path().c_str(), 0755);
+    }
+}
+
+// The lock file deleted, or deleted and made anew, while a copy runs: a
+// second copy still finds the first and ends at once, leaving the first
+// copy's log alone.
+TEST(StartupLockFile, ALockFileDeletedOrReplacedWhileACopyRunsStillKeepsASecondCopyOut) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        TTempHome home;
+        ASSERT_EQ(AcquireSingleInstance(), TInstanceLock::Held);
+        const std::string lock = home.File("lumo.lock");
+        ASSERT_TRUE(DeleteFile(lock));
+        if (replaced) WriteText(lock, "");
+        std::string err;
+        const int rc = RunGame({{"LUMO_HOME", home.Path()}}, 20000, &err);
+        ReleaseSingleInstance();
+        EXPECT_EQ(rc, 0) << err;
+        EXPECT_NE(err.find("already running"), std::string::npos) << err;
+        EXPECT_EQ(FileType(home.File("data/log.xml")), FILETYPE_NONE);
     }
 }
 

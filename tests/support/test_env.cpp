@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "framework/core/main_loop.h"
@@ -66,6 +67,15 @@ int OpenDescriptors() {
         closedir(d);
     }
     return n;
+}
+
+int64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
 }
 
 void RemoveTree(const std::string& path) {

@@ -59,6 +59,10 @@ TStreamPtr TextStream(const std::string& text);
 // How many file descriptors the process holds open now.
 int OpenDescriptors();
 
+// Bytes every read of this process has asked for so far (its rchar); -1
+// without /proc.
+int64_t BytesRead();
+
 // Stops and joins the threads the game runs beside the test's own: the
 // sound device's (CloseAudio) and the framework's picture worker
 // (StopFrameworkThreads). Called before a test forks a child that runs the

@@ -22,7 +22,7 @@
 #include "driver/scripted_driver.h"
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/save_codec.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "monkey/monkey.h"
 #include "platform/coverage.h"
 #include "platform/stop_signal.h"

@@ -25,7 +25,7 @@
 #include "frontend/persistence/profile.h"
 #include "frontend/persistence/save_codec.h"
 #include "frontend/persistence/scores_file.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "frontend/level_select/level_select.h"
 #include "frontend/main_menu/main_menu.h"
 #include "frontend/map/map_mode.h"

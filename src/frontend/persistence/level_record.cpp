@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "platform/random.h"
 #include "platform/text_stream.h"
 #include "shell/app/data_folder.h"

@@ -1,13 +1,15 @@
 #include "frontend/persistence/profile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <utility>
 
 #include "framework/core/main_loop.h"
 #include "framework/text/log.h"
 #include "frontend/persistence/level_record.h"
 #include "frontend/persistence/scores_file.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "frontend/persistence/village_store.h"
 #include "frontend/trophies/trophy.h"
 #include "platform/files.h"
@@ -50,27 +52,42 @@ void LoadProfileVillage(TGameData& data) {
 
 enum class TDecoded { Whole, OtherVersion, Damaged };
 
-// Decodes a save file's bytes. A file of another version or a damaged one is
-// logged and kept beside as <path>.bad; `file` then holds the parts read
-// whole before the damage.
-// `kept`, when given, receives where the bytes were kept.
-TDecoded DecodeChecked(const std::string& path, const std::vector<uint8_t>& bytes, TSaveFile& file,
-                       TKeptCopy* kept = nullptr) {
+// Runs `decode` on a save's bytes into `file`. A file of another version or
+// a damaged one is logged and kept beside as <path>.bad: `whole` gives the
+// file's bytes for the copy (asked for only then), and `kept` receives where
+// they were kept. With `syncCopy` false the copy is flushed later, with the
+// listing's other copies.
+TDecoded DecodeChecked(const std::string& path, const std::function<void()>& decode, const TSaveFile& file,
+                       const std::function<bool(std::vector<uint8_t>&)>& whole, TKeptCopy& kept,
+                       bool syncCopy = true) {
+    TDecoded decoded = TDecoded::Whole;
     try {
-        DecodeSaveFile(bytes, gVersionText, file);
+        decode();
     } catch (const std::exception& e) {
         LogDamagedFile(path, e.what());
-        const TKeptCopy copy = KeepDamagedFile(path, bytes);
-        if (kept) *kept = copy;
-        return TDecoded::Damaged;
+        decoded = TDecoded::Damaged;
     }
-    if (file.head.version != gVersionText) {
+    if (decoded == TDecoded::Whole && file.head.version != gVersionText) {
         LogWrite("Save file version(" + file.head.version + ") <> game version (" + gVersionText + ")", LOG_MESSAGE);
-        const TKeptCopy copy = KeepDamagedFile(path, bytes);
-        if (kept) *kept = copy;
-        return TDecoded::OtherVersion;
+        decoded = TDecoded::OtherVersion;
     }
-    return TDecoded::Whole;
+    if (decoded == TDecoded::Whole) return decoded;
+    std::vector<uint8_t> bytes;
+    if (whole(bytes)) kept = KeepDamagedFile(path, bytes, syncCopy);
+    else LogWrite(path + " cannot be read again to be kept", LOG_ERROR, "profiles");
+    return decoded;
+}
+
+// Decodes a save file's bytes, checked as above.
+TDecoded DecodeChecked(const std::string& path, const std::vector<uint8_t>& bytes, TSaveFile& file,
+                       TKeptCopy& kept) {
+    return DecodeChecked(
+        path, [&] { DecodeSaveFile(bytes, gVersionText, file); }, file,
+        [&](std::vector<uint8_t>& copy) {
+            copy = bytes;
+            return true;
+        },
+        kept);
 }
 
 // A whole save file's bytes from an open stream.
@@ -82,6 +99,14 @@ bool ReadSaveBytes(TStream& in, std::vector<uint8_t>& bytes) {
         return false;
     }
     return true;
+}
+
+// The first bytes of a save, as many as its head and header can take.
+std::vector<uint8_t> ReadSaveStart(TStream& in) {
+    const int64_t left = std::max<int64_t>(0, in.Size() - in.Pos());
+    std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(left, kMostSaveHeadBytes)));
+    start.resize(in.Read(start.data(), start.size()));
+    return start;
 }
 
 bool TrophyKnown(const std::string& name) { return TTrophy::Get(name) != nullptr; }
@@ -266,12 +291,94 @@ TProfilePtr TProfile::Create(const std::string& name, int save) {
     return profile;
 }
 
+namespace {
+
+// Takes what a reading of the profile's save found: the stored name, and the
+// header when the file was whole. Returns 1 when a header was taken over.
+int TakeReading(TProfile& p, TDecoded decoded, const TSaveFile& file, const TKeptCopy& kept) {
+    p.keptAs = kept.path;
+    p.keptNow = kept.made;
+    p.refused =
+        decoded == TDecoded::Damaged || (decoded == TDecoded::OtherVersion && !IsProfileName(file.head.name));
+    // The stored name stands even when the rest cannot be used, if it is a
+    // name the name box could have made. One that is not (changed by hand,
+    // control characters) gives way to the file's own name, filtered by the
+    // same rule: the player keeps the save under the name it is filed as.
+    if (file.headRead) {
+        if (IsProfileName(file.head.name)) {
+            p.name = file.head.name;
+        } else {
+            std::string named = FilterProfileName(p.name);
+            if (named.empty()) named = FilterProfileName(file.head.name);
+            LogWrite(p.path + " holds the name \"" + file.head.name +
+                         "\", which is no player name (1 to 8 letters and digits); the player is " +
+                         (named.empty() ? "left out" : "called " + named),
+                     LOG_WARNING, "profiles");
+            p.name = named;
+        }
+    }
+    if (decoded != TDecoded::Whole || !file.head.hasData) return 0;
+    if (!p.data) p.data = std::make_shared<TGameData>();
+    p.data->SetHeader(file.header);
+    return 1;
+}
+
+// A save too long to be one: moved aside whole before a save replaces it.
+void RefuseTooLong(TProfile& p) {
+    p.refused = true;
+    LogDamagedFile(p.path, "too long to be a save");
+    const TKeptCopy moved = MoveDamagedFile(p.path);
+    p.keptAs = moved.path;
+    p.keptNow = moved.made;
+}
+
+// What the players list shows of a save, read from its first bytes alone;
+// the rest is read when the player plays. A refused file is handled as a
+// whole reading handles it, its copy flushed later with the listing's others.
+void ReadListedHeader(TProfile& p) {
+    p.refused = false;
+    p.keptAs.clear();
+    p.keptNow = false;
+    if (FileSize(p.path) > kMaxSaveFileSize) return RefuseTooLong(p);
+    TStreamPtr in = ReadStream(p.path);
+    if (!in) {
+        LogWrite(p.path + " cannot be read; the player has the values of a new game", LOG_WARNING, "profiles");
+        return;
+    }
+    TSaveFile file;
+    TKeptCopy kept;
+    const std::vector<uint8_t> start = ReadSaveStart(*in);
+    const TDecoded decoded = DecodeChecked(
+        p.path, [&] { DecodeSaveHead(start, gVersionText, file); }, file,
+        [&](std::vector<uint8_t>& bytes) { return in->Seek(0) && ReadSaveBytes(*in, bytes); }, kept, false);
+    in->Close();
+    TakeReading(p, decoded, file, kept);
+}
+
+// How many saves a start-up reads whole looking for a player whose save is
+// sound (each at most kMaxSaveFileSize): past them the player's save is read
+// whole when the game first needs it whole, as every save is.
+constexpr int kMostWholeReadsAtStart = 3;
+
+// Leaves a file refused as no save out of the players, and counts it for the
+// player's message on the listing that first keeps its bytes aside (and on
+// every listing while they cannot be kept); `stem` "" when it was counted
+// already.
+void LeaveOutRefused(const TProfile& p, const std::string& stem) {
+    LogWrite(p.path + " is no save the game can read: no profile; the file is left alone", LOG_WARNING, "profiles");
+    if (!stem.empty() && (p.keptNow || p.keptAs.empty()))
+        NoteDamagedSave(p.name.empty() ? stem : p.name, StripDir(p.keptAs));
+}
+
+}  // namespace
+
 int TProfile::LoadProfiles() {
     gProfileList.Clear();
     gDamagedSaves = {};
     SetCurrent(nullptr);
     const std::string folder = ProfileFolder();
     if (FileType(folder) != FILETYPE_DIR) return 0;
+    bool copiesMade = false;
     for (const std::string& entry : LoadDir(folder)) {
         const std::string stem = StripExt(entry);
         if (ExtractExt(entry) != "dat" || stem.empty()) continue;
@@ -285,14 +392,10 @@ int TProfile::LoadProfiles() {
         profile->path = path;
         profile->data = std::make_shared<TGameData>();
         profile->data->EraseData();
-        profile->ReloadHeader();
+        ReadListedHeader(*profile);
+        copiesMade = copiesMade || profile->keptNow;
         if (profile->refused) {
-            LogWrite(path + " is no save the game can read: no profile; the file is left alone", LOG_WARNING,
-                     "profiles");
-            // Told on the start that first finds it: later starts find its
-            // copy made already.
-            if (profile->keptNow || profile->keptAs.empty())
-                NoteDamagedSave(profile->name.empty() ? stem : profile->name, StripDir(profile->keptAs));
+            LeaveOutRefused(*profile, stem);
             continue;
         }
         if (!IsProfileName(profile->name)) {
@@ -307,6 +410,10 @@ int TProfile::LoadProfiles() {
         }
         gProfileList.AddLast(profile);
     }
+    // The copies of damaged saves reach the disk together: each damaged file
+    // stays where it is, so none is lost should the machine stop before.
+    if (copiesMade && !SyncFolder(folder))
+        LogWrite(folder + " could not be flushed to the disk", LOG_ERROR, "profiles");
     TProfilePtr current;
     std::vector<uint8_t> bytes;
     const std::string userPath = UserFilePath();
@@ -320,6 +427,17 @@ int TProfile::LoadProfiles() {
         }
     }
     if (!current) current = gProfileList.Last();
+    // The player who plays now is read whole: a save the list took by its
+    // header that is damaged further on is left out as the list leaves out
+    // others, and the last player left plays instead.
+    for (int reads = 0; current && reads < kMostWholeReadsAtStart; ++reads) {
+        current->ReloadHeader();
+        if (!current->refused) break;
+        // The reading counted it already when it kept a copy.
+        LeaveOutRefused(*current, current->keptNow ? std::string() : StripExt(StripDir(current->path)));
+        gProfileList.Remove(current);
+        current = gProfileList.Last();
+    }
     SetCurrent(current);
     if (current && current->data) LoadProfileVillage(*current->data);
     return 1;
@@ -386,41 +504,17 @@ int TProfile::LoadHeader(const TStreamPtr& stream, int close) {
     keptAs.clear();
     keptNow = false;
     if (!read) {
-        // Too long to be a save: moved aside whole before a save replaces it.
-        LogDamagedFile(path, "too long to be a save");
-        const TKeptCopy moved = MoveDamagedFile(path);
-        keptAs = moved.path;
-        keptNow = moved.made;
+        RefuseTooLong(*this);
         return 0;
     }
     TSaveFile file;
     TKeptCopy kept;
-    const TDecoded decoded = DecodeChecked(path, bytes, file, &kept);
-    keptAs = kept.path;
-    keptNow = kept.made;
-    refused = decoded == TDecoded::Damaged ||
-              (decoded == TDecoded::OtherVersion && !IsProfileName(file.head.name));
-    // The stored name stands even when the rest cannot be used, if it is a
-    // name the name box could have made. One that is not (changed by hand,
-    // control characters) gives way to the file's own name, filtered by the
-    // same rule: the player keeps the save under the name it is filed as.
-    if (file.headRead) {
-        if (IsProfileName(file.head.name)) {
-            name = file.head.name;
-        } else {
-            std::string kept = FilterProfileName(name);
-            if (kept.empty()) kept = FilterProfileName(file.head.name);
-            LogWrite(path + " holds the name \"" + file.head.name +
-                         "\", which is no player name (1 to 8 letters and digits); the player is " +
-                         (kept.empty() ? "left out" : "called " + kept),
-                     LOG_WARNING, "profiles");
-            name = kept;
-        }
-    }
-    if (decoded != TDecoded::Whole || !file.head.hasData) return 0;
-    if (!data) data = std::make_shared<TGameData>();
-    data->SetHeader(file.header);
-    return 1;
+    const TDecoded decoded = DecodeChecked(path, bytes, file, kept);
+    const int taken = TakeReading(*this, decoded, file, kept);
+    // Read whole, a save the list took by its header may turn out damaged:
+    // the player hears of it as of one the list found.
+    if (refused && keptNow) NoteDamagedSave(name.empty() ? StripExt(StripDir(path)) : name, StripDir(keptAs));
+    return taken;
 }
 
 int TProfile::ReloadHeader() {
@@ -438,7 +532,9 @@ int TProfile::LoadData() {
         return 0;
     }
     TSaveFile file;
-    const TDecoded decoded = DecodeChecked(path, bytes, file);
+    TKeptCopy kept;
+    const TDecoded decoded = DecodeChecked(path, bytes, file, kept);
+    if (decoded == TDecoded::Damaged && kept.made) NoteDamagedSave(name, StripDir(kept.path));
     if (decoded == TDecoded::OtherVersion) return 0;
     if (!data) data = std::make_shared<TGameData>();
     if (decoded == TDecoded::Damaged) {

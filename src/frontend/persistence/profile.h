@@ -97,15 +97,21 @@ public:
     static std::shared_ptr<TProfile> Create(const std::string& name, int save);
     // Rebuilds gProfileList from the regular files *.dat (in exactly those
     // lower-case letters) of the profile folder, in sorted order, and picks
-    // the current profile: the one user.dat names, else the last one. A file
+    // the current profile: the one user.dat names, else the last one. Each
+    // file's head and header are read (a bounded read), and only the current
+    // profile's file whole; one that is damaged past its header is left out
+    // as well and the last one left becomes current (a few times at most:
+    // past them a save is read whole when the game first needs it). A file
     // whose stored name equals an earlier profile's without regard to case
     // is logged and left alone, and so is a file refused as no save: neither
     // is a player, so neither can be current. A refused file is counted for
     // TakeDamagedSaves on the listing that first keeps its bytes aside (and
     // on every listing while they cannot be kept), so the player hears of it
-    // once. Returns 1, or 0 when the folder cannot be listed.
+    // once; the copies made reach the disk with one flush at the end.
+    // Returns 1, or 0 when the folder cannot be listed.
     static int LoadProfiles();
-    // What the last LoadProfiles found of damaged saves and nobody took yet,
+    // What the last LoadProfiles, and every whole reading of a save since
+    // (LoadHeader, LoadData), found of damaged saves and nobody took yet,
     // taken as a whole; a count of 0 when there is nothing to tell.
     static TDamagedSaves TakeDamagedSaves();
     // The first listed profile whose name equals `name` without regard to case.
@@ -130,8 +136,10 @@ public:
     // reads the profile's header. Returns 1, or 0 when user.dat could not be
     // written.
     int SetUser();
-    // Reads the head and the header from a save file's stream; closes it
-    // when `close` is set. The stored name becomes the profile's name. A null
+    // Reads the whole save file from its stream, checks it and takes its
+    // head and header; closes the stream when `close` is set. The stored name
+    // becomes the profile's name. A damaged file is kept beside as .bad and,
+    // when this reading made the copy, counted for TakeDamagedSaves. A null
     // stream keeps everything, with a log line. Returns 1 when a header was
     // taken over.
     int LoadHeader(const TStreamPtr& stream, int close);

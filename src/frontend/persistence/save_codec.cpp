@@ -327,16 +327,32 @@ TVillageRecord ReadVillageBlock(TStream& s) {
     return v;
 }
 
+namespace {
+
+// The head and the header of `file` from `in`; false when nothing more is to
+// be read (another version, or no data part).
+bool DecodeHeadAndHeader(TStream& in, const std::string& version, TSaveFile& file) {
+    file.head = ReadSaveHead(in);
+    file.headRead = true;
+    if (file.head.version != version || !file.head.hasData) return false;
+    file.header = ReadSaveHeader(in);
+    return true;
+}
+
+}  // namespace
+
 void DecodeSaveFile(const std::vector<uint8_t>& bytes, const std::string& version, TSaveFile& file) {
     file = TSaveFile();
     if (static_cast<int64_t>(bytes.size()) > kMaxSaveFileSize) throw TStreamError("the file is too long");
     // Read in place: a save may be megabytes, and the caller keeps its bytes.
     TByteViewStream in(bytes);
-    file.head = ReadSaveHead(in);
-    file.headRead = true;
-    if (file.head.version != version || !file.head.hasData) return;
-    file.header = ReadSaveHeader(in);
-    file.village = ReadVillageBlock(in);
+    if (DecodeHeadAndHeader(in, version, file)) file.village = ReadVillageBlock(in);
+}
+
+void DecodeSaveHead(const std::vector<uint8_t>& start, const std::string& version, TSaveFile& file) {
+    file = TSaveFile();
+    TByteViewStream in(start);
+    DecodeHeadAndHeader(in, version, file);
 }
 
 int32_t StoredDayTime(int phase) { return phase == 1 ? 6 : phase - 1; }

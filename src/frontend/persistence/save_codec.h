@@ -83,6 +83,13 @@ TVillageRecord ReadVillageBlock(TStream& s);
 // On damage it throws TStreamError, and `file` keeps the parts (head,
 // header) that were read whole before it.
 void DecodeSaveFile(const std::vector<uint8_t>& bytes, const std::string& version, TSaveFile& file);
+// The most bytes a save's head and header take: two texts of at most 255
+// bytes with their lengths, the data flag and the header.
+constexpr size_t kMostSaveHeadBytes = 1 + 255 + 1 + 255 + 1 + 37;
+// The head, and the header when the data flag is set, from the first bytes of
+// a save (at most kMostSaveHeadBytes are read), as DecodeSaveFile reads them;
+// the village is not read. Throws TStreamError on damage to them.
+void DecodeSaveHead(const std::vector<uint8_t>& start, const std::string& version, TSaveFile& file);
 
 // The day phase (1..6) as the file stores it: one less, with 6 for phase 1.
 // The village advances the phase once when it resumes a saved stage, which

@@ -7,7 +7,7 @@
 #include "framework/core/save_strings.h"
 #include "frontend/persistence/level_record.h"
 #include "frontend/persistence/profile.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "platform/random.h"
 #include "puzzle/world/player.h"
 #include "shell/app/data_folder.h"

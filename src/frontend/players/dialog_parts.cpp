@@ -5,7 +5,7 @@
 #include "framework/resources/res_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "frontend/main_menu/main_menu.h"
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 #include "platform/system.h"
 #include "shell/app/data_folder.h"
 #include "shell/dialogs/message_box.h"

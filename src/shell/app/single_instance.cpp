@@ -11,6 +11,7 @@
 namespace {
 
 int gLockFd = -1;
+int gFolderLockFd = -1;
 
 // Opens the lock file, making it when it is missing. A link planted under
 // the lock's name is not followed (it would create or lock a file elsewhere),
@@ -29,17 +30,36 @@ int OpenLockFile(const std::string& path, int& error) {
     return reading;
 }
 
-}  // namespace
+void Unlock(int& fd) {
+    if (fd < 0) return;
+    flock(fd, LOCK_UN);
+    close(fd);
+    fd = -1;
+}
 
-std::string SingleInstanceLockPath() { return ProfileFolder() + "lumo.lock"; }
+// Holds the per-user folder itself: a lock file can be deleted or replaced
+// while a copy runs, the folder it lies in cannot be while it holds the
+// game's files. False when another copy holds it. A folder this player may
+// not open leaves the lock file alone to decide.
+bool LockFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    gFolderLockFd = fd;
+    return true;
+}
 
-TInstanceLock AcquireSingleInstance(int* error) {
-    if (gLockFd >= 0) return TInstanceLock::Held;
+TInstanceLock LockFile(int* error, bool* noFile) {
     int why = 0;
-    const int fd = OpenLockFile(SingleInstanceLockPath(), why);
+    const std::string path = SingleInstanceLockPath();
+    const int fd = OpenLockFile(path, why);
     if (fd < 0) {
         if (why == ELOOP || why == EISDIR) return TInstanceLock::NotOurs;
         if (error) *error = why;
+        if (noFile) *noFile = access(path.c_str(), F_OK) != 0 && errno == ENOENT;
         return TInstanceLock::Unknown;
     }
     struct stat st {};
@@ -55,9 +75,19 @@ TInstanceLock AcquireSingleInstance(int* error) {
     return TInstanceLock::Held;
 }
 
+}  // namespace
+
+std::string SingleInstanceLockPath() { return ProfileFolder() + "lumo.lock"; }
+
+TInstanceLock AcquireSingleInstance(int* error, bool* noFile) {
+    if (gLockFd >= 0) return TInstanceLock::Held;
+    if (!LockFolder(ProfileFolder())) return TInstanceLock::AnotherCopy;
+    const TInstanceLock lock = LockFile(error, noFile);
+    if (lock != TInstanceLock::Held) Unlock(gFolderLockFd);
+    return lock;
+}
+
 void ReleaseSingleInstance() {
-    if (gLockFd < 0) return;
-    flock(gLockFd, LOCK_UN);
-    close(gLockFd);
-    gLockFd = -1;
+    Unlock(gLockFd);
+    Unlock(gFolderLockFd);
 }

@@ -1,6 +1,8 @@
 // One copy of the game at a time: a lock file with a fixed name in the
-// per-user folder, held (flock) for the life of the process. The kernel drops
-// the lock when the process ends, however it ends.
+// per-user folder, held (flock) for the life of the process, and the folder
+// itself held the same way, so that a lock file deleted or replaced while a
+// copy runs lets no second copy in. The kernel drops the locks when the
+// process ends, however it ends.
 #pragma once
 
 #include <string>
@@ -22,7 +24,9 @@ enum class TInstanceLock {
     // another copy runs cannot be known.
     Unknown,
 };
-// Takes the lock; with Unknown, `error` receives the system's reason.
-TInstanceLock AcquireSingleInstance(int* error = nullptr);
+// Takes the lock; with Unknown, `error` receives the system's reason and
+// `noFile` (when given) whether there was no lock file to open, the folder
+// refusing to make one.
+TInstanceLock AcquireSingleInstance(int* error = nullptr, bool* noFile = nullptr);
 // Lets the lock go (the end of the process does it as well).
 void ReleaseSingleInstance();

@@ -66,7 +66,8 @@ public:
 
     // Reads options.dat into the settings (creating it with the defaults when
     // missing) and sets the pointer's sensitivity. A short or unreadable file
-    // gives the defaults and a log line; values out of range are clamped.
+    // gives the defaults and a log line; values out of range are clamped. A
+    // file found damaged either way is kept beside as options.dat.bad.
     static int LoadOptions();
     // Writes the settings to options.dat: 0, or -1 (logged) when the write
     // failed and the old file was kept.

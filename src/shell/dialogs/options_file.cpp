@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "shell/app/data_folder.h"
 #include "shell/app/startup.h"
+#include "shell/app/user_files.h"
 #include "shell/dialogs/options.h"
 
 float gSoundVolume = TOptions::DefSoundVol;
@@ -21,6 +22,9 @@ TDisplayOpener gDisplayOpener;
 namespace {
 
 constexpr int kOptionsFileSize = 14;
+// The longest damaged options file kept by a copy; a longer one is moved
+// aside whole.
+constexpr int64_t kMostOptionsFileKept = 1 << 20;
 
 // A value read from the file, within lo..hi; anything that is no number
 // gives the default. `fixed` tells whether it had to be changed.
@@ -80,6 +84,13 @@ void AfterOpening(bool opened, bool windowed) {
     if (windowed) CenterWindow(gWindowHandle);
 }
 
+// The options file found damaged, kept beside as .bad before the next OK
+// writes over it (a file too long to read is moved there whole).
+void KeepDamagedOptions(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (ReadUserFile(path, kMostOptionsFileKept, bytes) == TFileRead::Read) KeepDamagedFile(path, bytes);
+}
+
 }  // namespace
 
 std::string OptionsFilePath() { return JoinPath(DataFolder(), "options.dat"); }
@@ -131,7 +142,10 @@ int TOptions::LoadOptions() {
     } else {
         SetDefaults();
     }
-    if (!problem.empty()) LogWrite(path + " " + problem, LOG_WARNING);
+    if (!problem.empty()) {
+        LogWrite(path + " " + problem, LOG_WARNING);
+        KeepDamagedOptions(path);
+    }
     if (gMouse) gMouse->SetSens(gMouseSensitivity + 0.5f);
     return 0;
 }

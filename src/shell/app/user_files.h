@@ -44,8 +44,10 @@ void LogDamagedFile(const std::string& path, const std::string& problem);
 // is ever written over, so a distinct copy is never lost. The search for an
 // earlier copy reads at most 64 MiB of them: when the copies before the
 // first free name are too many alike to tell, none is made. A failure is
-// logged.
-TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// logged. With `sync` false the copy is not flushed to the disk on its own:
+// for many copies at once, while each damaged file stays where it is, which
+// the caller flushes together (SyncFolder).
+TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes, bool sync = true);
 // Moves the damaged file itself to the first free one of those names, never
 // over another file. When every name holds a file, one of them holding the
 // same bytes (the file kept before, found within the same bounded read)

@@ -1,4 +1,4 @@
-#include "frontend/persistence/user_files.h"
+#include "shell/app/user_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,7 +127,7 @@ std::string KeptCopyFailure(const TKeptCopy& kept, const char* otherwise) {
 
 }  // namespace
 
-TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& bytes, bool sync) {
     TKeptCopy kept;
     kept.full = true;
     TByteViewStream source(bytes);
@@ -144,7 +144,7 @@ TKeptCopy KeepDamagedFile(const std::string& path, const std::vector<uint8_t>& b
         }
         if (!kept.full) continue;  // only looking for an earlier copy now
         const TFileWrite written =
-            WriteFileAtomic(bad, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }, false);
+            WriteFileAtomic(bad, [&](TStream& s) { WriteBytes(s, bytes.data(), bytes.size()); }, false, sync);
         if (written) {
             LogWrite("the damaged file is kept as " + bad, LOG_MESSAGE, "profiles");
             kept = TKeptCopy{bad};
