@@ -381,9 +381,11 @@ int RunOne(const TOptions& o) {
         // The claw: pushed right for 60 frames, then left for 60, and a drop
         // every 40 frames.
         const int push = (f / 60) % 2 ? -12 : 12;
-        InjectMouseMove(400 + push, 300);
-        if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
-        if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
+        int x = 0, y = 0;
+        InjectedPointerPlace(x, y);
+        InjectMouseMove(x + push, y);
+        if (f % 40 == 20) InjectMouseButton(1, true, x, y);
+        if (f % 40 == 21) InjectMouseButton(1, false, x, y);
         double u = 0, d = 0, c = 0, p = 0;
         Frame(&u, &d, gl ? GlFinish : nullptr, "", &c, &p);
         cpu.push_back(c);

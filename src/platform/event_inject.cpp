@@ -50,6 +50,27 @@ void ToWindow(int x, int y, Sint32& wx, Sint32& wy) {
     }
 }
 
+// The place the last made-up pointer event reported, and how many times the
+// game had moved the system pointer then.
+struct TInjectedPointer {
+    int x = 0, y = 0;
+    unsigned warps = 0;
+    bool made = false;
+};
+
+TInjectedPointer& Injected() {
+    static TInjectedPointer p;
+    return p;
+}
+
+void Injecting(int x, int y) {
+    TInjectedPointer& p = Injected();
+    p.x = x;
+    p.y = y;
+    p.warps = PlatformPointerWarps(nullptr, nullptr);
+    p.made = true;
+}
+
 }  // namespace
 
 bool InjectKey(int virtualKey, bool down) {
@@ -65,7 +86,17 @@ bool InjectMouseMove(int x, int y) {
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = WindowId();
     ToWindow(x, y, e.motion.x, e.motion.y);
+    Injecting(x, y);
     return Push(e);
+}
+
+void InjectedPointerPlace(int& x, int& y) {
+    const TInjectedPointer& p = Injected();
+    int wx = 0, wy = 0;
+    const unsigned warps = PlatformPointerWarps(&wx, &wy);
+    const bool warped = !p.made || warps != p.warps;
+    x = warped ? wx : p.x;
+    y = warped ? wy : p.y;
 }
 
 bool InjectMouseButton(int button, bool down, int x, int y) {
@@ -78,6 +109,7 @@ bool InjectMouseButton(int button, bool down, int x, int y) {
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     ToWindow(x, y, e.button.x, e.button.y);
+    Injecting(x, y);
     return Push(e);
 }
 

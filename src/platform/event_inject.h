@@ -10,6 +10,12 @@ bool InjectKey(int virtualKey, bool down);
 bool InjectKeyPress(int virtualKey);
 // The pointer moved to (x, y) in the 800x600 screen space.
 bool InjectMouseMove(int x, int y);
+// Where the system pointer stands for the input made up here, in the 800x600
+// space: where the last event made up here put it, or where the game last
+// moved it itself, whichever came later. A mouse moved by (dx, dy) reports
+// this place plus its movement. (While the game's pointer is hidden the
+// game moves the system pointer only when it nears the screen's edge.)
+void InjectedPointerPlace(int& x, int& y);
 // Button 1 left, 2 right, 3 middle, pressed or released at (x, y).
 bool InjectMouseButton(int button, bool down, int x, int y);
 // A close request of the window.

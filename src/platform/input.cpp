@@ -50,15 +50,18 @@ constexpr int kMostFramesWaited = 2;
 // there. While it is hidden (the game draws its own, or none, as over the
 // claw) the game moves its pointer by the difference between one report and
 // the last, and MoveMouse puts it where the game wants it. The hardware
-// pointer is warped there too, so that a mouse never runs into the screen's
-// edge; the warp comes back as a report of its own (its "echo"), from where
-// a mouse reports on. A device that reports where it is (a tablet, the
-// pointer of a virtual machine or a remote desktop) jumps back after the
-// warp to where it was: the report after an echo tells the two apart when
-// it lies much nearer one of the places than the other, and until one tells
-// otherwise the device is taken for what the last one showed. Events that
-// came before a warp, still queued when it was made, move the pointer from
-// where the device was then: no movement is lost to a warp.
+// pointer is left where it is while it stays in the middle of the screen, so
+// that a mouse and a device that reports where it is (a tablet, the pointer
+// of a virtual machine or a remote desktop) move the game's pointer alike,
+// by their own travel. Only when it nears the screen's edge, where a mouse
+// would run into it, is it warped to where the game wants it; the warp comes
+// back as a report of its own (its "echo"), from where a mouse reports on.
+// A device that reports where it is jumps back after the warp to where it
+// was: the report after an echo tells the two apart when it lies much nearer
+// one of the places than the other, and until one tells otherwise the device
+// is taken for what the last one showed. Events that came before a warp,
+// still queued when it was made, move the pointer from where the device was
+// then: no movement is lost to a warp.
 
 // A warp's echo comes back mapped through the renderer's scale, a pixel off
 // at most; a warp SDL makes up itself (no window system) comes back in
@@ -72,6 +75,11 @@ constexpr size_t kEchoesKept = 8;
 // again as far as the whole frame in its first report. (The automatic
 // player's and the tests' mice, reporting once a frame, stay within 120.)
 constexpr long long kTellingDistance = 150;
+// The middle of the screen where the hidden pointer's hardware pointer is
+// left alone: half its width and half its height. A warp from outside it to
+// the middle is one that tells the device (kTellingDistance), and a mouse
+// inside it has a quarter of the screen to travel before an edge.
+constexpr int kRoamLeft = 200, kRoamRight = 600, kRoamTop = 150, kRoamBottom = 450;
 // A report nearer the warp than this part of its distance to the place
 // before the warp, or the other way round, tells the device.
 constexpr long long kTellingRatio = 4;
@@ -93,7 +101,16 @@ struct TPointer {
     bool afterWarp = false;  // the last report was an echo: the next one tells the device
     int beforeX = 0, beforeY = 0;  // where the device was before that warp
     bool followed = false;  // the device reports where it is
+    unsigned warpsMade = 0;  // warps made since the start
+    int warpX = 0, warpY = 0;  // where the last one put the pointer
 };
+
+// A key held when the window lost the focus goes on repeating when the focus
+// comes back, and the system tells its first repeat as a new press: a press
+// of such a key coming this soon after the focus came back (sooner than any
+// autorepeat's delay after a held key) is the key still held. Later, it was
+// let go in the other window and pressed again.
+constexpr Uint32 kHeldKeyRepeatsWithin = 1000;  // ms
 
 struct TQueued {
     SDL_Event event;
@@ -116,6 +133,11 @@ struct TInputState {
     bool frameStarting = false;      // a frame is taking the system's events
     TPointer pointer;
     int mouseZ = 0;
+    // Keys held when the focus last changed, until their release or their
+    // first press after it.
+    bool heldAcross[SDL_NUM_SCANCODES] = {};
+    Uint32 focusGainedAt = 0;  // SDL ticks of the last focus gain
+    unsigned letGo = 0;        // times the keys and buttons held were let go
     bool closeRequested = false;
     bool focused = true;
     bool minimized = false;
@@ -253,6 +275,22 @@ void Report(TInputState& s, int rx, int ry) {
     p.reported = true;
 }
 
+// Where the device is: where the last warp put it, or else where it last
+// reported.
+void DevicePlace(const TPointer& p, int& x, int& y) {
+    x = p.warps.empty() ? p.deviceX : p.warps.back().x;
+    y = p.warps.empty() ? p.deviceY : p.warps.back().y;
+}
+
+// Whether the hidden pointer's device has left the middle of the screen (or
+// has not reported yet), so that it must be warped back.
+bool Roams(const TPointer& p) {
+    if (!p.reported && p.warps.empty()) return true;
+    int x = 0, y = 0;
+    DevicePlace(p, x, y);
+    return x < kRoamLeft || x > kRoamRight || y < kRoamTop || y > kRoamBottom;
+}
+
 // ---- keys and buttons ----
 
 bool ShiftHeld(const TInputState& s) { return s.keyHeld[KEY_LSHIFT] > 0 || s.keyHeld[KEY_RSHIFT] > 0; }
@@ -366,15 +404,44 @@ void Seen(TInputState& s) {
     s.buttonChanged = false;
 }
 
+// Marks the keys held now, or pressed by an event still queued, as held
+// across a change of focus. A release queued before the change does not
+// unmark its key: the system lets go of every key held as the focus goes.
+void MarkHeldKeys(TInputState& s) {
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+        if (s.scanKey[sc] != 0) s.heldAcross[sc] = true;
+    for (const TQueued& q : s.queue)
+        if (q.event.type == SDL_KEYDOWN)
+            if (const int sc = Scancode(q.event)) s.heldAcross[sc] = true;
+}
+
+// A key or button released while another window had the input would stay
+// down for ever: activation changes start afresh. What was held is let go
+// without a release, so nothing pressed before the change acts after it.
+void FocusChanged(TInputState& s, const SDL_WindowEvent& e) {
+    s.focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    if (s.focused) s.focusGainedAt = e.timestamp;
+    MarkHeldKeys(s);
+    ClearKeys(s);
+    ClearButtons(s);
+    ++s.letGo;
+}
+
+// A key held across a change of focus: its first press after the focus
+// came back is the key still held, not a new press.
+void HeldAcross(TInputState& s, SDL_Event& e) {
+    const int sc = Scancode(e);
+    if (!sc || !s.heldAcross[sc]) return;
+    s.heldAcross[sc] = false;
+    if (e.type == SDL_KEYDOWN && (!s.focused || e.key.timestamp - s.focusGainedAt < kHeldKeyRepeatsWithin))
+        e.key.repeat = 1;
+}
+
 void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A key or button released while another window had the input
-            // would stay down for ever: activation changes start afresh.
-            s.focused = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-            ClearKeys(s);
-            ClearButtons(s);
+            FocusChanged(s, e);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             s.minimized = true;
@@ -396,6 +463,7 @@ void WindowEvent(TInputState& s, const SDL_WindowEvent& e) {
 void TakeEvent(TInputState& s, const SDL_Event& e) {
     if (IsInputEvent(e)) {
         s.queue.push_back(TQueued{e, s.frameStarting ? s.frame : s.frame + 1});
+        if (IsKeyEvent(e)) HeldAcross(s, s.queue.back().event);
         return;
     }
     switch (e.type) {
@@ -465,6 +533,26 @@ void TakeFrame(TInputState& s) {
     DrainQueue(s);
     s.frameStarting = false;
     TakeQueued(s);
+}
+
+// Moves the system pointer to (x, y) in the 800x600 space.
+void Warp(TInputState& s, int x, int y) {
+    TPointer& p = s.pointer;
+    SDL_Window* window = PlatformWindow();
+    if (!window) return;
+    int wx = x, wy = y;
+    if (PlatformRenderer()) {
+        PlatformLogicalToWindow(static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+    }
+    SDL_WarpMouseInWindow(window, wx, wy);
+    if (p.warps.size() >= kEchoesKept) p.warps.pop_front();
+    p.warps.push_back(TWarp{x, y, wx, wy});
+    ++p.warpsMade;
+    p.warpX = x;
+    p.warpY = y;
+    // Outside frames the echo is taken at once; inside, it waits in order
+    // behind what came before the warp.
+    if (s.frameDepth == 0) TakeQueued(Drained());
 }
 
 bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
@@ -543,23 +631,27 @@ void MoveMouse(int x, int y) {
     TPointer& p = s.pointer;
     p.x = x;
     p.y = y;
-    SDL_Window* window = PlatformWindow();
-    if (!window) return;
-    int wx = x, wy = y;
-    if (PlatformRenderer()) {
-        PlatformLogicalToWindow(static_cast<float>(x), static_cast<float>(y), &wx, &wy);
-    }
-    SDL_WarpMouseInWindow(window, wx, wy);
-    if (p.warps.size() >= kEchoesKept) p.warps.pop_front();
-    p.warps.push_back(TWarp{x, y, wx, wy});
-    // Outside frames the echo is taken at once; inside, it waits in order
-    // behind what came before the warp.
-    if (s.frameDepth == 0) TakeQueued(Drained());
+    if (!p.hidden || Roams(p)) Warp(s, x, y);
 }
 
 void ShowMouse() {
-    Input().pointer.hidden = false;
+    TInputState& s = Input();
+    TPointer& p = s.pointer;
+    // The system pointer shows up where the game's pointer is.
+    if (p.hidden && p.reported && SDL_WasInit(SDL_INIT_VIDEO)) {
+        int dx = 0, dy = 0;
+        DevicePlace(p, dx, dy);
+        if (dx != p.x || dy != p.y) Warp(s, p.x, p.y);
+    }
+    p.hidden = false;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+}
+
+unsigned PlatformPointerWarps(int* x, int* y) {
+    const TPointer& p = Input().pointer;
+    if (x) *x = p.warpX;
+    if (y) *y = p.warpY;
+    return p.warpsMade;
 }
 
 void HideMouse() {
@@ -577,6 +669,8 @@ int AppTerminate() {
     return 1;
 }
 
+unsigned HoldsLetGo() { return Input().letGo; }
+
 int AppSuspended() {
     TInputState& s = Polled();
     return (!s.focused || s.minimized) ? 1 : 0;
@@ -585,8 +679,14 @@ int AppSuspended() {
 void ResetInputGlobals() {
     TInputState& s = Input();
     const bool started = s.eventsStarted;  // SDL's event part stays ours to count
+    // The system pointer stays where it is; made-up input that reported
+    // before counts as before a warp.
+    const TPointer was = s.pointer;
     s = TInputState{};
     s.eventsStarted = started;
+    s.pointer.warpsMade = was.warpsMade + 1;
+    s.pointer.warpX = was.warpX;
+    s.pointer.warpY = was.warpY;
     if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
 }

@@ -66,6 +66,13 @@ void MoveMouse(int x, int y);
 void ShowMouse();
 void HideMouse();
 
+// How many times the keys and buttons held were let go without a release of
+// their own: each time the window lost or gained the focus. What follows a
+// press over frames (a widget held down, a drag) ends without acting when
+// the count changes. A key held through the change counts as held again at
+// its next report, without a new press.
+unsigned HoldsLetGo();
+
 int AppTerminate();   // 1 once after a close request; 1 every time after a stop signal
 int AppSuspended();   // 1 while the window is inactive
 

@@ -16,3 +16,8 @@ void PlatformTexturesLost();
 // A display point in window pixels, whatever the drawing goes into (the
 // renderer's own conversion answers for the texture being drawn into).
 void PlatformLogicalToWindow(float x, float y, int* wx, int* wy);
+
+// How many times the game has moved the system pointer itself, and where the
+// last move put it, in the 800x600 space: made-up input (event_inject.h)
+// reports a mouse's movement from there.
+unsigned PlatformPointerWarps(int* x, int* y);

@@ -44,6 +44,7 @@
 #include "shell/visuals/visuals.h"
 #include "shell/dialogs/story_dialog.h"
 #include "shell/text/language.h"
+#include "support/frame_steps.h"
 #include "support/test_env.h"
 #include "support/text_contrast.h"
 #include "village/buildings/build_dialog.h"
@@ -264,7 +265,7 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
     ASSERT_TRUE(box && box->Center);
     ASSERT_TRUE(FramesUntil(
         [&] {
-            driver_->Add({frame_, TDriverEvent::MOUSE_MOVE, 385, 300, 0, {}});
+            MoveMouseBy(-15);
             // Still a full frame's move from the limit when the click comes.
             const float x = gPlayer->Handle->Connector->x, limit = static_cast<float>(gPlayer->MinX);
             return gPlayer->speed <= -10 && x >= limit + 14 && x < limit + 42;
@@ -282,8 +283,9 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
                 ++n;
         return n;
     };
-    driver_->Add({frame_, TDriverEvent::BUTTON_DOWN, 400, 300, 1, {}});
-    driver_->Add({frame_ + 1, TDriverEvent::BUTTON_UP, 400, 300, 1, {}});
+    MouseButtonHere(1, true);
+    Frames(1);
+    MouseButtonHere(1, false);
     ASSERT_TRUE(FramesUntil([&] { return gPlayer->box != box; }, 20)) << "the claw let the box go";
     ASSERT_TRUE(FramesUntil([&] { return puffs() > 0; }, 300));
     Frames(3);

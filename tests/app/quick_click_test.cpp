@@ -337,6 +337,60 @@ TEST_F(key_on_its_screen, EscapeInTheTrophyRoomIsNotTheVillagesWhenTheRoomCloses
     EXPECT_FALSE(FindListed<TMessageBox>()) << "the village asks nothing";
 }
 
+class focus_change : public TQuickClickSteps {};
+
+// CANCEL pressed, then the window loses the focus and the button is let go
+// over another window: CANCEL does not act when the game comes back; a click
+// on it afterwards does.
+TEST_F(focus_change, APressLetGoInAnotherWindowDoesNotAct) {
+    const TOptionsPtr options = OpenStillOptions();
+    ASSERT_TRUE(options) << "the options were not reached";
+    const TWidgetPtr cancel = options->BUTTON_CANCEL;
+    InjectMouseMove(MidX(cancel), MidY(cancel));
+    LoopFrames(2, false);
+    InjectMouseButton(1, true, MidX(cancel), MidY(cancel));
+    LoopFrames(3, false);
+    InjectFocus(false);
+    LoopFrames(5, false);
+    InjectFocus(true);
+    LoopFrames(30, false);
+    EXPECT_EQ(Top<TOptions>(), options) << "CANCEL acted";
+    TapWidget(cancel);
+    EXPECT_TRUE(FramesUntil([] { return !gWidgetManager->TopModalWidget; }, 300)) << "a click on CANCEL";
+}
+
+// The options dragged 20 pixels to the left, then the window loses the
+// focus with the button held, the pointer goes 150 pixels to the right over
+// other windows and comes back: the options stay where the drag left them,
+// and the next move does not drag them.
+TEST_F(focus_change, ADragEndsWhereTheFocusWent) {
+    const TOptionsPtr options = OpenStillOptions();
+    ASSERT_TRUE(options) << "the options were not reached";
+    int x = MidX(options), y = static_cast<int>(options->_y) + 20;
+    ASSERT_TRUE(FindSpot(options, false, x, y)) << "a place on the dialog's body";
+    InjectMouseMove(x, y);
+    LoopFrames(2, false);
+    const float left = options->_x, top = options->_y;
+    InjectMouseButton(1, true, x, y);
+    LoopFrames(1, false);
+    InjectMouseMove(x - 20, y);
+    LoopFrames(2, false);
+    ASSERT_NEAR(options->_x, left - 20, 1) << "dragged";
+    InjectFocus(false);
+    LoopFrames(2, false);
+    InjectMouseMove(x + 130, y + 80);
+    LoopFrames(2, false);
+    InjectFocus(true);
+    InjectMouseMove(x + 140, y + 90);
+    LoopFrames(5, false);
+    EXPECT_NEAR(options->_x, left - 20, 1);
+    EXPECT_NEAR(options->_y, top, 1);
+    InjectMouseMove(x + 100, y + 100);
+    LoopFrames(5, false);
+    EXPECT_NEAR(options->_x, left - 20, 1);
+    EXPECT_NEAR(options->_y, top, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(, quick_click, ::testing::Values(TTap::AtTheFrame, TTap::BeforeTheLoop, TTap::AcrossTheWait),
                          [](const ::testing::TestParamInfo<TTap>& info) { return std::string(TapName(info.param)); });
 

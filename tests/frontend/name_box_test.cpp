@@ -13,6 +13,7 @@
 #include "driver/scripted_driver.h"
 #include "frontend/players/name_box.h"
 #include "frontend/players/user_options.h"
+#include "platform/event_inject.h"
 #include "platform/input.h"
 #include "players_fixture.h"
 #include "shell/app/data_folder.h"
@@ -101,6 +102,23 @@ TEST_F(NameBox, TakesLettersAndDigitsInTheOrderTypedAndNothingElse) {
         gWidgetManager->RemoveWidget(box);
         FlushKeys();
     }
+}
+
+// "abc" typed with "b" held as the window loses the focus and still held
+// when it comes back (the system lets go of it as the focus goes, and tells
+// its first repeat after as a new press): the name is "abc".
+TEST_F(NameBox, AKeyHeldAcrossAChangeOfFocusIsTypedOnce) {
+    TInputBox2Ptr box = OpenBox();
+    Keys({{A, 'p'}, {B, 'd'}});
+    Keys({});
+    InjectKey(B, false);
+    InjectFocus(false);
+    Frame(3);
+    InjectFocus(true);
+    Keys({{B, 'd'}});
+    Keys({});
+    Type({{{B, 'u'}}, {{A + 2, 'p'}}});
+    EXPECT_EQ(box->Name, "abc");
 }
 
 TEST_F(NameBox, HostileNamesNeverBecomeFiles) {

@@ -354,6 +354,83 @@ TEST_F(InputTest, ActivationChangesClearKeysAndButtons) {
     }
 }
 
+// The keys typed by the next few frames, as letters.
+std::string TypedByFrames() {
+    std::string typed;
+    for (int f = 0; f < 4; ++f) {
+        BeginInputFrame();
+        for (const TKeyPress& k : KeyPresses()) typed += static_cast<char>(k.key - KEY_A + 'a');
+        EndInputFrame();
+    }
+    return typed;
+}
+
+// "abc" typed with "b" held as the window loses the focus and still held
+// when it comes back: the system lets go of "b" as the focus goes and tells
+// its first repeat after the focus came back as a new press. It is typed
+// once. A key let go in the other window and pressed again a while after
+// the focus came back is typed again.
+TEST_F(InputTest, AKeyHeldAcrossAChangeOfFocusIsTypedOnce) {
+    const unsigned letGo = HoldsLetGo();
+    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_A, false);
+    Key(SDL_SCANCODE_B, true);
+    std::string typed = TypedByFrames();
+    Key(SDL_SCANCODE_B, false);
+    Focus(false);
+    typed += TypedByFrames();
+    Focus(true);
+    Key(SDL_SCANCODE_B, true);
+    Key(SDL_SCANCODE_B, true, true);
+    typed += TypedByFrames();
+    EXPECT_TRUE(KeyDown(KEY_A + 1)) << "still held";
+    Key(SDL_SCANCODE_B, false);
+    Key(SDL_SCANCODE_C, true);
+    Key(SDL_SCANCODE_C, false);
+    typed += TypedByFrames();
+    EXPECT_EQ(typed, "abc");
+    EXPECT_EQ(HoldsLetGo(), letGo + 2);
+
+    Key(SDL_SCANCODE_B, true);
+    EXPECT_EQ(TypedByFrames(), "b");
+    Key(SDL_SCANCODE_B, false);
+    Focus(false);
+    Focus(true);
+    PollSystem();
+    SDL_Delay(1100);
+    Key(SDL_SCANCODE_B, true);
+    Key(SDL_SCANCODE_B, false);
+    EXPECT_EQ(TypedByFrames(), "b");
+}
+
+// A device taken for one that reports where it is (warped from near the
+// screen's edge, it jumped back to where it was) that then goes on as a
+// mouse (a virtual machine that took the pointer) moves the game's hidden
+// pointer by the mouse's travel, from the warp and from then on.
+TEST_F(InputTest, ADeviceTakenForAPlacePointerIsReadAsAMouseAgain) {
+    ASSERT_TRUE(Graphics(800, 600));
+    const auto report = [](int x) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.windowID = SDL_GetWindowID(PlatformWindow());
+        m.motion.x = x;
+        m.motion.y = 300;
+        SDL_PushEvent(&m);
+        PollSystem();
+        const int moved = MouseX() - 400;
+        MoveMouse(400, 300);  // the game puts its pointer back at the middle, as over the claw
+        return moved;
+    };
+    HideMouse();
+    MoveMouse(400, 300);
+    EXPECT_EQ(report(700), 300) << "first seen at the right";
+    EXPECT_EQ(report(690), -10) << "jumped back after the warp: a device that reports where it is";
+    EXPECT_EQ(report(420), 20) << "went on from the warp: a mouse";
+    EXPECT_EQ(report(450), 30);
+    ShowMouse();
+    CloseGraphics();
+}
+
 TEST_F(InputTest, MinimisedWindowIsSuspended) {
     Window(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_EQ(AppSuspended(), 1);

@@ -119,7 +119,7 @@ TEST_P(ClawFlick, TheHeldBoxKeepsItsShapeAtTheWall) {
     // At rest in the claw: what the relaxation leaves of the box's shape.
     float atRest = 0;
     for (int f = 0; f < 60; ++f) {
-        InjectMouseMove(400, 300);
+        MoveMouseBy(0);
         LoopFrames(1, false);
         atRest = std::max(atRest, ShapeError(*box));
     }
@@ -137,7 +137,7 @@ TEST_P(ClawFlick, TheHeldBoxKeepsItsShapeAtTheWall) {
     CreateDir(ArtefactPath("player_view"), true);
     for (int f = 0; f < flick.strokes * flick.every + 90; ++f) {
         const bool stroke = f < flick.strokes * flick.every && f % flick.every == 0;
-        InjectMouseMove(400 + (stroke ? flick.step : 0), 300);
+        MoveMouseBy(stroke ? flick.step : 0);
         // The claw a few frames after it hit the wall, as the player sees it.
         if (atWall >= 0 && f == atWall + 4)
             EXPECT_TRUE(SaveLoopFrame(std::string("player_view/claw_flick_") + flick.file + ".png"));
@@ -188,11 +188,8 @@ TEST_P(ClawWaggle, TheClawStaysUprightWithItsBoxInItsJaws) {
     int steps = 0, frames = 0, turned = 0, firstTurned = -1;
     float steepest = 0;
     while (clock_->Millis() - start < 5000) {
-        int x = 400;
-        for (; steps <= static_cast<int>(clock_->Millis() - start) / 20; ++steps) {
-            x += (steps * 20 / 250) % 2 ? -waggle.step : waggle.step;
-            InjectMouseMove(x, 300);
-        }
+        for (; steps <= static_cast<int>(clock_->Millis() - start) / 20; ++steps)
+            MoveMouseBy((steps * 20 / 250) % 2 ? -waggle.step : waggle.step);
         LoopFrames(1, false);
         ++frames;
         ASSERT_EQ(gPlayer->box, box_) << waggle.name << ": the box left the claw at frame " << frames;
@@ -245,13 +242,13 @@ TEST_F(ClawInPlay, ATurnedClawRightsItself) {
         ASSERT_FALSE(Upright(claw)) << turn.name;
         int frames = 0;
         for (; frames < 10 && !Upright(claw); ++frames) {
-            InjectMouseMove(400, 300);
+            MoveMouseBy(0);
             LoopFrames(1, false);
         }
         EXPECT_TRUE(Upright(claw)) << turn.name << ": still turned after " << frames << " frames";
         int turned = 0;
         for (int f = 0; f < 60; ++f) {
-            InjectMouseMove(400, 300);
+            MoveMouseBy(0);
             LoopFrames(1, false);
             if (!Upright(claw)) ++turned;
         }
@@ -262,9 +259,7 @@ TEST_F(ClawInPlay, ATurnedClawRightsItself) {
 
 // A hand sweeping the mouse 210 pixels to the right, 3 pixels every 2 ms,
 // with a quick click (pressed and released in the same millisecond) in the
-// middle of the sweep: the claw is moved by the whole sweep. The pointer is
-// back at the middle of the screen each frame, so the moves that come
-// before a frame begins are counted from there.
+// middle of the sweep: the claw is moved by the whole sweep.
 class ClawSweep : public ClawInPlay, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ClawSweep, TheClawMovesAsFarAsTheHandWhenAClickComesMidSweep) {
@@ -278,13 +273,11 @@ TEST_P(ClawSweep, TheClawMovesAsFarAsTheHandWhenAClickComesMidSweep) {
     int step = 0;
     float moved = 0;
     for (int frame = 0; frame < 20; ++frame) {
-        int x = 400;
         for (; step < kSteps && step * kEvery <= frame * 18; ++step) {
-            x += kStep;
-            InjectMouseMove(x, 300);
+            MoveMouseBy(kStep);
             if (step == kSteps / 2) {
-                InjectMouseButton(button, true, x, 300);
-                InjectMouseButton(button, false, x, 300);
+                MouseButtonHere(button, true);
+                MouseButtonHere(button, false);
             }
         }
         LoopFrames(1, false);
@@ -305,14 +298,14 @@ TEST_F(ClawInPlay, AFloodOfClicksHoldsTheHandBackThreeFramesAtMost) {
     for (const int clicks : {2000, 50000}) {
         SCOPED_TRACE(std::to_string(clicks) + " clicks");
         for (int i = 0; i < clicks; ++i) {
-            InjectMouseButton(2, true, 400, 300);
-            InjectMouseButton(2, false, 400, 300);
+            MouseButtonHere(2, true);
+            MouseButtonHere(2, false);
             // The main loop's hooks take the system's queue between frames.
             if (i % 10000 == 9999) {
                 EXPECT_EQ(AppSuspended(), 0);
             }
         }
-        InjectMouseMove(450, 300);
+        MoveMouseBy(50);
         float moved = 0;
         int frames = 0;
         for (; frames < 40 && moved < 50; ++frames) {
@@ -351,6 +344,51 @@ TEST_P(ClawOnAPlacePointer, TheClawMovesAsFarAsTheDevice) {
     const int shown = static_cast<int>(450 / scale) - static_cast<int>(200 / scale);
     EXPECT_EQ(moved, shown);
 }
+
+// A device that reports where it is, drawn 200 screen pixels along the
+// middle row, 5 a frame, across the middle of the screen and on either side
+// of it, either way, in a window of the game's own size and on a full
+// screen larger than the game's: the claw is moved as far as the device
+// moved, the way it moved, as a mouse moved as far moves it.
+class ClawStrokeAcrossTheMiddle : public ClawInPlay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClawStrokeAcrossTheMiddle, TheClawMovesAsFarAsTheDeviceAndTheWayItMoved) {
+    StartWithBox(1);
+    if (HasFatalFailure()) return;
+    if (GetParam()) TOptions::SetWindowed();
+    const auto at = [](int x) {
+        int wx = 0, wy = 0;
+        PlatformLogicalToWindow(static_cast<float>(x), 300, &wx, &wy);
+        PushPointerAt(wx, wy, 0, 0);
+    };
+    for (const auto& stroke : {std::pair<int, int>{300, 500}, {500, 300}, {590, 390}, {210, 410}}) {
+        SCOPED_TRACE("from " + std::to_string(stroke.first) + " to " + std::to_string(stroke.second));
+        at(stroke.first);
+        LoopFrames(10, false);
+        const float before = Claw().Connector->x;
+        const int step = stroke.first < stroke.second ? 5 : -5;
+        float moved = 0;
+        for (int x = stroke.first + step; x != stroke.second + step; x += step) {
+            at(x);
+            LoopFrames(1, false);
+            moved += gMouse->dx;
+        }
+        LoopFrames(10, false);
+        EXPECT_NEAR(moved, stroke.second - stroke.first, 1);
+        EXPECT_GT((Claw().Connector->x - before) * step, 100) << "the claw went the way the device went";
+        // Back to the middle for the next stroke, as a mouse.
+        for (int f = 0; f < 60; ++f) {
+            const float middle = (gPlayer->MinX + gPlayer->MaxX) / 2.0f;
+            MoveMouseBy(std::clamp(static_cast<int>(middle - Claw().Connector->x), -5, 5));
+            LoopFrames(1, false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClawStrokeAcrossTheMiddle, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Window" : "FullScreen");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Reports, ClawOnAPlacePointer, ::testing::Values(0, 3), [](const ::testing::TestParamInfo<int>& i) {
     return i.param ? std::string("OddMovement") : std::string("NoMovement");

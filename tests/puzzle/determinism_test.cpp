@@ -37,7 +37,14 @@ constexpr int kFrames = 2000;
 // moves of the two frames after the press are taken together with those
 // releases, which it makes at the middle of the screen: the claw misses two
 // of its nudges there.
-constexpr uint64_t kStoredHash = 2871818465352987450ull;
+// The game no longer puts the hidden pointer back at the middle every
+// frame, only near the screen's edge, so the script's mouse moves from where
+// the frame found it: in the level's first 95 frames, before the claw takes
+// the mouse, its moves now count (at the middle, where the game did not put
+// the pointer back, the script's reports used to stand still), and its moves
+// to the left are 9 pixels, no longer 10 (a report at 391 came back through
+// the 1024x768 screen's scale as 390).
+constexpr uint64_t kStoredHash = 3840649941116630678ull;
 
 // FNV-1a over the bytes given.
 class THash {
@@ -75,13 +82,16 @@ uint64_t StateHash() {
 }
 
 // Frame f's input: the claw swings right and left across the field, a box
-// drops every 40 frames and the colours swap every 170.
+// drops every 40 frames and the colours swap every 170. The mouse moves 9
+// pixels a frame from where the frame found it, and clicks there.
 void Input(int f) {
-    InjectMouseMove(400 + ((f / 70) % 2 ? -9 : 9), 300);
-    if (f % 40 == 20) InjectMouseButton(1, true, 400, 300);
-    if (f % 40 == 21) InjectMouseButton(1, false, 400, 300);
-    if (f % 170 == 90) InjectMouseButton(2, true, 400, 300);
-    if (f % 170 == 91) InjectMouseButton(2, false, 400, 300);
+    int x = 0, y = 0;
+    InjectedPointerPlace(x, y);
+    InjectMouseMove(x + ((f / 70) % 2 ? -9 : 9), y);
+    if (f % 40 == 20) InjectMouseButton(1, true, x, y);
+    if (f % 40 == 21) InjectMouseButton(1, false, x, y);
+    if (f % 170 == 90) InjectMouseButton(2, true, x, y);
+    if (f % 170 == 91) InjectMouseButton(2, false, x, y);
 }
 
 // One pass of the main loop, drawn or only updated: drawing reads the

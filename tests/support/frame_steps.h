@@ -51,6 +51,21 @@ inline bool SaveLoopFrame(const std::string& name) {
     return saved;
 }
 
+// A hand's move of the mouse by (dx, dy) screen pixels: the report is where
+// the system pointer stands for made-up input plus the movement.
+inline void MoveMouseBy(int dx, int dy = 0) {
+    int x = 0, y = 0;
+    InjectedPointerPlace(x, y);
+    InjectMouseMove(x + dx, y + dy);
+}
+
+// A press or release of button b where the mouse stands.
+inline void MouseButtonHere(int b, bool down) {
+    int x = 0, y = 0;
+    InjectedPointerPlace(x, y);
+    InjectMouseButton(b, down, x, y);
+}
+
 // A left click at a screen point, as a hand gives it: the pointer moved
 // there, then a press and a release, with undrawn loop passes between.
 inline void ClickScreenAt(int x, int y) {

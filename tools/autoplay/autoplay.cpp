@@ -152,10 +152,11 @@ public:
     // that comes after a button change a frame later, as it would a
     // person's.
     void Step() {
-        handX_ = 400;
+        InjectedPointerPlace(startX_, handY_);
+        handX_ = startX_;
         buttons_.clear();
         Decide();
-        for (const auto& [button, down] : buttons_) InjectMouseButton(button, down, handX_, 300);
+        for (const auto& [button, down] : buttons_) InjectMouseButton(button, down, handX_, handY_);
     }
 
 private:
@@ -238,7 +239,8 @@ private:
     float lastMid_ = 0;
     bool rayHeld_ = false;
     int rayFrom_ = -1;  // the frame the ray came
-    int handX_ = 400;   // where this frame's move left the hand
+    int startX_ = 400, handY_ = 300;  // where the hand stood as this frame began
+    int handX_ = 400;                  // where this frame's move left the hand
     std::vector<std::pair<int, bool>> buttons_;  // this frame's presses and releases, in order
 
     void Button(int button, bool down) { buttons_.emplace_back(button, down); }
@@ -257,8 +259,8 @@ private:
         const float want = std::clamp((x - at) * kp + (atEnd ? 0.0f : (mid - at) * ks * near), -vm, vm);
         const float dx = 5 * (want - gPlayer->speed);
         if (std::fabs(dx) >= 1) {
-            handX_ = 400 + static_cast<int>(std::lround(dx));
-            InjectMouseMove(handX_, 300);
+            handX_ = startX_ + static_cast<int>(std::lround(dx));
+            InjectMouseMove(handX_, handY_);
         }
     }
 

@@ -511,18 +511,26 @@ void TMonkey::Feed() {
                 x_ = e.a, y_ = e.b;
                 InjectMouseMove(e.a, e.b);
                 break;
+            case TEvent::MoveBy:
+                InjectedPointerPlace(x_, y_);
+                x_ += e.a, y_ += e.b;
+                InjectMouseMove(x_, y_);
+                break;
             case TEvent::Down:
                 // (Checked again at the press: a question may have come since the move.)
                 if (!Playing()) {
                     int x = x_, y = y_;
                     ClampToSafe(x, y);
                     if (x != x_ || y != y_) x_ = x, y_ = y, InjectMouseMove(x, y);
+                } else {
+                    InjectedPointerPlace(x_, y_);
                 }
                 held_[e.c] = true;
                 clicks_.push_back({frame_, base_});
                 InjectMouseButton(e.c, true, x_, y_);
                 break;
             case TEvent::Up:
+                if (Playing()) InjectedPointerPlace(x_, y_);
                 held_[e.c] = false;
                 clicks_.push_back({frame_, base_});
                 InjectMouseButton(e.c, false, x_, y_);
@@ -586,8 +594,7 @@ void TMonkey::CheckDialog() {
 }
 
 void TMonkey::Glide(int tx, int ty, int speed) {
-    // In play the pointer is put back in the middle after every frame: the
-    // claw follows each frame's move from there.
+    // In play the claw follows the mouse's movement.
     const bool relative = Playing();
     int x = relative ? 400 : x_, y = relative ? 300 : y_;
     const float dx = static_cast<float>(tx - x), dy = static_cast<float>(ty - y);
@@ -597,7 +604,7 @@ void TMonkey::Glide(int tx, int ty, int speed) {
         if (relative) {
             const int sx = static_cast<int>(dx / length * static_cast<float>(speed));
             const int sy = static_cast<int>(dy / length * static_cast<float>(speed) * 0.2f);
-            steps_.push_back({{TEvent::Move, 400 + sx, 300 + sy}});
+            steps_.push_back({{TEvent::MoveBy, sx, sy}});
         } else {
             steps_.push_back({{TEvent::Move, x + static_cast<int>(dx * static_cast<float>(i) / static_cast<float>(n)),
                                y + static_cast<int>(dy * static_cast<float>(i) / static_cast<float>(n))}});
@@ -615,7 +622,7 @@ void TMonkey::Waggle() {
     for (int i = 0; i < length; ++i) {
         if (i % half == 0 && i > 0) dir = -dir;
         if (Playing()) {
-            steps_.push_back({{TEvent::Move, 400 + dir * step, 300}});
+            steps_.push_back({{TEvent::MoveBy, dir * step, 0}});
         } else {
             x = std::max(0, std::min(799, x + dir * step));
             steps_.push_back({{TEvent::Move, x, y_}});

@@ -57,7 +57,7 @@ public:
 private:
     // One frame's events, fed before it.
     struct TEvent {
-        enum Kind { Move, Down, Up, Key, TypeKey, Focus, Quit, CheckName, CheckDialog } kind;
+        enum Kind { Move, MoveBy, Down, Up, Key, TypeKey, Focus, Quit, CheckName, CheckDialog } kind;
         int a = 0, b = 0, c = 0;
     };
     using TStep = std::vector<TEvent>;

@@ -103,6 +103,12 @@ int TMouse::Update(float dt) {
     // (A window can't be disabled under SDL, so there is nothing to re-enable.)
     if (gAltScreen) return 0;
 
+    // Buttons let go while the window lost the focus end without a release.
+    if (HoldsLetGo() != LetGoSeen) {
+        LetGoSeen = HoldsLetGo();
+        Bt1Down = Bt2Down = 0;
+        Bt1Up = Bt2Up = 0;
+    }
     UpdateButton(1, Bt1Down, Bt1Up, Bt1Hit);
     UpdateButton(2, Bt2Down, Bt2Up, Bt2Hit);
 

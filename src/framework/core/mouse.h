@@ -57,6 +57,7 @@ public:
     int Bt1Up = 0, Bt2Up = 0;    // 1 from a release until the next press or Flush
     int Bt1Hit = 0, Bt2Hit = 0;  // presses since the previous Update
     int FreeMove = 1;            // 0 confines the pointer to the screen
+    unsigned LetGoSeen = 0;      // the platform's HoldsLetGo() when last looked at
 
     // Clears held and released states and the movement; hit counts stay.
     virtual int Flush();

@@ -49,6 +49,10 @@ public:
     int MouseEnter() override;
     // Any button released over the button reports DePress(ID), locked or not.
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     // Left button only: the click sound once per press.
     int MouseDown(int button) override;
     int SetHided(int hidden) override;

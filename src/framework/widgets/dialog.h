@@ -39,6 +39,10 @@ public:
     int RemovedFromManager() override;
     int MouseMove(int dx, int dy) override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
 
     // Cuts the frame picture into its nine tiles (tile size = size / 3).

@@ -21,6 +21,10 @@ public:
     // their own controls in Resize carry them along.
     int MouseMove(int dx, int dy) override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
     // The panel takes the image's size.
     virtual int SetImage(const TImagePtr& image);

@@ -23,6 +23,10 @@ public:
     // Makes Font the current bitmap font and draws the text centred.
     int Draw() override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
 };
 using THyperLinkPtr = std::shared_ptr<THyperLink>;

@@ -35,6 +35,10 @@ public:
     // Centres the handles of both marker images.
     int AddedToManager() override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
 
     int TrackWidth() const { return ImageWidth(Image_Empty); }

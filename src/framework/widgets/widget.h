@@ -71,6 +71,9 @@ public:
     virtual int RemovedFromManager();
     virtual int MouseUp(int button);
     virtual int MouseDown(int button);
+    // The press it followed was let go without a release (the window lost
+    // the focus): it ends as at a release, acting on nothing.
+    virtual int LetGo() { return 0; }
     virtual int SetEnable(int on);
     virtual int SetVisible(int on);
     // hidden 1: disabled and invisible; 0: enabled and visible.

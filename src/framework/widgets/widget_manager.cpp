@@ -89,6 +89,15 @@ int TWidgetManager::MouseUp(int button) {
 }
 
 int TWidgetManager::UpdateListener() {
+    // The buttons held were let go while the window lost the focus: the
+    // pressed widget ends its press (a drag with it) without acting, before
+    // the pointer's travel while away can reach it.
+    if (HoldsLetGo() != LetGoSeen) {
+        LetGoSeen = HoldsLetGo();
+        if (TWidgetPtr w = LastDownWidget) w->LetGo();
+        LastDownWidget = nullptr;
+        OldMouseButton = 0;
+    }
     for (auto it = WidgetsList.begin(); it != WidgetsList.end(); ++it) (*it)->IsOver = 0;
 
     const int mx = MouseIntX();

@@ -29,6 +29,7 @@ public:
     TWidgetPtr CurrentWidget;
     TWidgetPtr LastDownWidget;
     TWidgetPtr TopModalWidget;
+    unsigned LetGoSeen = 0;  // the platform's HoldsLetGo() when last looked at
     float fade_alpha = 0;
     float fade_speed = 0.05f;
 

@@ -46,6 +46,10 @@ public:
     int AddedToManager() override;
     int RemovedFromManager() override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
     // Shows level `id` in place: picture, lock and records.
     virtual int Change(int id);

@@ -52,6 +52,10 @@ public:
     int AddedToManager() override;
     int RemovedFromManager() override;
     int MouseUp(int button) override;
+    int LetGo() override {
+        IsDown = 0;
+        return 0;
+    }
     int MouseDown(int button) override;
     // Showing hides the village, its panel and its build dialog; hiding a
     // shown room gives the village back as it was. Hiding a room that is not

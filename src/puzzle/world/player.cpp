@@ -128,7 +128,9 @@ int TPlayer::Update(float dt) {
         if (Handle && Handle->Ray) Handle->Ray->state = 1;
         ReleaseBox(dt);
     }
-    if (Handle && Handle->Ray && gMouse && gMouse->Bt1Up && Handle->Ray->state != 0) {
+    // The ray lasts while the button is held: released, or let go as the
+    // window lost the focus.
+    if (Handle && Handle->Ray && gMouse && !gMouse->Bt1Down && Handle->Ray->state != 0) {
         Handle->Ray->state = 0;
         PlaySound("SOUND_RAY_END");
     }
