@@ -74,7 +74,6 @@ TEST(PlacePointer, SteersByItsOwnTravelAnywhereOnTheSoftwareRenderer) {
 }
 
 TEST(PlacePointer, SteersByItsOwnTravelAnywhereOnOpenGL) {
-    [[maybe_unused]] const TDriverAllocations driver;
     UseOffscreenOpenGL();
     if (!Graphics(800, 600, 0, 60) || !DrawsThroughOpenGL()) GTEST_SKIP() << "no OpenGL display here";
     StrokesOnEveryShape();
