@@ -21,7 +21,10 @@ constexpr uint64_t kAskFrames = 2;
 constexpr int64_t kMaxScaledArea = 1024 * 1024;
 // Copies drawn turned keep their pixels for the drawing layer to turn up to
 // this size (a box and its shadow); larger ones are rare and the renderer
-// turns them.
+// turns them. Copies drawn upright keep theirs at any size kept: the
+// renderer would mix each in, tinted or faded, through its general
+// blending code, slow per pixel, and a pile of boxes cleared at once
+// leaves hundreds of wide flashes.
 constexpr int64_t kMaxTurnedArea = 256 * 256;
 // Bytes all kept copies may take together; past them the copies used least
 // recently make room, whichever picture they belong to. (A copy whose
@@ -181,7 +184,7 @@ TDrawCounters TakeDrawCounters() {
 }
 
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h) {
-    const TScaledCopy* copy = ScaledFrameCopy(img, frame, src, w, h, false);
+    const TScaledCopy* copy = ScaledFrameCopy(img, frame, src, w, h, TCopyPixels::None);
     return copy ? copy->texture : nullptr;
 }
 
@@ -225,7 +228,7 @@ void ReadCopyPixels(const TImagePtr& img, int frame, TScaledCopy& copy) {
 
 }  // namespace
 
-TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned) {
+TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, TCopyPixels want) {
     if (!gScaledCopies || !img || img->canvas || !(img->flags & FILTEREDIMAGE) || !DrawsOnWholePixels()) return nullptr;
     if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || static_cast<int64_t>(w) * h > kMaxScaledArea)
         return nullptr;
@@ -287,7 +290,9 @@ TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& sr
         gCounters.scaledMs += CounterClockMs() - began;
     }
     copy->lastUse = ++gScaledUses;
-    if (turned && !copy->texels && int64_t{w} * h <= kMaxTurnedArea) ReadCopyPixels(img, frame, *copy);
+    const bool readable =
+        want == TCopyPixels::InBands || (want == TCopyPixels::ToTurn && int64_t{w} * h <= kMaxTurnedArea);
+    if (readable && !copy->texels) ReadCopyPixels(img, frame, *copy);
     SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(copy->texture, blend == SDL_BLENDMODE_BLEND ? 255 : c.a);
     SDL_SetTextureBlendMode(copy->texture, blend);

@@ -96,7 +96,10 @@ void CopyFrame(const TImagePtr& img, int frame, SDL_Texture* tex, const SDL_Rect
     if (turned && DrawLargeTurned(img, frame, tex, src, dst, angle, centre, flip)) return;
     const auto how = static_cast<SDL_RendererFlip>(flip);
     const bool upright = angle == 0 && flip == SDL_FLIP_NONE && BandedCopySize(whole.w, whole.h);
-    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h, turned || upright);
+    TScaledCopy* kept = ScaledFrameCopy(img, frame, src, whole.w, whole.h,
+                                        turned    ? TCopyPixels::ToTurn
+                                        : upright ? TCopyPixels::InBands
+                                                  : TCopyPixels::None);
     // Alpha and additive blending weigh the picture by its alpha: faded out
     // to nothing it leaves the screen as it is (a spent particle), however
     // the renderer would have turned and stretched it first. (Only after

@@ -125,11 +125,15 @@ SDL_Texture* ScreenTarget();
 // size asked for only once so far, or the renderer refused the copy. Only a
 // frame drawn again at the same size gets a kept copy.
 SDL_Texture* ScaledFrameTexture(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h);
+// What a kept copy's drawing wants of its pixels: none (the renderer
+// copies it), to turn them (DrawTurnedCopy, copies up to 256 by 256) or to
+// copy them in bands (DrawCopyInBands, any copy kept).
+enum class TCopyPixels { None, ToTurn, InBands };
 // The same, as the kept copy itself (null where ScaledFrameTexture gives
-// null); with `turned` its pixels are read back, once, for DrawTurnedCopy
-// or DrawCopyInBands, into a texture of the copy's own that replaces the
-// one it was drawn into, so they are held once.
-TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, bool turned);
+// null); its pixels, where `want` asks for them, are read back, once, into
+// a texture of the copy's own that replaces the one it was drawn into, so
+// they are held once.
+TScaledCopy* ScaledFrameCopy(const TImagePtr& img, int frame, const SDL_Rect& src, int w, int h, TCopyPixels want);
 // Draws the kept copy `tex` (copy.texture, its colour, alpha and blend set)
 // as SDL_RenderCopyExF would draw it over `dst` turned by `angle` degrees
 // about `centre` with `flip`, pixel for pixel, turning it in our own code;

@@ -1,6 +1,9 @@
 // A kept stretched copy of a soft shape, drawn upright, is copied band by
 // band across only the columns it draws; the screen gets exactly the pixels
 // a copy of the whole kept picture gives, tinted, faded and added alike.
+// Tinted or faded, the drawing layer mixes the bands in itself, a copy
+// wider than 256 by 256 too (a wide flash, hundreds at once when a pile of
+// boxes is cleared).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,6 +55,7 @@ TEST(BlitBandsTest, BandsGiveTheWholeCopysPixels) {
         {0.81f, -20.4f, 530.6f, 0.2f, ALPHABLEND, 100, 100, 140, false},
         {1.6f, 700.3f, 10.9f, 0.7f, LIGHTBLEND, 200, 150, 255, false},
         {1.25f, 230.6f, 130.3f, 1, ALPHABLEND, 255, 255, 255, true},
+        {3.0f, 40.3f, 60.6f, 0.4f, LIGHTBLEND, 255, 240, 200, false},  // 360 x 240
     };
     const TImagePtr blot = Blot(120, 80);
     for (const auto& c : cases) {
@@ -64,13 +68,18 @@ TEST(BlitBandsTest, BandsGiveTheWholeCopysPixels) {
             SetBlend(c.blend);
         };
         TPixmapPtr ours;
+        int mixes = 0;
         for (int frame = 0; frame < 3; ++frame) {  // the copy is kept from the second
             Stripes();
             state();
+            TakeDrawCounters();
             DrawImage(blot, c.x, c.y);
+            mixes = TakeDrawCounters().screenMixes;
             if (frame == 2) ours = GrabScreen();
             Flip();
         }
+        const bool tinted = c.alpha < 1 || c.r != 255 || c.g != 255 || c.b != 255;
+        EXPECT_EQ(mixes > 0, tinted) << "mixed in by the drawing layer where tinted or faded";
         // The whole kept copy over the same box.
         Stripes();
         state();
