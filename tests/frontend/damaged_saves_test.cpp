@@ -21,6 +21,7 @@
 #include "shell/app/startup.h"
 #include "shell/dialogs/message_box.h"
 #include "support/persistence_fixture.h"
+#include "support/program_folder.h"
 #include "support/test_env.h"
 
 namespace {
@@ -74,17 +75,8 @@ TTold StartTheGame(int frames, const std::string& shot = {}) {
     return told;
 }
 
-class DamagedSaves : public testing::Test {
+class DamagedSaves : public TGameFolderTest {
 protected:
-    void SetUp() override {
-        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-        previous_ = CurrentDir();
-        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    }
-    void TearDown() override {
-        if (!previous_.empty()) ChangeDir(previous_);
-    }
-    std::string previous_;
     TTempHome home;
 };
 

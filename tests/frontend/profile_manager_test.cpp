@@ -21,6 +21,7 @@
 #include "shell/app/data_folder.h"
 #include "shell/dialogs/message_box.h"
 #include "support/persistence_fixture.h"
+#include "support/program_folder.h"
 
 namespace {
 
@@ -316,18 +317,9 @@ TUserOptionsPtr OpenOnTheMenu(const std::vector<std::string>& names, TScriptedDr
     return std::dynamic_pointer_cast<TUserOptions>(gWidgetManager->TopModalWidget);
 }
 
-class ProfileManagerPicture : public ::testing::Test {
+class ProfileManagerPicture : public TGameFolderTest {
 protected:
-    void SetUp() override {
-        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-        previous_ = CurrentDir();
-        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
-    }
-    void TearDown() override {
-        if (!previous_.empty()) ChangeDir(previous_);
-    }
     TTempHome home_;
-    std::string previous_;
 };
 
 TEST_F(ProfileManagerPicture, ThreePlayers) {

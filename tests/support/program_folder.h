@@ -3,6 +3,8 @@
 // helpers for tests that write their own data files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "framework/resources/archive.h"
@@ -25,6 +27,24 @@ public:
 
 private:
     TTempDir dir_;
+    std::string previous_;
+};
+
+// A test run in the build's generated program folder, as the game runs;
+// skipped where the build made none. The folder the test started in comes
+// back after it.
+class TGameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
+        previous_ = CurrentDir();
+        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+    }
+    void TearDown() override {
+        if (!previous_.empty()) ChangeDir(previous_);
+    }
+
+private:
     std::string previous_;
 };
 
