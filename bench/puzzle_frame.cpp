@@ -319,6 +319,7 @@ int RunOne(const TOptions& o) {
             const std::string lines = HostilePictures(o.pictures, folder->Path());
             if (lines.empty()) {
                 std::printf("%-9s no pictures called %s\n", o.renderer.c_str(), o.pictures.c_str());
+                RemoveBenchScratch(home);
                 return 1;
             }
             members[0].second += lines;
@@ -326,6 +327,7 @@ int RunOne(const TOptions& o) {
         }
         if (level == 0) {
             std::printf("%-9s the busy level could not be packed\n", o.renderer.c_str());
+            RemoveBenchScratch(home);
             return 1;
         }
         ChangeDir(folder->Path());

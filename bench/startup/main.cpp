@@ -17,11 +17,16 @@
 // (x11 under xvfb-run, where the window's pixels reach a real X server; the
 // dummy driver when there is no display). OpenGL runs on the offscreen
 // driver.
+//
+// A stop signal (SIGTERM, SIGINT, SIGHUP) ends it as it ends the tools: the
+// run under way is ended with it and the scratch folders go.
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_stop.h"
 #include "app/app.h"
 #include "framework/core/main_loop.h"
 #include "framework/core/save_strings.h"
@@ -92,9 +98,8 @@ std::vector<uint8_t> DamagedSave(int n) {
 }
 
 void MakeSavesFolder(TSavesFolder& saves) {
-    char folder[] = "/tmp/lumo-bench-saves-XXXXXX";
-    if (!mkdtemp(folder)) std::_Exit(2);
-    saves.folder = folder;
+    saves.folder = MakeBenchScratch();
+    if (saves.folder.empty()) std::_Exit(2);
     for (int i = 0; i < saves.count; ++i) {
         const std::string name = "p" + std::to_string(i);
         PutBytes(saves.folder + "/" + name + ".dat", saves.kind == TSavesFolder::AtCap ? SaveAtCap(name) : DamagedSave(i));
@@ -105,8 +110,8 @@ void MakeSavesFolder(TSavesFolder& saves) {
 // cap, else a fresh folder (with a copy of the damaged saves).
 std::string RunFolder(const TSavesFolder& saves) {
     if (saves.kind == TSavesFolder::AtCap) return saves.folder;
-    char home[] = "/tmp/lumo-bench-XXXXXX";
-    if (!mkdtemp(home)) std::_Exit(2);
+    const std::string home = MakeBenchScratch();
+    if (home.empty()) std::_Exit(2);
     if (saves.kind == TSavesFolder::Damaged &&
         std::system(("cp -a " + saves.folder + "/. " + home).c_str()) != 0)
         std::_Exit(2);
@@ -170,6 +175,24 @@ bool RunRenderer(int runs, bool gl, const TSavesFolder& saves) {
             OneRun(fds[1], gl, forked, home);
         }
         close(fds[1]);
+        // A stop signal ends the run under way (a fork of this program,
+        // holding nothing of its own) and then this program, its folders
+        // removed.
+        SetStopLastWords([pid] {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        });
+        pollfd answer{fds[0], POLLIN, 0};
+        for (;;) {
+            if (StopSignal()) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                EndByStopSignal();
+            }
+            const int ready = poll(&answer, 1, 5);
+            if (ready > 0 || (ready < 0 && errno != EINTR)) break;  // its answer, or the child gone
+        }
+        SetStopLastWords(nullptr);
         char buf[64] = {};
         const ssize_t n = read(fds[0], buf, sizeof buf - 1);
         close(fds[0]);
@@ -177,7 +200,7 @@ bool RunRenderer(int runs, bool gl, const TSavesFolder& saves) {
         struct rusage use {};
         wait4(pid, &status, 0, &use);
         if (i + 1 == runs && saves.kind != TSavesFolder::None) SayWhatIsLeft(home);
-        if (home != saves.folder) std::filesystem::remove_all(home);
+        if (home != saves.folder) RemoveBenchScratch(home);
         if (n <= 0) {
             std::fprintf(stderr, "%s run %d failed\n", name, i + 1);
             return false;
@@ -205,6 +228,7 @@ bool RunRenderer(int runs, bool gl, const TSavesFolder& saves) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignals();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LUMO_NO_DIALOGS", "1", 1);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -225,6 +249,6 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (only != "opengl") ok = RunRenderer(runs, false, saves) && ok;
     if (only != "software") ok = RunRenderer(runs, true, saves) && ok;
-    if (!saves.folder.empty()) std::filesystem::remove_all(saves.folder);
+    RemoveBenchScratch(saves.folder);
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,15 @@ bool HasEntry(const std::string& folder, const std::string& prefix) {
     for (const auto& e : fs::directory_iterator(folder, ec))
         if (e.path().filename().string().rfind(prefix, 0) == 0) return true;
     return false;
+}
+
+// The names in a folder that start with prefix.
+std::set<std::string> Entries(const std::string& folder, const std::string& prefix) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) names.insert(e.path().filename().string());
+    return names;
 }
 
 bool OlderThan(const std::string& path, std::chrono::seconds age) {
@@ -101,6 +111,10 @@ const TStopCase kCases[] = {
          return HasEntry(r + "/tmp", "lumo-bench-") && OlderThan(r + "/out.txt", std::chrono::seconds(1));
      },
      true},
+    // The start-up bench in its second run, a child starting the game on a
+    // copy of the damaged saves.
+    {"lumo-bench-startup", {kTools + "/../bench/lumo-bench-startup", "1000", "software", "damaged", "50"}, false,
+     [](const std::string& r) { return Holds(r + "/out.txt", "software   1 "); }, true},
 };
 
 pid_t Start(const TStopCase& c, const std::string& run) {
@@ -152,6 +166,9 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryTool) {
         const std::string run = scratch.File("run" + std::to_string(++n));
         CreateDir(run + "/tmp", true);
         CopyTwoLevels(run + "/levels");
+        // A program that ignores TMPDIR leaves its scratch in /tmp: only the
+        // benchmarks name folders so, and only this test runs them.
+        const std::set<std::string> benchScratch = Entries("/tmp", "lumo-bench-");
         const pid_t pid = Start(c, run);
         ASSERT_GT(pid, 0);
         // Start-up under the sanitizer is slow; the moment is reached long
@@ -179,6 +196,7 @@ TEST(StopSignalTools, SigtermEndsTheGameAndEveryTool) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
             << "status " << status << "\n" << ReadTextFile(run + "/out.txt");
         EXPECT_FALSE(HasEntry(run + "/tmp", "lumo-")) << "a scratch folder was left behind";
+        EXPECT_EQ(Entries("/tmp", "lumo-bench-"), benchScratch) << "a scratch folder was left behind in /tmp";
         // In the sanitizer build: nothing it found on the way out.
         const std::string out = ReadTextFile(run + "/out.txt");
         EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
