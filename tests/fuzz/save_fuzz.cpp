@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the save-file reader and restores what it accepts
 // into the fixture village: every ID a building lists must then belong to a
 // villager, the next new villager's ID must be free, and the village must
-// save and read back to the same record.
+// save and read back to the same record. The players list's reader of a
+// save's first bytes takes the same bytes: it reads or refuses them, and on a
+// save the whole reader takes it reads the same head and header.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -21,12 +24,22 @@ std::shared_ptr<TMemoryVillageStore> Setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::shared_ptr<TMemoryVillageStore> store = Setup();
+    TSaveFile head;
+    bool headRead = true;
+    try {
+        DecodeSaveHead(std::vector<uint8_t>(data, data + std::min(size, kMostSaveHeadBytes)), "ver. 1.32", head);
+    } catch (const TStreamError&) {
+        headRead = false;
+    }
     TSaveFile file;
     try {
         DecodeSaveFile(std::vector<uint8_t>(data, data + size), "ver. 1.32", file);
     } catch (const TStreamError&) {
         return 0;
     }
+    if (!headRead || head.head.version != file.head.version || head.head.name != file.head.name ||
+        head.head.hasData != file.head.hasData || (file.head.hasData && !(head.header == file.header)))
+        __builtin_trap();
     if (!file.head.hasData || file.head.version != "ver. 1.32") return 0;
     TGameData game;
     game.Restore(file.header, file.village);
