@@ -47,6 +47,7 @@
 #include "shell/dialogs/message_box.h"
 #include "support/frame_steps.h"
 #include "support/test_env.h"
+#include "support/x_server.h"
 #include "village/screen/raid.h"
 #include "village/screen/village_screen.h"
 #include "village/story/dialog_village.h"
@@ -116,41 +117,16 @@ std::string ThreadNames() {
 // the process ends.
 char gEndReport[4096];
 
-// The X server a case runs the game on, started by the test (0: none).
-pid_t gXServer = 0;
+// The X server a case runs the game on, started by the test.
+TXServer gXServer;
 
-// Starts an X server of the game's size on a free display and points the
-// x11 video driver at it; false when there is none to start.
+// Starts the X server and points the x11 video driver at it; false when
+// there is none to start.
 bool StartXServer() {
-    if (FileType("/usr/bin/Xvfb") != FILETYPE_FILE) return false;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    gXServer = fork();
-    if (gXServer == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display's number once it takes connections.
-    std::string number;
-    char c = 0;
-    while (gXServer > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (!gXServer.Start()) return false;
+    setenv("DISPLAY", gXServer.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     return true;
-}
-
-// Ends the X server if it still runs and waits for it.
-void EndXServer() {
-    if (gXServer <= 0) return;
-    kill(gXServer, SIGKILL);
-    waitpid(gXServer, nullptr, 0);
-    gXServer = 0;
 }
 
 void NoteThreadsAtExit() {
@@ -260,7 +236,7 @@ bool ReachMoment(TMoment moment) {
         std::raise(SIGTERM);
     } else if (moment == TMoment::DisplayGoneInLevel) {
         // The X server ends under the game; its next frames meet the loss.
-        kill(gXServer, SIGKILL);
+        kill(gXServer.pid, SIGKILL);
     } else {
         InjectQuit();
         // A close that finds purchases unsaved asks first; a second close goes on.
@@ -330,7 +306,7 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     const std::string save = WholeFile(home.File(std::string(kPlayer) + ".dat"));
     GTEST_FLAG_SET(death_test_style, "fast");
     if (c.moment == TMoment::DisplayGoneInLevel && !StartXServer()) {
-        EndXServer();
+        gXServer.End();
         GTEST_SKIP() << "no X server to start";
     }
     if (c.signal) EXPECT_EXIT(EndAt(c.moment, report), ::testing::KilledBySignal(c.signal), "");
@@ -339,7 +315,7 @@ TEST_P(game_end, EndsWithNoThreadOfTheGameLeftAndTheExitSequencesFiles) {
     std::map<std::string, std::string> seen;
     std::istringstream lines(WholeFile(report));
     for (std::string key, value; lines >> key >> value;) seen[key] = value;
-    EndXServer();
+    gXServer.End();
     // A signal ends the process without running its destructors, and so
     // does a display gone: its windows can no longer be let go.
     if (!c.signal && c.moment != TMoment::DisplayGoneInLevel) {
