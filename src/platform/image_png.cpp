@@ -37,6 +37,9 @@ std::vector<uint8_t> EncodePNG(const TPixmap& pix) {
     image.width = static_cast<png_uint_32>(pix.Width());
     image.height = static_cast<png_uint_32>(pix.Height());
     image.format = PNG_FORMAT_BGRA;
+    // Unfiltered and quickly deflated: the pictures the tools and tests take
+    // come out about a fifth larger in a fraction of the time.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const void* rows = pix.Row(0);
     const png_int_32 stride = pix.Pitch() * 4;
     // One pass of the encoder into a buffer of the largest size it can

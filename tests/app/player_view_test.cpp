@@ -103,6 +103,7 @@ protected:
         previous_ = CurrentDir();
         ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
         driver_ = std::make_unique<TScriptedDriver>();
+        driver_->drawAll = false;
         ASSERT_TRUE(TProfile::Create("Anna", 1));
         gProfileList.Clear();
         ASSERT_GE(OpenGameScreens(), 1);
@@ -297,8 +298,6 @@ TEST_F(player_view, ADroppedBoxRaisesDustWhereItLands) {
 // backgrounds, and so does the hint below. The text picture's fills are
 // its title, role and name colours.
 TEST_F(player_view, TheCreditsReadOverTheirBackgrounds) {
-    // Only the pictures are drawn: the frames between them run undrawn.
-    driver_->drawAll = false;
     Frames(60);
     const auto& options = gMainMenu->Buttons.at(1);
     ASSERT_EQ(options->ID, TMainMenu::Button_OPTIONS_ID);

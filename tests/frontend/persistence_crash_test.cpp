@@ -1,7 +1,6 @@
 // A save is wholly old or wholly new: killed at any moment, or refused by a
 // full disk, the file still loads.
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "frontend/persistence/level_record.h"
 #include "frontend/persistence/scores_file.h"
 #include "shell/text/language.h"
+#include "support/file_size_limit.h"
 #include "support/persistence_fixture.h"
 #include "support/test_env.h"
 
@@ -35,27 +35,6 @@ TVillageRecord LargeVillage(int count, int tag) {
     }
     return v;
 }
-
-// Lowers the largest file this process may write, with the signal that
-// would end it ignored, for the life of the object.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_{};
-};
 
 class CrashSafety : public ::testing::Test {
 protected:

@@ -3,7 +3,8 @@
 // question, a villager's scroll by the panel (its thought of two lines on its
 // paper), building scrolls hovered one after another and left, and a house's
 // scroll listing its residents, in and out, with its chimney's smoke rising
-// over it. Each frame is saved under build/artefacts/player_view/.
+// over it. Each frame is saved under build/artefacts/player_view/; the
+// frames between the pictures run undrawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
     CreateDir(ArtefactPath("player_view"), true);
     TScriptedDriver driver;
+    driver.drawAll = false;  // only the pictures are drawn
     for (const char* name : {"Anna", "Bruno", "Mira", "Tomasz", "Yolanda"}) ASSERT_TRUE(TProfile::Create(name, 1));
     gProfileList.Clear();
     ASSERT_GE(OpenGameScreens(), 1);
@@ -96,7 +98,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->User_ListBox->Count(), 5);
     manager->DePress(TUserOptions::Button_CANCEL_ID);
-    LoopFrames(120);
+    LoopFrames(120, false);
 
     // The loading screen with the longest hint.
     std::string longest;
@@ -117,7 +119,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     desert.villagers = 6;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    LoopFrames(150);
+    LoopFrames(150, false);
     ASSERT_EQ(gVillage->State.UserInputEnable, 1);
     const int panelLeft = static_cast<int>(gVillage->Panel->_x);
 
@@ -138,12 +140,12 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     int n = 0;
     for (const auto& [u, at] : stops) {
         InjectMouseMove(at.first, at.second);
-        LoopFrames(120);
+        LoopFrames(120, false);
         EXPECT_LE(BuildingScrolls(), 1) << u->upgrade_name;
         EXPECT_TRUE(SaveFrame("hover_" + std::to_string(++n) + "_" + u->Class + ".png"));
     }
     InjectMouseMove(panelLeft / 2, 40);
-    LoopFrames(400);
+    LoopFrames(400, false);
     EXPECT_EQ(BuildingScrolls(), 0) << "a scroll is left behind";
     EXPECT_TRUE(SaveFrame("hover_left.png"));
 
@@ -156,9 +158,9 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     ASSERT_EQ(residents.size(), 3u);
     for (const TVillageCreaturePtr& c : residents) ASSERT_EQ(SettleCreature(c, house), 1);
     ASSERT_TRUE(residents[1]->IntoHouse(house));
-    LoopFrames(200);
+    LoopFrames(200, false);
     InjectMouseMove(stops.front().second.first, stops.front().second.second);
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_EQ(BuildingScrolls(), 1);
     // Chimney smoke is drawn with the village's emitters above its effects,
     // the scroll among them: it rises over the paper, not behind it.
@@ -172,7 +174,7 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     std::printf("%d chimneys smoke\n", smoking);
     EXPECT_TRUE(SaveFrame("scroll_residents.png"));
     InjectMouseMove(panelLeft / 2, 40);
-    LoopFrames(200);
+    LoopFrames(200, false);
 
     // A villager's scroll next to the panel.
     TVillageCreaturePtr v;
@@ -188,14 +190,14 @@ TEST(player_view, MenusLoadingAndTheVillage) {
     v->current_thought = *sleep;
     auto scroll = TCreatureScroll::Create(v, gFontComic);
     scroll->state = SCROLL_OPENING;
-    LoopFrames(60);
+    LoopFrames(60, false);
     EXPECT_TRUE(SaveFrame("villager_scroll_by_panel.png"));
     scroll->state = SCROLL_CLOSING;
-    LoopFrames(60);
+    LoopFrames(60, false);
 
     // The MENU question.
     gVillage->Panel->DePress(gVillage->Panel->Button_MENU_ID);
-    LoopFrames(90);
+    LoopFrames(90, false);
     EXPECT_TRUE(std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget));
     EXPECT_TRUE(SaveFrame("village_menu_question.png"));
     ChangeDir(previous);
@@ -214,6 +216,7 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     CreateDir(ArtefactPath("player_view"), true);
     ResetAllGlobals();  // whatever village an earlier test left loaded
     TScriptedDriver driver;
+    driver.drawAll = false;  // only the pictures are drawn
     ASSERT_GE(OpenGameScreens(), 1);
 
     // The build dialog at the second visit, its first offer the Cosy Hut
@@ -222,7 +225,7 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     desert.stage = 2;
     desert.dayPhase = TVillageMode::DAY;
     OpenVillageStage(desert);
-    LoopFrames(150);
+    LoopFrames(150, false);
     TDialogVillage::Clear();
     gPlayer->money = 150;
     gVillage->Panel->JumpCounters(gPlayer->money, gPlayer->scores);
@@ -231,57 +234,57 @@ TEST(player_view, BoxesWithTheirFiguresLabelsAndTexts) {
     build->PrepareUpgrades();
     build->SetHided(0);
     build->StartShow();
-    LoopFrames(120);
+    LoopFrames(120, false);
     ASSERT_TRUE(build->CurrentUpgrade);
     EXPECT_EQ(build->CurrentUpgrade->upgrade_name, "hut01");
     EXPECT_TRUE(SaveFrame("build_dialog_coins_and_cosy_hut.png"));
     build->DePress(TUpgradeDialog::Cross_ID);
-    LoopFrames(120);
+    LoopFrames(120, false);
 
     // Story boards: one speaker (1001), two (1003), three (1019), five (2027).
     for (int id : {1001, 1003, 1019, 2027}) {
         TDialogVillage::Clear();
         auto dialog = TDialogVillage::Create(id, 0, 0);
         ASSERT_TRUE(dialog);
-        LoopFrames(400);
+        LoopFrames(400, false);
         EXPECT_TRUE(SaveFrame("story_board_" + std::to_string(id) + "_" + std::to_string(dialog->PortraitCount()) +
                               "_speakers.png"));
     }
     TDialogVillage::Clear();
     gVillage->SetHided(1);
-    LoopFrames(2);
+    LoopFrames(2, false);
 
     // The game-over sign with three skips left.
     ASSERT_TRUE(gPlayer->Profile && gPlayer->Profile->data);
     gPlayer->Profile->data->Skips = 3;
     ShowGameOver();
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_TRUE(SaveFrame("game_over_skips_left.png"));
     for (const TWidgetPtr& w : gWidgetManager->WidgetsList)
         if (std::dynamic_pointer_cast<TGameOver>(w)) gWidgetManager->RemoveWidget(w);
-    LoopFrames(2);
+    LoopFrames(2, false);
 
     // The options from the main menu, Credits unlocked.
     auto options = ShowOptions(0);
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_TRUE(SaveFrame("options_credits.png"));
     options->DePress(TOptions::Button_CANCEL_ID);
-    LoopFrames(120);
+    LoopFrames(120, false);
 
     // The high scores, as the main menu's board opens them.
     ShowScores();
-    LoopFrames(120);
+    LoopFrames(120, false);
     auto scores = std::dynamic_pointer_cast<TScores>(gWidgetManager->TopModalWidget);
     ASSERT_TRUE(scores);
     EXPECT_TRUE(SaveFrame("high_scores.png"));
     scores->DePress(TScores::Button_OK_ID);
-    LoopFrames(120);
+    LoopFrames(120, false);
 
     // The profile manager's delete question for the player "Tester".
     auto manager = ShowUserOptions();
-    LoopFrames(120);
+    LoopFrames(120, false);
     manager->DePress(TUserOptions::Button_DELETE_ID);
-    LoopFrames(160);
+    LoopFrames(160, false);
     auto question = std::dynamic_pointer_cast<TMessageBox>(gWidgetManager->TopModalWidget);
     ASSERT_TRUE(question);
     EXPECT_NE(question->Text.find("Tester"), std::string::npos) << question->Text;

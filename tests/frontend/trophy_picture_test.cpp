@@ -42,38 +42,38 @@ TEST(trophy_picture, ThePopUpRisingAndTheRoomWithAHoveredTrophy) {
     start.everyBuilding = true;
     start.dayPhase = TVillageMode::DAY;
     OpenVillageStage(start);
-    LoopFrames(120);
+    LoopFrames(120, false);
     // The stage's own story is set aside: the picture shows the pop-up alone.
     TDialogVillage::Clear();
     TTrophyWidget::Clear();
-    LoopFrames(2);
+    LoopFrames(2, false);
     // Through the slots the story dialog uses.
     ASSERT_TRUE(gStoryHooks.ShowTrophyWidget && gStoryHooks.ReleaseTrophyWidget);
     const auto popup = std::dynamic_pointer_cast<TTrophyWidget>(gStoryHooks.ShowTrophyWidget("TROPHY_STONE_02_2"));
     ASSERT_TRUE(popup);
     const TTrophyImagePtr stone = popup->Trophy;
     EXPECT_TRUE(gVillageHooks.TrophyImageShowing());
-    for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) LoopFrames(1);
+    for (int i = 0; i < 400 && stone->state != TTrophyImage::SHOWN; ++i) LoopFrames(1, false);
     ASSERT_EQ(stone->state, TTrophyImage::SHOWN);
     gStoryHooks.ReleaseTrophyWidget(popup);
-    for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) LoopFrames(1);
+    for (int i = 0; i < 300 && !(stone->state == TTrophyImage::RISE && stone->scale >= 1.13f); ++i) LoopFrames(1, false);
     ASSERT_EQ(stone->state, TTrophyImage::RISE);
     EXPECT_TRUE(SaveLoopFrame("trophy_popup.png"));
-    for (int i = 0; i < 600 && gTrophyImageShowing; ++i) LoopFrames(1);
-    LoopFrames(60);
+    for (int i = 0; i < 600 && gTrophyImageShowing; ++i) LoopFrames(1, false);
+    LoopFrames(60, false);
     EXPECT_EQ(gVillage->State.Data.Portal_state, 2);
 
     TTrophy::LoadClear();
     for (const char* name : {"key", "clover", "stone_01", "stone_02"}) TTrophy::Enable(name);
     gTrophyRoom->SetHided(0);
-    LoopFrames(100);
+    LoopFrames(100, false);
     const TTrophyPtr clover = TTrophy::Get("clover");
     InjectMouseMove(clover->x, clover->y);
-    LoopFrames(60);
+    LoopFrames(60);  // the room finds the hovered trophy as it draws
     EXPECT_EQ(gHoveredTrophy, clover);
     EXPECT_TRUE(SaveLoopFrame("trophy_room.png"));
     gTrophyRoom->DePress(gTrophyRoom->Back_ID);
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_EQ(gTrophyRoom->Visible, 0);
     EXPECT_EQ(gVillage->Visible, 1);
     ResetAllGlobals();

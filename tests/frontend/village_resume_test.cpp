@@ -139,7 +139,7 @@ protected:
         TVillageStart start;
         start.stage = 13;
         OpenVillageStage(start);
-        LoopFrames(2);
+        LoopFrames(2, false);
         if (!gPlayer->Profile || gPlayer->Profile->Save() != 1) return {};
         TStreamPtr in = ReadStream(gPlayer->Profile->path);
         return in ? ReadAllBytes(*in) : std::vector<uint8_t>{};
@@ -175,7 +175,7 @@ TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     start.villagers = 8;
     start.dayPhase = TVillageMode::DAY;
     OpenVillageStage(start);
-    LoopFrames(60);
+    LoopFrames(60, false);
     TUpgrade::SettleAllCreatures();
     ASSERT_GE(gTrophyList.Count(), 2);
     std::vector<std::string> won;
@@ -216,7 +216,7 @@ TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     TLevel::SetLevel(again->data->Level);
     gVillage->Load(again->data->Island);
     gVillage->SetHided(0);
-    LoopFrames(2);
+    LoopFrames(2, false);
 
     const TVillageState resumed = TVillageState::Take();
     EXPECT_TRUE(resumed == saved);
@@ -232,7 +232,7 @@ TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
     EXPECT_EQ(resumed.money, 777);
     EXPECT_EQ(resumed.scores, 43210);
 
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_TRUE(SaveLoopFrame("village_restored.png"));
 }
 
@@ -282,7 +282,7 @@ TEST_F(village_resume, ASaveWithValuesNoVillageReachesIsRefused) {
             gGame->Stage = stage;
             gVillage->Load(1);
             gVillage->SetHided(0);
-            LoopFrames(2);
+            LoopFrames(2, false);
             gVillage->SetHided(1);
         }
         ASSERT_TRUE(gCreatureList);
@@ -379,7 +379,7 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
             gGame->Stage = stage;
             gVillage->Load(player->data->Island);
             gVillage->SetHided(0);
-            LoopFrames(2);
+            LoopFrames(2, false);
             if (stage == 14) break;
             ASSERT_EQ(gCreatureList->Count(), count) << "the whole village is resumed";
             gVillage->SetHided(1);
@@ -402,7 +402,7 @@ TEST_F(village_resume, ASaveAtTheBoundsIsPlayedOnAndComesBack) {
         gGame->Stage = 14;
         gVillage->Load(again->data->Island);
         gVillage->SetHided(0);
-        LoopFrames(2);
+        LoopFrames(2, false);
         const TVillageState resumed = TVillageState::Take();
         EXPECT_EQ(resumed.villagers, saved.villagers);
         EXPECT_EQ(resumed.buildings, saved.buildings);
@@ -434,14 +434,14 @@ TEST_F(village_resume, PointsAndCoinsAtTheIntLimitStayInBoundsThroughALevel) {
     gGame->Stage = 13;
     gVillage->Load(player->data->Island);
     gVillage->SetHided(0);
-    LoopFrames(2);
+    LoopFrames(2, false);
     EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
     EXPECT_EQ(gPlayer->money, kMaxPlayerMoney);
     gVillage->SetHided(1);
 
     // Level 5 holds a chest: opened, and the boxes beside it taken as a match takes them.
     ASSERT_TRUE(StartLevelScreen(5, false));
-    for (int f = 0; f < 400 && (gGame->PauseState != 0 || gGame->Paused != 0 || !gPlayer->box); ++f) LoopFrames(1);
+    for (int f = 0; f < 400 && (gGame->PauseState != 0 || gGame->Paused != 0 || !gPlayer->box); ++f) LoopFrames(1, false);
     EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
     TBlockPtr chest;
     std::vector<TBlockPtr> boxes;
@@ -455,7 +455,7 @@ TEST_F(village_resume, PointsAndCoinsAtTheIntLimitStayInBoundsThroughALevel) {
     for (int k = 0; k < 10 && gBlockList.Contains(chest); ++k) TBlock::Remove(chest);
     ASSERT_FALSE(gBlockList.Contains(chest));
     for (const TBlockPtr& b : boxes) TBlock::Remove(b);
-    LoopFrames(120);
+    LoopFrames(120, false);
     EXPECT_EQ(gPlayer->scores, kMaxPlayerScores);
     EXPECT_EQ(gPlayer->money, kMaxPlayerMoney);
     ASSERT_TRUE(gGameInterface && gGameInterface->Points && gGameInterface->Money);
@@ -472,7 +472,7 @@ TEST_F(village_resume, ValuesOutsideTheBoundsAreSavedInsideThemWithALogLine) {
     TVillageStart start;
     start.stage = 13;
     OpenVillageStage(start);
-    LoopFrames(2);
+    LoopFrames(2, false);
     ASSERT_TRUE(gCreatureList && gCreatureList->Count() > 0);
     TTempDir logs;
     LogOpen(logs.Path());
@@ -527,7 +527,7 @@ TEST_F(village_resume, PlayAsksForABuildingOnlyWhileOneCanBeBought) {
         gPlayer->money = cheapest - c.short_of;
         TLevel::SetLevel(level);
         OpenVillageStage(start);
-        LoopFrames(2);
+        LoopFrames(2, false);
         ASSERT_TRUE(ResumeSavedVisit());
         ASSERT_EQ(gGame->Stage, 6);
         ASSERT_EQ(gPlayer->money, cheapest - c.short_of);
