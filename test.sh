@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
+# New build folders are made for Ninja, as in tools/setup.sh.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 # LUMO_JOBS caps the build and test jobs (all cores by default).
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software LUMO_NO_DIALOGS=1

@@ -21,6 +21,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 REACH_DIR="${LUMO_REACH_DIR:-build-reach}"
+# New build folders are made for Ninja, as in tools/setup.sh.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
 
 if [ "${1:-}" != --no-build ]; then

@@ -14,6 +14,7 @@ PACKAGES=(
   libbox2d-dev
   python3-clang-14
   xvfb xauth
+  ninja-build
 )
 
 missing=()
@@ -30,6 +31,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# New build folders are made for Ninja, which compiles a program's files
+# while the libraries it links are still being built (a folder made
+# earlier keeps its generator).
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-Release}" ${LUMO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" -j"${LUMO_JOBS:-$(nproc)}"
