@@ -119,18 +119,16 @@ bool PlayTheStoryOut(int limit) {
 
 // The real game started headless on the program folder, with a per-user
 // folder and a clock of its own.
-class village_resume : public ::testing::Test {
+class village_resume : public TGameFolderTest {
 protected:
     void SetUp() override {
-        if (FileType(std::string(LUMO_GAME_DIR) + "/res.xml") != FILETYPE_FILE) GTEST_SKIP() << "no program folder";
-        previous_ = CurrentDir();
-        ASSERT_TRUE(ChangeDir(LUMO_GAME_DIR));
+        TGameFolderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_GE(OpenGameScreens(), 0);
     }
     void TearDown() override {
-        if (previous_.empty()) return;
-        ResetAllGlobals();
-        ChangeDir(previous_);
+        if (!IsSkipped()) ResetAllGlobals();
+        TGameFolderTest::TearDown();
     }
 
     // Plays stage 13's visit for a moment, saves it, and gives the save's
@@ -163,7 +161,6 @@ protected:
 
     TTempHome home_;
     TFakeClockScope clock_;
-    std::string previous_;
 };
 
 TEST_F(village_resume, AStageSaveComesBackAfterEveryGlobalIsReset) {
